@@ -1,0 +1,147 @@
+// stackhouse: the game. Without --headless it opens a window; with --headless it runs
+// with no window and no audio device on a fixed time step (tests, bots, benchmarks).
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "app/game_registry.h"
+#include "engine/console.h"
+#include "engine/engine.h"
+#include "engine/scene_file.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+#ifdef STACKHOUSE_HAS_SDL
+#include "engine/sdl/desktop.h"
+#endif
+
+namespace {
+
+void usage() {
+  std::puts(
+      "usage: stackhouse [options]\n"
+      "  --headless          no window and no audio device; fixed time step\n"
+      "  --console           read console commands from standard input (one answer line each)\n"
+      "  --scene NAME        first scene (default: Intro)\n"
+      "  --step SECONDS      headless frame duration (default 1/60)\n"
+      "  --frames N          run N frames, then quit\n"
+      "  --screenshot FILE   save a PNG after --frames frames, then quit (desktop)\n"
+      "  --data-dir DIR      where the saved progress lives (default: the XDG data folder)\n"
+      "  --seed N            seed of the random numbers\n"
+      "  --assets DIR        the assets folder (default: the one of this build)\n"
+      "  --log FILE          write the log to FILE instead of standard error\n"
+      "  --quiet             log warnings and errors only");
+}
+
+bool scene_exists(const std::string& name) {
+  std::error_code ec;
+  const std::string p = sh::scene_path(name);
+  return !p.empty() && std::filesystem::exists(p, ec);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  sh::EngineOptions opt;
+  bool console_mode = false;
+  std::string scene;
+  long long frames = -1;
+  std::string screenshot;
+  std::string data_dir;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char* what) -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "stackhouse: %s needs %s\n", a.c_str(), what);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    try {
+      if (a == "--headless") opt.headless = true, opt.headless = true;
+      else if (a == "--console") console_mode = true;
+      else if (a == "--scene") scene = value("a scene name");
+      else if (a == "--step") opt.step = std::stof(value("seconds"));
+      else if (a == "--frames") frames = std::stoll(value("a number"));
+      else if (a == "--screenshot") screenshot = value("a file name");
+      else if (a == "--data-dir") data_dir = value("a folder");
+      else if (a == "--seed") opt.seed = static_cast<uint32_t>(std::stoul(value("a number")));
+      else if (a == "--assets") opt.assets_dir = value("a folder");
+      else if (a == "--log") sh::set_log_file(value("a file name"));
+      else if (a == "--quiet") sh::set_log_quiet(true);
+      else if (a == "--help" || a == "-h") { usage(); return 0; }
+      else { std::fprintf(stderr, "stackhouse: unknown option '%s' (see --help)\n", a.c_str()); return 2; }
+    } catch (const std::exception&) {
+      std::fprintf(stderr, "stackhouse: bad value for %s\n", a.c_str());
+      return 2;
+    }
+  }
+  bool headless = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--headless") headless = true;
+  opt.headless = headless;
+  if (!(opt.step > 0.f && opt.step <= 1.f)) {
+    std::fprintf(stderr, "stackhouse: --step must be between 0 and 1 second\n");
+    return 2;
+  }
+  opt.data_dir = data_dir.empty() ? sh::default_data_dir() : std::filesystem::path(data_dir);
+
+#ifdef STACKHOUSE_HAS_SDL
+  if (!headless) {
+    std::string why;
+    if (!sh::desktop_available(why)) {
+      std::fprintf(stderr,
+                   "stackhouse: no display available (%s). Run with --headless, or install and start a "
+                   "display server (for example: apt-get install xvfb, then xvfb-run ./play).\n",
+                   why.c_str());
+      return 1;
+    }
+  }
+#else
+  if (!headless) {
+    std::fprintf(stderr, "stackhouse: this build has no desktop backend; run with --headless\n");
+    return 1;
+  }
+#endif
+
+  sh::register_game_components();
+  sh::Engine engine(opt);
+  sh::Console console(engine);
+
+  if (scene.empty()) scene = scene_exists("Intro") ? "Intro" : "Showcase";
+  std::string error;
+  if (!engine.world().load_now(scene, &error)) {
+    std::fprintf(stderr, "stackhouse: cannot load scene '%s': %s\n", scene.c_str(), error.c_str());
+    return 1;
+  }
+
+#ifdef STACKHOUSE_HAS_SDL
+  if (!headless) {
+    sh::DesktopOptions d;
+    d.frames = frames;
+    d.screenshot = screenshot;
+    d.console = console_mode;
+    return sh::run_desktop(engine, console, d);
+  }
+#endif
+  if (!screenshot.empty()) {
+    std::fprintf(stderr, "stackhouse: --screenshot needs the window (run without --headless)\n");
+    return 2;
+  }
+
+  if (console_mode) {
+    std::string line;
+    while (!console.quit_requested() && std::getline(std::cin, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      std::cout << console.execute(line) << '\n' << std::flush;
+    }
+    if (!console.quit_requested()) engine.quit();
+    return 0;
+  }
+  const long long n = frames < 0 ? 600 : frames;
+  for (long long i = 0; i < n && !engine.quitting(); ++i) engine.frame();
+  engine.quit();
+  return 0;
+}

@@ -1,0 +1,147 @@
+#include "engine/engine.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/scene_file.h"
+#include "engine/sqlite_prefs.h"
+#include "platform/android.h"
+#include "platform/clock.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+
+#ifndef STACKHOUSE_GENERATED_DIR
+#define STACKHOUSE_GENERATED_DIR "generated"
+#endif
+
+namespace sh {
+namespace {
+Engine* g_engine = nullptr;
+}
+
+std::filesystem::path default_data_dir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "stackhouse";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "stackhouse";
+  return std::filesystem::current_path() / "stackhouse-data";
+}
+
+std::string sounds_dir() {
+  if (const char* dir = std::getenv("STACKHOUSE_SOUNDS_DIR"); dir && *dir) return dir;
+  return std::string(STACKHOUSE_GENERATED_DIR) + "/sounds";
+}
+
+Engine::Engine(const EngineOptions& options) : options_(options) {
+  if (!options_.assets_dir.empty()) set_assets_dir(options_.assets_dir);
+  if (options_.data_dir.empty()) {
+    prefs_ = std::make_unique<MemoryPrefs>();
+  } else {
+    prefs_ = SqlitePrefs::open(options_.data_dir / "prefs.sqlite3");
+  }
+  system_clock_ = std::make_unique<SystemClock>();
+  uint32_t seed = options_.seed;
+  if (seed == 0) seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  random_ = std::make_unique<Random>(seed);
+  resources_ = std::make_unique<Resources>(assets_dir());
+  audio_ = make_null_audio();
+  g_engine = this;
+  set_current_world(&world_);
+}
+
+Engine::~Engine() {
+  // Objects (and their audio sources) go before the audio backend.
+  world_.unload_scene();
+  world_.kept_roots().clear();
+  if (g_engine == this) g_engine = nullptr;
+}
+
+Engine& Engine::current() { return *g_engine; }
+Engine* Engine::current_or_null() { return g_engine; }
+
+Clock& Engine::clock() {
+  if (fixed_clock_) return *fixed_clock_;
+  return *system_clock_;
+}
+
+void Engine::fix_clock(const std::string& iso) {
+  auto t = DateTime::from_iso(iso);
+  if (!t) return;
+  if (!fixed_clock_) fixed_clock_ = std::make_unique<FixedClock>(*t);
+  fixed_clock_->set(*t);
+}
+
+void Engine::move_clock(int64_t seconds) {
+  if (!fixed_clock_) fixed_clock_ = std::make_unique<FixedClock>(system_clock_->now());
+  fixed_clock_->advance(seconds);
+}
+
+void Engine::set_audio(std::unique_ptr<AudioBackend> audio) {
+  world_.visit([&](Object& o) {
+    if (o.audio()) audio_->forget(*o.audio());
+  });
+  audio_ = std::move(audio);
+}
+
+void Engine::frame(float dt) {
+  world_.step(dt);
+  audio_->tick(dt);
+  if (renderer_) renderer_->render(world_);
+}
+
+void Engine::run_for(double seconds) {
+  const auto n = static_cast<long long>(seconds / options_.step + 0.5);
+  for (long long i = 0; i < n && !quitting_; ++i) frame();
+}
+
+void Engine::quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  world_.send_quit();
+  prefs_->save();
+}
+
+// ---- services behind the platform headers ---------------------------------------------
+
+Prefs& prefs() { return g_engine->prefs(); }
+Clock& clock() { return g_engine->clock(); }
+Random& random() { return g_engine->random(); }
+Resources& resources() { return g_engine->resources(); }
+bool back_key_released() { return g_engine->world().back_released(); }
+
+int screen_width() { return g_engine->screen_w; }
+int screen_height() { return g_engine->screen_h; }
+void set_screen_never_sleeps(bool never) { g_engine->never_sleep = never; }
+bool screen_never_sleeps() { return g_engine->never_sleep; }
+
+bool open_url(std::string_view url) {
+  g_engine->last_url = std::string(url);
+  if (g_engine->url_opener) return g_engine->url_opener(g_engine->last_url);
+  log("open_url (no browser in this build): " + std::string(url));
+  return false;
+}
+const std::string& last_opened_url() { return g_engine->last_url; }
+
+const std::string& application_id() {
+  static const std::string id = "com.stackhouse.burgers";
+  return id;
+}
+
+namespace {
+class NoActivity final : public AndroidActivity {
+ public:
+  void call_static(std::string_view method, std::string_view) override {
+    throw AndroidUnavailable("no Android activity on this platform (" + std::string(method) + ")");
+  }
+};
+}  // namespace
+
+AndroidActivity& android_activity() {
+  static NoActivity none;
+  return none;
+}
+
+}  // namespace sh

@@ -1,0 +1,119 @@
+// The engine: one World plus the services behind the platform interfaces, and the
+// backends (headless or desktop) that give it a face. app/main.cpp builds one; tests
+// build their own (see tests/engine/harness.h).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/world.h"
+
+namespace sh {
+
+class Prefs;
+class Clock;
+class FixedClock;
+class Random;
+class Resources;
+class AudioSource;
+
+// Plays audio sources. The headless backend only advances playback positions with the
+// frame time; the desktop backend plays them through SDL2_mixer.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual void play(AudioSource& s) = 0;     // from the start
+  virtual void stop(AudioSource& s) = 0;
+  virtual void pause(AudioSource& s) = 0;
+  virtual void unpause(AudioSource& s) = 0;
+  virtual void seek(AudioSource& s, float seconds) = 0;
+  virtual void set_volume(AudioSource& s, float volume) = 0;
+  virtual float length(const std::string& clip) = 0;  // 0 when the clip is missing
+  virtual void forget(AudioSource& s) = 0;            // the source is going away
+  // Once per frame, after the world's frame, with the real frame time.
+  virtual void tick(float dt) = 0;
+};
+
+// Draws the world (desktop only). The headless backend has none.
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual void render(World& world) = 0;
+  virtual bool save_screenshot(const std::string& png_path, std::string& error) = 0;
+};
+
+struct EngineOptions {
+  bool headless = true;
+  float step = 1.f / 60.f;            // headless frame duration
+  std::filesystem::path data_dir;     // where the preference store lives; empty: memory only
+  uint32_t seed = 0;                  // 0: from the system clock
+  std::string assets_dir;             // empty: the build's assets folder
+};
+
+class Engine {
+ public:
+  explicit Engine(const EngineOptions& options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static Engine* current_or_null();
+
+  World& world() { return world_; }
+  Prefs& prefs() { return *prefs_; }
+  Clock& clock();
+  Random& random() { return *random_; }
+  Resources& resources() { return *resources_; }
+  const EngineOptions& options() const { return options_; }
+
+  // Fixes the local date and time (tests, console `clock`).
+  void fix_clock(const std::string& iso_date_time);
+  void move_clock(int64_t seconds);
+
+  void set_audio(std::unique_ptr<AudioBackend> audio);
+  AudioBackend& audio() { return *audio_; }
+  void set_renderer(RenderBackend* renderer) { renderer_ = renderer; }
+  RenderBackend* renderer() { return renderer_; }
+
+  // One frame of `dt` real seconds (headless: options().step).
+  void frame(float dt);
+  void frame() { frame(options_.step); }
+  // Runs frames until `seconds` of real frame time have passed.
+  void run_for(double seconds);
+
+  // Application pause (true) / resume (false) to every live component.
+  void pause(bool paused) { world_.send_pause(paused); }
+  // Application quit: every component's quit hook, then the store is saved.
+  void quit();
+  bool quitting() const { return quitting_; }
+
+  // Device state behind platform/device.h.
+  int screen_w = 1080, screen_h = 1920;
+  bool never_sleep = false;
+  std::string last_url;
+  bool (*url_opener)(const std::string&) = nullptr;
+
+ private:
+  EngineOptions options_;
+  World world_;
+  std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<Clock> system_clock_;
+  std::unique_ptr<FixedClock> fixed_clock_;
+  std::unique_ptr<Random> random_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<AudioBackend> audio_;
+  RenderBackend* renderer_ = nullptr;
+  bool quitting_ = false;
+};
+
+// The default data folder: $XDG_DATA_HOME/stackhouse or ~/.local/share/stackhouse.
+std::filesystem::path default_data_dir();
+// Where the generated sounds live (the build's generated/sounds).
+std::string sounds_dir();
+
+std::unique_ptr<AudioBackend> make_null_audio();
+
+}  // namespace sh

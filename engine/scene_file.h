@@ -1,0 +1,126 @@
+// Scene and template files.
+//
+//   <scene name="GamePlay">
+//     <controller name="Tray" default="Idle"> ... </controller>     (see animation_file.h)
+//     <template name="Tip"> <object name="Tip"> ... </object> </template>
+//     <object name="Canvas" stretch="1">
+//       <image sprite="world1/bg" color="#ffffffff" fill-method="radial" fill="1"/>
+//       <text size="48" color="white" align="center" bold="1" outline="#000000">Hello</text>
+//       <button interactable="1">
+//         <click target="Canvas" component="MenuManager" op="ShowPopUpMenu" arg="Canvas/PopUps/PopUpPause"/>
+//       </button>
+//       <animator controller="Tray" state="Idle"/>
+//       <audio clip="Coins" volume="0.8" loop="0"/>
+//       <component class="LevelTimer" counterTime="60">
+//         <field name="WorldOneSprites"><item>world1/bg</item><item>world1/blur</item></field>
+//       </component>
+//       <object name="Child" pos="0,-40" size="200,80"/>
+//       <instance template="Tip" name="Tip1" pos="-39,38">
+//         <set path="Coin" active="0"><image color="#ff0000"/></set>
+//       </instance>
+//     </object>
+//   </scene>
+//
+// Object attributes: name, active, pos="x,y", z, size="w,h", anchor="x,y" (both
+// anchors), anchor-min, anchor-max, pivot, scale="s" or "x,y[,z]", rotation,
+// stretch="1" (fill the parent). References in fields, click targets and object
+// arguments are paths from the scene's roots ("Canvas/PopUps/PopUpPause"), active or
+// not; "./A" and "../A" are relative to the object that holds the reference.
+// Templates may also live in assets/templates/NAME.xml (a <template> root).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace sh {
+
+struct AnimatorController;
+
+struct PartDef {
+  std::map<std::string, std::string> attrs;
+  std::string text;
+  bool has_text = false;
+  std::vector<std::map<std::string, std::string>> clicks;  // <click> elements of a button
+  std::vector<int> click_lines;
+  int line = 0;
+};
+
+struct FieldDef {
+  std::string name;
+  std::string value;
+  int line = 0;
+};
+
+struct ComponentDef {
+  std::string class_name;
+  std::vector<FieldDef> fields;
+  int line = 0;
+};
+
+struct ObjectDef {
+  std::string name;
+  std::map<std::string, std::string> attrs;
+  std::map<std::string, PartDef> parts;  // "image", "text", "button", ...
+  std::vector<ComponentDef> components;
+  std::vector<ObjectDef> children;
+  int line = 0;
+};
+
+struct Template {
+  std::string name;
+  std::string source;  // the file, for messages
+  std::vector<ObjectDef> roots;  // a scene has several, a template one
+  std::map<std::string, std::shared_ptr<const Template>> templates;
+  std::map<std::string, std::shared_ptr<const AnimatorController>> controllers;
+  size_t object_count = 0;
+};
+
+// Reads a scene file; empty with `error` ("FILE:LINE: what") when it is missing or
+// malformed, or names an unknown class, operation, field, template or controller.
+std::shared_ptr<const Template> parse_scene_file(const std::string& path, std::string& error);
+std::shared_ptr<const Template> parse_scene_text(const std::string& text, const std::string& source,
+                                                 std::string& error);
+std::shared_ptr<const Template> parse_template_file(const std::string& path, std::string& error);
+
+// Builds objects from definitions. Components are added without hooks; fields and
+// references are set once the whole tree exists. `roots_out` receives the new roots.
+class SceneBuilder {
+ public:
+  SceneBuilder(World& world, const Template& tmpl);
+  // Builds up to `budget` objects (all when budget <= 0); true when finished.
+  bool build(int budget, Object* parent_for_roots);
+  size_t built() const { return built_; }
+  // Roots built without a parent (owned here until the caller takes them).
+  std::vector<std::unique_ptr<Object>>& roots() { return roots_; }
+  // Every root built, with or without a parent, in order.
+  const std::vector<Object*>& root_objects() const { return made_root_ptrs_; }
+  // Sets fields and button checks; reports the first error, if any.
+  bool finish(std::string& error);
+
+ private:
+  struct Pending { const ObjectDef* def; Object* parent; };
+  World& world_;
+  const Template& tmpl_;
+  std::vector<Pending> queue_;
+  std::vector<std::pair<Object*, const ObjectDef*>> made_;
+  std::vector<std::unique_ptr<Object>> roots_;
+  std::vector<Object*> made_root_ptrs_;
+  std::string error_;
+  Object* roots_parent_ = nullptr;
+  size_t built_ = 0;
+  bool started_ = false;
+};
+
+// Resolves a reference path for an object of a built tree: "./x", "../x", or from
+// `roots` by name (first segment a root, then children, active or not).
+Object* resolve_reference(std::string_view path, Object* holder, const std::vector<Object*>& roots);
+
+std::string assets_dir();
+void set_assets_dir(std::string dir);
+std::string scene_path(std::string_view name);
+
+}  // namespace sh

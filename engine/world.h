@@ -1,0 +1,145 @@
+// The engine's state: the loaded scene, the kept-alive objects, the routine and
+// delayed-call queues, the game clock, and the frame loop that drives them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+
+namespace sh {
+
+struct Template;
+class SceneLoadJob;
+
+struct RoutineEntry {
+  Component* owner = nullptr;
+  std::string name;
+  Routine::Handle handle;
+  bool stopped = false;
+  bool running = false;
+};
+
+struct DelayedCall {
+  Seconds due = 0;
+  uint64_t order = 0;
+  Component* owner = nullptr;
+  std::string op;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+
+  // ---- objects
+  ObjectId next_id() { return ++last_id_; }
+  void register_object(Object* o) { objects_[o->id()] = o; }
+  void unregister_object(Object* o) { objects_.erase(o->id()); }
+  Object* object_by_id(ObjectId id) const;
+  // Scene roots followed by kept-alive roots, in tree order.
+  std::vector<Object*> roots() const;
+  std::vector<std::unique_ptr<Object>>& scene_roots() { return scene_roots_; }
+  std::vector<std::unique_ptr<Object>>& kept_roots() { return kept_roots_; }
+  Object* add_root(std::unique_ptr<Object> o);
+  // Takes the object out of whichever root list holds it.
+  std::unique_ptr<Object> take_root(Object* o);
+  void keep_alive(Object* o);
+  const std::string& scene_name() const { return scene_name_; }
+  const std::string* scene_tag() const { return &scene_name_; }
+
+  // ---- lifecycle (engine use)
+  // Runs created()/enabled() for components under `o` that are active and never ran.
+  void wake(Object* o);
+  void deactivated(Object* o);
+  void destroy_later(Object* o);
+  void forget_component(Component* c);  // drops its routines and delayed calls
+
+  // ---- routines and delayed calls
+  void start_routine(Component* owner, Routine routine, std::string name);
+  void stop_routines(Component* owner, std::string_view name);  // empty name: all
+  int count_routines(const Component* owner, std::string_view name) const;
+  void add_delayed_call(Component* owner, std::string op, Seconds delay);
+  size_t routine_count() const { return routines_.size(); }
+
+  // ---- clock
+  Seconds time() const { return time_; }
+  float delta() const { return delta_; }
+  float unscaled_delta() const { return unscaled_delta_; }
+  float time_scale() const { return time_scale_; }
+  void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
+  int64_t frame() const { return frame_; }
+
+  // ---- the frame (see platform/frame.h for the order)
+  // One whole frame; `input_step` runs as step 1 (the desktop's pointer handling).
+  void step(float real_dt, const std::function<void()>& input_step = {});
+  // Destroys, then a pending scene switch; also used by the console between commands.
+  void end_of_frame();
+
+  // ---- scenes
+  bool request_load(std::string_view name, std::string* error);
+  std::shared_ptr<AsyncSceneLoad> request_load_async(std::string_view name, std::string* error);
+  // Replaces the scene now (the console's `load` and tests use it between frames).
+  bool load_now(std::string_view name, std::string* error);
+  void unload_scene();
+  bool back_released() const { return back_released_; }
+  // The back key counts as released during the next frame.
+  void press_back() { pending_back_ = true; }
+
+  // Every application pause / quit hook on live components.
+  void send_pause(bool paused);
+  void send_quit();
+
+  // Visits every object in tree order (scene roots, then kept-alive roots).
+  void visit(const std::function<void(Object&)>& fn) const;
+
+ private:
+  void run_starts();
+  void run_updates();
+  void run_routines();
+  void run_delayed();
+  void run_animators();
+  void switch_scene();
+  void install_scene(std::shared_ptr<const Template> scene_def);
+
+  ObjectId last_id_ = 0;
+  std::unordered_map<ObjectId, Object*> objects_;
+  std::vector<std::unique_ptr<Object>> scene_roots_;
+  std::vector<std::unique_ptr<Object>> kept_roots_;
+  std::string scene_name_;
+  std::vector<ObjectId> pending_destroy_;
+  std::vector<Component*> pending_start_;
+
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<DelayedCall> delayed_;
+  uint64_t delayed_order_ = 0;
+
+  Seconds time_ = 0;
+  float delta_ = 0, unscaled_delta_ = 0, time_scale_ = 1;
+  int64_t frame_ = 0;
+  bool back_released_ = false;
+  bool pending_back_ = false;
+
+  std::shared_ptr<const Template> pending_scene_;
+  std::shared_ptr<SceneLoadJob> async_job_;
+
+  friend class SceneLoadJob;
+  std::vector<Object*> snapshot_;
+  std::vector<Component*> comp_snapshot_;
+ public:
+  void note_pending_start(Component* c) { pending_start_.push_back(c); }
+};
+
+// The world the platform functions act on (set by the Engine).
+World& current_world();
+World* current_world_or_null();
+void set_current_world(World* w);
+
+}  // namespace sh

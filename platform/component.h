@@ -1,0 +1,86 @@
+// The base of every game component.
+//
+// The engine calls the hooks at fixed moments:
+//   created()   once, when the component's object is first active in the hierarchy
+//               (for a scene load: every component of the new scene in tree order,
+//               before any start(); for a copy of a template: at once).
+//   enabled()   after created(), and whenever the object becomes active again.
+//   start()     once, before the first update() the component gets, in tree order.
+//   update()    every frame while the object is active and the component enabled.
+//   disabled()  when the object is deactivated (routines are stopped just before).
+//   destroyed() when the object is destroyed (end of frame) or its scene unloads.
+//   application_pause(true/false)  focus lost or minimised / back again.
+//   application_quit()             the application quits (then the store is saved).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/registry.h"
+#include "platform/routine.h"
+
+namespace sh {
+
+class Object;
+
+class Component {
+ public:
+  virtual ~Component();
+  virtual const char* class_name() const = 0;
+
+  Object& object() const { return *object_; }
+  // The class's registry entry (operations and fields by name).
+  const ClassInfo& class_info() const;
+
+  bool enabled_flag() const { return enabled_; }
+  void set_enabled(bool e);
+
+  // ---- hooks
+  virtual void created() {}
+  virtual void enabled() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void disabled() {}
+  virtual void destroyed() {}
+  virtual void application_pause(bool paused) {}
+  virtual void application_quit() {}
+
+  // ---- timed routines (see platform/routine.h)
+  // Starts a routine value on this component; `name` is what stop_routine matches.
+  void start_routine(Routine routine, std::string name = {});
+  // Starts the routine registered under `name`, with its argument. False (and a log
+  // line) when the class has no such routine or the argument does not fit.
+  bool start_routine(std::string_view name, const Value& arg = {});
+  // Stops every running instance started under `name`.
+  void stop_routine(std::string_view name);
+  void stop_all_routines();
+  // How many instances of `name` run on this component now.
+  int running_routines(std::string_view name) const;
+
+  // ---- delayed calls: runs operation `op` of this component after `delay` seconds of
+  // game time. Never cancelled, except by destroying the component; still runs if the
+  // object was deactivated in between.
+  void invoke(std::string_view op, Seconds delay);
+
+  // ---- calls by name
+  // Calls a plain operation, or starts a routine of that name on this component.
+  bool call(std::string_view op, const Value& arg = {});
+
+  // ---- shortcuts to the owner's components
+  template <class T> T* get_component() const;
+
+  // Engine use.
+  void attach(Object* owner) { object_ = owner; }
+  bool was_created = false;
+  bool was_started = false;
+
+ private:
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+};
+
+}  // namespace sh
+
+#include "platform/object.h"
+
+template <class T> T* sh::Component::get_component() const { return object_->get_component<T>(); }

@@ -1,0 +1,105 @@
+// The preference store: every bit of the player's progress (levels reached, stars, coins,
+// settings) lives here as key -> int | float | string.
+//
+// Keys are arbitrary byte strings compared exactly: "maxLevelWorld1 " (trailing space) and
+// "maxLevelWorld1" are two different keys, and so are keys differing only in case.
+//
+// Reads and writes are served from memory and never touch the disk; only save() does.
+// A change made and never saved is lost when the store goes away (destroying a store does
+// not save). Stores are not thread-safe: use them from the game thread.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace sh {
+
+using PrefValue = std::variant<int, float, std::string>;
+
+class Prefs {
+ public:
+  virtual ~Prefs() = default;
+
+  // Typed reads: a missing key, or a key stored with another type, gives `fallback`.
+  virtual int get_int(std::string_view key, int fallback = 0) const = 0;
+  virtual float get_float(std::string_view key, float fallback = 0.f) const = 0;
+  virtual std::string get_string(std::string_view key, std::string_view fallback = {}) const = 0;
+  // The stored value whatever its type; empty when the key is missing.
+  virtual std::optional<PrefValue> get(std::string_view key) const = 0;
+  virtual bool has_key(std::string_view key) const = 0;
+
+  // Writes replace the value and its type; they are seen by reads at once and reach the
+  // disk at the next save().
+  virtual void set_int(std::string_view key, int v) = 0;
+  virtual void set_float(std::string_view key, float v) = 0;
+  virtual void set_string(std::string_view key, std::string_view v) = 0;
+  virtual void delete_key(std::string_view key) = 0;
+  // Removes every key (from the disk at the next save()).
+  virtual void delete_all() = 0;
+
+  // Writes every change since the last save in ONE transaction. Returns false (and logs one
+  // clear line) when the disk refuses; the changes then stay pending for the next save.
+  virtual bool save() = 0;
+};
+
+// The running game's store; the engine owns it and it lives for the whole run.
+Prefs& prefs();
+
+// A store that keeps everything in memory: for tests, and for tools that must not touch
+// the player's progress. save() has nothing to write and returns true.
+class MemoryPrefs final : public Prefs {
+ public:
+  int get_int(std::string_view key, int fallback = 0) const override {
+    return typed<int>(key, fallback);
+  }
+  float get_float(std::string_view key, float fallback = 0.f) const override {
+    return typed<float>(key, fallback);
+  }
+  std::string get_string(std::string_view key, std::string_view fallback = {}) const override {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(fallback);
+    if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return std::string(fallback);
+  }
+  std::optional<PrefValue> get(std::string_view key) const override {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+  }
+  bool has_key(std::string_view key) const override { return values_.find(key) != values_.end(); }
+
+  void set_int(std::string_view key, int v) override { put(key, PrefValue(v)); }
+  void set_float(std::string_view key, float v) override { put(key, PrefValue(v)); }
+  void set_string(std::string_view key, std::string_view v) override {
+    put(key, PrefValue(std::string(v)));
+  }
+  void delete_key(std::string_view key) override {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+  }
+  void delete_all() override { values_.clear(); }
+  bool save() override { return true; }
+
+ private:
+  template <typename T>
+  T typed(std::string_view key, T fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    return fallback;
+  }
+  void put(std::string_view key, PrefValue v) {
+    auto it = values_.find(key);
+    if (it == values_.end())
+      values_.emplace(std::string(key), std::move(v));
+    else
+      it->second = std::move(v);
+  }
+
+  std::map<std::string, PrefValue, std::less<>> values_;
+};
+
+}  // namespace sh

@@ -1,0 +1,320 @@
+// The registry of component classes: how scenes, buttons, animation events, delayed
+// calls, routines started by name and the console reach a component by text.
+//
+// Each component class lists its callable surface once, in a static bind():
+//
+//   class LevelTimer : public sh::Component {
+//    public:
+//     SH_COMPONENT(LevelTimer)
+//     static void bind(sh::ClassBinder<LevelTimer>& b) {
+//       b.op("PauseGame", &LevelTimer::PauseGame);            // void()
+//       b.op("AddOrRemoveTime", &LevelTimer::AddOrRemoveTime); // void(int)
+//       b.routine("TimerDecrease", &LevelTimer::TimerDecrease); // sh::Routine()
+//       b.field("counterTime", &LevelTimer::counterTime);
+//       b.static_field("gameActive", &LevelGenerator::gameActive);
+//     }
+//   };
+//   sh::register_component<LevelTimer>();   // once, before any scene loads
+//
+// An operation takes no argument or one of: int, float, bool, string, scene object.
+// A scene file that names a missing class, operation or field is rejected when it
+// loads, with the file and the place.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "platform/routine.h"
+#include "platform/types.h"
+
+namespace sh {
+
+class Component;
+class Object;
+struct Image;
+class Text;
+class Animator;
+class AudioSource;
+struct Template;
+
+enum class ArgKind { none, integer, number, boolean, string, object };
+const char* arg_kind_name(ArgKind kind);
+
+using Value = std::variant<std::monostate, int, float, bool, std::string, Object*>;
+
+// How text in a scene file or on the console becomes a reference.
+struct FieldContext {
+  // Finds an object by path for a reference field (scene files: relative to the
+  // scene's roots, active or not; the console: as its paths resolve).
+  std::function<Object*(std::string_view path)> resolve_object;
+  std::function<std::shared_ptr<const Template>(std::string_view name)> resolve_template;
+};
+
+// Parses `text` as an argument of `kind`; false with a message when it is not one.
+bool parse_value(ArgKind kind, std::string_view text, const FieldContext& ctx, Value& out,
+                 std::string& error);
+std::string format_value(const Value& v);
+
+// ---- text conversions for fields -----------------------------------------------
+// Lists are written with '|' between the items; references by path; an empty text is
+// an empty reference.
+std::string object_path(const Object* o);  // "Canvas/PopUps/PopUpPause", "" for null
+
+namespace detail {
+bool parse_int(std::string_view s, int& out);
+bool parse_float(std::string_view s, float& out);
+bool parse_bool(std::string_view s, bool& out);
+std::vector<std::string> split_list(std::string_view s);
+std::string join_list(const std::vector<std::string>& items);
+std::string format_float(float v);
+
+bool parse_field(std::string_view s, int& out, const FieldContext&, std::string& err);
+bool parse_field(std::string_view s, float& out, const FieldContext&, std::string& err);
+bool parse_field(std::string_view s, double& out, const FieldContext&, std::string& err);
+bool parse_field(std::string_view s, bool& out, const FieldContext&, std::string& err);
+bool parse_field(std::string_view s, std::string& out, const FieldContext&, std::string& err);
+bool parse_field(std::string_view s, Vec2& out, const FieldContext&, std::string& err);
+bool parse_field(std::string_view s, Vec3& out, const FieldContext&, std::string& err);
+bool parse_field(std::string_view s, Color& out, const FieldContext&, std::string& err);
+bool parse_field(std::string_view s, Sprite& out, const FieldContext&, std::string& err);
+bool parse_field(std::string_view s, Object*& out, const FieldContext&, std::string& err);
+bool parse_field(std::string_view s, Text*& out, const FieldContext&, std::string& err);
+bool parse_field(std::string_view s, Image*& out, const FieldContext&, std::string& err);
+bool parse_field(std::string_view s, Animator*& out, const FieldContext&, std::string& err);
+bool parse_field(std::string_view s, AudioSource*& out, const FieldContext&, std::string& err);
+bool parse_field(std::string_view s, std::shared_ptr<const Template>& out, const FieldContext&,
+                 std::string& err);
+template <class T>
+bool parse_field(std::string_view s, std::vector<T>& out, const FieldContext& ctx, std::string& err) {
+  std::vector<T> items;
+  for (const auto& part : split_list(s)) {
+    T item{};
+    if (!parse_field(part, item, ctx, err)) return false;
+    items.push_back(std::move(item));
+  }
+  out = std::move(items);
+  return true;
+}
+
+std::string format_field(int v);
+std::string format_field(float v);
+std::string format_field(double v);
+std::string format_field(bool v);
+std::string format_field(const std::string& v);
+std::string format_field(Vec2 v);
+std::string format_field(Vec3 v);
+std::string format_field(Color v);
+std::string format_field(const Sprite& v);
+std::string format_field(const Object* v);
+std::string format_field(const Text* v);
+std::string format_field(const Image* v);
+std::string format_field(const Animator* v);
+std::string format_field(const AudioSource* v);
+std::string format_field(const std::shared_ptr<const Template>& v);
+template <class T>
+std::string format_field(const std::vector<T>& v) {
+  std::vector<std::string> items;
+  for (const auto& x : v) items.push_back(format_field(x));
+  return join_list(items);
+}
+
+template <class A> struct ArgTraits;
+template <> struct ArgTraits<void> { static constexpr ArgKind kind = ArgKind::none; };
+template <> struct ArgTraits<int> {
+  static constexpr ArgKind kind = ArgKind::integer;
+  static int get(const Value& v) { return std::get<int>(v); }
+};
+template <> struct ArgTraits<float> {
+  static constexpr ArgKind kind = ArgKind::number;
+  static float get(const Value& v) { return std::get<float>(v); }
+};
+template <> struct ArgTraits<bool> {
+  static constexpr ArgKind kind = ArgKind::boolean;
+  static bool get(const Value& v) { return std::get<bool>(v); }
+};
+template <> struct ArgTraits<std::string> {
+  static constexpr ArgKind kind = ArgKind::string;
+  static const std::string& get(const Value& v) { return std::get<std::string>(v); }
+};
+template <> struct ArgTraits<Object*> {
+  static constexpr ArgKind kind = ArgKind::object;
+  static Object* get(const Value& v) { return std::get<Object*>(v); }
+};
+template <class A> using ArgOf = ArgTraits<std::remove_cvref_t<A>>;
+}  // namespace detail
+
+struct OpInfo {
+  std::string name;
+  ArgKind arg = ArgKind::none;
+  bool is_routine = false;
+  std::function<void(Component&, const Value&)> call;            // plain operations
+  std::function<Routine(Component&, const Value&)> make_routine;  // routines
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<std::string(const Component&)> get;
+  std::function<bool(Component&, std::string_view, const FieldContext&, std::string&)> set;
+};
+
+struct StaticFieldInfo {
+  std::string name;
+  std::function<std::string()> get;
+  std::function<bool(std::string_view, std::string&)> set;
+};
+
+struct ClassInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::map<std::string, OpInfo, std::less<>> ops;
+  std::map<std::string, FieldInfo, std::less<>> fields;
+  std::map<std::string, StaticFieldInfo, std::less<>> statics;
+
+  const OpInfo* op(std::string_view n) const {
+    auto it = ops.find(n);
+    return it == ops.end() ? nullptr : &it->second;
+  }
+  const FieldInfo* field(std::string_view n) const {
+    auto it = fields.find(n);
+    return it == fields.end() ? nullptr : &it->second;
+  }
+  const StaticFieldInfo* static_field(std::string_view n) const {
+    auto it = statics.find(n);
+    return it == statics.end() ? nullptr : &it->second;
+  }
+  // "a, b, c": the names, for error messages.
+  std::string op_names() const;
+  std::string field_names() const;
+};
+
+class Registry {
+ public:
+  static Registry& instance();
+  ClassInfo& add(ClassInfo info);
+  const ClassInfo* find(std::string_view name) const;
+  const ClassInfo* find(std::type_index type) const;
+  std::vector<std::string> class_names() const;
+
+ private:
+  std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> by_name_;
+  std::map<std::type_index, ClassInfo*> by_type_;
+};
+
+template <class T>
+class ClassBinder {
+ public:
+  explicit ClassBinder(ClassInfo& info) : info_(info) {}
+
+  template <class... A>
+  void op(std::string name, void (T::*fn)(A...)) {
+    static_assert(sizeof...(A) <= 1, "an operation takes at most one argument");
+    OpInfo o;
+    o.name = name;
+    if constexpr (sizeof...(A) == 0) {
+      o.call = [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); };
+    } else {
+      using Arg = std::tuple_element_t<0, std::tuple<A...>>;
+      o.arg = detail::ArgOf<Arg>::kind;
+      o.call = [fn](Component& c, const Value& v) {
+        (static_cast<T&>(c).*fn)(detail::ArgOf<Arg>::get(v));
+      };
+    }
+    info_.ops[name] = std::move(o);
+  }
+
+  template <class... A>
+  void routine(std::string name, Routine (T::*fn)(A...)) {
+    static_assert(sizeof...(A) <= 1, "a routine started by name takes at most one argument");
+    OpInfo o;
+    o.name = name;
+    o.is_routine = true;
+    if constexpr (sizeof...(A) == 0) {
+      o.make_routine = [fn](Component& c, const Value&) { return (static_cast<T&>(c).*fn)(); };
+    } else {
+      using Arg = std::tuple_element_t<0, std::tuple<A...>>;
+      o.arg = detail::ArgOf<Arg>::kind;
+      o.make_routine = [fn](Component& c, const Value& v) {
+        return (static_cast<T&>(c).*fn)(detail::ArgOf<Arg>::get(v));
+      };
+    }
+    info_.ops[name] = std::move(o);
+  }
+
+  template <class F>
+  void field(std::string name, F T::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.get = [member](const Component& c) {
+      return detail::format_field(static_cast<const T&>(c).*member);
+    };
+    f.set = [member](Component& c, std::string_view text, const FieldContext& ctx,
+                     std::string& err) {
+      F value{};
+      if (!detail::parse_field(text, value, ctx, err)) return false;
+      static_cast<T&>(c).*member = std::move(value);
+      return true;
+    };
+    info_.fields[name] = std::move(f);
+  }
+
+  // A field read and written through functions (a property).
+  template <class F>
+  void property(std::string name, F (T::*getter)() const, void (T::*setter)(F)) {
+    FieldInfo f;
+    f.name = name;
+    f.get = [getter](const Component& c) { return detail::format_field((static_cast<const T&>(c).*getter)()); };
+    f.set = [setter](Component& c, std::string_view text, const FieldContext& ctx, std::string& err) {
+      std::remove_cvref_t<F> value{};
+      if (!detail::parse_field(text, value, ctx, err)) return false;
+      (static_cast<T&>(c).*setter)(value);
+      return true;
+    };
+    info_.fields[name] = std::move(f);
+  }
+
+  template <class F>
+  void static_field(std::string name, F* variable) {
+    StaticFieldInfo f;
+    f.name = name;
+    f.get = [variable]() { return detail::format_field(*variable); };
+    f.set = [variable](std::string_view text, std::string& err) {
+      F value{};
+      if (!detail::parse_field(text, value, FieldContext{}, err)) return false;
+      *variable = std::move(value);
+      return true;
+    };
+    info_.statics[name] = std::move(f);
+  }
+
+ private:
+  ClassInfo& info_;
+};
+
+#define SH_COMPONENT(Name) \
+  static constexpr const char* kClassName = #Name; \
+  const char* class_name() const override { return kClassName; }
+
+// Registers T (which has SH_COMPONENT and a static bind(ClassBinder<T>&)). Safe to call
+// more than once.
+template <class T>
+const ClassInfo& register_component() {
+  if (const ClassInfo* known = Registry::instance().find(std::type_index(typeid(T)))) return *known;
+  ClassInfo info;
+  info.name = T::kClassName;
+  info.type = typeid(T);
+  info.create = [] { return std::unique_ptr<Component>(new T()); };
+  ClassInfo& stored = Registry::instance().add(std::move(info));
+  ClassBinder<T> binder(stored);
+  T::bind(binder);
+  return stored;
+}
+
+}  // namespace sh

@@ -1,0 +1,139 @@
+// The user-interface parts an object can carry: its rectangle, an image, a text label,
+// a button. Parts are plain data owned by their object; the renderer reads them after
+// the animators have run, so whatever a frame leaves in them is what the player sees.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace sh {
+
+class Object;
+
+// Unity-style rectangle. Coordinates are canvas pixels with y pointing up; the reference
+// canvas is 1080x1920 with its origin at the centre.
+struct RectTransform {
+  Vec2 anchor_min{0.5f, 0.5f};
+  Vec2 anchor_max{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  // Position of the pivot relative to the anchor reference point.
+  Vec2 anchored_position{};
+  // Size minus the anchors' extent (equals the size when both anchors coincide).
+  Vec2 size_delta{100.f, 100.f};
+  float z = 0.f;
+  Vec3 local_scale{1.f, 1.f, 1.f};
+  float rotation = 0.f;  // degrees, counter-clockwise
+
+  // Offsets of the lower-left and upper-right corners from their anchors.
+  Vec2 offset_min() const;
+  Vec2 offset_max() const;
+  void set_offset_min(Vec2 v);
+  void set_offset_max(Vec2 v);
+  // Rectangle in the parent's space, given the parent's size (its own centre is 0,0).
+  // Returns the lower-left corner and the size.
+  void layout(Vec2 parent_size, Vec2& lower_left, Vec2& size) const;
+};
+
+enum class FillMethod { none, horizontal, vertical, radial };
+
+struct Image {
+  Sprite sprite;
+  Color color{};
+  bool enabled = true;
+  FillMethod fill_method = FillMethod::none;
+  // 0: from the left / bottom / top (radial starts at 12 o'clock); 1: from the other side.
+  int fill_origin = 0;
+  bool fill_clockwise = true;
+  bool preserve_aspect = false;
+
+  float fill_amount() const { return fill_amount_; }
+  // Limited to 0..1, as fill amounts always are.
+  void set_fill_amount(float v) { fill_amount_ = v < 0.f ? 0.f : v > 1.f ? 1.f : v; }
+
+ private:
+  float fill_amount_ = 1.f;
+};
+
+enum class TextAlign {
+  upper_left, upper_center, upper_right,
+  middle_left, middle_center, middle_right,
+  lower_left, lower_center, lower_right,
+};
+
+struct TextOutline {
+  Color color{0, 0, 0, 1};
+  float width = 3.f;  // canvas pixels
+};
+
+// A text label. The string may carry markup: <color=name> or <color=#rrggbbaa>,
+// <size=N>, <b>, <i>, each closed by its </...>. The desktop renderer draws the markup;
+// `text()` always returns the string as set.
+class Text {
+ public:
+  const std::string& text() const { return text_; }
+  void set_text(std::string t) {
+    if (t != text_) { text_ = std::move(t); ++revision_; }
+  }
+  Color color() const { return color_; }
+  void set_color(Color c) { if (!(c == color_)) { color_ = c; ++revision_; } }
+  int font_size() const { return font_size_; }
+  void set_font_size(int s) { if (s != font_size_) { font_size_ = s; ++revision_; } }
+
+  TextAlign align = TextAlign::middle_center;
+  bool bold = false;
+  bool italic = false;
+  bool wrap = true;
+  // Shrink the font (down to min_size) until the text fits its rectangle.
+  bool best_fit = false;
+  int min_size = 10;
+  std::optional<TextOutline> outline;
+  bool enabled = true;
+  float line_spacing = 1.f;
+
+  // Grows whenever the string, colour or size changes; renderers key their caches on it.
+  uint64_t revision() const { return revision_; }
+  void touch() { ++revision_; }
+
+ private:
+  std::string text_;
+  Color color_{1, 1, 1, 1};
+  int font_size_ = 40;
+  uint64_t revision_ = 1;
+};
+
+// A call made when a button is clicked: an operation, by name, of a component class on
+// a target object, with an optional argument written as text (parsed by the operation's
+// argument kind when the scene loads).
+struct ClickBinding {
+  uint64_t target_id = 0;  // object id, resolved when the scene loads
+  std::string target_path;
+  std::string component;
+  std::string operation;
+  std::string argument;
+};
+
+class Button {
+ public:
+  bool interactable = true;
+  Color normal_tint{1, 1, 1, 1};
+  Color pressed_tint{0.78f, 0.78f, 0.78f, 1};
+  Color disabled_tint{0.55f, 0.55f, 0.55f, 0.75f};
+  std::vector<ClickBinding> on_click;
+  // Listeners added by code (the level chooser's sixty buttons, for example).
+  std::vector<std::function<void()>> listeners;
+  bool held = false;  // a pointer is pressed on it now (desktop)
+
+  // Click as a player would: does nothing unless the object is active in the hierarchy
+  // and the button is interactable. Runs the scene's bindings in order, then the
+  // listeners. Returns whether the click was taken.
+  bool click(Object& owner);
+
+  Color tint() const { return !interactable ? disabled_tint : held ? pressed_tint : normal_tint; }
+};
+
+}  // namespace sh

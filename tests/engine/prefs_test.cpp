@@ -1,0 +1,511 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/sqlite_prefs.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace sh {
+namespace {
+namespace fs = std::filesystem;
+
+// A fresh folder under the system temp folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir() {
+    static std::atomic<int> counter{0};
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "stackhouse-prefs-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(counter++) + "-" + (info ? info->name() : "x");
+    for (char& c : name)
+      if (c == '/') c = '_';
+    path_ = fs::temp_directory_path() / name;
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Floats compare bit for bit, so -0 differs from 0 and NaN equals NaN.
+bool same_value(const PrefValue& a, const PrefValue& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* fa = std::get_if<float>(&a))
+    return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  return a == b;
+}
+
+std::string describe(const PrefValue& v) {
+  if (const int* i = std::get_if<int>(&v)) return "int " + std::to_string(*i);
+  if (const float* f = std::get_if<float>(&v)) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "float %a", static_cast<double>(*f));
+    return buf;
+  }
+  return "string of " + std::to_string(std::get<std::string>(v).size()) + " bytes";
+}
+
+void set_value(Prefs& p, std::string_view key, const PrefValue& v) {
+  if (const int* i = std::get_if<int>(&v))
+    p.set_int(key, *i);
+  else if (const float* f = std::get_if<float>(&v))
+    p.set_float(key, *f);
+  else
+    p.set_string(key, std::get<std::string>(v));
+}
+
+// Runs SQL on the store's file through a connection of its own (another process, as far
+// as the store can tell).
+class RawDb {
+ public:
+  explicit RawDb(const fs::path& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    sqlite3_busy_timeout(db_, 2000);
+  }
+  ~RawDb() { sqlite3_close(db_); }
+  void exec(const char* sql) {
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// ---- behaviour every store shares, whether it lives on disk or in memory
+
+struct StoreKind {
+  const char* name;
+  std::function<std::unique_ptr<Prefs>(const fs::path& dir)> make;
+  friend void PrintTo(const StoreKind& k, std::ostream* os) { *os << k.name; }
+};
+
+class PrefsContract : public ::testing::TestWithParam<StoreKind> {
+ protected:
+  TempDir dir_;
+  std::unique_ptr<Prefs> store_ = GetParam().make(dir_.path());
+};
+
+TEST_P(PrefsContract, TypedReadsFallBackOnMissingKeysAndOtherTypes) {
+  Prefs& p = *store_;
+  p.set_int("lives", 3);
+  p.set_float("volume", 0.5f);
+  p.set_string("name", "Ada");
+
+  EXPECT_EQ(p.get_int("lives", -1), 3);
+  EXPECT_EQ(p.get_float("volume", -1.f), 0.5f);
+  EXPECT_EQ(p.get_string("name", "none"), "Ada");
+
+  struct Case {
+    const char* key;
+  } const wrong_or_missing[] = {{"lives"}, {"volume"}, {"name"}, {"missing"}};
+  for (const auto& c : wrong_or_missing) {
+    SCOPED_TRACE(c.key);
+    std::string_view k = c.key;
+    if (k != "lives") { EXPECT_EQ(p.get_int(k, -7), -7); }
+    if (k != "volume") { EXPECT_EQ(p.get_float(k, -7.5f), -7.5f); }
+    if (k != "name") { EXPECT_EQ(p.get_string(k, "fallback"), "fallback"); }
+  }
+  EXPECT_FALSE(p.get("missing").has_value());
+  EXPECT_FALSE(p.has_key("missing"));
+  ASSERT_TRUE(p.get("volume").has_value());
+  EXPECT_TRUE(same_value(*p.get("volume"), PrefValue(0.5f)));
+
+  // A write replaces the type as well as the value.
+  p.set_string("lives", "three");
+  EXPECT_EQ(p.get_int("lives", -1), -1);
+  EXPECT_EQ(p.get_string("lives"), "three");
+}
+
+TEST_P(PrefsContract, KeysAreComparedByteForByte) {
+  Prefs& p = *store_;
+  p.set_int("maxLevelWorld1", 4);
+  p.set_int("maxLevelWorld1 ", 9);
+  EXPECT_EQ(p.get_int("maxLevelWorld1"), 4);
+  EXPECT_EQ(p.get_int("maxLevelWorld1 "), 9);
+  EXPECT_FALSE(p.has_key(" maxLevelWorld1"));
+  EXPECT_FALSE(p.has_key("MaxLevelWorld1"));
+  p.delete_key("maxLevelWorld1 ");
+  EXPECT_EQ(p.get_int("maxLevelWorld1"), 4);
+  EXPECT_FALSE(p.has_key("maxLevelWorld1 "));
+}
+
+TEST_P(PrefsContract, DeleteKeyAndDeleteAll) {
+  Prefs& p = *store_;
+  p.set_int("a", 1);
+  p.set_int("b", 2);
+  p.delete_key("a");
+  p.delete_key("never-set");
+  EXPECT_FALSE(p.has_key("a"));
+  EXPECT_EQ(p.get_int("b"), 2);
+  p.delete_all();
+  EXPECT_FALSE(p.has_key("b"));
+  p.set_int("c", 3);
+  EXPECT_EQ(p.get_int("c"), 3);
+  EXPECT_TRUE(p.save());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, PrefsContract,
+    ::testing::Values(
+        StoreKind{"memory", [](const fs::path&) { return std::make_unique<MemoryPrefs>(); }},
+        StoreKind{"sqlite",
+                  [](const fs::path& dir) -> std::unique_ptr<Prefs> {
+                    return SqlitePrefs::open(dir / "prefs.db");
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the SQLite store on disk
+
+class SqlitePrefsTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<SqlitePrefs> open() {
+    auto p = SqlitePrefs::open(file_);
+    EXPECT_FALSE(p->memory_only());
+    return p;
+  }
+  // Entries in the store's folder whose names start with "prefs.db.broken-".
+  std::vector<fs::path> broken_files() const {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(file_.parent_path())) {
+      std::string name = e.path().filename().string();
+      if (name.rfind("prefs.db.broken-", 0) == 0 && name.find("-wal") == std::string::npos &&
+          name.find("-shm") == std::string::npos)
+        found.push_back(e.path());
+    }
+    return found;
+  }
+
+  TempDir dir_;
+  fs::path file_ = dir_.path() / "player" / "saves" / "prefs.db";
+};
+
+TEST_F(SqlitePrefsTest, EveryTypeAndKeySurvivesReopenExactly) {
+  struct Entry {
+    std::string key;
+    PrefValue value;
+  };
+  const std::vector<Entry> entries = {
+      {"zero", 0},
+      {"negative", -17},
+      {"intMin", INT_MIN},
+      {"intMax", INT_MAX},
+      {"tenth", 0.1f},
+      {"third", 1.f / 3.f},
+      {"negativeZero", -0.f},
+      {"smallestDenormal", std::numeric_limits<float>::denorm_min()},
+      {"largest", FLT_MAX},
+      {"infinity", std::numeric_limits<float>::infinity()},
+      {"minusInfinity", -std::numeric_limits<float>::infinity()},
+      {"notANumber", std::numeric_limits<float>::quiet_NaN()},
+      {"wholeFloat", 2.f},
+      {"emptyString", std::string()},
+      {"utf8", std::string("Gr\xc3\xb6\xc3\x9f" "e \xe2\x98\x85")},
+      {"sqlish", std::string("'); DROP TABLE prefs; --")},
+      {"zeroByte", std::string("a\0b", 3)},
+      {"long", std::string(100000, 'x')},
+      {"maxLevelWorld1", 3},
+      {"maxLevelWorld1 ", 7},
+      {"MaxLevelWorld1", 9},
+      {"", std::string("empty key")},
+      {"key'with\"quotes", 1.5f},
+      {std::string("k\0ey", 4), 11},
+  };
+  {
+    auto p = open();
+    for (const auto& e : entries) set_value(*p, e.key, e.value);
+    ASSERT_TRUE(p->save());
+  }
+  auto p = open();
+  for (const auto& e : entries) {
+    SCOPED_TRACE("key '" + e.key + "'");
+    auto got = p->get(e.key);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_TRUE(same_value(*got, e.value)) << describe(*got) << " vs " << describe(e.value);
+  }
+  EXPECT_FALSE(p->has_key("k"));
+  EXPECT_EQ(p->get_int("wholeFloat", -1), -1) << "a whole float must come back as a float";
+}
+
+TEST_F(SqlitePrefsTest, NothingReachesTheDiskBeforeSave) {
+  {
+    auto p = open();
+    p->set_int("coins", 100);
+    ASSERT_TRUE(p->save());
+    p->set_int("coins", 250);
+    p->set_string("unsaved", "x");
+    p->delete_all();
+    EXPECT_EQ(p->pending_changes(), 1);
+  }
+  auto p = open();
+  EXPECT_EQ(p->get_int("coins"), 100);
+  EXPECT_FALSE(p->has_key("unsaved"));
+  EXPECT_EQ(p->pending_changes(), 0);
+}
+
+TEST_F(SqlitePrefsTest, DeletesReachTheDiskAtSave) {
+  {
+    auto p = open();
+    for (const char* k : {"a", "b", "c"}) p->set_int(k, 1);
+    ASSERT_TRUE(p->save());
+    p->delete_key("b");
+    p->set_int("c", 2);
+    p->delete_key("c");  // set then deleted before the save: gone on disk too
+    ASSERT_TRUE(p->save());
+  }
+  {
+    auto p = open();
+    EXPECT_TRUE(p->has_key("a"));
+    EXPECT_FALSE(p->has_key("b"));
+    EXPECT_FALSE(p->has_key("c"));
+    p->delete_all();
+    p->set_int("afterReset", 5);
+    ASSERT_TRUE(p->save());
+  }
+  auto p = open();
+  EXPECT_FALSE(p->has_key("a"));
+  EXPECT_EQ(p->get_int("afterReset"), 5);
+}
+
+TEST_F(SqlitePrefsTest, SaveWritesAllOrNothingAndKeepsChangesPendingOnFailure) {
+  auto p = open();
+  p->set_int("a", 1);
+  p->set_int("b", 2);
+  ASSERT_TRUE(p->save());
+
+  // Another connection makes one write of the next save fail, after others have run
+  // (keys are written in order: "a", "c" come before "poison").
+  {
+    RawDb raw(file_);
+    raw.exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'poison' "
+        "BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
+  }
+  p->set_int("a", 10);
+  p->delete_key("b");
+  p->set_int("c", 3);
+  p->set_int("poison", 4);
+  p->set_int("z", 5);
+  {
+    LogCapture log;
+    EXPECT_FALSE(p->save());
+    EXPECT_EQ(log.count("could not save"), 1);
+    EXPECT_TRUE(log.has_fragment(file_.string()));
+    EXPECT_TRUE(log.has_fragment("disk refused"));
+  }
+  EXPECT_EQ(p->get_int("a"), 10);
+  EXPECT_EQ(p->pending_changes(), 5);
+  {
+    auto other = open();
+    EXPECT_EQ(other->get_int("a"), 1);
+    EXPECT_EQ(other->get_int("b"), 2);
+    EXPECT_FALSE(other->has_key("c"));
+  }
+
+  RawDb(file_).exec("DROP TRIGGER refuse");
+  EXPECT_TRUE(p->save());
+  EXPECT_EQ(p->pending_changes(), 0);
+  p.reset();
+  auto reopened = open();
+  EXPECT_EQ(reopened->get_int("a"), 10);
+  EXPECT_FALSE(reopened->has_key("b"));
+  EXPECT_EQ(reopened->get_int("c"), 3);
+  EXPECT_EQ(reopened->get_int("poison"), 4);
+  EXPECT_EQ(reopened->get_int("z"), 5);
+}
+
+TEST_F(SqlitePrefsTest, BusyFileIsLeftAloneAndTheStoreRunsFromMemory) {
+  {
+    auto p = open();
+    p->set_int("coins", 70);
+    ASSERT_TRUE(p->save());
+  }
+  const std::string before = read_bytes(file_);
+  RawDb holder(file_);
+  holder.exec("PRAGMA locking_mode=EXCLUSIVE");
+  holder.exec("BEGIN EXCLUSIVE");
+
+  LogCapture log;
+  auto p = SqlitePrefs::open(file_);
+  EXPECT_TRUE(p->memory_only());
+  EXPECT_TRUE(log.has_fragment("progress will not be saved"));
+  EXPECT_TRUE(broken_files().empty());
+  EXPECT_EQ(read_bytes(file_), before);
+  p->set_int("coins", 71);
+  EXPECT_EQ(p->get_int("coins"), 71);
+  EXPECT_FALSE(p->save());
+}
+
+TEST_F(SqlitePrefsTest, NoPlaceForAFileGivesAMemoryOnlyStore) {
+  // The store's folder is taken by a plain file.
+  fs::create_directories(file_.parent_path().parent_path());
+  write_bytes(file_.parent_path(), "not a folder");
+
+  LogCapture log;
+  auto p = SqlitePrefs::open(file_);
+  ASSERT_TRUE(p->memory_only());
+  EXPECT_EQ(log.count("progress will not be saved"), 1);
+  EXPECT_TRUE(log.has_fragment(file_.string()));
+  p->set_float("volume", 0.25f);
+  EXPECT_EQ(p->get_float("volume"), 0.25f);
+  log.clear();
+  EXPECT_FALSE(p->save());
+  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(read_bytes(file_.parent_path()), "not a folder");
+}
+
+// The child opens the store, saves twice, makes one more change without saving, reports
+// "saved" through the pipe and spins until the parent kills it.
+TEST_F(SqlitePrefsTest, SavedValuesSurviveTheProcessBeingKilled) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    auto p = SqlitePrefs::open(file_);
+    p->set_int("coins", 1234);
+    p->set_float("volume", 0.3f);
+    p->set_string("name", "Ada");
+    if (!p->save()) ::_exit(2);
+    p->set_int("maxLevelWorld1", 6);
+    p->set_int("coins", 1300);
+    if (!p->save()) ::_exit(3);
+    p->set_int("coins", 9999);
+    p->set_string("unsaved", "lost");
+    if (::write(fds[1], "saved", 5) != 5) ::_exit(4);
+    volatile std::uint64_t spin = 0;
+    for (;;) spin = spin + 1;
+  }
+  ::close(fds[1]);
+  char buf[8] = {};
+  pollfd pfd{fds[0], POLLIN, 0};
+  ssize_t n = ::poll(&pfd, 1, 20000) == 1 ? ::read(fds[0], buf, 5) : -1;
+  ::close(fds[0]);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_EQ(n, 5) << "child never reported; status " << status;
+  ASSERT_EQ(std::string(buf, 5), "saved");
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  // The killed process never closed the store: the saves are only in the WAL.
+  EXPECT_TRUE(fs::exists(file_.string() + "-wal"));
+
+  LogCapture log;
+  auto p = open();
+  EXPECT_EQ(p->get_int("coins"), 1300);
+  EXPECT_EQ(p->get_float("volume"), 0.3f);
+  EXPECT_EQ(p->get_string("name"), "Ada");
+  EXPECT_EQ(p->get_int("maxLevelWorld1"), 6);
+  EXPECT_FALSE(p->has_key("unsaved"));
+  EXPECT_TRUE(log.lines().empty());
+}
+
+// ---- damaged files
+
+struct Damage {
+  const char* name;
+  // Leaves a damaged store at `file`.
+  std::function<void(const fs::path& file)> apply;
+  friend void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+};
+
+class SqlitePrefsDamaged : public SqlitePrefsTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(SqlitePrefsDamaged, FileIsMovedAsideAndAFreshStoreStarts) {
+  fs::create_directories(file_.parent_path());
+  GetParam().apply(file_);
+  const std::string damaged = read_bytes(file_);
+  ASSERT_FALSE(damaged.empty());
+
+  {
+    LogCapture log;
+    auto p = SqlitePrefs::open(file_);
+    ASSERT_FALSE(p->memory_only());
+    auto broken = broken_files();
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(read_bytes(broken[0]), damaged) << "the damaged file must be kept as it was";
+    EXPECT_EQ(log.lines().size(), 1u);
+    ASSERT_FALSE(log.lines().empty());
+    const std::string& line = log.lines()[0];
+    EXPECT_NE(line.find(file_.string() + " "), std::string::npos) << line;
+    EXPECT_NE(line.find(broken[0].string()), std::string::npos) << line;
+    EXPECT_NE(broken[0].filename().string().find(".broken-20"), std::string::npos);
+
+    EXPECT_FALSE(p->has_key("coins"));
+    p->set_int("coins", 5);
+    ASSERT_TRUE(p->save());
+  }
+  LogCapture log;
+  auto p = open();
+  EXPECT_EQ(p->get_int("coins"), 5);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(broken_files().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SqlitePrefsDamaged,
+    ::testing::Values(
+        Damage{"RandomBytes",
+               [](const fs::path& file) {
+                 std::mt19937 rng(1234);
+                 std::string bytes(8192, '\0');
+                 for (char& c : bytes) c = static_cast<char>(rng());
+                 write_bytes(file, bytes);
+               }},
+        Damage{"TruncatedDatabase",
+               [](const fs::path& file) {
+                 {
+                   auto p = SqlitePrefs::open(file);
+                   for (int i = 0; i < 300; ++i)
+                     p->set_string("level" + std::to_string(i), std::string(200, 'a' + i % 26));
+                   ASSERT_TRUE(p->save());
+                 }
+                 ASSERT_FALSE(fs::exists(file.string() + "-wal"));
+                 fs::resize_file(file, fs::file_size(file) / 2);
+               }},
+        Damage{"SomeOtherDatabase",
+               [](const fs::path& file) {
+                 RawDb(file).exec("CREATE TABLE prefs (name TEXT, score INTEGER)");
+               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sh
