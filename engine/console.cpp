@@ -212,7 +212,7 @@ std::string Console::execute(const std::string& line) {
     if (!o) return err(why);
     if (cmd == "text") {
       if (!o->text()) return err("'" + a[1] + "' has no text");
-      return "ok " + escape_answer(o->text()->text());
+      return ok(o->text()->text());
     }
     if (cmd == "active") return ok(o->active_in_hierarchy() ? "1" : "0");
     if (cmd == "image") {
@@ -229,13 +229,13 @@ std::string Console::execute(const std::string& line) {
     }
     std::vector<std::string> names;
     for (const auto& c : o->children()) names.push_back(c->name());
-    return "ok " + escape_answer(detail::join_list(names));
+    return ok(detail::join_list(names));
   }
   if (cmd == "exists") {
     if (auto u = need(1, 1, "exists PATH"); !u.empty()) return u;
     return ok(resolve(a[1]) ? "1" : "0");
   }
-  if (cmd == "scene") return "ok " + escape_answer(world.scene_name());
+  if (cmd == "scene") return ok(world.scene_name());
   if (cmd == "tree") {
     if (n == 0) {
       std::string out;

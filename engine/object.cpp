@@ -119,8 +119,8 @@ int Object::sibling_index() const {
 
 void Object::set_sibling_index(int index) {
   if (!parent_) return;
-  auto owned = parent_->detach_child(this);
   Object* p = parent_;
+  auto owned = p->detach_child(this);
   p->attach_child(std::move(owned), index);
 }
 

@@ -15,21 +15,21 @@
 //
 // Durability: synchronous=FULL. A save() that returned true survives the process being
 // killed right after and also the device losing power. Wall-clock cost of one save() of one
-// changed int in a 60-key store, from bench/prefs_bench (ext4 on a virtual disk, medians of
-// 5 repetitions):
-//   WAL + synchronous=FULL    (shipped)                    297 us
-//   WAL + synchronous=NORMAL                                30 us
-//   whole store rewritten as XML + fsync + rename          461 us  (1.55x the shipped save)
+// changed int in a 60-key store, from bench/prefs_bench (RelWithDebInfo, ext4 on a virtual
+// disk, medians of 5 repetitions; the spread is over 4 runs of the program):
+//   WAL + synchronous=FULL    (shipped)                144 us  (140..170)
+//   WAL + synchronous=NORMAL                            24 us  (24..25)
+//   whole store rewritten as XML + fsync + rename      356 us  (354..391), 2.5x the shipped save
 // NORMAL also survives a killed process (the commit sits in the OS cache) but can lose the
-// last saves when the power goes; its only saving is the one fsync of the WAL. A third of a
-// millisecond is far below one frame (16.7 ms), so the game can save whenever progress
-// changes and still keep power-loss safety.
+// last saves when the power goes; all it saves is the one fsync of the WAL per commit.
+// A sixth of a millisecond is far below one frame (16.7 ms), so the game can save whenever
+// progress changes and still keep power-loss safety.
 //
 // A damaged file (cannot be opened, is not a database, fails PRAGMA quick_check, or holds a
 // different table) is moved aside to `<file>.broken-YYYYMMDD-HHMMSS` (with its -wal, -shm
 // and -journal files, if any, next to it as `<broken>-wal` ...), never deleted; one error
-// line names both paths and a fresh store starts. If no store can be kept at `file` at all,
-// (or the file is held locked by another process) the store runs from memory only, logs
+// line names both paths and a fresh store starts. If no store can be kept at `file` at all
+// (or the file is held locked by another process), the store runs from memory only, logs
 // that progress will not be saved, and every save() returns false.
 #pragma once
 

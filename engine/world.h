@@ -88,6 +88,8 @@ class World {
   std::shared_ptr<AsyncSceneLoad> request_load_async(std::string_view name, std::string* error);
   // Replaces the scene now (the console's `load` and tests use it between frames).
   bool load_now(std::string_view name, std::string* error);
+  // Replaces the scene now with one already read (tests build scenes from text).
+  void load_parsed(std::shared_ptr<const Template> scene) { install_scene(std::move(scene)); }
   void unload_scene();
   bool back_released() const { return back_released_; }
   // The back key counts as released during the next frame.

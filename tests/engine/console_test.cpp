@@ -1,0 +1,216 @@
+// The console language, in process, and one end-to-end run of the real program.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/object.h"
+#include "platform/clock.h"
+#include "platform/prefs.h"
+#include "tests/engine/harness.h"
+
+namespace sh::test {
+namespace {
+
+const char* kScene = R"(
+<scene name="Console">
+  <controller name="Blink" default="Idle"><state name="Idle"/><state name="On" length="1" end="loop"/></controller>
+  <object name="Canvas">
+    <object name="Label"><text>two
+lines</text></object>
+    <object name="Bar"><image sprite="ui/bar" color="#ff000080" fill="0.25" fill-method="horizontal"/></object>
+    <object name="Probe"><component class="Probe" label="C"/><animator controller="Blink"/></object>
+    <object name="Off" active="0"><object name="Inner"/></object>
+  </object>
+</scene>)";
+
+TEST(Console, ReadsWhatIsShown) {
+  Harness h;
+  h.load_text(kScene);
+  struct Case {
+    const char* command;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"scene", "ok Console"},
+      {"text Canvas/Label", "ok two\\nlines"},
+      {"image Canvas/Bar", "ok ui/bar #ff000080 0.25 1"},
+      {"anim Canvas/Probe", "ok Idle 1"},
+      {"children Canvas", "ok Label|Bar|Probe|Off"},
+      {"exists Canvas/Off/Inner", "ok 1"},
+      {"active Canvas/Off/Inner", "ok 0"},
+      {"exists Canvas/Nope", "ok 0"},
+      {"tree Canvas/Off", "ok ~Off[Inner]"},
+      {"text Canvas/Bar", "error: 'Canvas/Bar' has no text"},
+      {"image Canvas/Nope", "error: no object at 'Canvas/Nope'"},
+      {"fly away", "error: unknown command 'fly'"},
+      {"text", "error: usage: text PATH"},
+      {"get Canvas/Probe Probe", "error: usage: get PATH COMPONENT FIELD"},
+      {"text \"Canvas/Label", "error: unclosed quote"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(h.run(c.command), c.answer) << c.command;
+}
+
+TEST(Console, CallsOperationsAndReadsAndWritesFields) {
+  Harness h;
+  h.load_text(kScene);
+  auto* p = h.component<Probe>("Canvas/Probe");
+  EXPECT_EQ(h.run("call Canvas/Probe Probe Add 4"), "ok");
+  EXPECT_EQ(h.run("call Canvas/Probe Probe Say hello there"), "ok");
+  EXPECT_EQ(h.run("call Canvas/Probe Probe Target Canvas/Off/Inner"), "ok");
+  EXPECT_EQ(p->total, 4);
+  EXPECT_EQ(p->said, "hello there");
+  EXPECT_EQ(p->target, h.at("Canvas/Off/Inner"));
+  EXPECT_EQ(h.run("call Canvas/Probe Probe Add four"), "error: 'four' is not an integer");
+  EXPECT_EQ(h.run("call Canvas/Probe Probe Hit 1"), "error: Hit takes no argument");
+  EXPECT_EQ(h.run("call Canvas/Probe Probe Nope").rfind("error: Probe has no operation 'Nope'", 0), 0u);
+  EXPECT_EQ(h.run("call Canvas/Label Probe Hit"), "error: 'Canvas/Label' has no component Probe");
+  EXPECT_EQ(h.run("get Canvas/Probe Probe total"), "ok 4");
+  EXPECT_EQ(h.run("set Canvas/Probe Probe total 9"), "ok");
+  EXPECT_EQ(p->total, 9);
+  EXPECT_EQ(h.run("set Canvas/Probe Probe total x"), "error: 'x' is not an integer");
+  EXPECT_EQ(h.run("get Canvas/Probe Probe target"), "ok Canvas/Off/Inner");
+  EXPECT_EQ(h.run("get-static Probe class_counter"), "ok 7");
+  EXPECT_EQ(h.run("set-static Probe class_counter 11"), "ok");
+  EXPECT_EQ(Probe::class_counter, 11);
+  Probe::class_counter = 7;
+  // Routines started by name through `call`, and time passing through `wait`.
+  EXPECT_EQ(h.run("call Canvas/Probe Probe Ticker"), "ok");
+  EXPECT_EQ(h.run("wait 2"), "ok");
+  EXPECT_EQ(count_in_trace("C.tick"), 2);
+  EXPECT_EQ(h.run("frames 3"), "ok");
+  EXPECT_EQ(h.run("wait -1"), "error: the amount must be positive");
+}
+
+TEST(Console, StoreClockPauseAndQuit) {
+  TempDir dir;
+  {
+    Harness h(dir.path());
+    h.load_text(kScene);
+    EXPECT_EQ(h.run("pref-set coins int 250"), "ok");
+    EXPECT_EQ(h.run("pref-set \"maxLevelWorld1 \" int 3"), "ok");
+    EXPECT_EQ(h.run("pref-set VremeQuit string 12/23/2026 10:00:00"), "ok");
+    EXPECT_EQ(h.run("pref-set ChefTimer float 7199.5"), "ok");
+    EXPECT_EQ(h.run("pref-get coins"), "ok int 250");
+    EXPECT_EQ(h.run("pref-get \"maxLevelWorld1 \""), "ok int 3");
+    EXPECT_EQ(h.run("pref-has maxLevelWorld1"), "ok 0") << "the key with the trailing space is another key";
+    EXPECT_EQ(h.run("pref-get VremeQuit"), "ok string 12/23/2026 10:00:00");
+    EXPECT_EQ(h.run("pref-get ChefTimer"), "ok float 7199.5");
+    EXPECT_EQ(h.run("pref-set coins money 1"), "error: the type is int, float or string");
+    EXPECT_EQ(h.run("pref-get nothing"), "error: no key 'nothing'");
+    EXPECT_EQ(h.run("pref-save"), "ok");
+    EXPECT_EQ(h.run("pref-del coins"), "ok");
+    EXPECT_EQ(h.run("pref-has coins"), "ok 0");
+    EXPECT_EQ(h.run("clock 2026-02-28 23:59:30"), "ok");
+    EXPECT_EQ(h.engine().clock().now().iso(), "2026-02-28 23:59:30");
+    EXPECT_EQ(h.run("clock +45"), "ok");
+    EXPECT_EQ(h.engine().clock().now().iso(), "2026-03-01 00:00:15");
+    EXPECT_EQ(h.run("clock tomorrow"), "error: usage: clock YYYY-MM-DD HH:MM:SS | clock +SECONDS");
+    clear_trace();
+    EXPECT_EQ(h.run("pause"), "ok");
+    EXPECT_EQ(h.run("resume"), "ok");
+    EXPECT_EQ(trace(), (std::vector<std::string>{"C.pause1", "C.pause0"}));
+    EXPECT_EQ(h.run("quit"), "ok");
+    EXPECT_EQ(count_in_trace("C.quit"), 1);
+    EXPECT_TRUE(h.console().quit_requested());
+  }
+  Harness again(dir.path());
+  // The delete of "coins" was saved by the quit.
+  EXPECT_FALSE(again.engine().prefs().has_key("coins"));
+  EXPECT_EQ(again.engine().prefs().get_int("maxLevelWorld1 "), 3);
+}
+
+TEST(Console, BackKeyIsReleasedDuringTheNextFrameOnly) {
+  // Records whether update() saw the back key.
+  Harness h;
+  h.load_text(kScene);
+  h.frames(1);
+  EXPECT_FALSE(h.world().back_released());
+  EXPECT_EQ(h.run("back"), "ok");
+  EXPECT_TRUE(h.world().back_released()) << "the frame run by `back` saw the key";
+  h.frames(1);
+  EXPECT_FALSE(h.world().back_released());
+}
+
+// Runs the real program with `input` on its standard input; returns its standard output.
+std::string run_program(const std::vector<std::string>& args, const std::string& input, int& status) {
+  int in_pipe[2], out_pipe[2];
+  EXPECT_EQ(pipe(in_pipe), 0);
+  EXPECT_EQ(pipe(out_pipe), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in_pipe[0], 0);
+    dup2(out_pipe[1], 1);
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    close(in_pipe[1]);
+    close(out_pipe[0]);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(in_pipe[0]);
+  close(out_pipe[1]);
+  ssize_t ignored = write(in_pipe[1], input.data(), input.size());
+  (void)ignored;
+  close(in_pipe[1]);
+  std::string out;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(out_pipe[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  close(out_pipe[0]);
+  waitpid(pid, &status, 0);
+  return out;
+}
+
+TEST(ConsoleProgram, AnswersOneLinePerCommandAndKeepsTheStore) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "assets" / "scenes");
+  std::ofstream(dir.path() / "assets" / "scenes" / "Small.xml")
+      << "<scene name=\"Small\"><object name=\"Canvas\"><object name=\"Title\"><text>Stackhouse</text></object>"
+         "<object name=\"Hidden\" active=\"0\"/></object></scene>";
+  const std::string data = (dir.path() / "data").string();
+  const std::vector<std::string> args = {STACKHOUSE_BINARY, "--headless", "--console", "--scene", "Small",
+                                         "--assets", (dir.path() / "assets").string(), "--data-dir", data};
+  int status = 0;
+  const std::string out = run_program(args,
+                                      "scene\n"
+                                      "text Canvas/Title\n"
+                                      "exists Canvas/Hidden\n"
+                                      "active Canvas/Hidden\n"
+                                      "tap Canvas/Title\n"
+                                      "bogus\n"
+                                      "wait 0.5\n"
+                                      "pref-set coins int 42\n"
+                                      "pref-save\n"
+                                      "quit\n",
+                                      status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  EXPECT_EQ(out,
+            "ok Small\n"
+            "ok Stackhouse\n"
+            "ok 1\n"
+            "ok 0\n"
+            "error: 'Canvas/Title' is not a button\n"
+            "error: unknown command 'bogus'\n"
+            "ok\n"
+            "ok\n"
+            "ok\n"
+            "ok\n");
+  // A second run finds what the first saved.
+  const std::string again = run_program(args, "pref-get coins\n", status);
+  EXPECT_EQ(again, "ok int 42\n");
+  // A missing first scene is a clear failure, not a crash.
+  std::vector<std::string> bad = args;
+  bad[4] = "Missing";
+  run_program(bad, "", status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+}
+
+}  // namespace
+}  // namespace sh::test

@@ -1,0 +1,88 @@
+#include "tests/engine/harness.h"
+
+#include <atomic>
+#include <random>
+#include <unistd.h>
+
+namespace sh::test {
+
+std::vector<std::string>& trace() {
+  static std::vector<std::string> t;
+  return t;
+}
+void clear_trace() { trace().clear(); }
+int count_in_trace(const std::string& entry) {
+  int n = 0;
+  for (const auto& e : trace()) n += e == entry;
+  return n;
+}
+
+void Probe::bind(ClassBinder<Probe>& b) {
+  b.op("Hit", &Probe::Hit);
+  b.op("Add", &Probe::Add);
+  b.op("Say", &Probe::Say);
+  b.op("Toggle", &Probe::Toggle);
+  b.op("Target", &Probe::Target);
+  b.op("SelfDestruct", &Probe::SelfDestruct);
+  b.routine("Ticker", &Probe::Ticker);
+  b.routine("Steps", &Probe::Steps);
+  b.field("label", &Probe::label);
+  b.field("total", &Probe::total);
+  b.field("running", &Probe::running);
+  b.field("target", &Probe::target);
+  b.static_field("class_counter", &Probe::class_counter);
+}
+
+Routine Probe::Ticker() {
+  while (running) {
+    co_await wait(1.0);
+    note("tick");
+  }
+}
+
+Routine Probe::Steps() {
+  note("step0");
+  co_await next_frame();
+  note("step1");
+  co_await wait(0.5);
+  note("step2");
+}
+
+Harness::Harness(std::filesystem::path data_dir) {
+  register_component<Probe>();
+  EngineOptions opt;
+  opt.headless = true;
+  opt.seed = 1234;
+  opt.data_dir = std::move(data_dir);
+  engine_ = std::make_unique<Engine>(opt);
+  console_ = std::make_unique<Console>(*engine_);
+  clear_trace();
+}
+
+Harness::~Harness() = default;
+
+void Harness::load_text(const std::string& xml) {
+  std::string error;
+  auto scene = parse_scene_text(xml, "test.xml", error);
+  ASSERT_TRUE(scene) << error;
+  world().load_parsed(scene);
+}
+
+void Harness::frames(int n) {
+  for (int i = 0; i < n; ++i) engine_->frame();
+}
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  std::random_device rd;
+  path_ = std::filesystem::temp_directory_path() /
+          ("stackhouse-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(rd()));
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace sh::test
