@@ -1,0 +1,79 @@
+// The advertising services of the headless build and of tests: nothing is shown; a
+// test (or the console) decides what happens. By default every load succeeds at once
+// and a shown video plays to the end at once (opening, started, rewarded, closed).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ads.h"
+
+namespace sh {
+
+enum class VideoOutcome { finish, skip, stay_open };
+
+class ScriptedRewardedVideo final : public RewardedVideo {
+ public:
+  void set_events(RewardedVideoEvents events) override { events_ = std::move(events); }
+  void load(const AdRequest&, const std::string& ad_unit_id) override;
+  bool is_loaded() const override { return loaded_; }
+  void show() override;
+
+  // Script.
+  std::string fail_next_load;  // non-empty: the next load fails with this message
+  bool loads_succeed = true;
+  VideoOutcome outcome = VideoOutcome::finish;
+  double reward_amount = 1;
+  std::string reward_type = "coins";
+  // For a video left open (stay_open): end it now.
+  void finish();
+  void skip();
+  int loads = 0, shows = 0;
+  std::string last_ad_unit;
+
+ private:
+  RewardedVideoEvents events_;
+  bool loaded_ = false;
+  bool open_ = false;
+};
+
+class ScriptedInterstitial final : public Interstitial {
+ public:
+  void set_events(InterstitialEvents events) override { events_ = std::move(events); }
+  void load(const AdRequest&) override;
+  bool is_loaded() const override { return loaded_; }
+  void show() override;
+  bool loads_succeed = true;
+  int loads = 0, shows = 0;
+
+ private:
+  InterstitialEvents events_;
+  bool loaded_ = false;
+};
+
+class ScriptedFirstAds final : public FirstAdService {
+ public:
+  void initialize(const std::string& app_id) override { initialized_with = app_id; }
+  RewardedVideo& rewarded_video() override { return video; }
+  std::unique_ptr<Interstitial> create_interstitial(const std::string& ad_unit_id) override;
+  ScriptedRewardedVideo video;
+  std::string initialized_with;
+  // The last interstitial made (owned by the caller).
+  ScriptedInterstitial* last_interstitial = nullptr;
+  bool interstitials_load = true;
+};
+
+class ScriptedSecondAds final : public SecondAdService {
+ public:
+  void initialize(const std::string& game_id) override { initialized_with = game_id; }
+  bool is_ready(const std::string&) const override { return ready; }
+  void show(const std::string& placement, std::function<void(ShowResult)> on_result) override;
+  bool ready = true;
+  ShowResult result = ShowResult::finished;
+  std::string initialized_with, last_placement;
+};
+
+ScriptedFirstAds& scripted_first_ads();
+ScriptedSecondAds& scripted_second_ads();
+
+}  // namespace sh

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Shared set-up of ./play and ./test: checks the Debian packages the game needs (installs
+# the missing ones when run as root, otherwise prints the exact command), then configures
+# and builds with CMake. Usage: scripts/setup.sh play|test
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+purpose=${1:-play}
+packages=(g++ make cmake pkg-config
+          libsqlite3-dev libpugixml-dev
+          libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+          fonts-dejavu-core)
+if [ "$purpose" = test ]; then
+  packages+=(libgtest-dev libbenchmark-dev xvfb xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing missing packages: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "Stackhouse needs these Debian packages, which are not installed:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    echo "Run that line (or run this command as root), then try again." >&2
+    exit 1
+  fi
+fi
+
+build_dir=${STACKHOUSE_BUILD_DIR:-build}
+jobs=$(nproc 2>/dev/null || echo 2)
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "$purpose" = play ]; then
+  options+=(-DSTACKHOUSE_TESTS=OFF -DSTACKHOUSE_BENCH=OFF)
+else
+  options+=(-DSTACKHOUSE_TESTS=ON -DSTACKHOUSE_BENCH=ON)
+fi
+cmake -S . -B "$build_dir" "${options[@]}" > "$build_dir.configure.log" 2>&1 || {
+  cat "$build_dir.configure.log" >&2
+  echo "CMake could not configure the build (log above)." >&2
+  exit 1
+}
+cmake --build "$build_dir" -j "$jobs"
