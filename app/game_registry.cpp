@@ -1,11 +1,22 @@
 #include "app/game_registry.h"
 
+#include "kitchen/CharacterChanger.h"
+#include "kitchen/LevelGenerator.h"
 #include "platform/registry.h"
+#include "shell/GameServicesLoader.h"
+#include "state/CharacterParser.h"
+#include "state/GlobalVariables.h"
+#include "state/LevelsParser.h"
 
 namespace sh {
 
 void register_game_components() {
-  // Game component classes are added here as their subsystems land.
+  register_component<game::GlobalVariables>();
+  register_component<game::LevelsParser>();
+  register_component<game::CharacterParser>();
+  register_component<game::GameServicesLoader>();
+  register_component<game::LevelGenerator>();
+  register_component<game::CharacterChanger>();
 }
 
 }  // namespace sh

@@ -1,0 +1,95 @@
+// Labels for the desktop: markup read into runs, laid out with DejaVu Sans through
+// SDL2_ttf (wrapping, alignment, best fit, line spacing, outline) and rasterised once
+// into a texture that is kept while the label stays the same.
+//
+// Owned by the SDL renderer; every call happens on the main thread between SDL_Init
+// and SDL_Quit. Font sizes are canvas pixels; they are rasterised at the window's
+// scale so text stays crisp at any window size.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/sdl/markup.h"
+#include "platform/ui.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace sh::sdl {
+
+// How many labels have been rasterised since the program started (a new texture made
+// from text). An unchanged label redrawn adds nothing.
+uint64_t text_rasterisations();
+
+// A rasterised label and where it goes in the label's own space (canvas pixels, origin
+// at the rectangle's centre, y up).
+struct LabelImage {
+  SDL_Texture* texture = nullptr;
+  float left = 0, top = 0, width = 0, height = 0;
+  int font_size = 0;  // the size used (smaller than asked after a best fit)
+  int lines = 0;
+};
+
+// One line of a laid-out label, in window pixels from the top-left of the text block.
+struct LaidOutPiece {
+  int run = 0;
+  std::string text;
+  float x = 0, width = 0;
+};
+struct LaidOutLine {
+  std::vector<LaidOutPiece> pieces;
+  float width = 0;
+  float top = 0;
+  float ascent = 0, descent = 0;  // descent is negative, as SDL_ttf gives it
+};
+struct Layout {
+  std::vector<LaidOutLine> lines;
+  float width = 0, height = 0;
+};
+
+class TextRenderer {
+ public:
+  // Looks for the fonts; without them every label is skipped after one error line.
+  explicit TextRenderer(SDL_Renderer* renderer);
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  bool available() const { return available_; }
+
+  // The label of object `id` as it should look now at `scale` window pixels per canvas
+  // pixel, made when the text, its look, the rectangle or the scale changed. Null for
+  // an empty label or without fonts. Valid until the next call for the same id or
+  // end_frame().
+  const LabelImage* label(uint64_t id, const Text& text, Vec2 rect_size, float scale);
+  // Frees the labels no one asked for since the previous end_frame().
+  void end_frame();
+
+  // Lays `runs` out at `scale` (window pixels per canvas pixel); wraps at `wrap_width`
+  // window pixels when it is positive. Sizes of the runs are canvas pixels.
+  Layout layout(const std::vector<TextRun>& runs, float scale, float wrap_width, float line_spacing);
+  // The font size that makes `text` fit `rect_size` (canvas pixels), for a best fit.
+  int fitting_size(const Text& text, Vec2 rect_size, float scale);
+
+ private:
+  struct Entry;
+  TTF_Font* font(bool bold, bool italic, int px, int outline_px);
+  std::vector<TextRun> runs_for(const Text& text, int size);
+  SDL_Surface* rasterise(const Text& text, const std::vector<TextRun>& runs, const Layout& lay,
+                         Vec2 rect_px, float scale, float& off_x, float& off_y);
+
+  SDL_Renderer* renderer_;
+  bool available_ = false;
+  std::string paths_[4];  // regular, bold, italic, bold italic ("" when missing)
+  std::map<uint64_t, TTF_Font*> fonts_;
+  std::unordered_map<uint64_t, std::unique_ptr<Entry>> labels_;
+};
+
+}  // namespace sh::sdl

@@ -1,0 +1,828 @@
+#include "kitchen/LevelGenerator.h"
+
+#include <algorithm>
+
+#include "kitchen/CharacterChanger.h"
+#include "platform/animator.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "state/CharacterParser.h"
+#include "state/GlobalVariables.h"
+#include "state/LevelsParser.h"
+
+namespace game {
+namespace {
+
+const sh::Color kWhite{1, 1, 1, 1};
+
+// A scene object the kitchen needs; a missing one is a fault of the scene, said once.
+sh::Object* Need(const std::string& path) {
+  sh::Object* o = sh::find_object(path);
+  if (!o) sh::log_error("LevelGenerator: the scene has no active object '" + path + "'");
+  return o;
+}
+
+void SetSprite(sh::Object* o, const sh::Sprite& s) {
+  if (o && o->image()) o->image()->sprite = s;
+}
+
+std::string Ints(const std::vector<int>& v) {
+  std::string out;
+  for (int x : v) out += std::to_string(x) + " ";
+  return out;
+}
+
+}  // namespace
+
+void CallKitchen(const char* object, const char* component, const char* op, const sh::Value& arg) {
+  sh::Object* o = sh::find_object(object);
+  if (!o) return;
+  if (sh::Component* c = o->get_component(component)) c->call(op, arg);
+}
+
+void Sound(const char* op) {
+  if (sh::Component* c = sh::find_component("SoundManager")) c->call(op);
+}
+
+void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
+  b.op("GenerateNewOrder", &LevelGenerator::GenerateNewOrder);
+  b.op("NewCharacter", &LevelGenerator::NewCharacter);
+  b.op("MainMealOrded", &LevelGenerator::MainMealOrded);
+  b.op("SideMealOrder", &LevelGenerator::SideMealOrder);
+  b.op("ResetMainFood", &LevelGenerator::ResetMainFood);
+  b.op("ResetSideFood", &LevelGenerator::ResetSideFood);
+  b.op("FoodDeliveryStart", &LevelGenerator::FoodDeliveryStart);
+  b.op("ClickedIngredient", &LevelGenerator::ClickedIngredient);
+  b.op("ClickedSideFood", &LevelGenerator::ClickedSideFood);
+  b.op("AddPointsToScore", &LevelGenerator::AddPointsToScore);
+  b.op("EnableInteraction", &LevelGenerator::EnableInteraction);
+  b.op("DisableInteraction", &LevelGenerator::DisableInteraction);
+  b.routine("SetUpRoutine", &LevelGenerator::SetUpRoutine);
+  b.op("SetGoalPopUp", &LevelGenerator::SetGoalPopUp);
+  b.op("StartGameChange", &LevelGenerator::StartGameChange);
+  b.op("StartGame", &LevelGenerator::StartGame);
+  b.routine("StartGameCoorutine", &LevelGenerator::StartGameCoorutine);
+  b.op("ActivatePauseButton", &LevelGenerator::ActivatePauseButton);
+
+  b.field("maxNumberOfCharachters", &LevelGenerator::maxNumberOfCharachters);
+  b.field("WorldOneSprites", &LevelGenerator::WorldOneSprites);
+  b.field("WorldTwoSprites", &LevelGenerator::WorldTwoSprites);
+  b.field("WorldThreeSprites", &LevelGenerator::WorldThreeSprites);
+  b.field("IngredientsSprites", &LevelGenerator::IngredientsSprites);
+  b.field("IngredientWorld1ReferenceSprites", &LevelGenerator::IngredientWorld1ReferenceSprites);
+  b.field("IngredientWorld2ReferenceSprites", &LevelGenerator::IngredientWorld2ReferenceSprites);
+  b.field("IngredientWorld3ReferenceSprites", &LevelGenerator::IngredientWorld3ReferenceSprites);
+  b.field("IngredientOnTableWorld1ReferenceSprites", &LevelGenerator::IngredientOnTableWorld1ReferenceSprites);
+  b.field("IngredientOnTableWorld2ReferenceSprites", &LevelGenerator::IngredientOnTableWorld2ReferenceSprites);
+  b.field("IngredientOnTableWorld3ReferenceSprites", &LevelGenerator::IngredientOnTableWorld3ReferenceSprites);
+  b.field("empty", &LevelGenerator::empty);
+  b.field("SideFoodSprites", &LevelGenerator::SideFoodSprites);
+  b.field("SideFoodSpritesWorld1", &LevelGenerator::SideFoodSpritesWorld1);
+  b.field("SideFoodSpritesWorld2", &LevelGenerator::SideFoodSpritesWorld2);
+  b.field("SideFoodSpritesWorld3", &LevelGenerator::SideFoodSpritesWorld3);
+  b.field("UnlockedSpritesWorld1", &LevelGenerator::UnlockedSpritesWorld1);
+  b.field("UnlockedSpritesWorld2", &LevelGenerator::UnlockedSpritesWorld2);
+  b.field("UnlockedSpritesWorld3", &LevelGenerator::UnlockedSpritesWorld3);
+  b.field("TipsTemplate", &LevelGenerator::TipsTemplate);
+  b.field("hintHolder", &LevelGenerator::hintHolder);
+  b.field("sideFoodHintsHolder", &LevelGenerator::sideFoodHintsHolder);
+  b.field("hintPowerPrice", &LevelGenerator::hintPowerPrice);
+  b.field("tipsMasterPowerPrice", &LevelGenerator::tipsMasterPowerPrice);
+  b.field("happyTimePowerPrice", &LevelGenerator::happyTimePowerPrice);
+  b.field("firstOrder", &LevelGenerator::firstOrder);
+  b.field("mealPrice", &LevelGenerator::mealPrice);
+  b.field("DeliveryHolder", &LevelGenerator::DeliveryHolder);
+  b.field("MainMealOrder", &LevelGenerator::MainMealOrder);
+  b.field("SideFoodOrder", &LevelGenerator::SideFoodOrder);
+  b.field("DeliverySideFoodHolder", &LevelGenerator::DeliverySideFoodHolder);
+  b.field("FoodDeliveryHolder", &LevelGenerator::FoodDeliveryHolder);
+  b.field("CorrectHolder", &LevelGenerator::CorrectHolder);
+  b.field("CharacterChangerObject", &LevelGenerator::CharacterChangerObject);
+  b.field("CorrectSprite", &LevelGenerator::CorrectSprite);
+  b.field("IncorectSprite", &LevelGenerator::IncorectSprite);
+  b.field("lastNumberofMainMealOrders", &LevelGenerator::lastNumberofMainMealOrders);
+  b.field("numberofMainMealOrders", &LevelGenerator::numberofMainMealOrders);
+  b.field("maxNumberOfSideFoodOrders", &LevelGenerator::maxNumberOfSideFoodOrders);
+  b.field("numberOfSideFoodOrders", &LevelGenerator::numberOfSideFoodOrders);
+  b.field("numberOfIngredientsForMainMeal", &LevelGenerator::numberOfIngredientsForMainMeal);
+  b.field("currentIndexOfIngredient", &LevelGenerator::currentIndexOfIngredient);
+  b.field("maxNumberOfIngredientsPerOrder", &LevelGenerator::maxNumberOfIngredientsPerOrder);
+  b.field("lastIngredient", &LevelGenerator::lastIngredient);
+  b.field("ingredientsList", &LevelGenerator::ingredientsList);
+  b.field("sideFoodOrders", &LevelGenerator::sideFoodOrders);
+  b.field("sideFoodOrdersBackUp", &LevelGenerator::sideFoodOrdersBackUp);
+  b.field("allPosiblleSideFoodOrders", &LevelGenerator::allPosiblleSideFoodOrders);
+  b.field("championshipallMealsOrder", &LevelGenerator::championshipallMealsOrder);
+  b.field("currentSideOrder", &LevelGenerator::currentSideOrder);
+  b.field("sideFoodChecked", &LevelGenerator::sideFoodChecked);
+  b.field("mainFoodFoodChecked", &LevelGenerator::mainFoodFoodChecked);
+  b.field("championshipMainOrderIndex", &LevelGenerator::championshipMainOrderIndex);
+  b.field("championshipSideOrderIndex", &LevelGenerator::championshipSideOrderIndex);
+  b.field("championshipEndOrder", &LevelGenerator::championshipEndOrder);
+  b.field("girlNames", &LevelGenerator::girlNames);
+  b.field("boyNames", &LevelGenerator::boyNames);
+  b.field("character1RandomCurrent", &LevelGenerator::character1RandomCurrent);
+  b.field("character2RandomCurrent", &LevelGenerator::character2RandomCurrent);
+  b.field("character3RandomCurrent", &LevelGenerator::character3RandomCurrent);
+  b.field("character4RandomCurrent", &LevelGenerator::character4RandomCurrent);
+  b.field("character5RandomCurrent", &LevelGenerator::character5RandomCurrent);
+  b.field("character6RandomCurrent", &LevelGenerator::character6RandomCurrent);
+  b.field("character7RandomCurrent", &LevelGenerator::character7RandomCurrent);
+  b.field("setUpFailed", &LevelGenerator::setUpFailed);
+
+  b.static_field("videoChampAvailable", &videoChampAvailable);
+  b.static_field("videoChampWatched", &videoChampWatched);
+  b.static_field("timeFreezeActive", &timeFreezeActive);
+  b.static_field("winGame", &winGame);
+  b.static_field("currentCharacter", &currentCharacter);
+  b.static_field("lastCharacter", &lastCharacter);
+  b.static_field("score", &score);
+  b.static_field("tipsEarningsFinal", &tipsEarningsFinal);
+  b.static_field("mealEarningFinal", &mealEarningFinal);
+  b.static_field("gameActive", &gameActive);
+  b.static_field("gameStarted", &gameStarted);
+  b.static_field("customerActive", &customerActive);
+  b.static_field("hintsPowerActive", &hintsPowerActive);
+  b.static_field("tipsMasterPowerActive", &tipsMasterPowerActive);
+  b.static_field("happyTimePowerActive", &happyTimePowerActive);
+  b.static_field("numberOfTips", &numberOfTips);
+  b.static_field("isMadCustomer", &isMadCustomer);
+  b.static_field("numberOfCoinsTaken", &numberOfCoinsTaken);
+  b.static_field("tutorial", &tutorial);
+  b.static_field("tipsTutorial", &tipsTutorial);
+  b.static_field("timeVideoWatched", &timeVideoWatched);
+}
+
+int& LevelGenerator::RandomCurrent(int t) {
+  int* f[] = {&character1RandomCurrent, &character2RandomCurrent, &character3RandomCurrent, &character4RandomCurrent,
+              &character5RandomCurrent, &character6RandomCurrent, &character7RandomCurrent};
+  return *f[t];
+}
+
+int& LevelGenerator::RandomLast(int t) {
+  int* f[] = {&character1RandomLast, &character2RandomLast, &character3RandomLast, &character4RandomLast,
+              &character5RandomLast, &character6RandomLast, &character7RandomLast};
+  return *f[t];
+}
+
+// ---- small helpers ------------------------------------------------------------------
+
+sh::Object* LevelGenerator::ButtonOf(sh::Object* holder, int index) {
+  sh::Object* child = holder ? holder->child(index) : nullptr;
+  return child ? child->child(0) : nullptr;
+}
+
+void LevelGenerator::SetHint(sh::Object* holder, int index, bool on) {
+  sh::Object* button = ButtonOf(holder, index);
+  if (sh::Object* arrow = button ? button->child(0) : nullptr) arrow->set_active(on);
+}
+
+void LevelGenerator::SetSlot(sh::Object* holder, int index, const sh::Sprite& sprite) {
+  if (holder) SetSprite(holder->child(index), sprite);
+}
+
+void LevelGenerator::PlayAnim(sh::Object* o, const char* state) {
+  if (o && o->animator()) o->animator()->play(state);
+}
+
+int LevelGenerator::Goal() const {
+  const LevelStruct* row = LevelsParser::Row(GlobalVariables::currentLevel);
+  return row ? row->levelGoal : 0;
+}
+
+// ---- creation: per-level resets and the world's dressing ------------------------------
+
+void LevelGenerator::created() {
+  const int world = GlobalVariables::numberOfWorldSelected;
+  sh::log("SVET JE " + std::to_string(world));
+  timeVideoWatched = false;
+  CallKitchen("AdsManager", "AdsManager", "IsVideoRewardAvailable");
+  tipsEarningsFinal = 0;
+  mealEarningFinal = 0;
+  gameStarted = false;
+
+  const std::vector<sh::Sprite>* decor = nullptr;
+  const std::vector<sh::Sprite>* sides = nullptr;
+  const std::vector<sh::Sprite>* ingredients = nullptr;
+  const std::vector<sh::Sprite>* counter = nullptr;
+  switch (world) {
+    case 1: decor = &WorldOneSprites; sides = &SideFoodSpritesWorld1; ingredients = &IngredientWorld1ReferenceSprites; counter = &IngredientOnTableWorld1ReferenceSprites; break;
+    case 2: decor = &WorldTwoSprites; sides = &SideFoodSpritesWorld2; ingredients = &IngredientWorld2ReferenceSprites; counter = &IngredientOnTableWorld2ReferenceSprites; break;
+    case 0: decor = &WorldThreeSprites; sides = &SideFoodSpritesWorld3; ingredients = &IngredientWorld3ReferenceSprites; counter = &IngredientOnTableWorld3ReferenceSprites; break;
+    default: return;
+  }
+  if (world == 1) {
+    tutorial = GlobalVariables::currentLevel == 1 && !GlobalVariables::tutorialPassed;
+    tipsTutorial = !tutorial;
+  }
+  if (decor->size() < 10 || sides->size() < 4 || ingredients->size() < 14 || counter->size() < 14) {
+    sh::log_error("LevelGenerator: the world's sprite lists are too short to dress the counter");
+    return;
+  }
+  const auto& d = *decor;
+  SetSprite(Need("MainMenu/AnimationHolder/BG"), d[0]);
+  SetSprite(Need("MainMenu/AnimationHolder/BG/BGBlur"), d[1]);
+  SetSprite(Need("RestorantHolder"), d[2]);
+  SetSprite(Need("Tray"), d[3]);
+  SetSprite(Need("Plate"), d[4]);
+  SetSprite(Need("LeftLegImage"), d[5]);
+  SetSprite(Need("RightLegImage"), d[5]);
+  SetSprite(Need("TableHolderImage"), d[6]);
+  SetSprite(Need("BurgerPosterImage"), d[7]);
+  sh::Object* ingredientsHolder = Need("IngredientsHolder");
+  sh::Object* sideHolder = Need("SideFoodsHolder");
+  for (int k = 0; k < 14 && ingredientsHolder; ++k) SetSprite(ingredientsHolder->child(k), d[8]);
+  if (sh::Object* table = Need("TableHolder")) {
+    const int tiles = world == 1 ? 8 : 9;
+    for (int k = 0; k < tiles; ++k) SetSprite(table->child(k), d[9]);
+  }
+  if (SideFoodSprites.size() < 4) SideFoodSprites.resize(4);
+  for (int i = 0; i < 4 && sideHolder; ++i) {
+    SetSprite(sideHolder->child(i), d[8]);
+    SideFoodSprites[static_cast<size_t>(i)] = (*sides)[static_cast<size_t>(i)];
+    SetSprite(ButtonOf(sideHolder, i), SideFoodSprites[static_cast<size_t>(i)]);
+  }
+  if (IngredientsSprites.size() < 14) IngredientsSprites.resize(14);
+  for (int k = 0; k < 14; ++k) IngredientsSprites[static_cast<size_t>(k)] = (*ingredients)[static_cast<size_t>(k)];
+  for (int k = 0; k < 14 && ingredientsHolder; ++k) SetSprite(ButtonOf(ingredientsHolder, k), (*counter)[static_cast<size_t>(k)]);
+}
+
+void LevelGenerator::start() { start_routine("SetUpRoutine"); }
+
+// ---- level set-up ------------------------------------------------------------------------
+
+namespace {
+int FromTable(int level, std::initializer_list<std::pair<int, int>> rows, int last) {
+  // rows: (highest level of the row, value); levels above every row get `last`.
+  for (const auto& [upto, value] : rows)
+    if (level <= upto) return value;
+  return last;
+}
+}  // namespace
+
+sh::Routine LevelGenerator::SetUpRoutine() {
+  co_await sh::wait(1.0);
+  const int mode = GlobalVariables::GameplayMode;
+  const int level = GlobalVariables::currentLevel;
+  if (mode == 0) {
+    sh::log("Chef Championship MODE");
+    if (sh::Object* o = Need("PowerUpsHolder")) o->set_active(false);
+    if (sh::Object* tray = Need("FoodDeliveryHolder")) {
+      if (tray->animator()) tray->animator()->set_enabled(false);
+      tray->set_local_scale({1, 1, 1});
+      tray->rect().anchored_position = {-190, 236};
+    }
+    if (sh::Object* o = Need("LevelTimerHolder")) o->set_active(false);
+    if (sh::Object* o = Need("HeaderHolder/GoalHolder")) o->set_active(false);
+    if (sh::Object* o = Need("MainMenu/AnimationHolder/HeaderHolder/CoinHolderlHolder")) o->set_active(false);
+    GlobalVariables::numberOfUnlockedIngredients = 14;
+    GlobalVariables::numberOfUnlockedSideFoods = 4;
+  } else if (mode == 1) {
+    if (sh::Object* o = Need("ChampionshipHolder")) o->set_active(false);
+    maxNumberOfIngredientsPerOrder = FromTable(level, {{9, 5}, {19, 6}, {29, 7}, {39, 8}, {49, 9}}, 10);
+    maxNumberOfCharachters = FromTable(level, {{4, 2}, {14, 3}, {24, 4}, {34, 5}, {44, 6}}, 7);
+    GlobalVariables::numberOfUnlockedIngredients =
+        FromTable(level, {{9, 5}, {13, 6}, {17, 7}, {21, 8}, {25, 9}, {29, 10}, {33, 11}, {37, 12}, {41, 13}}, 14);
+    GlobalVariables::numberOfUnlockedSideFoods = FromTable(level, {{5, 0}, {45, 1}, {49, 2}, {53, 3}}, 4);
+  } else if (mode == 2) {
+    gameStarted = true;
+    if (sh::Object* o = Need("ChampionshipHolder")) o->set_active(false);
+    if (sh::Object* o = Need("CustomerTimer")) o->set_active(false);
+    GlobalVariables::numberOfUnlockedIngredients = 14;
+    GlobalVariables::numberOfUnlockedSideFoods = 4;
+    maxNumberOfIngredientsPerOrder = 10;
+  }
+  currentCharacter = -1;
+  hintHolder = Need("IngredientsHolder");
+  sideFoodHintsHolder = Need("SideFoodsHolder");
+  if (sh::Object* popups = Need("Canvas/PopUps"))
+    PlayAnim(popups->find("LoadingHolder/LoadingHolder/AnimationHolder"), "LoadingGameplayDeparting");
+  if (mode == 1 || mode == 2) {
+    if (sh::Object* coins = Need("CoinsText")) CoinsNumberText = coins->text();
+    if (sh::Object* goalCoins = sh::find_object("NumberOfCoinsGoal"); goalCoins && goalCoins->text()) {
+      goalCoins->text()->set_text(std::to_string(GlobalVariables::coins));
+      CoinsNumberText = goalCoins->text();
+    } else {
+      sh::log("COIN T NULL!");
+    }
+  }
+  if (sh::Object* canvas = Need("Canvas")) {
+    sh::Object* t = canvas->find("PopUps/PopUpUnlocked/AnimationHolder/Body/HeaderHolder/TextHeader");
+    sh::Object* m = canvas->find("PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/TextBG/TextMessage");
+    sh::Object* i = canvas->find("PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/ItemBG/Item");
+    titleUnlock = t ? t->text() : nullptr;
+    messageUnlock = m ? m->text() : nullptr;
+    imageUnlock = i ? i->image() : nullptr;
+  }
+  if (mode == 1) {
+    // A level the table does not know cannot be played: say so and never start.
+    if (!LevelsParser::Row(level)) {
+      setUpFailed = true;
+      sh::log_error("level " + std::to_string(level) + " has no row in the level table (" +
+                    std::to_string(LevelsParser::ListOfLevels.size()) + " rows); the level cannot start");
+      co_return;
+    }
+    if (static_cast<int>(CharacterParser::ListOfCharacters.size()) < maxNumberOfCharachters) {
+      setUpFailed = true;
+      sh::log_error("level " + std::to_string(level) + " brings " + std::to_string(maxNumberOfCharachters) +
+                    " customer types but the customer table has " +
+                    std::to_string(CharacterParser::ListOfCharacters.size()) + " rows; the level cannot start");
+      co_return;
+    }
+  }
+  SetGoalPopUp();
+
+  if (sh::Object* o = Need("CharacterHolder/AnimationHolder")) {
+    // The figure's animator sits on the holder itself or on the figure inside it.
+    Character = o->animator();
+    if (!Character && o->child_count() > 0) Character = o->child(0)->animator();
+  }
+  DeliveryHolder = Need("DeliveryHolder");
+  if (mode == 1 || mode == 2) {
+    MainMealOrder = Need("MainMealOrder");
+    SideFoodOrder = Need("SideFoodOrder");
+  }
+  DeliverySideFoodHolder = Need("DeliverySideFoodHolder");
+  FoodDeliveryHolder = Need("FoodDeliveryHolder");
+  CorrectHolder = Need("CorrectHolder");
+  if (sh::Object* o = Need("ReferenceImage/CorrectImage"); o && o->image()) CorrectSprite = o->image()->sprite;
+  if (sh::Object* o = Need("ReferenceImage/IncorrectImage"); o && o->image()) IncorectSprite = o->image()->sprite;
+  CharacterChangerObject = Need("CharacterHolder");
+
+  maxNumberOfSideFoodOrders = GlobalVariables::numberOfUnlockedSideFoods;
+  for (int i = 0; i < maxNumberOfSideFoodOrders; ++i) {
+    sh::Object* button = ButtonOf(sideFoodHintsHolder, i);
+    if (!button) continue;
+    button->set_active(true);
+    if (button->image()) button->image()->color = kWhite;
+    if (sh::Object* lock = sideFoodHintsHolder->child(i)->child(1)) lock->set_active(false);
+  }
+  for (int k = 0; k < GlobalVariables::numberOfUnlockedIngredients; ++k) {
+    sh::Object* button = ButtonOf(hintHolder, k);
+    if (!button) continue;
+    button->set_active(true);
+    if (sh::Object* lock = hintHolder->child(k)->child(1)) lock->set_active(false);
+    if (button->image()) button->image()->color = kWhite;
+  }
+
+  struct Unlock { int above; int row; const char* key; };
+  const Unlock boosts[] = {{7, 0, "BoostHints"}, {31, 1, "BoostMagnet"}, {47, 2, "BoostHappines"}};
+  sh::Object* canvas = sh::find_object("Canvas");
+  sh::Object* powers = canvas ? canvas->find("PopUps/PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder") : nullptr;
+  for (const Unlock& u : boosts) {
+    if (level <= u.above) continue;
+    if (sh::Object* row = powers ? powers->child(u.row) : nullptr) {
+      if (sh::Object* c0 = row->child(0)) {
+        if (c0->image()) c0->image()->color = kWhite;
+        if (c0->button()) c0->button()->interactable = true;
+      }
+      if (sh::Object* c2 = row->child(2); c2 && c2->text()) c2->text()->set_color(kWhite);
+      if (sh::Object* c3 = row->child(3)) c3->set_active(false);
+    }
+    sh::prefs().set_int(u.key, 1);
+    sh::prefs().save();
+  }
+  if (mode == 1 || mode == 2) {
+    struct Power { int above; const char* image; const char* lock; const char* key; };
+    const Power power_ups[] = {{10, "StopTimeImage", "LockedStopTime", "PowerUpFreezeTime"},
+                               {20, "AddTimeImage", "LockedAddTime", "PowerUpAddTime"}};
+    for (const Power& p : power_ups) {
+      if (level <= p.above) continue;
+      if (sh::Object* img = sh::find_object(p.image)) {
+        if (img->image()) img->image()->color = kWhite;
+        if (img->button()) img->button()->interactable = true;
+      }
+      if (sh::Object* lock = sh::find_object(p.lock)) lock->set_active(false);
+      sh::prefs().set_int(p.key, 1);
+      sh::prefs().save();
+    }
+  }
+}
+
+void LevelGenerator::SetGoalPopUp() {
+  const int mode = GlobalVariables::GameplayMode;
+  if (mode == 1) {
+    const int level = GlobalVariables::currentLevel;
+    const LevelStruct* row = LevelsParser::Row(level);
+    if (!row) {
+      sh::log_error("SetGoalPopUp: level " + std::to_string(level) + " has no row in the level table");
+      return;
+    }
+    if (sh::Object* o = Need("TextHeaderGoalLevel"); o && o->text()) o->text()->set_text("LEVEL " + std::to_string(level));
+    if (sh::Object* o = Need("StartGoalText"); o && o->text()) o->text()->set_text(std::to_string(row->levelGoal));
+    if (sh::Object* o = Need("MainGoalText"); o && o->text()) o->text()->set_text("0/" + std::to_string(row->levelGoal));
+    const int n = row->levelUnlockedItem;
+    if (n != 0) {
+      const int world = GlobalVariables::numberOfWorldSelected;
+      const std::vector<sh::Sprite>* pics = world == 1 ? &UnlockedSpritesWorld1
+                                            : world == 2 ? &UnlockedSpritesWorld2
+                                            : world == 0 ? &UnlockedSpritesWorld3
+                                                         : nullptr;
+      if (pics) {
+        const sh::Sprite pic = n >= 1 && n <= static_cast<int>(pics->size()) ? (*pics)[static_cast<size_t>(n - 1)] : sh::Sprite{};
+        if (world == 1) SetUnlockMessage(row->levelUnlockedTitleWorld1, row->levelUnlockedMessageWorld1, pic);
+        if (world == 2) SetUnlockMessage(row->levelUnlockedTitleWorld2, row->levelUnlockedMessageWorld2, pic);
+        if (world == 0) SetUnlockMessage(row->levelUnlockedTitleWorld3, row->levelUnlockedMessageWorld3, pic);
+      }
+    }
+  } else if (mode == 2) {
+    if (sh::Object* o = sh::find_object("TextHeaderGoalLevel"); o && o->text()) o->text()->set_text("Time Attack");
+    if (sh::Object* o = Need("MainGoalText"); o && o->text()) o->text()->set_text("0");
+  }
+}
+
+void LevelGenerator::SetUnlockMessage(const std::string& title, const std::string& message, const sh::Sprite& image) {
+  if (titleUnlock) titleUnlock->set_text(title);
+  if (messageUnlock) messageUnlock->set_text(message);
+  if (imageUnlock) imageUnlock->sprite = image;
+}
+
+void LevelGenerator::StartGameChange() { gameStarted = true; }
+
+void LevelGenerator::StartGame() {
+  if (setUpFailed) {
+    sh::log_error("StartGame: this level was not set up (see above); it cannot start");
+    return;
+  }
+  start_routine("StartGameCoorutine");
+}
+
+sh::Routine LevelGenerator::StartGameCoorutine() {
+  const int mode = GlobalVariables::GameplayMode;
+  if (mode == 1 || mode == 2) GenerateNewOrder();
+  co_await sh::wait(1.5);
+  if (mode == 1 || mode == 2) PlayAnim(sh::find_object("ClockHolder"), "ClockIdle");
+  gameActive = true;
+  invoke("FoodDeliveryStart", 0.5);
+  if (mode == 1) {
+    if (Character) Character->play("CharacterIArriving");
+    customerActive = true;
+    CallKitchen("CustomerTimerBar", "CustomerTimer", "StartCustomerTimer");
+  }
+  SetInteraction(true);
+  if (mode == 1 || mode == 2) CallKitchen("LevelTimer", "LevelTimer", "StartLevelTimer");
+  ActivatePauseButton();
+}
+
+void LevelGenerator::ActivatePauseButton() {
+  if (sh::Object* o = Need("ButtonPause"); o && o->button()) o->button()->interactable = true;
+}
+
+// ---- orders ----------------------------------------------------------------------------
+
+void LevelGenerator::GenerateNewOrder() {
+  sh::Random& rng = sh::random();
+  EnableInteraction();
+  PlayAnim(sh::find_object("Plate"), "IgredientDeparting");
+  if (GlobalVariables::GameplayMode == 1 && maxNumberOfCharachters > 0) {
+    do {
+      currentCharacter = rng.range(0, maxNumberOfCharachters);
+    } while (currentCharacter == lastCharacter && maxNumberOfCharachters > 1);
+    lastCharacter = currentCharacter;
+  }
+  ingredientsList.clear();
+  sideFoodOrders.clear();
+  sideFoodOrdersBackUp.clear();
+  allPosiblleSideFoodOrders.clear();
+  numberOfSideFoodOrders = 0;
+  numberofMainMealOrders = 0;
+  ResetSideFood();
+  ResetMainFood();
+  for (int k = 0; k < 10; ++k) {
+    SetSlot(MainMealOrder, k, empty);
+    SetSlot(DeliveryHolder, k, empty);
+  }
+  invoke("NewCharacter", 0.33);
+  mealEarningFinal += mealPrice;
+  mealPrice = 0;
+  currentSideOrder = 0;
+  for (int s = 1; s <= maxNumberOfSideFoodOrders; ++s) allPosiblleSideFoodOrders.push_back(s);
+  for (int i = 0; i < 4; ++i) SetSlot(SideFoodOrder, i, empty);
+  currentIndexOfIngredient = 0;
+  if (maxNumberOfSideFoodOrders >= 1 && maxNumberOfSideFoodOrders <= 4)
+    numberOfSideFoodOrders = rng.range(0, maxNumberOfSideFoodOrders + 1);
+  if (firstOrder) {
+    firstOrder = false;
+    numberOfSideFoodOrders = 0;
+    numberofMainMealOrders = 1;
+  } else if (numberOfSideFoodOrders == 0) {
+    numberofMainMealOrders = 1;
+  } else {
+    numberofMainMealOrders = rng.range(0, 2);
+  }
+  if (numberofMainMealOrders == 0 && lastNumberofMainMealOrders == 0) {
+    numberofMainMealOrders = 1;
+    lastNumberofMainMealOrders = 1;
+  } else {
+    lastNumberofMainMealOrders = numberofMainMealOrders;
+  }
+  if (numberofMainMealOrders == 1) {
+    MainMealOrded();
+  } else {
+    mainFoodFoodChecked = true;
+  }
+  if (numberOfSideFoodOrders > 0) {
+    SideMealOrder(numberOfSideFoodOrders);
+  } else {
+    sideFoodChecked = true;
+  }
+}
+
+void LevelGenerator::MainMealOrded() {
+  sh::Random& rng = sh::random();
+  const int n = rng.range(3, maxNumberOfIngredientsPerOrder + 1);
+  numberOfIngredientsForMainMeal = n;
+  const int U = GlobalVariables::numberOfUnlockedIngredients;
+  for (int p = 0; p < n; ++p) {
+    int ingredient;
+    if (p == 0) {
+      ingredient = 1;
+      lastIngredient = 1;
+    } else if (p == n - 1) {
+      ingredient = 2;
+    } else if (p == n - 2) {
+      do {
+        ingredient = rng.range(3, U + 1);
+      } while (ingredient == lastIngredient);
+      lastIngredient = ingredient;
+    } else {
+      do {
+        ingredient = rng.range(1, U + 1);
+      } while (ingredient == 2 || ingredient == lastIngredient);
+      lastIngredient = ingredient;
+    }
+    ingredientsList.push_back(ingredient);
+    if (ingredient >= 1 && ingredient <= static_cast<int>(IngredientsSprites.size()))
+      SetSlot(MainMealOrder, p, IngredientsSprites[static_cast<size_t>(ingredient - 1)]);
+  }
+  sh::log("Ingredient List " + Ints(ingredientsList));
+  if (numberofMainMealOrders == 1 && HintsShown()) SetHint(hintHolder, 0, true);
+  lastIngredient = 99;
+}
+
+void LevelGenerator::SideMealOrder(int k) {
+  sh::Random& rng = sh::random();
+  for (int i = 0; i < k && !allPosiblleSideFoodOrders.empty(); ++i) {
+    const int at = rng.range(0, static_cast<int>(allPosiblleSideFoodOrders.size()));
+    const int s = allPosiblleSideFoodOrders[static_cast<size_t>(at)];
+    sideFoodOrders.push_back(s);
+    allPosiblleSideFoodOrders.erase(allPosiblleSideFoodOrders.begin() + at);
+    if (s >= 1 && s <= static_cast<int>(SideFoodSprites.size())) SetSlot(SideFoodOrder, s - 1, SideFoodSprites[static_cast<size_t>(s - 1)]);
+  }
+  sideFoodOrdersBackUp = sideFoodOrders;
+  if (k > 0 && HintsShown() && !sideFoodOrders.empty()) SetHint(sideFoodHintsHolder, sideFoodOrders[0] - 1, true);
+}
+
+void LevelGenerator::ResetMainFood() {
+  mainFoodFoodChecked = false;
+  for (int k = 0; k < 10; ++k) {
+    SetSlot(DeliveryHolder, k, empty);
+    PlayAnim(DeliveryHolder ? DeliveryHolder->child(k) : nullptr, "New State");
+  }
+  currentIndexOfIngredient = 0;
+  if (!HintsShown()) return;
+  if (numberofMainMealOrders == 1) {
+    SetHint(hintHolder, 0, true);
+  } else {
+    for (int k = 0; k < 14; ++k) SetHint(hintHolder, k, false);
+  }
+}
+
+void LevelGenerator::ResetSideFood() {
+  sideFoodChecked = false;
+  sideFoodOrders = sideFoodOrdersBackUp;
+  for (int i = 0; i < 4; ++i) {
+    SetSlot(DeliverySideFoodHolder, i, empty);
+    PlayAnim(DeliverySideFoodHolder ? DeliverySideFoodHolder->child(i) : nullptr, "New State");
+  }
+  if (!HintsShown()) return;
+  if (!sideFoodOrders.empty()) {
+    SetHint(sideFoodHintsHolder, sideFoodOrders[0] - 1, true);
+  } else {
+    for (int i = 0; i < 4; ++i) SetHint(sideFoodHintsHolder, i, false);
+  }
+}
+
+void LevelGenerator::NewCharacter() {
+  sh::log("NewCharacter");
+  const int t = currentCharacter;
+  if (t < 0 || t > 6) return;
+  sh::Random& rng = sh::random();
+  int look;
+  do {
+    look = rng.range(3 * t, 3 * t + 3);
+  } while (look == RandomLast(t));
+  RandomCurrent(t) = look;
+  RandomLast(t) = look;
+  if (CharacterChangerObject)
+    if (auto* changer = CharacterChangerObject->get_component<CharacterChanger>()) changer->ChangeCharacter(look);
+}
+
+void LevelGenerator::FoodDeliveryStart() { PlayAnim(FoodDeliveryHolder, "TrayArriving"); }
+
+// ---- serving ----------------------------------------------------------------------------
+
+void LevelGenerator::SetInteraction(bool on) {
+  for (int i = 0; i < maxNumberOfSideFoodOrders; ++i)
+    if (sh::Object* b = ButtonOf(sideFoodHintsHolder, i); b && b->button()) b->button()->interactable = on;
+  for (int k = 0; k < GlobalVariables::numberOfUnlockedIngredients; ++k)
+    if (sh::Object* b = ButtonOf(hintHolder, k); b && b->button()) b->button()->interactable = on;
+  sh::log("maxNumberOfSideFoodOrders " + std::to_string(maxNumberOfSideFoodOrders));
+  sh::log("GlobalVariables.numberOfUnlockedIngredients " + std::to_string(GlobalVariables::numberOfUnlockedIngredients));
+}
+
+void LevelGenerator::EnableInteraction() { SetInteraction(true); }
+void LevelGenerator::DisableInteraction() { SetInteraction(false); }
+
+void LevelGenerator::WrongTap() {
+  if (GlobalVariables::GameplayMode == 2) CallKitchen("LevelTimer", "LevelTimer", "AddOrRemoveTime", -2);
+  mealPrice = 0;
+  if (CorrectHolder) SetSprite(CorrectHolder->child(1), IncorectSprite);
+  Sound("Play_WrongIngredient");
+  PlayAnim(CorrectHolder, "CorrectArrival");
+  if (numberofMainMealOrders == 1) {
+    if (currentIndexOfIngredient < static_cast<int>(ingredientsList.size()))
+      SetHint(hintHolder, ingredientsList[static_cast<size_t>(currentIndexOfIngredient)] - 1, false);
+    ResetMainFood();
+  }
+  if (numberOfSideFoodOrders > 0) {
+    currentSideOrder = 0;
+    ResetSideFood();
+  }
+}
+
+void LevelGenerator::CompleteOrder() {
+  if (CorrectHolder) SetSprite(CorrectHolder->child(1), CorrectSprite);
+  PlayAnim(CorrectHolder, "CorrectArrival");
+  AddPointsToScore(mealPrice);
+  if (GlobalVariables::GameplayMode == 1) {
+    CallKitchen("CustomerTimerBar", "CustomerTimer", "StopCustomerTimer");
+    Sound("Play_CustomerHappyDeparting");
+    Sound("Stop_CustomerMad");
+    if (Character) Character->play("CharacterHappyDeparting");
+    CallKitchen("CustomerTimerBar", "CustomerTimer", "ResetCustomerTimer");
+    // The customer's tip arrives with the tips of the counter.
+    if (class_info().op("CreateTip")) call("CreateTip");
+  } else if (GlobalVariables::GameplayMode == 2) {
+    CallKitchen("LevelTimer", "LevelTimer", "AddOrRemoveTime", 2);
+  }
+  DisableInteraction();
+  invoke("GenerateNewOrder", 1.0);
+  PlayAnim(FoodDeliveryHolder, "TrayDeparting");
+}
+
+void LevelGenerator::ClickedIngredient(int n) {
+  if (GlobalVariables::GameplayMode == 0) {
+    ChampionshipIngredient(n);
+    return;
+  }
+  if (mainFoodFoodChecked || currentIndexOfIngredient >= static_cast<int>(ingredientsList.size()) ||
+      n != ingredientsList[static_cast<size_t>(currentIndexOfIngredient)]) {
+    WrongTap();
+    return;
+  }
+  Sound("Play_Ingredient");
+  if (currentIndexOfIngredient == 0) PlayAnim(sh::find_object("Plate"), "IgredientArrival");
+  if (DeliveryHolder) {
+    sh::Object* slot = DeliveryHolder->child(currentIndexOfIngredient);
+    if (n >= 1 && n <= static_cast<int>(IngredientsSprites.size())) SetSprite(slot, IngredientsSprites[static_cast<size_t>(n - 1)]);
+    PlayAnim(slot, "IgredientArrival");
+  }
+  ++currentIndexOfIngredient;
+  ++mealPrice;
+  if (currentIndexOfIngredient < static_cast<int>(ingredientsList.size())) {
+    if (HintsShown()) {
+      SetHint(hintHolder, n - 1, false);
+      SetHint(hintHolder, ingredientsList[static_cast<size_t>(currentIndexOfIngredient)] - 1, true);
+    }
+    return;
+  }
+  mainFoodFoodChecked = true;
+  SetHint(hintHolder, 1, false);
+  if (sideFoodChecked) CompleteOrder();
+}
+
+void LevelGenerator::ClickedSideFood(int i) {
+  if (GlobalVariables::GameplayMode == 0) {
+    ChampionshipSideFood(i);
+    return;
+  }
+  const int s = i + 1;
+  auto due = std::find(sideFoodOrders.begin(), sideFoodOrders.end(), s);
+  if (due == sideFoodOrders.end()) {
+    if (GlobalVariables::GameplayMode == 2) CallKitchen("LevelTimer", "LevelTimer", "AddOrRemoveTime", -2);
+    if (CorrectHolder) SetSprite(CorrectHolder->child(1), IncorectSprite);
+    Sound("Play_WrongIngredient");
+    PlayAnim(CorrectHolder, "CorrectArrival");
+    mealPrice = 0;
+    currentSideOrder = 0;
+    if (numberofMainMealOrders == 1) {
+      if (currentIndexOfIngredient < static_cast<int>(ingredientsList.size()))
+        SetHint(hintHolder, ingredientsList[static_cast<size_t>(currentIndexOfIngredient)] - 1, false);
+      ResetMainFood();
+    }
+    if (numberOfSideFoodOrders > 0) ResetSideFood();
+    return;
+  }
+  sideFoodOrders.erase(due);
+  if (DeliverySideFoodHolder) {
+    sh::Object* slot = DeliverySideFoodHolder->child(i);
+    if (i >= 0 && i < static_cast<int>(SideFoodSprites.size())) SetSprite(slot, SideFoodSprites[static_cast<size_t>(i)]);
+    PlayAnim(slot, "IgredientArrival");
+  }
+  Sound("Play_Ingredient");
+  SetHint(sideFoodHintsHolder, i, false);
+  ++currentSideOrder;
+  ++mealPrice;
+  if (currentSideOrder == numberOfSideFoodOrders) {
+    sideFoodChecked = true;
+    if (mainFoodFoodChecked) CompleteOrder();
+    return;
+  }
+  if (HintsShown() && !sideFoodOrders.empty()) SetHint(sideFoodHintsHolder, sideFoodOrders[0] - 1, true);
+}
+
+void LevelGenerator::ChampionshipIngredient(int n) {
+  int& k = championshipMainOrderIndex;
+  auto place = [&](int slot, int ingredient) {
+    if (!DeliveryHolder) return;
+    sh::Object* o = DeliveryHolder->child(slot);
+    if (ingredient >= 1 && ingredient <= static_cast<int>(IngredientsSprites.size())) SetSprite(o, IngredientsSprites[static_cast<size_t>(ingredient - 1)]);
+    PlayAnim(o, "IgredientArrival");
+  };
+  if (championshipEndOrder) {
+    PlayAnim(sh::find_object("SubmitHolder"), "SubmitPulsing");
+    return;
+  }
+  if (k == 0) {
+    if (n != 1) {
+      Sound("Play_WrongIngredient");
+      PlayAnim(hintHolder ? hintHolder->child(0) : nullptr, "IngredientChampionshipWrongIdle");
+      return;
+    }
+    championshipallMealsOrder.push_back(1);
+    PlayAnim(sh::find_object("TrayHolder/Plate"), "IgredientArrival");
+    k = 1;
+    Sound("Play_Ingredient");
+    place(0, 1);
+    return;
+  }
+  if (k == 9) {
+    if (n != 2) {
+      Sound("Play_WrongIngredient");
+      PlayAnim(hintHolder ? hintHolder->child(1) : nullptr, "IngredientChampionshipWrongIdle");
+      return;
+    }
+    championshipallMealsOrder.push_back(2);
+    championshipEndOrder = true;
+    k = 10;
+    Sound("Play_Ingredient");
+    place(9, 2);
+    return;
+  }
+  if (k < 1 || k > 8) return;
+  championshipallMealsOrder.push_back(n);
+  if (n == 2) championshipEndOrder = true;
+  Sound("Play_Ingredient");
+  ++k;
+  place(k - 1, n);
+}
+
+void LevelGenerator::ChampionshipSideFood(int i) {
+  const int code = 20 + i;
+  if (std::find(championshipallMealsOrder.begin(), championshipallMealsOrder.end(), code) != championshipallMealsOrder.end())
+    return;
+  championshipallMealsOrder.push_back(code);
+  ++championshipSideOrderIndex;
+  if (DeliverySideFoodHolder) {
+    sh::Object* slot = DeliverySideFoodHolder->child(i);
+    if (i >= 0 && i < static_cast<int>(SideFoodSprites.size())) SetSprite(slot, SideFoodSprites[static_cast<size_t>(i)]);
+    PlayAnim(slot, "IgredientArrival");
+  }
+  Sound("Play_SideFood");
+}
+
+void LevelGenerator::AddPointsToScore(int amount) {
+  sh::log("POZIVA SE AddPointsToScore " + std::to_string(amount));
+  const int mode = GlobalVariables::GameplayMode;
+  const int goal = Goal();
+  if (mode == 1 && score < goal && score + amount >= goal) PlayAnim(sh::find_object("GoalHolder"), "GoalReach");
+  score += amount;
+  GlobalVariables::coins += GlobalVariables::doubleCoins ? 2 * amount : amount;
+  if (sh::Object* o = sh::find_object("CoinsText"); o && o->text()) o->text()->set_text(std::to_string(GlobalVariables::coins));
+  sh::prefs().set_int("coins", GlobalVariables::coins);
+  sh::prefs().save();
+  Sound("Play_Coins");
+  sh::Object* label = sh::find_object("MainGoalText");
+  if (!label || !label->text()) return;
+  if (mode == 1) {
+    label->text()->set_text(score < goal ? std::to_string(score) + "/" + std::to_string(goal)
+                                         : "<color=green>" + std::to_string(score) + "</color>/" + std::to_string(goal));
+  } else if (mode == 2) {
+    label->text()->set_text(std::to_string(score));
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,178 @@
+// The kitchen controller of the gameplay scene, on the object "LevelGenerator".
+//
+// created(): resets the per-level totals and dresses the counter in the selected world's
+// look. start(): one second later the level set-up decides what is in play and fills the
+// goal pop-up. StartGameChange + StartGame (bound to the start controls) begin play: the
+// first order, the tray, the first customer, the clocks. Taps on the counter go to
+// ClickedIngredient / ClickedSideFood; a finished order pays through AddPointsToScore and
+// the next order follows a second later.
+//
+// The instance fields hold the counter's objects, the worlds' sprite lists (set in the
+// scene) and the current order; the class-level fields are the flags and totals the
+// clocks, boosts and animation hooks share with it.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/types.h"
+
+namespace sh {
+class Animator;
+class Image;
+class Text;
+}  // namespace sh
+
+namespace game {
+
+class LevelGenerator : public sh::Component {
+ public:
+  SH_COMPONENT(LevelGenerator)
+  static void bind(sh::ClassBinder<LevelGenerator>& b);
+
+  void created() override;
+  void start() override;
+
+  // ---- orders
+  void GenerateNewOrder();
+  void NewCharacter();
+  void MainMealOrded();
+  void SideMealOrder(int numberOfSideFoodOrders);
+  void ResetMainFood();
+  void ResetSideFood();
+  void FoodDeliveryStart();
+  // ---- serving
+  void ClickedIngredient(int indexOfIngredient);
+  void ClickedSideFood(int indexOfSideFood);
+  void AddPointsToScore(int amount);
+  void EnableInteraction();
+  void DisableInteraction();
+  // ---- level start
+  sh::Routine SetUpRoutine();
+  void SetGoalPopUp();
+  void SetUnlockMessage(const std::string& title, const std::string& message, const sh::Sprite& image);
+  void StartGameChange();
+  void StartGame();
+  sh::Routine StartGameCoorutine();
+  void ActivatePauseButton();
+
+  // True when hint arrows are shown (the hints boost or the tutorial level).
+  static bool HintsShown() { return hintsPowerActive || tutorial; }
+
+  // ---- instance fields
+  int maxNumberOfCharachters = 0;
+  std::vector<sh::Sprite> WorldOneSprites, WorldTwoSprites, WorldThreeSprites;
+  std::vector<sh::Sprite> IngredientsSprites;
+  std::vector<sh::Sprite> IngredientWorld1ReferenceSprites, IngredientWorld2ReferenceSprites,
+      IngredientWorld3ReferenceSprites;
+  std::vector<sh::Sprite> IngredientOnTableWorld1ReferenceSprites, IngredientOnTableWorld2ReferenceSprites,
+      IngredientOnTableWorld3ReferenceSprites;
+  sh::Sprite empty;
+  std::vector<sh::Sprite> SideFoodSprites;
+  std::vector<sh::Sprite> SideFoodSpritesWorld1, SideFoodSpritesWorld2, SideFoodSpritesWorld3;
+  std::vector<sh::Sprite> UnlockedSpritesWorld1, UnlockedSpritesWorld2, UnlockedSpritesWorld3;
+  std::shared_ptr<const sh::Template> TipsTemplate;
+  sh::Object* hintHolder = nullptr;
+  sh::Object* sideFoodHintsHolder = nullptr;
+  int hintPowerPrice = 1000;
+  int tipsMasterPowerPrice = 1500;
+  int happyTimePowerPrice = 800;
+  sh::Text* titleUnlock = nullptr;
+  sh::Text* messageUnlock = nullptr;
+  sh::Image* imageUnlock = nullptr;
+  std::array<sh::Vec3, 4> tipsPositions{{{-39, 38, 0}, {42, 38, 0}, {52, -1, 0}, {-47, 6, 0}}};
+  bool firstOrder = true;
+  int mealPrice = 0;
+  sh::Text* CoinsNumberText = nullptr;
+  sh::Object* DeliveryHolder = nullptr;
+  sh::Object* MainMealOrder = nullptr;
+  sh::Object* SideFoodOrder = nullptr;
+  sh::Object* DeliverySideFoodHolder = nullptr;
+  sh::Object* FoodDeliveryHolder = nullptr;
+  sh::Object* CorrectHolder = nullptr;
+  sh::Object* CharacterChangerObject = nullptr;
+  sh::Sprite CorrectSprite;
+  sh::Sprite IncorectSprite;
+  int lastNumberOfSideFoodOrders = -1;
+  int lastNumberofMainMealOrders = -1;
+  int numberofMainMealOrders = 0;
+  int numberOfOrders = 0;
+  int maxNumberOfSideFoodOrders = 0;
+  int numberOfSideFoodOrders = 0;
+  int numberOfIngredientsForMainMeal = 0;
+  int currentIndexOfIngredient = 0;
+  int maxNumberOfIngredientsPerOrder = 0;
+  int lastIngredient = 99;
+  std::vector<int> ingredientsList;
+  std::vector<int> sideFoodOrders;
+  std::vector<int> sideFoodOrdersBackUp;
+  std::vector<int> allPosiblleSideFoodOrders;
+  std::vector<int> championshipallMealsOrder;
+  int currentSideOrder = 0;
+  sh::Animator* Character = nullptr;
+  bool sideFoodChecked = false;
+  bool mainFoodFoodChecked = false;
+  int championshipMainOrderIndex = 0;
+  int championshipSideOrderIndex = 0;
+  bool championshipEndOrder = false;
+  std::vector<std::string> girlNames{"Emma", "Sophia", "Madison", "Zoey", "Aubrey", "Arianna", "Hailey", "Peyton",
+                                     "Alexis", "Mackenzie", "Kylie", "Elena", "Rachel", "Vanessa", "Jessica"};
+  std::vector<std::string> boyNames{"Dylan", "James", "David", "Liam", "Daniel", "Carter", "Kevin", "Brandon",
+                                    "Tyler", "Justin", "Steven", "Patrick", "Alan", "Bradley", "Derek"};
+  // The look chosen for customer type N - 1 at its latest appearance, and the one before.
+  int character1RandomCurrent = -1, character2RandomCurrent = -1, character3RandomCurrent = -1,
+      character4RandomCurrent = -1, character5RandomCurrent = -1, character6RandomCurrent = -1,
+      character7RandomCurrent = -1;
+  int character1RandomLast = 99, character2RandomLast = 99, character3RandomLast = 99, character4RandomLast = 99,
+      character5RandomLast = 99, character6RandomLast = 99, character7RandomLast = 99;
+  int& RandomCurrent(int type);
+  int& RandomLast(int type);
+  // True when the level could not be set up (no row in the level table): play never starts.
+  bool setUpFailed = false;
+
+  // ---- class-level fields
+  static inline bool videoChampAvailable = false;
+  static inline bool videoChampWatched = false;
+  static inline bool timeFreezeActive = false;
+  static inline bool winGame = false;
+  static inline int currentCharacter = -1;
+  static inline int lastCharacter = 99;
+  static inline int score = 0;
+  static inline int tipsEarningsFinal = 0;
+  static inline int mealEarningFinal = 0;
+  static inline bool gameActive = false;
+  static inline bool gameStarted = false;
+  static inline bool customerActive = false;
+  static inline bool hintsPowerActive = false;
+  static inline bool tipsMasterPowerActive = false;
+  static inline bool happyTimePowerActive = false;
+  static inline int numberOfTips = 0;
+  static inline bool isMadCustomer = false;
+  static inline int numberOfCoinsTaken = 0;
+  static inline bool tutorial = false;
+  static inline bool tipsTutorial = true;
+  static inline bool timeVideoWatched = false;
+
+ private:
+  // The counter button (child 0 of child `index`) of a holder, and its hint arrow.
+  static sh::Object* ButtonOf(sh::Object* holder, int index);
+  static void SetHint(sh::Object* holder, int index, bool on);
+  static void SetSlot(sh::Object* holder, int index, const sh::Sprite& sprite);
+  static void PlayAnim(sh::Object* o, const char* state);
+  void SetInteraction(bool on);
+  void WrongTap();
+  void CompleteOrder();
+  void ChampionshipIngredient(int n);
+  void ChampionshipSideFood(int i);
+  int Goal() const;
+};
+
+// Calls `op` of the component `component` on the active object named `object`, when
+// both are there (the clocks and the sound manager of the kitchen).
+void CallKitchen(const char* object, const char* component, const char* op, const sh::Value& arg = {});
+// Plays or stops a sound through the shared sound manager, when it is loaded.
+void Sound(const char* op);
+
+}  // namespace game

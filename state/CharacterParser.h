@@ -1,0 +1,33 @@
+// The customer table: for each customer type its name, the tip it leaves and a patience
+// value. Read from the text resource "Characters/Characters" when the loader starts;
+// kept for the whole process. Row t is customer type t.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+
+namespace game {
+
+struct CharacterStruct {
+  std::string characterName;
+  int maxTip = 0;
+  int patience = 0;
+};
+
+class CharacterParser : public sh::Component {
+ public:
+  SH_COMPONENT(CharacterParser)
+  static void bind(sh::ClassBinder<CharacterParser>& b);
+
+  void start() override { ParseXML(); }
+  void ParseXML();
+  static void ParseText(const std::string& text, const std::string& source);
+  // The row of customer type `type`, or null when the table has none.
+  static const CharacterStruct* Row(int type);
+
+  static inline std::vector<CharacterStruct> ListOfCharacters;
+};
+
+}  // namespace game

@@ -1,0 +1,287 @@
+#include "state/GlobalVariables.h"
+
+#include <charconv>
+
+#include "championship/Timer.h"
+#include "platform/clock.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+
+namespace game {
+namespace {
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (true) {
+    const size_t at = s.find(sep, start);
+    out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  return out;
+}
+
+std::string Join(const std::vector<std::string>& parts, char sep) {
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += sep;
+    out += parts[i];
+  }
+  return out;
+}
+
+// A record entry: "-1" locked, "0" open, "1".."3" stars.
+bool ParseEntry(const std::string& s, int& v) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= -1 && v <= 3;
+}
+
+int EntryValue(const std::string& s) {
+  int v = 0;
+  return ParseEntry(s, v) ? v : 0;
+}
+
+// Mends a damaged world section: sixty entries, unreadable ones locked, level 1 open.
+std::vector<std::string> MendSection(const std::string& section) {
+  std::vector<std::string> entries = section.empty() ? std::vector<std::string>{} : Split(section, '!');
+  entries.resize(GlobalVariables::kLevelsPerWorld, "-1");
+  for (auto& e : entries) {
+    int v;
+    if (!ParseEntry(e, v)) e = "-1";
+  }
+  if (entries[0] == "-1") entries[0] = "0";
+  return entries;
+}
+
+}  // namespace
+
+void GlobalVariables::bind(sh::ClassBinder<GlobalVariables>& b) {
+  b.op("InitializeLevels", &GlobalVariables::InitializeLevels);
+  b.op("ReadLevels", &GlobalVariables::ReadLevels);
+  b.op("GetStars", &GlobalVariables::GetStars);
+  b.op("ChangeStarsOnSelectedWorld", &GlobalVariables::ChangeStarsOnSelectedWorld);
+  b.field("pom", &GlobalVariables::pom);
+  b.field("world1Stars", &GlobalVariables::world1Stars);
+  b.field("world2Stars", &GlobalVariables::world2Stars);
+  b.field("world3Stars", &GlobalVariables::world3Stars);
+  b.static_field("numberOfStart", &numberOfStart);
+  b.static_field("applicationID", &applicationID);
+  b.static_field("coins", &coins);
+  b.static_field("tutorialPassed", &tutorialPassed);
+  b.static_field("happyTime", &happyTime);
+  b.static_field("tipMaster", &tipMaster);
+  b.static_field("hintArrows", &hintArrows);
+  b.static_field("numberOfWorldSelected", &numberOfWorldSelected);
+  b.static_field("numberOfWorldUnlocked", &numberOfWorldUnlocked);
+  b.static_field("numberOfLvl", &numberOfLvl);
+  b.static_field("numberOfUnlockedIngredients", &numberOfUnlockedIngredients);
+  b.static_field("numberOfUnlockedSideFoods", &numberOfUnlockedSideFoods);
+  b.static_field("currentStars", &currentStars);
+  b.static_field("currentStarsWorld1", &currentStarsWorld1);
+  b.static_field("currentStarsWorld2", &currentStarsWorld2);
+  b.static_field("currentStarsWorld3", &currentStarsWorld3);
+  b.static_field("SceneToLoad", &SceneToLoad);
+  b.static_field("currentLevel", &currentLevel);
+  b.static_field("GameplayMode", &GameplayMode);
+  b.static_field("maxLevelWorld1", &maxLevelWorld1);
+  b.static_field("maxLevelWorld2", &maxLevelWorld2);
+  b.static_field("maxLevelWorld3", &maxLevelWorld3);
+  b.static_field("removeAds", &removeAds);
+  b.static_field("doubleCoins", &doubleCoins);
+  b.static_field("startShowned", &startShowned);
+}
+
+GlobalVariables* GlobalVariables::Instance() {
+  if (instance && !instance->object().destroyed()) return instance;
+  instance = sh::find_component<GlobalVariables>();
+  return instance;
+}
+
+void GlobalVariables::start() {
+  sh::set_screen_never_sleeps(true);
+  sh::Prefs& store = sh::prefs();
+  if (store.has_key("coins")) {
+    coins = store.get_int("coins");
+    if (store.get_int("tutorialPassed") == 1) tutorialPassed = true;
+    numberOfWorldUnlocked = store.get_int("numberOfWorldUnlocked", 0);
+    numberOfLvl = store.get_int("numberOfLvl");
+    numberOfUnlockedIngredients = store.get_int("numberOfUnlockedIngredients");
+    numberOfUnlockedSideFoods = store.get_int("numberOfUnlockedSideFoods");
+    maxLevelWorld1 = store.get_int("maxLevelWorld1");
+    maxLevelWorld2 = store.get_int("maxLevelWorld2");
+    maxLevelWorld3 = store.get_int("maxLevelWorld3");
+  } else {
+    store.set_int("tutorialPassed", 0);
+    store.set_int("coins", coins);
+    store.set_int("numberOfWorldUnlocked", numberOfWorldUnlocked);
+    store.set_int("numberOfLvl", numberOfLvl);
+    store.set_int("numberOfUnlockedIngredients", numberOfUnlockedIngredients);
+    store.set_int("numberOfUnlockedSideFoods", numberOfUnlockedSideFoods);
+    store.set_int("maxLevelWorld1 ", maxLevelWorld1);
+    store.set_int("maxLevelWorld2 ", maxLevelWorld2);
+    store.set_int("maxLevelWorld3 ", maxLevelWorld3);
+    store.save();
+  }
+  if (store.has_key("AllLevels")) {
+    ReadLevels();
+  } else {
+    InitializeLevels();
+  }
+  instance = this;
+  object().set_name("GlobalVariables");
+  sh::keep_alive(&object());
+}
+
+void GlobalVariables::application_quit() {
+  sh::Prefs& store = sh::prefs();
+  store.set_float("ChefTimer", Timer::counterTime);
+  store.set_string("VremeQuit", sh::format_general(sh::clock().now()));
+  store.save();
+}
+
+sh::Routine GlobalVariables::moneyCounter(int kolicina, sh::Text* moneyText) {
+  sh::log("MoneyCounter " + std::to_string(kolicina));
+  coins += kolicina;
+  sh::prefs().set_int("coins", coins);
+  sh::prefs().save();
+  if (!moneyText) co_return;
+  int current = 0;
+  const std::string& shown = moneyText->text();
+  auto r = std::from_chars(shown.data(), shown.data() + shown.size(), current);
+  if (shown.empty() || r.ec != std::errc() || r.ptr != shown.data() + shown.size()) co_return;
+  const int suma = current + kolicina;
+  int korak = kolicina / 10;
+  if (kolicina >= -9 && kolicina <= 9) korak = 1;
+  // An amount that is not a multiple of its step stops once the count reaches or passes
+  // the end, so the label always ends on the balance.
+  while (true) {
+    const bool done = kolicina >= 0 ? current >= suma : current <= suma;
+    if (done) {
+      moneyText->set_text(std::to_string(coins));
+      co_return;
+    }
+    current += kolicina >= 0 ? korak : (korak < 0 ? korak : -korak);
+    moneyText->set_text(std::to_string(current));
+    co_await sh::wait(0.07);
+  }
+}
+
+// ---- the level progress record --------------------------------------------------
+
+std::string GlobalVariables::FirstRecord() {
+  std::string record = "0";
+  for (int w = 0; w < kWorlds; ++w) {
+    for (int i = 1; i < kLevelsPerWorld; ++i) record += "!-1";
+    if (w < kWorlds - 1) record += "%0";
+  }
+  return record;
+}
+
+bool GlobalVariables::RecordIsWellFormed(const std::string& record) {
+  const auto sections = Split(record, '%');
+  if (sections.size() != kWorlds) return false;
+  for (const auto& s : sections) {
+    const auto entries = Split(s, '!');
+    if (entries.size() != kLevelsPerWorld) return false;
+    int v;
+    for (const auto& e : entries)
+      if (!ParseEntry(e, v)) return false;
+  }
+  return true;
+}
+
+void GlobalVariables::InitializeLevels() {
+  pom = FirstRecord();
+  sh::prefs().set_string("AllLevels", pom);
+  sh::prefs().save();
+  ReadLevels();
+}
+
+std::vector<std::string>* GlobalVariables::WorldStars(int world) {
+  switch (world) {
+    case 1: return &world1Stars;
+    case 2: return &world2Stars;
+    case 0: return &world3Stars;
+    default: return nullptr;
+  }
+}
+
+void GlobalVariables::ReadLevels() {
+  sh::Prefs& store = sh::prefs();
+  std::string record = store.get_string("AllLevels");
+  if (!RecordIsWellFormed(record)) {
+    // Never lose progress to a damaged record: keep the old text under its own key and
+    // go on with the readable entries, every unreadable one locked.
+    sh::log_error("the saved level progress is damaged; readable levels are kept and the old text is saved as "
+                  "\"AllLevels.damaged\"");
+    store.set_string("AllLevels.damaged", record);
+    auto sections = Split(record, '%');
+    sections.resize(kWorlds);
+    std::vector<std::string> mended;
+    for (const auto& s : sections) mended.push_back(Join(MendSection(s), '!'));
+    record = Join(mended, '%');
+    store.set_string("AllLevels", record);
+  }
+  allLevels = Split(record, '%');
+  currentStars = 0;
+  currentStarsWorld1 = currentStarsWorld2 = currentStarsWorld3 = 0;
+  world1Stars = Split(allLevels[0], '!');
+  world2Stars = Split(allLevels[1], '!');
+  world3Stars = Split(allLevels[2], '!');
+  for (int i = 0; i < kLevelsPerWorld; ++i) {
+    if (world1Stars[i] != "-1") { maxLevelWorld1 = i; currentStarsWorld1 += EntryValue(world1Stars[i]); }
+    if (world2Stars[i] != "-1") { maxLevelWorld2 = i; currentStarsWorld2 += EntryValue(world2Stars[i]); }
+    if (world3Stars[i] != "-1") { maxLevelWorld3 = i; currentStarsWorld3 += EntryValue(world3Stars[i]); }
+  }
+  currentStars = currentStarsWorld1 + currentStarsWorld2 + currentStarsWorld3;
+  if (currentStars >= 310) numberOfWorldUnlocked = std::max(numberOfWorldUnlocked, 3);
+  else if (currentStars >= 150) numberOfWorldUnlocked = std::max(numberOfWorldUnlocked, 2);
+  store.set_int("maxLevelWorld1 ", maxLevelWorld1);
+  store.set_int("maxLevelWorld2 ", maxLevelWorld2);
+  store.set_int("maxLevelWorld3 ", maxLevelWorld3);
+  store.set_int("numberOfWorldUnlocked", numberOfWorldUnlocked);
+  store.save();
+  sh::log("Ukupno ima zvezdica " + std::to_string(currentStars));
+}
+
+void GlobalVariables::GetStars(std::string msg) {
+  sh::log("Ima ih " + std::to_string(Split(msg, '%').size()));
+}
+
+void GlobalVariables::ChangeStarsOnWorld(int world, int newStars) {
+  std::vector<std::string>* stars = WorldStars(world);
+  const int level = currentLevel;
+  if (stars && stars->size() == kLevelsPerWorld && level >= 1 && level <= kLevelsPerWorld) {
+    auto& a = *stars;
+    if (world == 1)
+      sh::log("currentLevel " + std::to_string(level) + " maxLevelWorld1 " + std::to_string(maxLevelWorld1));
+    if (newStars >= EntryValue(a[level - 1])) a[level - 1] = std::to_string(newStars);
+    if (level <= kLevelsPerWorld - 1 && a[level] == "-1") {
+      a[level] = "0";
+      (world == 1 ? maxLevelWorld1 : world == 2 ? maxLevelWorld2 : maxLevelWorld3) = level;
+    }
+    if (level == kLevelsPerWorld) {
+      if (sh::Object* win = sh::find_object("WinMenu")) {
+        const std::string buttons = "AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/";
+        if (sh::Object* o = win->find(buttons + "ButtonNext")) o->set_active(false);
+        if (sh::Object* o = win->find(buttons + "ButtonRestartBG")) o->set_active(false);
+        if (sh::Object* o = win->find(buttons + "ButtonRestart")) o->set_local_position({208.f, -2.6f, 0.f});
+      }
+    }
+  }
+  if (world1Stars.size() != kLevelsPerWorld || world2Stars.size() != kLevelsPerWorld ||
+      world3Stars.size() != kLevelsPerWorld) {
+    sh::log_error("ChangeStarsOnWorld: the progress record is not loaded; nothing saved");
+    return;
+  }
+  sh::prefs().set_string("AllLevels", Join(world1Stars, '!') + "%" + Join(world2Stars, '!') + "%" +
+                                          Join(world3Stars, '!'));
+  sh::prefs().save();
+}
+
+void GlobalVariables::ChangeStarsOnSelectedWorld(int newStars) { ChangeStarsOnWorld(numberOfWorldSelected, newStars); }
+
+}  // namespace game

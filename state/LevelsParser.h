@@ -1,0 +1,43 @@
+// The level table: for each level its coin goal and what it unlocks, with the unlock
+// title and message of each world. Read from the text resource "Levels/Levels" when the
+// loader starts; kept for the whole process. Row k is level k + 1 of any world.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+
+namespace game {
+
+struct LevelStruct {
+  int levelNumber = 0;
+  int levelGoal = 0;
+  int levelUnlockedItem = 0;
+  std::string levelUnlockedTitleWorld1;
+  std::string levelUnlockedMessageWorld1;
+  std::string levelUnlockedTitleWorld2;
+  std::string levelUnlockedMessageWorld2;
+  std::string levelUnlockedTitleWorld3;
+  std::string levelUnlockedMessageWorld3;
+};
+
+class LevelsParser : public sh::Component {
+ public:
+  SH_COMPONENT(LevelsParser)
+  static void bind(sh::ClassBinder<LevelsParser>& b);
+
+  void start() override { ParseXML(); }
+  // Appends one row per <level> of the resource, stopping (with a log line) at the first
+  // element that lacks a value or has a number that does not parse.
+  void ParseXML();
+  // Appends the rows of an XML text (the resource's contents); used by ParseXML.
+  static void ParseText(const std::string& text, const std::string& source);
+
+  // The row of `level` (1-based), or null when the table has no such row.
+  static const LevelStruct* Row(int level);
+
+  static inline std::vector<LevelStruct> ListOfLevels;
+};
+
+}  // namespace game
