@@ -8,7 +8,7 @@ namespace game {
 
 void CharacterParser::bind(sh::ClassBinder<CharacterParser>& b) { b.op("ParseXML", &CharacterParser::ParseXML); }
 
-void CharacterParser::ParseXML() {
+void CharacterParser::ParseResource() {
   const auto text = sh::resources().load_text("Characters/Characters");
   if (!text) {
     sh::log_error("the customer table \"Characters/Characters\" could not be read; customers leave no tips");

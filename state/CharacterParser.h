@@ -22,7 +22,9 @@ class CharacterParser : public sh::Component {
   static void bind(sh::ClassBinder<CharacterParser>& b);
 
   void start() override { ParseXML(); }
-  void ParseXML();
+  void ParseXML() { ParseResource(); }
+  // Reads the shipped resource into the table.
+  static void ParseResource();
   static void ParseText(const std::string& text, const std::string& source);
   // The row of customer type `type`, or null when the table has none.
   static const CharacterStruct* Row(int type);

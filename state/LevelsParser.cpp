@@ -10,7 +10,7 @@ namespace game {
 
 void LevelsParser::bind(sh::ClassBinder<LevelsParser>& b) { b.op("ParseXML", &LevelsParser::ParseXML); }
 
-void LevelsParser::ParseXML() {
+void LevelsParser::ParseResource() {
   const auto text = sh::resources().load_text("Levels/Levels");
   if (!text) {
     sh::log_error("the level table \"Levels/Levels\" could not be read; no level can be set up");

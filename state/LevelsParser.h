@@ -30,7 +30,9 @@ class LevelsParser : public sh::Component {
   void start() override { ParseXML(); }
   // Appends one row per <level> of the resource, stopping (with a log line) at the first
   // element that lacks a value or has a number that does not parse.
-  void ParseXML();
+  void ParseXML() { ParseResource(); }
+  // Reads the shipped resource into the table.
+  static void ParseResource();
   // Appends the rows of an XML text (the resource's contents); used by ParseXML.
   static void ParseText(const std::string& text, const std::string& source);
 

@@ -1,6 +1,7 @@
 // The desktop backend: an SDL2 window, renderer, text, images, audio and input.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace sh {
@@ -16,9 +17,21 @@ struct DesktopOptions {
   int window_height = 960;
 };
 
+// Keyboard shortcuts for a desktop player that stay out of the game's code: called on
+// the main thread for every key press (`pressed` true, repeats included) and release,
+// before the window's own keys (Escape and the Android back key: back; F11: full
+// screen). Return true to take the key. An empty hook removes it.
+using DesktopKeyHook = std::function<bool(int sdl_scancode, bool pressed, bool repeat)>;
+void set_desktop_key_hook(DesktopKeyHook hook);
+
 // False, with `error` set, when there is no display to open a window on.
 bool desktop_available(std::string& error);
-// Runs the game in a window until it quits; returns the process exit status.
+// Runs the game in a window until it quits; returns the process exit status. The
+// environment variable STACKHOUSE_WINDOW_SIZE=WxH overrides the initial window size.
+// Installs the SDL renderer and (when there is an audio device) the SDL audio backend in
+// the engine, and takes them out again before returning. With options.console, command
+// lines from standard input run between frames, one answer line each on standard
+// output; the end of the input ends the program.
 int run_desktop(Engine& engine, Console& console, const DesktopOptions& options);
 
 }  // namespace sh

@@ -1,0 +1,334 @@
+#include "engine/sdl/desktop.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "engine/console.h"
+#include "engine/engine.h"
+#include "engine/sdl/pointer_input.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "platform/log.h"
+
+namespace sh {
+namespace {
+
+DesktopKeyHook& key_hook() {
+  static DesktopKeyHook hook;
+  return hook;
+}
+
+// The renderer the console's `screenshot` command draws with while a window is open.
+sdl::SdlRenderer* g_renderer = nullptr;
+
+bool open_url_with_sdl(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
+  log_warning("cannot open " + url + ": " + SDL_GetError());
+  return false;
+}
+
+// Lines read from standard input on a thread of their own; everything else about the
+// console happens on the main thread, between frames.
+struct LineQueue {
+  std::mutex mutex;
+  std::deque<std::string> lines;
+  bool ended = false;
+};
+
+void start_reader(const std::shared_ptr<LineQueue>& queue) {
+  std::thread([queue] {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      std::lock_guard<std::mutex> lock(queue->mutex);
+      queue->lines.push_back(std::move(line));
+    }
+    std::lock_guard<std::mutex> lock(queue->mutex);
+    queue->ended = true;
+  }).detach();  // it may sit in a read when the window closes; the queue outlives it
+}
+
+void window_size(const DesktopOptions& options, int& w, int& h) {
+  w = options.window_width > 0 ? options.window_width : 540;
+  h = options.window_height > 0 ? options.window_height : 960;
+  if (const char* env = std::getenv("STACKHOUSE_WINDOW_SIZE"); env && *env) {
+    int ew = 0, eh = 0;
+    if (std::sscanf(env, "%dx%d", &ew, &eh) == 2 && ew > 0 && eh > 0 && ew <= 16384 && eh <= 16384) {
+      w = ew;
+      h = eh;
+    } else {
+      log_warning(std::string("STACKHOUSE_WINDOW_SIZE='") + env + "' is not WIDTHxHEIGHT; using " +
+                  std::to_string(w) + "x" + std::to_string(h));
+    }
+  }
+}
+
+SDL_Renderer* make_renderer(SDL_Window* window) {
+  // An accelerated renderer where there is one (SDL_HINT_RENDER_DRIVER may name it),
+  // the software one otherwise.
+  if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
+    return r;
+  const std::string why = SDL_GetError();
+  if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
+    log("no accelerated renderer (" + why + "); drawing in software");
+    return r;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void set_desktop_key_hook(DesktopKeyHook hook) { key_hook() = std::move(hook); }
+
+bool desktop_available(std::string& error) {
+  const bool was_up = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (!was_up && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  const int displays = SDL_GetNumVideoDisplays();
+  if (displays <= 0) error = displays < 0 ? SDL_GetError() : "the video system has no display";
+  if (!was_up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!was_up) SDL_Quit();
+  return displays > 0;
+}
+
+int run_desktop(Engine& engine, Console& console, const DesktopOptions& options) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "stackhouse: cannot start the video system: %s\n", SDL_GetError());
+    return 1;
+  }
+  int win_w = 0, win_h = 0;
+  window_size(options, win_w, win_h);
+  SDL_Window* window = SDL_CreateWindow("Stackhouse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_w, win_h,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    std::fprintf(stderr, "stackhouse: cannot open a window: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(window, 180, 320);
+  SDL_Renderer* sdl_renderer = make_renderer(window);
+  if (!sdl_renderer) {
+    std::fprintf(stderr, "stackhouse: cannot draw in the window: %s\n", SDL_GetError());
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 1;
+  }
+  {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl_renderer, &info);
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(sdl_renderer, &dw, &dh);
+    log(std::string("window ") + std::to_string(dw) + "x" + std::to_string(dh) + ", renderer " +
+        (info.name ? info.name : "?"));
+  }
+
+  auto renderer = std::make_unique<sdl::SdlRenderer>(sdl_renderer);
+  g_renderer = renderer.get();
+  engine.set_renderer(renderer.get());
+  if (auto audio = sdl::SdlAudio::open()) {
+    sdl::SdlAudio* raw = audio.get();
+    engine.set_audio(std::move(audio));
+    raw->adopt_playing(engine.world());
+  }
+  engine.url_opener = &open_url_with_sdl;
+  console.add_command("screenshot", [](const std::vector<std::string>& args) -> std::string {
+    if (args.size() != 1) return "error: usage: screenshot FILE";
+    if (!g_renderer) return "error: there is no window";
+    std::string error;
+    if (!g_renderer->save_screenshot(args[0], error)) return "error: " + error;
+    return "ok";
+  });
+
+  std::shared_ptr<LineQueue> input;
+  if (options.console) {
+    input = std::make_shared<LineQueue>();
+    start_reader(input);
+  }
+
+  World& world = engine.world();
+  sdl::PointerInput pointer;
+  SDL_FingerID finger = 0;
+  bool finger_down = false, mouse_down = false;
+  bool focused = true, minimised = false, paused = false;
+  int screensaver_off = -1;  // unknown until the first frame sets it
+  long long frames = 0;
+  int status = 0;
+  bool running = true;
+
+  const Uint64 ticks_per_second = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  // Without a vertical sync to wait on (a virtual display), frames are paced to the
+  // display's refresh rate so the game neither spins nor races its clock.
+  double frame_budget = 1.0 / 60.0;
+  {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) frame_budget = 1.0 / mode.refresh_rate;
+  }
+
+  auto drawable_point = [&](float wx, float wy) {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl_renderer, &dw, &dh);
+    return Vec2{wx * static_cast<float>(dw) / static_cast<float>(std::max(ww, 1)),
+                wy * static_cast<float>(dh) / static_cast<float>(std::max(wh, 1))};
+  };
+  auto push_pointer = [&](sdl::PointerInput::Kind kind, Vec2 drawable) {
+    pointer.push(kind, renderer->letterbox().to_canvas(drawable));
+  };
+  auto set_paused = [&] {
+    const bool now = !focused || minimised;
+    if (now == paused) return;
+    paused = now;
+    engine.pause(paused);
+  };
+
+  while (running) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT: running = false; break;
+        case SDL_WINDOWEVENT:
+          switch (ev.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
+            default: break;
+          }
+          set_paused();
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          const bool down = ev.type == SDL_KEYDOWN;
+          const SDL_Scancode sc = ev.key.keysym.scancode;
+          if (key_hook() && key_hook()(static_cast<int>(sc), down, ev.key.repeat != 0)) break;
+          if (down && !ev.key.repeat && sc == SDL_SCANCODE_F11) {
+            const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          }
+          if (!down && (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK)) world.press_back();
+          break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+          if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+          mouse_down = true;
+          push_pointer(sdl::PointerInput::Kind::down, drawable_point(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+          break;
+        case SDL_MOUSEMOTION:
+          if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouse_down) break;
+          push_pointer(sdl::PointerInput::Kind::move, drawable_point(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouse_down) break;
+          mouse_down = false;
+          push_pointer(sdl::PointerInput::Kind::up, drawable_point(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          // One finger at a time; the others are ignored until it lifts.
+          if (ev.type == SDL_FINGERDOWN) {
+            if (finger_down) break;
+            finger_down = true;
+            finger = ev.tfinger.fingerId;
+          } else if (!finger_down || ev.tfinger.fingerId != finger) {
+            break;
+          }
+          int dw = 1, dh = 1;
+          SDL_GetRendererOutputSize(sdl_renderer, &dw, &dh);
+          const Vec2 at{ev.tfinger.x * static_cast<float>(dw), ev.tfinger.y * static_cast<float>(dh)};
+          const auto kind = ev.type == SDL_FINGERDOWN   ? sdl::PointerInput::Kind::down
+                            : ev.type == SDL_FINGERUP ? sdl::PointerInput::Kind::up
+                                                      : sdl::PointerInput::Kind::move;
+          if (ev.type == SDL_FINGERUP) finger_down = false;
+          push_pointer(kind, at);
+          break;
+        }
+        default: break;
+      }
+    }
+    if (!running) break;
+
+    // Console commands run between frames, one answer line each.
+    if (input) {
+      std::deque<std::string> lines;
+      bool ended = false;
+      {
+        std::lock_guard<std::mutex> lock(input->mutex);
+        lines.swap(input->lines);
+        ended = input->ended;
+      }
+      for (const auto& line : lines) {
+        if (line.empty() || line[0] == '#') continue;
+        std::cout << console.execute(line) << '\n' << std::flush;
+        if (console.quit_requested() || engine.quitting()) break;
+      }
+      if (ended && !console.quit_requested()) {
+        std::lock_guard<std::mutex> lock(input->mutex);
+        if (input->lines.empty()) running = false;  // the input is over: so is the game
+      }
+      if (!running) break;
+    }
+    if (engine.quitting() || console.quit_requested()) break;
+
+    if (options.frames >= 0 && frames >= options.frames) {
+      if (!options.screenshot.empty()) {
+        std::string error;
+        if (!renderer->save_screenshot(options.screenshot, error)) {
+          std::fprintf(stderr, "stackhouse: screenshot failed: %s\n", error.c_str());
+          status = 1;
+        }
+      }
+      break;
+    }
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(now - last) / static_cast<double>(ticks_per_second);
+    last = now;
+    const float dt = static_cast<float>(std::clamp(elapsed, 0.0, 0.1));
+
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(sdl_renderer, &dw, &dh);
+    engine.screen_w = dw;
+    engine.screen_h = dh;
+    if (static_cast<int>(engine.never_sleep) != screensaver_off) {
+      screensaver_off = engine.never_sleep ? 1 : 0;
+      if (engine.never_sleep) SDL_DisableScreenSaver();
+      else SDL_EnableScreenSaver();
+    }
+
+    world.step(dt, [&] { pointer.apply(world); });
+    engine.audio().tick(dt);
+    renderer->render(world);
+    ++frames;
+
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(ticks_per_second);
+    if (spent < frame_budget * 0.9) SDL_Delay(static_cast<Uint32>((frame_budget - spent) * 1000.0));
+  }
+
+  engine.quit();
+  engine.url_opener = nullptr;
+  engine.set_renderer(nullptr);
+  engine.set_audio(make_null_audio());
+  g_renderer = nullptr;
+  renderer.reset();
+  SDL_DestroyRenderer(sdl_renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace sh

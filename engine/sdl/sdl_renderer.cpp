@@ -1,0 +1,411 @@
+#include "engine/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/world.h"
+#include "platform/log.h"
+
+namespace sh::sdl {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr size_t kMaxParticles = 600;
+constexpr double kTrailSeconds = 0.35;
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+SDL_Color to_sdl(const Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+SDL_Vertex vertex(Vec2 p, SDL_Color c, float u, float v) {
+  SDL_Vertex out;
+  out.position = {p.x, p.y};
+  out.color = c;
+  out.tex_coord = {u, v};
+  return out;
+}
+
+// A rectangle of the object's own space (x0..x1 left to right, y0..y1 bottom to top)
+// showing the texture's u0..u1, v0..v1 (v down), through `m` into window pixels.
+void quad(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float u0,
+          float v0, float u1, float v1, SDL_Color c, bool snap = false) {
+  SDL_Vertex v[4] = {vertex(m.apply({x0, y1}), c, u0, v0), vertex(m.apply({x1, y1}), c, u1, v0),
+                     vertex(m.apply({x1, y0}), c, u1, v1), vertex(m.apply({x0, y0}), c, u0, v1)};
+  if (snap) {
+    const float dx = std::round(v[0].position.x) - v[0].position.x;
+    const float dy = std::round(v[0].position.y) - v[0].position.y;
+    for (auto& p : v) {
+      p.position.x += dx;
+      p.position.y += dy;
+    }
+  }
+  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r, tex, v, 4, kIndices, 6);
+}
+
+uint64_t next_random(uint64_t& s) {
+  s ^= s >> 12;
+  s ^= s << 25;
+  s ^= s >> 27;
+  return s * 0x2545F4914F6CDD1DULL;
+}
+float random01(uint64_t& s) { return static_cast<float>(next_random(s) >> 40) / static_cast<float>(1 << 24); }
+float random_pm(uint64_t& s) { return random01(s) * 2.f - 1.f; }
+
+// Where a ray from the centre at `degrees` clockwise from 12 o'clock leaves a
+// rectangle of half sizes hw, hh.
+Vec2 edge_point(float degrees, float hw, float hh) {
+  const float r = degrees * kPi / 180.f;
+  const float dx = std::sin(r), dy = std::cos(r);
+  float t = 1e30f;
+  if (std::fabs(dx) > 1e-6f) t = std::min(t, hw / std::fabs(dx));
+  if (std::fabs(dy) > 1e-6f) t = std::min(t, hh / std::fabs(dy));
+  return {dx * t, dy * t};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), sprites_(renderer), text_(renderer) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() = default;
+
+Letterbox SdlRenderer::letterbox() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return Letterbox::fit(w, h);
+}
+
+void SdlRenderer::render(World& world) {
+  draw(world);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::draw(World& world) {
+  world_ = &world;
+  const std::vector<Placed> placed = place_objects(world);
+  if (simulated_frame_ != world.frame()) {
+    simulated_frame_ = world.frame();
+    simulate(placed, world);
+  }
+  const Letterbox box = letterbox();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const SDL_Color bar = to_sdl(kBarColor);
+  SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect canvas;
+  box.canvas_pixels(canvas.x, canvas.y, canvas.w, canvas.h);
+  SDL_RenderSetClipRect(renderer_, &canvas);
+  const SDL_Color bg = to_sdl(kCanvasClearColor);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderFillRect(renderer_, &canvas);
+  draw_placed(placed, box);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  text_.end_frame();
+}
+
+void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox& box) {
+  enum Kind { kImage, kText, kTrail, kParticles };
+  struct Item {
+    SortKey key;
+    size_t index;
+    Kind kind;
+  };
+  std::vector<Item> items;
+  items.reserve(placed.size() * 2);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const Placed& p = placed[i];
+    Object& o = *p.object;
+    if (const Image* im = o.image(); im && im->enabled) items.push_back({ui_key(p, 0), i, kImage});
+    if (const Text* t = o.text(); t && t->enabled) items.push_back({ui_key(p, 1), i, kText});
+    if (const TrailRenderer* tr = o.trail()) {
+      SortKey k{layer_index_or_default(tr->sorting_layer), tr->sorting_order, p.tree_index, 2};
+      items.push_back({k, i, kTrail});
+    }
+    if (const ParticleSystem* ps = o.particles()) {
+      SortKey k{layer_index_or_default(ps->renderer.sorting_layer), ps->renderer.sorting_order, p.tree_index, 3};
+      items.push_back({k, i, kParticles});
+    }
+  }
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+  const Affine canvas_to_window = box.canvas_to_window();
+  for (const Item& it : items) {
+    const Placed& p = placed[it.index];
+    const Affine to_window = canvas_to_window * p.to_canvas;
+    switch (it.kind) {
+      case kImage: draw_image(p, to_window); break;
+      case kText: draw_text(p, to_window, box.scale); break;
+      case kTrail: draw_trail(p, canvas_to_window); break;
+      case kParticles: draw_particles(p, to_window); break;
+    }
+  }
+}
+
+void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
+  const Image& im = *p.object->image();
+  Color c = im.color;
+  if (const Button* b = p.object->button()) c = c * b->tint();
+  if (c.a <= 0.f || p.size.x == 0.f || p.size.y == 0.f) return;
+  const SDL_Color col = to_sdl(c);
+  float hw = p.size.x * 0.5f, hh = p.size.y * 0.5f;
+  SDL_Texture* tex = nullptr;
+  if (!im.sprite.empty()) {
+    float nw = 0, nh = 0;
+    if (!sprites_.natural_size(im.sprite.name, nw, nh)) return;
+    if (im.preserve_aspect && nw > 0 && nh > 0) {
+      const float aspect = nw / nh;
+      if (std::fabs(hw) / std::fabs(hh) > aspect) hw = std::copysign(std::fabs(hh) * aspect, hw);
+      else hh = std::copysign(std::fabs(hw) / aspect, hh);
+    }
+    const Picture* pic = sprites_.get(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y());
+    if (!pic) return;
+    tex = pic->texture;
+  }
+  const float fill = im.fill_amount();
+  if (im.fill_method == FillMethod::none || fill >= 1.f) {
+    quad(renderer_, tex, m, -hw, -hh, hw, hh, 0, 0, 1, 1, col);
+    return;
+  }
+  if (fill <= 0.f) return;
+  switch (im.fill_method) {
+    case FillMethod::horizontal:
+      if (im.fill_origin == 0) quad(renderer_, tex, m, -hw, -hh, -hw + 2 * hw * fill, hh, 0, 0, fill, 1, col);
+      else quad(renderer_, tex, m, hw - 2 * hw * fill, -hh, hw, hh, 1 - fill, 0, 1, 1, col);
+      break;
+    case FillMethod::vertical:
+      if (im.fill_origin == 0) quad(renderer_, tex, m, -hw, -hh, hw, -hh + 2 * hh * fill, 0, 1 - fill, 1, 1, col);
+      else quad(renderer_, tex, m, -hw, hh - 2 * hh * fill, hw, hh, 0, 0, 1, fill, col);
+      break;
+    case FillMethod::radial: {
+      // A fan from the centre, from the origin's side (0: 12 o'clock, then each quarter
+      // turn clockwise), sweeping clockwise or not; the rectangle's corners are points
+      // of the fan so its edges stay straight.
+      const float start = 90.f * static_cast<float>(((im.fill_origin % 4) + 4) % 4);
+      const float sweep = 360.f * fill;
+      const float dir = im.fill_clockwise ? 1.f : -1.f;
+      std::vector<float> steps = {0.f, sweep};
+      for (Vec2 corner : {Vec2{hw, hh}, Vec2{hw, -hh}, Vec2{-hw, -hh}, Vec2{-hw, hh}}) {
+        const float abs_deg = std::atan2(corner.x, corner.y) * 180.f / kPi;
+        float s = std::fmod(dir * (abs_deg - start), 360.f);
+        if (s < 0) s += 360.f;
+        if (s > 0 && s < sweep) steps.push_back(s);
+      }
+      std::sort(steps.begin(), steps.end());
+      std::vector<SDL_Vertex> v;
+      std::vector<int> idx;
+      auto uv_vertex = [&](Vec2 lp) {
+        return vertex(m.apply(lp), col, (lp.x + hw) / (2 * hw), (hh - lp.y) / (2 * hh));
+      };
+      v.push_back(uv_vertex({0, 0}));
+      for (float s : steps) v.push_back(uv_vertex(edge_point(start + dir * s, std::fabs(hw), std::fabs(hh))));
+      for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) {
+        idx.push_back(0);
+        idx.push_back(i);
+        idx.push_back(i + 1);
+      }
+      SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+      break;
+    }
+    case FillMethod::none: break;
+  }
+}
+
+void SdlRenderer::draw_text(const Placed& p, const Affine& m, float scale) {
+  const Text& t = *p.object->text();
+  const float alpha = t.color().a;
+  if (alpha <= 0.f) return;
+  const LabelImage* label = text_.label(p.object->id(), t, p.size, scale);
+  if (!label) return;
+  // Whole window pixels when the label is drawn at the size it was made, so it stays sharp.
+  const bool upright = std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f && m.a > 0 && m.d < 0;
+  const bool one_to_one = upright && std::fabs(m.a - scale) < 1e-3f * scale && std::fabs(-m.d - scale) < 1e-3f * scale;
+  quad(renderer_, label->texture, m, label->left, label->top - label->height, label->left + label->width, label->top,
+       0, 0, 1, 1, to_sdl({1, 1, 1, alpha}), one_to_one);
+}
+
+void SdlRenderer::simulate(const std::vector<Placed>& placed, const World& world) {
+  const float dt = std::max(0.f, world.delta());
+  for (auto& [id, e] : emitters_) e.seen = false;
+  for (auto& [id, t] : trails_) t.seen = false;
+  for (const Placed& p : placed) {
+    Object& o = *p.object;
+    if (const ParticleSystem* ps = o.particles()) {
+      auto [it, fresh] = emitters_.try_emplace(o.id());
+      Emitter& e = it->second;
+      if (fresh) e.rng = (o.id() + 1) * 0x9E3779B97F4A7C15ULL ^ 0x5EEDULL;
+      e.seen = true;
+      for (Particle& q : e.particles) {
+        q.age += dt;
+        q.pos = q.pos + q.vel * dt;
+        q.angle += q.spin * dt;
+        if (ps->shape == ParticleShape::smoke) q.vel = q.vel * std::pow(0.6f, dt);
+      }
+      std::erase_if(e.particles, [](const Particle& q) { return q.age >= q.life; });
+      if (ps->emitting && ps->rate > 0 && ps->lifetime > 0) {
+        e.carry += ps->rate * dt;
+        while (e.carry >= 1.f) {
+          e.carry -= 1.f;
+          if (e.particles.size() >= kMaxParticles) continue;
+          Particle q;
+          q.pos = {random_pm(e.rng) * p.size.x * 0.5f, random_pm(e.rng) * p.size.y * 0.5f};
+          const float a = random01(e.rng) * 2.f * kPi;
+          const float r = std::sqrt(random01(e.rng)) * ps->spread;
+          q.vel = ps->velocity + Vec2{std::cos(a) * r, std::sin(a) * r};
+          q.life = ps->lifetime * (0.75f + 0.5f * random01(e.rng));
+          q.size = ps->size * (0.7f + 0.6f * random01(e.rng));
+          q.angle = random01(e.rng) * 90.f;
+          q.spin = random_pm(e.rng) * 90.f;
+          e.particles.push_back(q);
+        }
+      } else {
+        e.carry = 0;
+      }
+    }
+    if (o.trail()) {
+      Trail& t = trails_[o.id()];
+      t.seen = true;
+      const Vec2 here = p.to_canvas.apply({0, 0});
+      const double now = world.time();
+      if (t.points.empty() || std::hypot(here.x - t.points.back().pos.x, here.y - t.points.back().pos.y) >= 2.f) {
+        t.points.push_back({here, now});
+      } else {
+        t.points.back().time = now;  // standing still: the head stays fresh
+      }
+      while (t.points.size() > 1 && now - t.points.front().time > kTrailSeconds) t.points.pop_front();
+    }
+  }
+  std::erase_if(emitters_, [](const auto& kv) { return !kv.second.seen; });
+  std::erase_if(trails_, [](const auto& kv) { return !kv.second.seen; });
+}
+
+void SdlRenderer::draw_particles(const Placed& p, const Affine& m) {
+  auto it = emitters_.find(p.object->id());
+  if (it == emitters_.end() || it->second.particles.empty()) return;
+  const ParticleSystem& ps = *p.object->particles();
+  const Picture* pic = nullptr;
+  if (!ps.sprite.empty()) pic = sprites_.get(ps.sprite.name, ps.size * m.scale_x(), ps.size * m.scale_y());
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  for (const Particle& q : it->second.particles) {
+    const float t = std::clamp(q.age / q.life, 0.f, 1.f);
+    const Affine pm = m * Affine::translate(q.pos.x, q.pos.y) * Affine::rotate_degrees(q.angle);
+    if (pic) {
+      const float r = q.size * 0.5f;
+      quad(renderer_, pic->texture, pm, -r, -r, r, r, 0, 0, 1, 1, to_sdl({ps.color.r, ps.color.g, ps.color.b, ps.color.a * (1 - t)}));
+      continue;
+    }
+    const int base = static_cast<int>(v.size());
+    if (ps.shape == ParticleShape::sparkle) {
+      // A four-point star that swells and shrinks, brighter at its heart.
+      const float k = std::sin(kPi * t);
+      const float outer = q.size * 0.5f * (0.35f + 0.65f * k);
+      const float inner = outer * 0.28f;
+      const Color tip{ps.color.r, ps.color.g, ps.color.b, ps.color.a * k};
+      const Color heart = Color{ps.color.r, ps.color.g, ps.color.b, ps.color.a * k}.lerp({1, 1, 1, ps.color.a * k}, 0.6f);
+      v.push_back(vertex(pm.apply({0, 0}), to_sdl(heart), 0, 0));
+      for (int i = 0; i < 8; ++i) {
+        const float ang = static_cast<float>(i) * kPi / 4.f;
+        const float r = (i % 2 == 0) ? outer : inner;
+        v.push_back(vertex(pm.apply({std::sin(ang) * r, std::cos(ang) * r}), to_sdl(tip), 0, 0));
+      }
+      for (int i = 0; i < 8; ++i) {
+        idx.push_back(base);
+        idx.push_back(base + 1 + i);
+        idx.push_back(base + 1 + (i + 1) % 8);
+      }
+    } else {
+      // A soft grey disc: opaque at the centre, clear at the rim, growing as it fades.
+      constexpr int kSegments = 18;
+      const float r = q.size * 0.5f * (0.6f + 1.1f * t);
+      const float a = ps.color.a * 0.55f * (1.f - t) * std::min(1.f, t * 8.f);
+      const Color shade{ps.color.r * 0.8f, ps.color.g * 0.8f, ps.color.b * 0.82f, a};
+      v.push_back(vertex(pm.apply({0, 0}), to_sdl(shade), 0, 0));
+      const SDL_Color rim = to_sdl({shade.r, shade.g, shade.b, 0});
+      for (int i = 0; i < kSegments; ++i) {
+        const float ang = static_cast<float>(i) * 2.f * kPi / kSegments;
+        v.push_back(vertex(pm.apply({std::cos(ang) * r, std::sin(ang) * r}), rim, 0, 0));
+      }
+      for (int i = 0; i < kSegments; ++i) {
+        idx.push_back(base);
+        idx.push_back(base + 1 + i);
+        idx.push_back(base + 1 + (i + 1) % kSegments);
+      }
+    }
+  }
+  if (!idx.empty())
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void SdlRenderer::draw_trail(const Placed& p, const Affine& canvas_to_window) {
+  auto it = trails_.find(p.object->id());
+  if (it == trails_.end() || it->second.points.size() < 2) return;
+  const TrailRenderer& tr = *p.object->trail();
+  const auto& pts = it->second.points;
+  const double now = pts.back().time;
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  const size_t n = pts.size();
+  for (size_t i = 0; i < n; ++i) {
+    // 0 at the head (the newest point), 1 at the tail.
+    const float age = static_cast<float>(std::clamp((now - pts[i].time) / kTrailSeconds, 0.0, 1.0));
+    const float width = tr.start_width + (tr.end_width - tr.start_width) * age;
+    const Vec2 prev = pts[i > 0 ? i - 1 : i].pos, next = pts[i + 1 < n ? i + 1 : i].pos;
+    Vec2 dir = next - prev;
+    const float len = std::hypot(dir.x, dir.y);
+    dir = len > 1e-4f ? dir * (1.f / len) : Vec2{1, 0};
+    const Vec2 normal{-dir.y, dir.x};
+    const SDL_Color c = to_sdl({tr.color.r, tr.color.g, tr.color.b, tr.color.a * (1.f - age)});
+    v.push_back(vertex(canvas_to_window.apply(pts[i].pos + normal * (width * 0.5f)), c, 0, 0));
+    v.push_back(vertex(canvas_to_window.apply(pts[i].pos - normal * (width * 0.5f)), c, 0, 0));
+    if (i > 0) {
+      const int b = static_cast<int>(2 * (i - 1));
+      idx.insert(idx.end(), {b, b + 1, b + 2, b + 1, b + 3, b + 2});
+    }
+  }
+  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+SDL_Surface* SdlRenderer::read_pixels(std::string& error) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+    error = std::string("no picture to read: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+    error = std::string("cannot read the window's pixels: ") + SDL_GetError();
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
+bool SdlRenderer::save_screenshot(const std::string& png_path, std::string& error) {
+  if (!world_) {
+    error = "nothing has been drawn yet";
+    return false;
+  }
+  draw(*world_);
+  SDL_Surface* s = read_pixels(error);
+  SDL_RenderPresent(renderer_);
+  if (!s) return false;
+  // Opaque: the window has no transparency, whatever the read left in the alpha bytes.
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  auto* px = static_cast<Uint32*>(s->pixels);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) px[y * (s->pitch / 4) + x] |= 0xff000000u;
+  const bool ok = IMG_SavePNG(s, png_path.c_str()) == 0;
+  if (!ok) error = "cannot write " + png_path + ": " + IMG_GetError();
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace sh::sdl

@@ -1,0 +1,46 @@
+#include "tests/support/game_reset.h"
+
+#include "championship/Timer.h"
+#include "kitchen/LevelGenerator.h"
+#include "state/CharacterParser.h"
+#include "state/GlobalVariables.h"
+#include "state/LevelsParser.h"
+
+namespace game::test {
+
+void ResetGameClassFields() {
+  using G = GlobalVariables;
+  G::instance = nullptr;
+  G::numberOfStart = 0;
+  G::coins = 0;
+  G::tutorialPassed = false;
+  G::numberOfWorldSelected = 1;
+  G::numberOfWorldUnlocked = 1;
+  G::numberOfLvl = 1;
+  G::numberOfUnlockedIngredients = 5;
+  G::numberOfUnlockedSideFoods = 0;
+  G::currentStars = G::currentStarsWorld1 = G::currentStarsWorld2 = G::currentStarsWorld3 = 0;
+  G::SceneToLoad = 1;
+  G::currentLevel = 0;
+  G::GameplayMode = 1;
+  G::maxLevelWorld1 = G::maxLevelWorld2 = G::maxLevelWorld3 = 0;
+  G::removeAds = false;
+  G::doubleCoins = false;
+  using L = LevelGenerator;
+  L::videoChampAvailable = L::videoChampWatched = L::timeFreezeActive = L::winGame = false;
+  L::currentCharacter = -1;
+  L::lastCharacter = 99;
+  L::score = L::tipsEarningsFinal = L::mealEarningFinal = 0;
+  L::gameActive = L::gameStarted = L::customerActive = false;
+  L::hintsPowerActive = L::tipsMasterPowerActive = L::happyTimePowerActive = false;
+  L::numberOfTips = 0;
+  L::isMadCustomer = false;
+  L::tutorial = false;
+  L::tipsTutorial = true;
+  L::timeVideoWatched = false;
+  LevelsParser::ListOfLevels.clear();
+  CharacterParser::ListOfCharacters.clear();
+  Timer::counterTime = 7200.f;
+}
+
+}  // namespace game::test

@@ -1,0 +1,7 @@
+// The game's class-level fields live for the whole process; tests start each case from
+// the values a fresh process has.
+#pragma once
+
+namespace game::test {
+void ResetGameClassFields();
+}

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Writes the game's two tables: assets/resources/Levels/Levels.xml (60 levels: goal and
+the item each level brings, with its title and message in each world) and
+assets/resources/Characters/Characters.xml (the 7 customer types).
+
+Goals rise from an easy first level. Items arrive on the levels where the kitchen brings
+them into play: new ingredients, side foods, the three boosts and the two power-ups.
+The unlock item number n is entry n - 1 of each world's unlock picture list."""
+import os
+from xml.sax.saxutils import escape
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "resources")
+
+INGREDIENTS = {6: "Tomato", 7: "Onion", 8: "Pickles", 9: "Bacon", 10: "Egg", 11: "Mushrooms",
+               12: "Chicken", 13: "Peppers", 14: "Fish fillet"}
+SIDES = {1: "Fries", 2: "Soda", 3: "Onion rings", 4: "Milkshake"}
+# level -> (kind, what); the order here is the order of the unlock picture lists.
+UNLOCKS = [
+    (6, "side", 1), (8, "boost", "Hints"), (10, "ingredient", 6), (11, "power", "Time freeze"),
+    (14, "ingredient", 7), (18, "ingredient", 8), (21, "power", "Add time"), (22, "ingredient", 9),
+    (26, "ingredient", 10), (30, "ingredient", 11), (32, "boost", "Tip master"), (34, "ingredient", 12),
+    (38, "ingredient", 13), (42, "ingredient", 14), (46, "side", 2), (48, "boost", "Happy time"),
+    (50, "side", 3), (54, "side", 4),
+]
+WORLD_PLACE = {1: "the diner", 2: "the beach shack", 3: "the night market"}
+WORLD_CHEER = {1: "Order up!", 2: "Surf's up!", 3: "Lights on!"}
+BOOST_TEXT = {
+    "Hints": "Buy Hints before a level and arrows show the next ingredient to tap.",
+    "Tip master": "With Tip master every tip on the counter collects itself.",
+    "Happy time": "Happy time keeps customers patient for longer.",
+}
+POWER_TEXT = {
+    "Time freeze": "Tap the snowflake clock during a level to stop the clock for 5 seconds.",
+    "Add time": "Tap the clock with a plus during a level to win extra seconds.",
+}
+
+
+def texts(kind, what, world):
+    place = WORLD_PLACE[world]
+    if kind == "ingredient":
+        name = INGREDIENTS[what]
+        return (f"NEW INGREDIENT: {name.upper()}",
+                f"{WORLD_CHEER[world]} {name} is now on the counter at {place}. Watch for it in the orders.")
+    if kind == "side":
+        name = SIDES[what]
+        return (f"NEW SIDE FOOD: {name.upper()}",
+                f"Customers at {place} now order {name.lower()} too. Serve side foods in any order.")
+    if kind == "boost":
+        return (f"NEW BOOST: {what.upper()}", BOOST_TEXT[what])
+    return (f"NEW POWER-UP: {what.upper()}", POWER_TEXT[what])
+
+
+def goal(level):
+    # 30 on the tutorial level, rising to 160 on level 60.
+    return 30 + round((level - 1) * 130 / 59)
+
+
+def levels_xml():
+    items = {level: (i + 1, kind, what) for i, (level, kind, what) in enumerate(UNLOCKS)}
+    out = ["<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<xml>"]
+    for level in range(1, 61):
+        out.append(f"  <level number=\"{level}\">")
+        out.append(f"    <goal>{goal(level)}</goal>")
+        if level in items:
+            n, kind, what = items[level]
+            out.append(f"    <unlockedItem>{n}</unlockedItem>")
+            for world in (1, 2, 3):
+                title, message = texts(kind, what, world)
+                out.append(f"    <unlockedTitleWorld{world}>{escape(title)}</unlockedTitleWorld{world}>")
+                out.append(f"    <unlockedMessageWorld{world}>{escape(message)}</unlockedMessageWorld{world}>")
+        else:
+            out.append("    <unlockedItem>0</unlockedItem>")
+            for world in (1, 2, 3):
+                out.append(f"    <unlockedTitleWorld{world}></unlockedTitleWorld{world}>")
+                out.append(f"    <unlockedMessageWorld{world}></unlockedMessageWorld{world}>")
+        out.append("  </level>")
+    out.append("</xml>")
+    return "\n".join(out) + "\n"
+
+
+# name, tip, patience: tips spread over the four tip sizes (up to 10, 11-20, 21-25, 26+).
+CHARACTERS = [("Trucker", 5, 12), ("Clerk", 10, 12), ("Student", 15, 12), ("Grandma", 18, 14),
+              ("Athlete", 22, 10), ("Rocker", 25, 11), ("Foodie", 30, 13)]
+
+
+def characters_xml():
+    out = ["<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<xml>"]
+    for name, tip, patience in CHARACTERS:
+        out.append(f"  <character name=\"{name}\">")
+        out.append(f"    <maxtip>{tip}</maxtip>")
+        out.append(f"    <patience>{patience}</patience>")
+        out.append("  </character>")
+    out.append("</xml>")
+    return "\n".join(out) + "\n"
+
+
+if __name__ == "__main__":
+    with open(os.path.join(ROOT, "Levels", "Levels.xml"), "w", encoding="utf-8") as f:
+        f.write(levels_xml())
+    with open(os.path.join(ROOT, "Characters", "Characters.xml"), "w", encoding="utf-8") as f:
+        f.write(characters_xml())

@@ -1,0 +1,38 @@
+// The showcase scene's little helper: counts what happens to it (button clicks,
+// animation beats) into a label, and plays its object's sound on each count.
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/object.h"
+
+namespace sh {
+
+class ShowcaseDemo : public Component {
+ public:
+  SH_COMPONENT(ShowcaseDemo)
+  static void bind(ClassBinder<ShowcaseDemo>& b) {
+    b.op("Count", &ShowcaseDemo::Count);
+    b.op("ResetCount", &ShowcaseDemo::ResetCount);
+    b.field("label", &ShowcaseDemo::label);
+    b.field("format", &ShowcaseDemo::format);
+    b.field("count", &ShowcaseDemo::count);
+  }
+
+  void start() override { show(); }
+
+  // One more; the label shows it and the object's audio source (if any) plays.
+  void Count();
+  void ResetCount();
+
+  Text* label = nullptr;
+  // The label's text, "{}" standing for the count (markup allowed).
+  std::string format = "{}";
+  int count = 0;
+
+ private:
+  void show();
+};
+
+}  // namespace sh
