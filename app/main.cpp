@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/game_registry.h"
 #include "engine/console.h"
@@ -12,6 +13,7 @@
 #include "engine/scene_file.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/registry.h"
 
 #ifdef STACKHOUSE_HAS_SDL
 #include "engine/sdl/desktop.h"
@@ -31,6 +33,8 @@ void usage() {
       "  --data-dir DIR      where the saved progress lives (default: the XDG data folder)\n"
       "  --seed N            seed of the random numbers\n"
       "  --assets DIR        the assets folder (default: the one of this build)\n"
+      "  --set CLASS.FIELD=VALUE  set a class-level field before the first scene loads\n"
+      "                      (for example --set GlobalVariables.currentLevel=12)\n"
       "  --log FILE          write the log to FILE instead of standard error\n"
       "  --quiet             log warnings and errors only");
 }
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
   long long frames = -1;
   std::string screenshot;
   std::string data_dir;
+  std::vector<std::string> settings;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* what) -> std::string {
@@ -70,6 +75,7 @@ int main(int argc, char** argv) {
       else if (a == "--seed") opt.seed = static_cast<uint32_t>(std::stoul(value("a number")));
       else if (a == "--assets") opt.assets_dir = value("a folder");
       else if (a == "--log") sh::set_log_file(value("a file name"));
+      else if (a == "--set") settings.push_back(value("CLASS.FIELD=VALUE"));
       else if (a == "--quiet") sh::set_log_quiet(true);
       else if (a == "--help" || a == "-h") { usage(); return 0; }
       else { std::fprintf(stderr, "stackhouse: unknown option '%s' (see --help)\n", a.c_str()); return 2; }
@@ -107,6 +113,17 @@ int main(int argc, char** argv) {
 #endif
 
   sh::register_game_components();
+  for (const std::string& setting : settings) {
+    const size_t dot = setting.find('.'), eq = setting.find('=');
+    const sh::ClassInfo* info = dot == std::string::npos ? nullptr : sh::Registry::instance().find(setting.substr(0, dot));
+    const sh::StaticFieldInfo* field =
+        info && eq != std::string::npos && eq > dot ? info->static_field(setting.substr(dot + 1, eq - dot - 1)) : nullptr;
+    std::string why;
+    if (!field || !field->set(setting.substr(eq + 1), why)) {
+      std::fprintf(stderr, "stackhouse: cannot --set '%s'%s%s\n", setting.c_str(), why.empty() ? "" : ": ", why.c_str());
+      return 2;
+    }
+  }
   sh::Engine engine(opt);
   sh::Console console(engine);
 

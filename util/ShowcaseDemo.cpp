@@ -2,6 +2,11 @@
 
 namespace sh {
 
+void ShowcaseDemo::start() {
+  show();
+  if (AudioSource* a = object().audio(); playOnStart && a && a->has_clip()) a->play();
+}
+
 void ShowcaseDemo::Count() {
   ++count;
   show();

@@ -18,9 +18,10 @@ class ShowcaseDemo : public Component {
     b.field("label", &ShowcaseDemo::label);
     b.field("format", &ShowcaseDemo::format);
     b.field("count", &ShowcaseDemo::count);
+    b.field("playOnStart", &ShowcaseDemo::playOnStart);
   }
 
-  void start() override { show(); }
+  void start() override;
 
   // One more; the label shows it and the object's audio source (if any) plays.
   void Count();
@@ -30,6 +31,8 @@ class ShowcaseDemo : public Component {
   // The label's text, "{}" standing for the count (markup allowed).
   std::string format = "{}";
   int count = 0;
+  // Plays the object's sound once the scene runs (the showcase's music).
+  bool playOnStart = false;
 
  private:
   void show();

@@ -1,0 +1,82 @@
+// A level of the real gameplay scene, headless: set up for a mode, level and world,
+// optionally started, with helpers to put a known order on the counter and tap it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game_registry.h"
+#include "kitchen/LevelGenerator.h"
+#include "platform/object.h"
+#include "state/GlobalVariables.h"
+#include "tests/engine/harness.h"
+#include "tests/support/game_reset.h"
+
+namespace game::test {
+
+class Kitchen {
+ public:
+  Kitchen(int mode, int level, int world = 1) {
+    sh::register_game_components();
+    ResetGameClassFields();
+    GlobalVariables::GameplayMode = mode;
+    GlobalVariables::currentLevel = level;
+    GlobalVariables::numberOfWorldSelected = world;
+    GlobalVariables::tutorialPassed = true;
+    std::string error;
+    loaded = h.world().load_now("GamePlay", &error);
+    EXPECT_TRUE(loaded) << error;
+    h.frames(1);
+    h.seconds(1.0);  // the set-up waits one second
+    h.frames(1);
+  }
+
+  // Leaves the goal pop-up: the start of play, then its 1.5 s and the tray's 0.5 s.
+  void Start() {
+    EXPECT_EQ(h.run("call LevelGenerator LevelGenerator StartGameChange"), "ok");
+    EXPECT_EQ(h.run("call LevelGenerator LevelGenerator StartGame"), "ok");
+    h.seconds(2.1);
+  }
+
+  LevelGenerator& k() { return *h.component<LevelGenerator>("LevelGenerator"); }
+
+  // Replaces the current order with a known one, as a new order leaves the counter.
+  void SetOrder(const std::vector<int>& burger, const std::vector<int>& sides) {
+    LevelGenerator& g = k();
+    g.ResetMainFood();
+    g.ingredientsList = burger;
+    g.numberOfIngredientsForMainMeal = static_cast<int>(burger.size());
+    g.numberofMainMealOrders = burger.empty() ? 0 : 1;
+    g.sideFoodOrdersBackUp = sides;
+    g.numberOfSideFoodOrders = static_cast<int>(sides.size());
+    g.ResetSideFood();
+    g.mainFoodFoodChecked = burger.empty();
+    g.sideFoodChecked = sides.empty();
+    g.currentIndexOfIngredient = 0;
+    g.currentSideOrder = 0;
+    g.mealPrice = 0;
+    g.EnableInteraction();
+  }
+
+  std::string TapIngredient(int n) { return h.run("tap IngredientsHolder/#" + std::to_string(n - 1) + "/#0"); }
+  std::string TapSide(int index) { return h.run("tap SideFoodsHolder/#" + std::to_string(index) + "/#0"); }
+  std::string Sprite(const std::string& path) {
+    sh::Object* o = h.at(path);
+    return o && o->image() ? o->image()->sprite.name : "<none>";
+  }
+  std::string Text(const std::string& path) {
+    sh::Object* o = h.at(path);
+    return o && o->text() ? o->text()->text() : "<none>";
+  }
+  std::string State(const std::string& path) {
+    sh::Object* o = h.at(path);
+    return o && o->animator() ? o->animator()->current_state() : "<none>";
+  }
+
+  sh::test::Harness h;
+  bool loaded = false;
+};
+
+}  // namespace game::test

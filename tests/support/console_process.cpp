@@ -1,0 +1,66 @@
+#include "tests/support/console_process.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace game::test {
+
+ConsoleProcess::ConsoleProcess(const std::vector<std::string>& args) {
+  int to_child[2], from_child[2];
+  if (pipe(to_child) != 0 || pipe(from_child) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(to_child[0], 0);
+    dup2(from_child[1], 1);
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    close(to_child[1]);
+    close(from_child[0]);
+    std::vector<std::string> all = {STACKHOUSE_BINARY, "--headless", "--console"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(to_child[0]);
+  close(from_child[1]);
+  in_ = to_child[1];
+  out_ = from_child[0];
+}
+
+ConsoleProcess::~ConsoleProcess() { finish(); }
+
+std::string ConsoleProcess::operator()(const std::string& command) {
+  if (in_ < 0) return {};
+  const std::string line = command + "\n";
+  if (write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
+  while (true) {
+    const size_t nl = buffer_.find('\n');
+    if (nl != std::string::npos) {
+      std::string answer = buffer_.substr(0, nl);
+      buffer_.erase(0, nl + 1);
+      return answer;
+    }
+    char chunk[4096];
+    const ssize_t n = read(out_, chunk, sizeof chunk);
+    if (n <= 0) return {};
+    buffer_.append(chunk, static_cast<size_t>(n));
+  }
+}
+
+int ConsoleProcess::finish() {
+  if (pid_ < 0) return -1;
+  if (in_ >= 0) close(in_);
+  in_ = -1;
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  if (out_ >= 0) close(out_);
+  out_ = -1;
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace game::test

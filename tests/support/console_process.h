@@ -1,0 +1,30 @@
+// The real program in --headless --console mode, driven one command at a time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace game::test {
+
+class ConsoleProcess {
+ public:
+  // `args` go after the program's path; --headless --console are added.
+  explicit ConsoleProcess(const std::vector<std::string>& args);
+  ~ConsoleProcess();
+  ConsoleProcess(const ConsoleProcess&) = delete;
+  ConsoleProcess& operator=(const ConsoleProcess&) = delete;
+
+  // Sends one command and returns its answer line ("" when the program has gone).
+  std::string operator()(const std::string& command);
+  // Closes the input and waits; the exit status (-1 when it did not exit normally).
+  int finish();
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1;
+  std::string buffer_;
+};
+
+}  // namespace game::test
