@@ -1,6 +1,10 @@
 #include "app/game_registry.h"
 
 #include "kitchen/CharacterChanger.h"
+#include "kitchen/CustomerTimer.h"
+#include "kitchen/LevelTimer.h"
+#include "menus/Menu.h"
+#include "menus/MenuManager.h"
 #include "kitchen/LevelGenerator.h"
 #include "platform/registry.h"
 #include "shell/GameServicesLoader.h"
@@ -17,6 +21,10 @@ void register_game_components() {
   register_component<game::GameServicesLoader>();
   register_component<game::LevelGenerator>();
   register_component<game::CharacterChanger>();
+  register_component<game::CustomerTimer>();
+  register_component<game::LevelTimer>();
+  register_component<game::Menu>();
+  register_component<game::MenuManager>();
 }
 
 }  // namespace sh

@@ -286,6 +286,11 @@ Object* find_object(std::string_view path) {
   return ok ? cur : nullptr;
 }
 
+Object* find_object_by_id(ObjectId id) {
+  World* w = current_world_or_null();
+  return w ? w->object_by_id(id) : nullptr;
+}
+
 namespace {
 template <class Pred>
 Component* first_component(Object& o, Pred&& pred) {

@@ -163,6 +163,8 @@ class Object {
 
 // ---- lookups over every loaded scene --------------------------------------------
 Object* find_object(std::string_view absolute_path);
+// The object with that id, while it lives (null once it is destroyed).
+Object* find_object_by_id(ObjectId id);
 Component* find_component(std::string_view class_name);
 Component* find_component(std::type_index type);
 template <class T> T* find_component() {

@@ -27,8 +27,81 @@ DesktopKeyHook& key_hook() {
   return hook;
 }
 
-// The renderer the console's `screenshot` command draws with while a window is open.
-sdl::SdlRenderer* g_renderer = nullptr;
+// What the console's desktop commands (`screenshot`, `click-at`) act on while a window
+// is open; null otherwise.
+struct Session {
+  Engine& engine;
+  SDL_Window* window;
+  SDL_Renderer* sdl_renderer;
+  sdl::SdlRenderer& renderer;
+  sdl::PointerInput pointer;
+
+  // Window event coordinates (points) to drawable pixels, which differ on high-DPI screens.
+  Vec2 drawable_point(float wx, float wy) const {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl_renderer, &dw, &dh);
+    return Vec2{wx * static_cast<float>(dw) / static_cast<float>(std::max(ww, 1)),
+                wy * static_cast<float>(dh) / static_cast<float>(std::max(wh, 1))};
+  }
+  Vec2 window_point(Vec2 drawable) const {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl_renderer, &dw, &dh);
+    return Vec2{drawable.x * static_cast<float>(ww) / static_cast<float>(std::max(dw, 1)),
+                drawable.y * static_cast<float>(wh) / static_cast<float>(std::max(dh, 1))};
+  }
+  void push(sdl::PointerInput::Kind kind, Vec2 drawable) {
+    pointer.push(kind, renderer.letterbox().to_canvas(drawable));
+  }
+  // One frame: input (the pointer), the world's frame, audio, drawing.
+  void frame(float dt) {
+    World& world = engine.world();
+    world.step(dt, [&] { pointer.apply(world); });
+    engine.audio().tick(dt);
+    renderer.render(world);
+  }
+};
+Session* g_session = nullptr;
+
+std::string screenshot_command(const std::vector<std::string>& args) {
+  if (args.size() != 1) return "error: usage: screenshot FILE";
+  if (!g_session) return "error: there is no window";
+  std::string error;
+  if (!g_session->renderer.save_screenshot(args[0], error)) return "error: " + escape_answer(error);
+  return "ok";
+}
+
+// click-at X Y: a press and release at canvas point (X, Y) (origin at the centre, y
+// up), sent through the window's pointer path, then one frame. Answers with the path
+// of the button clicked.
+std::string click_at_command(const std::vector<std::string>& args) {
+  if (args.size() != 2) return "error: usage: click-at X Y";
+  if (!g_session) return "error: there is no window";
+  float x = 0, y = 0;
+  try {
+    x = std::stof(args[0]);
+    y = std::stof(args[1]);
+  } catch (...) {
+    return "error: X and Y are canvas coordinates (numbers)";
+  }
+  Session& s = *g_session;
+  const Vec2 at_window = s.window_point(s.renderer.letterbox().to_window({x, y}));
+  const Vec2 drawable = s.drawable_point(at_window.x, at_window.y);
+  const std::vector<sdl::Placed> placed = sdl::place_objects(s.engine.world());
+  Object* target = sdl::topmost_button(placed, s.renderer.letterbox().to_canvas(drawable));
+  const std::string path = target ? target->path() : std::string();
+  s.push(sdl::PointerInput::Kind::down, drawable);
+  s.push(sdl::PointerInput::Kind::up, drawable);
+  int clicks = 0;
+  World& world = s.engine.world();
+  const float step = s.engine.options().step;
+  world.step(step, [&] { clicks = s.pointer.apply(world); });
+  s.engine.audio().tick(step);
+  s.renderer.render(world);
+  if (!clicks) return target ? "error: '" + path + "' did not take the click" : "error: no button there";
+  return "ok " + escape_answer(path);
+}
 
 bool open_url_with_sdl(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) == 0) return true;
@@ -135,7 +208,6 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
   }
 
   auto renderer = std::make_unique<sdl::SdlRenderer>(sdl_renderer);
-  g_renderer = renderer.get();
   engine.set_renderer(renderer.get());
   if (auto audio = sdl::SdlAudio::open()) {
     sdl::SdlAudio* raw = audio.get();
@@ -143,13 +215,10 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
     raw->adopt_playing(engine.world());
   }
   engine.url_opener = &open_url_with_sdl;
-  console.add_command("screenshot", [](const std::vector<std::string>& args) -> std::string {
-    if (args.size() != 1) return "error: usage: screenshot FILE";
-    if (!g_renderer) return "error: there is no window";
-    std::string error;
-    if (!g_renderer->save_screenshot(args[0], error)) return "error: " + error;
-    return "ok";
-  });
+  Session session{engine, window, sdl_renderer, *renderer, {}};
+  g_session = &session;
+  console.add_command("screenshot", &screenshot_command);
+  console.add_command("click-at", &click_at_command);
 
   std::shared_ptr<LineQueue> input;
   if (options.console) {
@@ -158,7 +227,6 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
   }
 
   World& world = engine.world();
-  sdl::PointerInput pointer;
   SDL_FingerID finger = 0;
   bool finger_down = false, mouse_down = false;
   bool focused = true, minimised = false, paused = false;
@@ -177,16 +245,8 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
     if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) frame_budget = 1.0 / mode.refresh_rate;
   }
 
-  auto drawable_point = [&](float wx, float wy) {
-    int ww = 1, wh = 1, dw = 1, dh = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(sdl_renderer, &dw, &dh);
-    return Vec2{wx * static_cast<float>(dw) / static_cast<float>(std::max(ww, 1)),
-                wy * static_cast<float>(dh) / static_cast<float>(std::max(wh, 1))};
-  };
-  auto push_pointer = [&](sdl::PointerInput::Kind kind, Vec2 drawable) {
-    pointer.push(kind, renderer->letterbox().to_canvas(drawable));
-  };
+  auto push_pointer = [&](sdl::PointerInput::Kind kind, Vec2 drawable) { session.push(kind, drawable); };
+  auto drawable_point = [&](float wx, float wy) { return session.drawable_point(wx, wy); };
   auto set_paused = [&] {
     const bool now = !focused || minimised;
     if (now == paused) return;
@@ -310,9 +370,7 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
       else SDL_EnableScreenSaver();
     }
 
-    world.step(dt, [&] { pointer.apply(world); });
-    engine.audio().tick(dt);
-    renderer->render(world);
+    session.frame(dt);
     ++frames;
 
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(ticks_per_second);
@@ -323,7 +381,7 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
   engine.url_opener = nullptr;
   engine.set_renderer(nullptr);
   engine.set_audio(make_null_audio());
-  g_renderer = nullptr;
+  g_session = nullptr;
   renderer.reset();
   SDL_DestroyRenderer(sdl_renderer);
   SDL_DestroyWindow(window);

@@ -31,7 +31,9 @@ bool desktop_available(std::string& error);
 // Installs the SDL renderer and (when there is an audio device) the SDL audio backend in
 // the engine, and takes them out again before returning. With options.console, command
 // lines from standard input run between frames, one answer line each on standard
-// output; the end of the input ends the program.
+// output; the end of the input ends the program. Adds two console commands while the
+// window is open: `screenshot FILE` (the window as a PNG) and `click-at X Y` (a press
+// and release at a canvas point through the pointer path, then one frame).
 int run_desktop(Engine& engine, Console& console, const DesktopOptions& options);
 
 }  // namespace sh

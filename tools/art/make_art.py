@@ -13,7 +13,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import decor  # noqa: E402
 import food  # noqa: E402
+import ui  # noqa: E402
 from palette import WORLDS  # noqa: E402
 
 
@@ -38,6 +40,12 @@ def main():
         for i in range(1, 5):
             write(root, f"world{n}/side/{i}", food.side_svg(i, p))
             count += 1
+        for name, text in decor.all_decor(p, n):
+            write(root, f"world{n}/decor/{name}", text)
+            count += 1
+    for name, text in ui.all_ui():
+        write(root, name, text)
+        count += 1
     print(f"wrote {count} sprites under {root}/sprites")
 
 

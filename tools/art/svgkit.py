@@ -65,9 +65,12 @@ class Svg:
         return f"{kind}{self._ids}"
 
     def linear(self, stops, x1=0, y1=0, x2=0, y2=1, user=False):
-        """A linear gradient; stops are (offset, colour[, opacity]). Returns url(#id)."""
+        """A linear gradient; stops are (offset, colour[, opacity]). Returns url(#id).
+        Box-relative coordinates are written as percentages: nanosvg misreads bare fractions."""
         gid = self._id("g")
         units = ' gradientUnits="userSpaceOnUse"' if user else ""
+        if not user:
+            x1, y1, x2, y2 = (pct(v) for v in (x1, y1, x2, y2))
         s = "".join(_stop(st) for st in stops)
         self.defs.append(f'<linearGradient id="{gid}" x1="{fmt(x1)}" y1="{fmt(y1)}" x2="{fmt(x2)}" '
                          f'y2="{fmt(y2)}"{units}>{s}</linearGradient>')
@@ -76,6 +79,8 @@ class Svg:
     def radial(self, stops, cx=0.5, cy=0.5, r=0.5, user=False):
         gid = self._id("r")
         units = ' gradientUnits="userSpaceOnUse"' if user else ""
+        if not user:
+            cx, cy, r = (pct(v) for v in (cx, cy, r))
         s = "".join(_stop(st) for st in stops)
         self.defs.append(f'<radialGradient id="{gid}" cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r)}"'
                          f'{units}>{s}</radialGradient>')
@@ -90,6 +95,10 @@ class Svg:
         parts.extend(self.items)
         parts.append("</svg>")
         return "\n".join(parts) + "\n"
+
+
+def pct(v):
+    return fmt(float(v) * 100) + "%"
 
 
 def _stop(st):

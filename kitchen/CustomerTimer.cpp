@@ -1,0 +1,124 @@
+#include "kitchen/CustomerTimer.h"
+
+#include "kitchen/LevelGenerator.h"
+#include "platform/animator.h"
+#include "platform/object.h"
+#include "state/GlobalVariables.h"
+
+namespace game {
+
+void CustomerTimer::bind(sh::ClassBinder<CustomerTimer>& b) {
+  b.op("StartCustomerTimer", &CustomerTimer::StartCustomerTimer);
+  b.op("StopCustomerTimer", &CustomerTimer::StopCustomerTimer);
+  b.op("ResetCustomerTimer", &CustomerTimer::ResetCustomerTimer);
+  b.op("ContinueCustomerTimer", &CustomerTimer::ContinueCustomerTimer);
+  b.op("GenerateNewOrder", &CustomerTimer::GenerateNewOrder);
+  b.op("TimeFreeze", &CustomerTimer::TimeFreeze);
+  b.op("AddTime", &CustomerTimer::AddTime);
+  b.routine("TimerDecrease", &CustomerTimer::TimerDecrease);
+  b.routine("FreezeRoutine", &CustomerTimer::FreezeRoutine);
+  b.field("counterTime", &CustomerTimer::counterTime);
+  b.field("counterTimeStart", &CustomerTimer::counterTimeStart);
+  b.field("timeUnit", &CustomerTimer::timeUnit);
+  b.field("MyGreen", &CustomerTimer::MyGreen);
+}
+
+sh::Color CustomerTimer::BarColor(float fill, sh::Color green) {
+  const double f = fill;
+  if (f < 0.33) return kRed;
+  if (f < 0.66) return kYellow;
+  return green;
+}
+
+float CustomerTimer::FullPatience() { return LevelGenerator::happyTimePowerActive ? 13.f : 12.f; }
+
+void CustomerTimer::start() {
+  if (sh::Object* holder = sh::find_object("CharacterHolder/AnimationHolder")) Character = holder->animator();
+  timeUnit = 100.f / counterTime;
+  counterTime = counterTimeStart = FullPatience();
+  timerImage = object().image();
+}
+
+void CustomerTimer::PlayMood(const char* state) {
+  if (Character) Character->play(state);
+}
+
+sh::Routine CustomerTimer::TimerDecrease() {
+  while (LevelGenerator::customerActive && LevelGenerator::gameActive) {
+    co_await sh::wait(1.0);
+    if (timerImage) {
+      timerImage->set_fill_amount(timerImage->fill_amount() - timeUnit * 0.01f);
+      timerImage->color = BarColor(timerImage->fill_amount(), MyGreen);
+    }
+    counterTime -= 1.f;
+    if (counterTime == 0.f) {
+      if (LevelGenerator::HintsShown()) {
+        if (sh::Object* holder = sh::find_object("IngredientsHolder"))
+          for (int k = 0; k < holder->child_count(); ++k)
+            if (sh::Object* button = holder->child(k)->child(0); button && button->child(0)) button->child(0)->set_active(false);
+      }
+      Sound("Stop_CustomerMad");
+      Sound("Play_CustomerMadDeparting");
+      PlayMood("CharacterMadDeparting");
+      ResetCustomerTimer();
+      invoke("GenerateNewOrder", 0.3);
+    } else if (counterTime >= 8.f) {
+      PlayMood("CharacterIdle");
+    } else if (counterTime >= 4.f) {
+      PlayMood("CharacterNervous");
+    } else if (counterTime > 0.f) {
+      PlayMood("CharacterMad");
+      Sound("Play_CustomerMad");
+      LevelGenerator::isMadCustomer = true;
+    }
+  }
+}
+
+void CustomerTimer::StartCustomerTimer() {
+  LevelGenerator::customerActive = true;
+  // Resuming within a second of a stop must not leave two ticking instances.
+  stop_routine("TimerDecrease");
+  start_routine("TimerDecrease");
+}
+
+void CustomerTimer::StopCustomerTimer() {
+  stop_routine("TimerDecrease");
+  LevelGenerator::customerActive = false;
+}
+
+void CustomerTimer::ResetCustomerTimer() {
+  LevelGenerator::isMadCustomer = false;
+  counterTime = FullPatience();
+  StopCustomerTimer();
+  if (timerImage) {
+    timerImage->color = MyGreen;
+    timerImage->set_fill_amount(1.f);
+  }
+  invoke("StartCustomerTimer", 0.7);
+}
+
+void CustomerTimer::ContinueCustomerTimer() {
+  stop_routine("TimerDecrease");
+  start_routine("TimerDecrease");
+}
+
+void CustomerTimer::GenerateNewOrder() {
+  if (sh::Object* o = sh::find_object("LevelGenerator"))
+    if (auto* k = o->get_component<LevelGenerator>()) k->GenerateNewOrder();
+}
+
+void CustomerTimer::TimeFreeze() { start_routine("FreezeRoutine"); }
+
+sh::Routine CustomerTimer::FreezeRoutine() {
+  LevelGenerator::customerActive = false;
+  co_await sh::wait(5.0);
+  LevelGenerator::customerActive = true;
+  ContinueCustomerTimer();
+}
+
+void CustomerTimer::AddTime() {
+  counterTime = std::min(counterTime + 10.f, counterTimeStart);
+  if (timerImage) timerImage->set_fill_amount(timerImage->fill_amount() + timeUnit * 10.f * 0.01f);
+}
+
+}  // namespace game

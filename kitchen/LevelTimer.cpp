@@ -1,0 +1,395 @@
+#include "kitchen/LevelTimer.h"
+
+#include <algorithm>
+
+#include "kitchen/CustomerTimer.h"
+#include "kitchen/LevelGenerator.h"
+#include "platform/android.h"
+#include "platform/animator.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+#include "state/GlobalVariables.h"
+#include "state/LevelsParser.h"
+
+namespace game {
+namespace {
+
+void Play(sh::Object* o, const char* state) {
+  if (o && o->animator()) o->animator()->play(state);
+}
+
+void HideHintsOf(const char* holder_name, int count) {
+  sh::Object* holder = sh::find_object(holder_name);
+  for (int k = 0; holder && k < count && k < holder->child_count(); ++k)
+    if (sh::Object* button = holder->child(k)->child(0); button && button->child(0)) button->child(0)->set_active(false);
+}
+
+void SetLabel(const char* name, const std::string& text) {
+  if (sh::Object* o = sh::find_object(name); o && o->text()) o->text()->set_text(text);
+}
+
+// Shows a menu of "Canvas/PopUps" through the menu manager of "Canvas".
+void ShowMenuOf(const char* menu) {
+  sh::Object* popups = sh::find_object("Canvas/PopUps");
+  sh::Object* target = popups ? popups->find(menu) : nullptr;
+  sh::Object* canvas = sh::find_object("Canvas");
+  sh::Component* manager = canvas ? canvas->get_component("MenuManager") : nullptr;
+  if (!target || !manager) {
+    sh::log_error(std::string("the end of the level cannot show '") + menu + "': the scene lacks it or its menu manager");
+    return;
+  }
+  manager->call("ShowMenu", target);
+}
+
+void SetStatic(const char* cls, const char* field, const char* value) {
+  const sh::ClassInfo* info = sh::Registry::instance().find(cls);
+  const sh::StaticFieldInfo* f = info ? info->static_field(field) : nullptr;
+  std::string why;
+  if (f) f->set(value, why);
+}
+
+}  // namespace
+
+void ReportToAndroid(const char* method, const char* power) {
+  try {
+    sh::android_activity().call_static(method, power);
+  } catch (...) {
+    sh::log(std::string("Error Contacting Android - ") + power + "! ");
+  }
+}
+
+void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
+  b.op("StartLevelTimer", &LevelTimer::StartLevelTimer);
+  b.op("StartTimerDecreaseForTut", &LevelTimer::StartTimerDecreaseForTut);
+  b.op("StopTimerDecrease", &LevelTimer::StopTimerDecrease);
+  b.op("SetTimerText", &LevelTimer::SetTimerText);
+  b.op("TimeUpDisableInteraction", &LevelTimer::TimeUpDisableInteraction);
+  b.op("PauseGame", &LevelTimer::PauseGame);
+  b.op("SetGameActive", &LevelTimer::SetGameActive);
+  b.op("PauseTips", &LevelTimer::PauseTips);
+  b.op("UnpauseTips", &LevelTimer::UnpauseTips);
+  b.op("ActivateParticlesForCharacter", &LevelTimer::ActivateParticlesForCharacter);
+  b.op("ShowWinLosePopUpWithDelay", &LevelTimer::ShowWinLosePopUpWithDelay);
+  b.op("TimeFreeze", &LevelTimer::TimeFreeze);
+  b.op("AddTime", &LevelTimer::AddTime);
+  b.op("AddOrRemoveTime", &LevelTimer::AddOrRemoveTime);
+  b.routine("TimerDecrease", &LevelTimer::TimerDecrease);
+  b.routine("FreezeRoutine", &LevelTimer::FreezeRoutine);
+  b.field("counterTime", &LevelTimer::counterTime);
+  b.field("counterTimeStart", &LevelTimer::counterTimeStart);
+  b.field("minutes", &LevelTimer::minutes);
+  b.field("seconds", &LevelTimer::seconds);
+  b.field("timeUnit", &LevelTimer::timeUnit);
+  b.field("isPause", &LevelTimer::isPause);
+  b.field("timeFrezzeActive", &LevelTimer::timeFrezzeActive);
+  b.field("MyGreen", &LevelTimer::MyGreen);
+}
+
+int LevelTimer::StarsFor(int score, int goal) {
+  if (score < goal) return 0;
+  if (score <= goal + goal * 10 / 100) return 1;
+  if (score <= goal + goal * 30 / 100) return 2;
+  return 3;
+}
+
+std::string LevelTimer::ClockText(int total) {
+  const int m = total / 60, s = total % 60;
+  return std::string(total < 600 ? "0" : "") + std::to_string(m) + (s <= 9 ? ":0" : ":") + std::to_string(s);
+}
+
+void LevelTimer::start() {
+  timeUnit = 100.f / counterTime;
+  counterTimeStart = counterTime;
+  timerImage = object().image();
+  timerText = object().child(0) ? object().child(0)->text() : nullptr;
+  SetTimerText();
+}
+
+void LevelTimer::MoveBar(float seconds_worth) {
+  if (!timerImage) return;
+  timerImage->set_fill_amount(timerImage->fill_amount() + timeUnit * seconds_worth * 0.01f);
+  timerImage->color = CustomerTimer::BarColor(timerImage->fill_amount(), MyGreen);
+}
+
+void LevelTimer::ClockState(const char* state) { Play(sh::find_object("ClockHolder"), state); }
+
+// ---- the clock ---------------------------------------------------------------------------
+
+void LevelTimer::StartLevelTimer() {
+  // One clock: resuming within a second of a pause must not make it tick twice as fast.
+  stop_routine("TimerDecrease");
+  start_routine("TimerDecrease");
+}
+
+void LevelTimer::StartTimerDecreaseForTut() { StartLevelTimer(); }
+
+void LevelTimer::StopTimerDecrease() { stop_routine("TimerDecrease"); }
+
+sh::Routine LevelTimer::TimerDecrease() {
+  while (LevelGenerator::gameActive) {
+    co_await sh::wait(1.0);
+    MoveBar(-1.f);
+    counterTime -= 1.f;
+    if (counterTime == 10.f) {
+      ClockState("ClockLastTenSecondsAndEnd");
+      Sound("Play_TimeCountDown");
+    }
+    SetTimerText();
+  }
+}
+
+void LevelTimer::SetTimerText() {
+  const int total = static_cast<int>(counterTime);
+  minutes = total / 60;
+  seconds = total % 60;
+  if (seconds > 0 || total >= 60) {
+    if (timerText) timerText->set_text(ClockText(total));
+    return;
+  }
+  if (timeUp_) return;  // the level ends once
+  timeUp_ = true;
+  TimeUpDisableInteraction();
+  if (timerText) timerText->set_text("00:00");
+  LevelGenerator::gameActive = false;
+  Sound("Stop_TimeCountDown");
+  LevelGenerator::hintsPowerActive = false;
+  LevelGenerator::tipsMasterPowerActive = false;
+  LevelGenerator::happyTimePowerActive = false;
+  if (GlobalVariables::GameplayMode == 1) {
+    invoke("ShowWinLosePopUpWithDelay", 0.5);
+  } else if (GlobalVariables::GameplayMode == 2) {
+    Sound("Stop_GameplayMusic");
+    Sound("Play_Win");
+    ShowMenuOf("TimeAttackEndMenu");
+    SetLabel("TimeAttackFinalText", std::to_string(LevelGenerator::mealEarningFinal));
+  }
+}
+
+void LevelTimer::TimeUpDisableInteraction() {
+  for (const char* name : {"IngredientsHolder", "SideFoodsHolder"}) {
+    sh::Object* holder = sh::find_object(name);
+    for (int k = 0; holder && k < holder->child_count(); ++k)
+      if (sh::Object* b = holder->child(k)->child(0); b && b->button()) b->button()->interactable = false;
+  }
+  for (const char* name : {"AddTimeImage", "StopTimeImage"})
+    if (sh::Object* o = sh::find_object(name); o && o->button()) o->button()->interactable = false;
+}
+
+// ---- pause -----------------------------------------------------------------------------
+
+void LevelTimer::PauseGame() {
+  LevelGenerator::gameActive = false;
+  isPause = true;
+  stop_routine("TimerDecrease");
+  if (GlobalVariables::GameplayMode == 0) return;
+  PauseTips();
+  if (LevelGenerator::isMadCustomer) {
+    if (sh::Object* head = sh::find_object("HeadBG"))
+      if (sh::Object* particles = head->find("ParticlesHolder"))
+        for (int i = 0; i < 2; ++i)
+          if (sh::Object* p = particles->child(i)) p->set_active(false);
+  }
+  if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(0);
+  Sound("Pause_TimeCountDown");
+}
+
+void LevelTimer::SetGameActive() {
+  if (!LevelGenerator::gameStarted) return;
+  LevelGenerator::gameActive = true;
+  if (GlobalVariables::GameplayMode != 0) {
+    UnpauseTips();
+    if (LevelGenerator::isMadCustomer) invoke("ActivateParticlesForCharacter", 0.5);
+    isPause = false;
+    if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
+    Sound("Resume_TimeCountDown");
+    if (!timeFrezzeActive) StartLevelTimer();
+  }
+  if (GlobalVariables::GameplayMode == 1) CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
+}
+
+void LevelTimer::PauseTips() {
+  if (sh::Object* tips = sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips"))
+    for (int i = 0; i < tips->child_count(); ++i)
+      if (sh::Object* first = tips->child(i)->child(0); first && first->animator()) first->animator()->set_speed(0);
+}
+
+void LevelTimer::UnpauseTips() {
+  if (sh::Object* tips = sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips"))
+    for (int i = 0; i < tips->child_count(); ++i)
+      if (sh::Object* first = tips->child(i)->child(0); first && first->animator()) first->animator()->set_speed(1);
+}
+
+void LevelTimer::ActivateParticlesForCharacter() {
+  if (sh::Object* head = sh::find_object("HeadBG"))
+    if (sh::Object* particles = head->find("ParticlesHolder"))
+      for (int i = 0; i < 2; ++i)
+        if (sh::Object* p = particles->child(i)) p->set_active(true);
+}
+
+// ---- power-ups and the Time Attack bonus ------------------------------------------------
+
+void LevelTimer::NotEnoughCoins() {
+  Sound("Play_NoMoney");
+  Play(sh::find_object("HeaderHolder/CoinHolderlHolder"), "NotEnoughCoins");
+}
+
+bool LevelTimer::PayPowerUp() {
+  Sound("Play_PowerUp");
+  GlobalVariables::coins -= kPowerUpPrice;
+  SetLabel("CoinsText", std::to_string(GlobalVariables::coins));
+  sh::prefs().set_int("coins", GlobalVariables::coins);
+  sh::prefs().save();
+  return true;
+}
+
+void LevelTimer::TimeFreeze() {
+  if (!LevelGenerator::timeFreezeActive && GlobalVariables::coins >= kPowerUpPrice) {
+    if ((minutes == 0 && seconds < 2) || minutes < 0) return;
+    PayPowerUp();
+    Sound("Play_Coins");
+    start_routine("FreezeRoutine");
+    ReportToAndroid("FlurryInGamePowerUsed", "TimeFreeze");
+  } else if (GlobalVariables::coins < kPowerUpPrice) {
+    NotEnoughCoins();
+  }
+}
+
+sh::Routine LevelTimer::FreezeRoutine() {
+  timeFrezzeActive = true;
+  Sound("Pause_TimeCountDown");
+  if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(0);
+  LevelGenerator::gameActive = false;
+  LevelGenerator::timeFreezeActive = true;
+  const bool level_mode = GlobalVariables::GameplayMode == 1;
+  Play(sh::find_object("IceHolderBg"), "IceArriving");
+  Play(sh::find_object("IceHolderMainTimer"), "IceArriving");
+  if (level_mode) Play(sh::find_object("IceHolderCustomerTimer"), "IceArriving");
+  co_await sh::wait(5.0);
+  while (isPause) co_await sh::next_frame();
+  Sound("Resume_TimeCountDown");
+  if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
+  Play(sh::find_object("IceHolderBg"), "IceDeparting");
+  Play(sh::find_object("IceHolderMainTimer"), "IceDeparting");
+  if (level_mode) {
+    Play(sh::find_object("IceHolderCustomerTimer"), "IceDeparting");
+    LevelGenerator::customerActive = true;
+    LevelGenerator::gameActive = true;
+    CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
+  }
+  LevelGenerator::gameActive = true;
+  LevelGenerator::timeFreezeActive = false;
+  timeFrezzeActive = false;
+  StartLevelTimer();
+}
+
+void LevelTimer::ShowFloatingLabel(const std::string& text, sh::Color face, sh::Color outline) {
+  sh::Object* holder = sh::find_object("AddTimeSecHolder");
+  if (!holder) return;
+  if (sh::Object* label = holder->find("+10"); label && label->text()) {
+    label->text()->set_text(text);
+    label->text()->set_color(face);
+    if (!label->text()->outline) label->text()->outline = sh::TextOutline{};
+    label->text()->outline->color = outline;
+    label->text()->touch();
+  }
+  Play(holder, "AddTime");
+}
+
+void LevelTimer::AddTime() {
+  const bool video = LevelGenerator::timeVideoWatched;
+  const float limit = video ? kVideoClock : 60.f;
+  if (GlobalVariables::coins >= kPowerUpPrice && counterTime < limit) {
+    PayPowerUp();
+    ShowFloatingLabel("+10", PowerMain, PowerOutline);
+    // The cap is the level length, or the longer clock a rewarded video gave: a purchase
+    // never shortens the clock.
+    const float cap = video ? std::max(counterTimeStart, kVideoClock) : counterTimeStart;
+    counterTime = std::max(counterTime, std::min(counterTime + (video ? 15.f : 10.f), cap));
+    if (counterTime > 10.f) {
+      ClockState("ClockIdle");
+      Sound("Stop_TimeCountDown");
+    } else {
+      ClockState("ClockLastTenSecondsAndEnd");
+    }
+    if (LevelGenerator::gameActive) {
+      SetTimerText();
+      MoveBar(10.f);
+    }
+    ReportToAndroid("FlurryInGamePowerUsed", "AddTime");
+  } else if (GlobalVariables::coins < kPowerUpPrice) {
+    NotEnoughCoins();
+  }
+}
+
+void LevelTimer::AddOrRemoveTime(int n) {
+  if (n >= 1) {
+    ShowFloatingLabel("+" + std::to_string(n), Add2GreenMain, Add2GreenOutline);
+  } else {
+    ShowFloatingLabel(std::to_string(n), Remove2RedMain, sh::Color{1, 1, 1, 1});
+  }
+  counterTime = std::min(counterTime + static_cast<float>(n), counterTimeStart);
+  ClockState(counterTime > 10.f ? "ClockIdle" : "ClockLastTenSecondsAndEnd");
+  if (LevelGenerator::gameActive) {
+    SetTimerText();
+    MoveBar(static_cast<float>(n));
+  }
+}
+
+// ---- the end of a level -------------------------------------------------------------------
+
+void LevelTimer::ShowWinLosePopUpWithDelay() {
+  if (LevelGenerator::tutorial) HideHintsOf("IngredientsHolder", 6);
+  SetStatic("SoundManager", "resumeCountdownTime", "0");
+  for (const char* s : {"Stop_TimeCountDown", "Stop_CustomerMad", "Stop_CustomerMadDeparting", "Stop_CustomerHappyDeparting"})
+    Sound(s);
+  if (sh::Object* head = sh::find_object("HeadBG")) {
+    for (const char* p : {"ParticlesHolder/SmokeParticleRight", "ParticlesHolder/SmokeParticleLeft"})
+      if (sh::Object* o = head->find(p)) o->set_active(false);
+  }
+  if (sh::Object* clock = sh::find_object("ClockHolder"))
+    if (sh::Object* o = clock->find("AnimationHolder/SmokeHolder/SmokeParticleMidle")) o->set_active(false);
+  HideHintsOf("IngredientsHolder", 14);
+  HideHintsOf("SideFoodsHolder", 4);
+  const LevelStruct* row = LevelsParser::Row(GlobalVariables::currentLevel);
+  const int goal = row ? row->levelGoal : 0;
+  const int score = LevelGenerator::score;
+  auto reconcile = [] {
+    if (LevelGenerator::score != LevelGenerator::tipsEarningsFinal + LevelGenerator::mealEarningFinal)
+      LevelGenerator::mealEarningFinal = LevelGenerator::score - LevelGenerator::tipsEarningsFinal;
+  };
+  if (score < goal) {
+    Sound("Stop_GameplayMusic");
+    Sound("Play_Lose");
+    SetStatic("MenuManager", "popupType", "0");
+    ShowMenuOf("LoseMenu");
+    reconcile();
+    SetLabel("IngredientsScoreLoseText", std::to_string(LevelGenerator::mealEarningFinal));
+    SetLabel("TipsScoreLoseText", std::to_string(LevelGenerator::tipsEarningsFinal));
+    SetLabel("GoalFinalLoseText", "<color=#ff0000ff>" + std::to_string(score) + "</color>/" + std::to_string(goal));
+    return;
+  }
+  LevelGenerator::winGame = true;
+  if (LevelGenerator::tutorial) {
+    GlobalVariables::tutorialPassed = true;
+    sh::prefs().set_int("tutorialPassed", 1);
+    sh::prefs().save();
+  }
+  Sound("Stop_GameplayMusic");
+  Sound("Play_Win");
+  SetStatic("MenuManager", "popupType", "0");
+  ShowMenuOf("WinMenu");
+  reconcile();
+  SetLabel("IngredientsScoreWinText", std::to_string(LevelGenerator::mealEarningFinal));
+  SetLabel("TipsScoreWinText", std::to_string(LevelGenerator::tipsEarningsFinal));
+  SetLabel("GoalFinalWinText", "<color=#00ff00ff>" + std::to_string(score) + "</color>/" + std::to_string(goal));
+  const int stars = StarsFor(score, goal);
+  if (stars <= 2)
+    if (sh::Object* o = sh::find_object("Star3Holder")) o->set_active(false);
+  if (stars <= 1)
+    if (sh::Object* o = sh::find_object("Star2Holder")) o->set_active(false);
+  if (sh::Object* gv = sh::find_object("GlobalVariables"))
+    if (auto* state = gv->get_component<GlobalVariables>()) state->ChangeStarsOnWorld(GlobalVariables::numberOfWorldSelected, stars);
+}
+
+}  // namespace game

@@ -1,0 +1,258 @@
+// Pointer presses becoming clicks, and the SDL2_mixer audio backend (on SDL's dummy
+// audio driver, so no sound card is needed).
+#ifdef STACKHOUSE_HAS_SDL
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/audio_state.h"
+#include "engine/sdl/pointer_input.h"
+#include "engine/sdl/sdl_audio.h"
+#include "tests/engine/harness.h"
+
+namespace sh::test {
+namespace {
+
+// Two overlapping buttons (Top is later in the tree, so drawn over Bottom) and one
+// under an inactive parent.
+const char* kButtons = R"(<scene name="T"><object name="Canvas" stretch="1">
+  <object name="Bottom" pos="0,0" size="400,400">
+    <button><click target="Canvas/Bottom" component="Probe" op="Hit"/></button>
+    <component class="Probe" label="Bottom"/>
+  </object>
+  <object name="Top" pos="150,0" size="200,200">
+    <button><click target="Canvas/Top" component="Probe" op="Hit"/></button>
+    <component class="Probe" label="Top"/>
+  </object>
+  <object name="Off" active="0"><object name="Hidden" pos="-150,0" size="200,200">
+    <button><click target="Canvas/Bottom" component="Probe" op="Hit"/></button>
+  </object></object>
+</object></scene>)";
+
+class PointerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { h.load_text(kButtons); }
+  // Queues the events and runs one frame with them as its input step.
+  void frame(std::initializer_list<std::pair<sdl::PointerInput::Kind, Vec2>> events) {
+    for (const auto& [k, p] : events) pointer.push(k, p);
+    h.world().step(1.f / 60.f, [&] { pointer.apply(h.world()); });
+  }
+  int hits(const char* path) { return h.component<Probe>(path)->hits; }
+  bool held(const char* path) { return h.at(path)->button()->held; }
+
+  Harness h;
+  sdl::PointerInput pointer;
+  using K = sdl::PointerInput::Kind;
+};
+
+TEST_F(PointerTest, PressAndReleaseOnTheTopmostButtonClicksIt) {
+  frame({{K::down, {190, 0}}, {K::up, {190, 0}}});  // where Top covers Bottom
+  EXPECT_EQ(hits("Canvas/Top"), 1);
+  EXPECT_EQ(hits("Canvas/Bottom"), 0);
+  frame({{K::down, {-100, 0}}, {K::up, {-100, 0}}});  // Bottom only; the hidden one is off
+  EXPECT_EQ(hits("Canvas/Bottom"), 1);
+  EXPECT_EQ(hits("Canvas/Top"), 1);
+}
+
+TEST_F(PointerTest, HeldWhileOverItAndCancelledWhenReleasedElsewhere) {
+  frame({{K::down, {190, 0}}});
+  EXPECT_TRUE(held("Canvas/Top"));
+  frame({{K::move, {-100, 0}}});  // slid off onto Bottom: Top shows released, Bottom does not take over
+  EXPECT_FALSE(held("Canvas/Top"));
+  EXPECT_FALSE(held("Canvas/Bottom"));
+  frame({{K::move, {210, 10}}});  // back on
+  EXPECT_TRUE(held("Canvas/Top"));
+  frame({{K::move, {-100, 0}}, {K::up, {-100, 0}}});
+  EXPECT_FALSE(held("Canvas/Top"));
+  EXPECT_EQ(hits("Canvas/Top"), 0);
+  EXPECT_EQ(hits("Canvas/Bottom"), 0);
+  // Across frames, a press and a release over the same button still click.
+  frame({{K::down, {190, 0}}});
+  frame({{K::up, {205, 5}}});
+  EXPECT_EQ(hits("Canvas/Top"), 1);
+}
+
+TEST_F(PointerTest, ButtonsThatCannotTakeTheClick) {
+  // Not interactable: still on top, so the press lands on it and nothing is clicked.
+  h.at("Canvas/Top")->button()->interactable = false;
+  frame({{K::down, {190, 0}}, {K::up, {190, 0}}});
+  EXPECT_EQ(hits("Canvas/Top"), 0);
+  EXPECT_EQ(hits("Canvas/Bottom"), 0);
+  // Switched off between the press and the release: the press is dropped.
+  h.at("Canvas/Top")->button()->interactable = true;
+  frame({{K::down, {190, 0}}});
+  h.at("Canvas/Top")->set_active(false);
+  frame({});
+  EXPECT_EQ(pointer.pressed(), 0u);
+  EXPECT_FALSE(h.at("Canvas/Bottom")->button()->held);
+  frame({{K::up, {190, 0}}});
+  EXPECT_EQ(hits("Canvas/Bottom"), 0);
+  // With Top gone, the same point reaches Bottom.
+  frame({{K::down, {190, 0}}, {K::up, {190, 0}}});
+  EXPECT_EQ(hits("Canvas/Bottom"), 1);
+}
+
+TEST_F(PointerTest, ScaledAndRotatedButtonsAreHitWhereTheyAreDrawn) {
+  Object* top = h.at("Canvas/Top");
+  top->set_local_scale({0.5f, 0.5f, 1});  // now 100x100 around (150, 0): (190, 70) is Bottom's
+  frame({{K::down, {190, 70}}, {K::up, {190, 70}}});
+  EXPECT_EQ(hits("Canvas/Top"), 0);
+  EXPECT_EQ(hits("Canvas/Bottom"), 1);
+  top->set_local_scale({1, 1, 1});
+  top->rect().size_delta = {300, 20};
+  top->rect().rotation = 90;  // 20 wide, 300 tall
+  frame({{K::down, {150, 130}}, {K::up, {150, 130}}});
+  EXPECT_EQ(hits("Canvas/Top"), 1);
+}
+
+// ---- audio -------------------------------------------------------------------------
+
+// A mono 16-bit 44100 Hz WAV of `seconds` of a quiet tone.
+void write_wav(const std::filesystem::path& path, float seconds) {
+  const uint32_t rate = 44100, frames = static_cast<uint32_t>(seconds * static_cast<float>(rate));
+  const uint32_t data = frames * 2;
+  std::ofstream f(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+  f.write("RIFF", 4);
+  u32(36 + data);
+  f.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  f.write("data", 4);
+  u32(data);
+  for (uint32_t i = 0; i < frames; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(800 * std::sin(i * 0.05))));
+}
+
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write_wav(dir.path() / "Half.wav", 0.5f);
+    write_wav(dir.path() / "Long.wav", 2.0f);
+    std::ofstream(dir.path() / "Broken.wav") << "not a sound";
+    setenv("STACKHOUSE_SOUNDS_DIR", dir.path().c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto a = sdl::SdlAudio::open();
+    ASSERT_TRUE(a) << "the dummy audio driver should always open";
+    audio = a.get();
+    h.engine().set_audio(std::move(a));
+    h.load_text(R"(<scene name="T"><object name="A"><audio clip="Half"/></object>
+      <object name="B"><audio clip="Long" loop="1"/></object></scene>)");
+  }
+  void TearDown() override { unsetenv("STACKHOUSE_SOUNDS_DIR"); }
+  AudioSource& src(const char* path) { return *h.at(path)->audio(); }
+
+  TempDir dir;
+  Harness h;
+  sdl::SdlAudio* audio = nullptr;
+};
+
+TEST_F(AudioTest, PlaysTracksItsPositionAndEnds) {
+  AudioSource& a = src("A");
+  EXPECT_NEAR(a.length(), 0.5f, 0.01f);
+  a.play();
+  EXPECT_TRUE(a.is_playing());
+  EXPECT_GE(a.state().channel, 0);
+  EXPECT_EQ(audio->busy_channels(), 1);
+  audio->tick(0.3f);
+  EXPECT_NEAR(a.time(), 0.3f, 1e-4f);
+  audio->tick(0.3f);
+  EXPECT_FALSE(a.is_playing());
+  EXPECT_EQ(a.time(), 0.f);
+  EXPECT_EQ(audio->busy_channels(), 0);
+  // play() on a playing source starts it over.
+  a.play();
+  audio->tick(0.2f);
+  a.play();
+  EXPECT_EQ(a.time(), 0.f);
+  EXPECT_EQ(audio->busy_channels(), 1);
+}
+
+TEST_F(AudioTest, LoopsPausesSeeksAndStops) {
+  AudioSource& b = src("B");
+  b.play();
+  audio->tick(1.5f);
+  audio->tick(1.0f);
+  EXPECT_TRUE(b.is_playing());
+  EXPECT_NEAR(b.time(), 0.5f, 1e-3f);  // wrapped
+  b.pause();
+  audio->tick(1.0f);
+  EXPECT_FALSE(b.is_playing());
+  EXPECT_NEAR(b.time(), 0.5f, 1e-3f);
+  b.unpause();
+  EXPECT_TRUE(b.is_playing());
+  b.set_time(1.8f);
+  EXPECT_NEAR(b.time(), 1.8f, 1e-3f);
+  EXPECT_EQ(audio->busy_channels(), 1);
+  audio->tick(0.5f);  // past the end of the sought rest: the loop goes on from the top
+  EXPECT_TRUE(b.is_playing());
+  EXPECT_LT(b.time(), 0.5f);
+  EXPECT_EQ(audio->busy_channels(), 1);
+  b.set_time(99.f);  // held to the clip
+  EXPECT_LE(b.time(), 2.f);
+  b.stop();
+  EXPECT_FALSE(b.is_playing());
+  EXPECT_EQ(audio->busy_channels(), 0);
+}
+
+TEST_F(AudioTest, MissingOrBrokenClipsAreSilentWithOneLineEach) {
+  LogCapture log;
+  AudioSource& a = src("A");
+  for (const char* clip : {"Nowhere", "Broken"}) {
+    a.set_clip(clip);
+    a.play();
+    a.play();
+    EXPECT_FALSE(a.is_playing()) << clip;
+    EXPECT_EQ(a.length(), 0.f);
+    EXPECT_EQ(log.count(std::string("sound '") + clip + "'"), 1) << clip;
+  }
+  EXPECT_EQ(audio->busy_channels(), 0);
+}
+
+TEST_F(AudioTest, MoreSourcesThanChannelsKeepTheirState) {
+  LogCapture log;
+  std::string xml = "<scene name=\"T\">";
+  for (int i = 0; i < 40; ++i) xml += "<object name=\"S" + std::to_string(i) + "\"><audio clip=\"Long\"/></object>";
+  h.load_text(xml + "</scene>");
+  for (int i = 0; i < 40; ++i) h.at("S" + std::to_string(i))->audio()->play();
+  EXPECT_EQ(audio->busy_channels(), sdl::SdlAudio::kChannels);
+  EXPECT_EQ(log.count("sound channels are busy"), 1);
+  audio->tick(1.f);
+  for (int i = 0; i < 40; ++i) {
+    AudioSource& s = *h.at("S" + std::to_string(i))->audio();
+    EXPECT_TRUE(s.is_playing());
+    EXPECT_NEAR(s.time(), 1.f, 1e-4f);
+  }
+}
+
+TEST_F(AudioTest, TakesOverSourcesStartedBeforeIt) {
+  // The scene's music started while the silent backend was in; the window's backend
+  // carries on from the same place.
+  h.engine().set_audio(make_null_audio());
+  audio = nullptr;
+  AudioSource& b = src("B");
+  b.play();
+  h.engine().audio().tick(0.75f);
+  auto a = sdl::SdlAudio::open();
+  ASSERT_TRUE(a);
+  audio = a.get();
+  h.engine().set_audio(std::move(a));
+  audio->adopt_playing(h.world());
+  EXPECT_TRUE(b.is_playing());
+  EXPECT_NEAR(b.time(), 0.75f, 1e-3f);
+  EXPECT_EQ(audio->busy_channels(), 1);
+}
+
+}  // namespace
+}  // namespace sh::test
+
+#endif  // STACKHOUSE_HAS_SDL

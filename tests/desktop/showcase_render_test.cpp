@@ -1,0 +1,334 @@
+// The desktop build as a player sees it: the real program opens its window on a
+// virtual display (xvfb-run), draws the showcase scene and saves a screenshot, and
+// takes a click through its pointer path; plus the two pieces of pure logic under it,
+// the text markup and the letterbox.
+#ifdef STACKHOUSE_HAS_SDL
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "engine/sdl/canvas.h"
+#include "engine/sdl/markup.h"
+#include "tests/engine/harness.h"
+
+namespace sh::test {
+namespace {
+
+// ---- markup ------------------------------------------------------------------------
+
+TEST(TextMarkup, ReadsTagsIntoStyledRuns) {
+  using sdl::TextRun;
+  using sdl::TextStyle;
+  const TextStyle base{{1, 1, 1, 1}, 40, false, false};
+  auto with = [&](auto change) {
+    TextStyle s = base;
+    change(s);
+    return s;
+  };
+  const TextStyle red = with([](TextStyle& s) { s.color = {1, 0, 0, 1}; });
+  const TextStyle bold = with([](TextStyle& s) { s.bold = true; });
+  const TextStyle italic = with([](TextStyle& s) { s.italic = true; });
+  const TextStyle big = with([](TextStyle& s) { s.size = 60; });
+  const TextStyle half_green = with([](TextStyle& s) { s.color = Color::rgba8(0, 255, 0, 128); });
+  const TextStyle bold_red = with([](TextStyle& s) { s.bold = true; s.color = {1, 0, 0, 1}; });
+  struct Case {
+    const char* text;
+    std::vector<TextRun> runs;
+  };
+  const Case cases[] = {
+      {"plain", {{"plain", base}}},
+      {"", {}},
+      {"a<color=red>b</color>c", {{"a", base}, {"b", red}, {"c", base}}},
+      {"<color=#00ff0080>g</color>", {{"g", half_green}}},
+      {"<color=\"#FF0000\">q</color>", {{"q", red}}},
+      {"<b>b</b><i>i</i>", {{"b", bold}, {"i", italic}}},
+      {"<size=60>x</size>y", {{"x", big}, {"y", base}}},
+      {"<size=150%>x</size>", {{"x", big}}},
+      {"<b><color=red>x</b>y</color>", {{"x", bold_red}, {"y", red}}},  // closes by kind
+      {"<b>a</b><b>b</b>", {{"ab", bold}}},                             // same style merges
+      {"<u>x</u>", {{"<u>x</u>", base}}},                               // unknown: shown
+      {"<color=blurple>x</color>", {{"<color=blurple>x", base}}},       // a colour that is not one
+      {"<size=big>x", {{"<size=big>x", base}}},
+      {"1 < 2 and 3 > 2", {{"1 < 2 and 3 > 2", base}}},
+      {"a<<b>b", {{"a<", base}, {"b", bold}}},
+      {"</b>x</color>", {{"x", base}}},  // closing what was never opened: dropped
+      {"open <b", {{"open <b", base}}},
+      {"line\n<i>two</i>", {{"line\n", base}, {"two", italic}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sdl::parse_markup(c.text, base), c.runs) << c.text;
+  EXPECT_EQ(sdl::strip_markup("Taps: <color=#ffd23f>3</color>"), "Taps: 3");
+}
+
+// ---- letterbox ---------------------------------------------------------------------
+
+TEST(Letterbox, FitsTheCanvasAndMapsBothWays) {
+  struct Case {
+    int w, h;
+    float scale, off_x, off_y;
+  };
+  const Case cases[] = {
+      {1080, 1920, 1.f, 0, 0},       // the reference size
+      {540, 960, 0.5f, 0, 0},        // the default window: no bars
+      {720, 960, 0.5f, 90, 0},       // wider: bars left and right
+      {540, 1200, 0.5f, 0, 120},     // taller: bars top and bottom
+      {1920, 1080, 0.5625f, 656.25f, 0},
+      {2160, 3840, 2.f, 0, 0},       // high-DPI drawable
+  };
+  for (const Case& c : cases) {
+    const auto box = sdl::Letterbox::fit(c.w, c.h);
+    EXPECT_FLOAT_EQ(box.scale, c.scale) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(box.offset_x, c.off_x) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(box.offset_y, c.off_y) << c.w << "x" << c.h;
+    // The canvas centre is the window's centre; its top-left corner is the box's.
+    const Vec2 centre = box.to_window({0, 0});
+    EXPECT_FLOAT_EQ(centre.x, c.w * 0.5f);
+    EXPECT_FLOAT_EQ(centre.y, c.h * 0.5f);
+    const Vec2 corner = box.to_window({-540, 960});
+    EXPECT_FLOAT_EQ(corner.x, c.off_x);
+    EXPECT_NEAR(corner.y, c.off_y, 1e-3);
+    for (Vec2 p : {Vec2{0, 0}, Vec2{-540, -960}, Vec2{123.5f, -456.25f}}) {
+      const Vec2 back = box.to_canvas(box.to_window(p));
+      EXPECT_NEAR(back.x, p.x, 1e-3);
+      EXPECT_NEAR(back.y, p.y, 1e-3);
+      const Vec2 affine = box.canvas_to_window().apply(p);
+      EXPECT_NEAR(affine.x, box.to_window(p).x, 1e-3);
+      EXPECT_NEAR(affine.y, box.to_window(p).y, 1e-3);
+    }
+  }
+}
+
+// ---- the real program on a virtual display ------------------------------------------
+
+std::string find_in_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':'))
+    if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
+  return {};
+}
+
+// The program under xvfb-run, started without a shell. Its standard error goes to a
+// file for the failure messages.
+class Program {
+ public:
+  Program(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
+          const std::filesystem::path& log, bool console) {
+    std::vector<std::string> full = {xvfb(), "-a", "-s", "-screen 0 1280x1024x24", STACKHOUSE_BINARY};
+    full.insert(full.end(), args.begin(), args.end());
+    int to_child[2] = {-1, -1}, from_child[2] = {-1, -1};
+    if (console && (pipe(to_child) != 0 || pipe(from_child) != 0)) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+      const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err >= 0) dup2(err, 2);
+      if (console) {
+        dup2(to_child[0], 0);
+        dup2(from_child[1], 1);
+        close(to_child[1]);
+        close(from_child[0]);
+      } else {
+        const int nul = open("/dev/null", O_RDWR);
+        dup2(nul, 0);
+        dup2(nul, 1);
+      }
+      std::vector<char*> argv;
+      for (auto& a : full) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    if (console) {
+      close(to_child[0]);
+      close(from_child[1]);
+      in_ = to_child[1];
+      out_ = from_child[0];
+    }
+  }
+  ~Program() {
+    if (in_ >= 0) close(in_);
+    if (out_ >= 0) close(out_);
+    if (pid_ > 0 && status_ == kRunning) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  static std::string xvfb() { return find_in_path("xvfb-run"); }
+
+  // One console command and its answer line ("" when the program has gone).
+  std::string operator()(const std::string& command) {
+    const std::string line = command + "\n";
+    if (write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
+    while (true) {
+      if (const size_t nl = buffer_.find('\n'); nl != std::string::npos) {
+        std::string answer = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        return answer;
+      }
+      char chunk[512];
+      const ssize_t n = read(out_, chunk, sizeof chunk);
+      if (n <= 0) return {};
+      buffer_.append(chunk, static_cast<size_t>(n));
+    }
+  }
+  void close_input() {
+    if (in_ >= 0) close(in_);
+    in_ = -1;
+  }
+  // The exit status; -1 when it did not end by itself within the time.
+  int wait(int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      int st = 0;
+      if (waitpid(pid_, &st, WNOHANG) == pid_) {
+        status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        return status_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+
+ private:
+  static constexpr int kRunning = -1000;
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1;
+  int status_ = kRunning;
+  std::string buffer_;
+};
+
+std::string read_text(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Pixel {
+  int r, g, b;
+};
+
+class Picture {
+ public:
+  explicit Picture(const std::string& path) {
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw) return;
+    surface_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+  }
+  ~Picture() {
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  bool ok() const { return surface_ != nullptr; }
+  int w() const { return surface_->w; }
+  int h() const { return surface_->h; }
+  Pixel at(int x, int y) const {
+    const Uint32 p = static_cast<const Uint32*>(surface_->pixels)[y * (surface_->pitch / 4) + x];
+    return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff)};
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+};
+
+::testing::AssertionResult looks_like(Pixel got, Pixel want, int tolerance = 10) {
+  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+      std::abs(got.b - want.b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << "), want (" << want.r
+                                       << "," << want.g << "," << want.b << ")";
+}
+
+// The window is 720x960: the canvas is drawn at half size between bars 90 pixels wide.
+constexpr int kWindowW = 720, kWindowH = 960;
+const std::vector<std::pair<std::string, std::string>> kEnv = {
+    {"STACKHOUSE_WINDOW_SIZE", "720x960"}, {"SDL_AUDIODRIVER", "dummy"}};
+
+class ShowcaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Program::xvfb().empty()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb)";
+  }
+  TempDir tmp;
+};
+
+TEST_F(ShowcaseTest, ScreenshotShowsTheScene) {
+  const auto shot = tmp.path() / "showcase.png";
+  const auto log = tmp.path() / "stderr.txt";
+  Program p({"--scene", "Showcase", "--frames", "30", "--screenshot", shot.string(), "--data-dir",
+             (tmp.path() / "data").string()},
+            kEnv, log, false);
+  ASSERT_EQ(p.wait(90), 0) << read_text(log);
+  Picture pic(shot.string());
+  ASSERT_TRUE(pic.ok()) << IMG_GetError() << "\n" << read_text(log);
+  ASSERT_EQ(pic.w(), kWindowW);
+  ASSERT_EQ(pic.h(), kWindowH);
+  const auto box = sdl::Letterbox::fit(kWindowW, kWindowH);
+  auto canvas = [&](float x, float y) {
+    const Vec2 w = box.to_window({x, y});
+    return pic.at(static_cast<int>(w.x), static_cast<int>(w.y));
+  };
+
+  // Dark bars on both sides, top to bottom.
+  for (int y : {5, 480, 950}) {
+    for (int x : {10, 80, 640, 710}) {
+      const Pixel bar = pic.at(x, y);
+      EXPECT_LT(bar.r + bar.g + bar.b, 60) << x << "," << y;
+    }
+  }
+  EXPECT_TRUE(looks_like(canvas(-420, -140), {0xff, 0xf3, 0xdc}));  // the panel's cream
+  EXPECT_TRUE(looks_like(canvas(-200, -95), {0x5c, 0xc4, 0x6b}));   // the bar's fill
+  EXPECT_TRUE(looks_like(canvas(250, -95), {0x3a, 0x2b, 0x25}));    // the rest of its track
+  EXPECT_TRUE(looks_like(canvas(-520, 715), {0x2e, 0x3f, 0x66}));   // the header band
+  EXPECT_TRUE(looks_like(canvas(-520, -900), {0x1f, 0x2a, 0x44}));  // the backdrop
+
+  // The title: white letters and the yellow of its markup, in the header band.
+  int white = 0, yellow = 0;
+  std::set<uint32_t> colours;
+  for (int y = 0; y < kWindowH; ++y)
+    for (int x = 90; x < 630; ++x) {
+      const Pixel p = pic.at(x, y);
+      colours.insert(static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b));
+      if (y >= 130) continue;
+      white += p.r > 235 && p.g > 235 && p.b > 235;
+      yellow += p.r > 230 && p.g > 180 && p.g < 230 && p.b < 110;
+    }
+  EXPECT_GT(white, 800);
+  EXPECT_GT(yellow, 800);
+  EXPECT_GT(colours.size(), 500u);  // a picture, not a flat fill
+}
+
+TEST_F(ShowcaseTest, ConsoleClicksTheButtonThroughTheWindow) {
+  const auto log = tmp.path() / "stderr.txt";
+  const auto shot = tmp.path() / "after.png";
+  Program p({"--scene", "Showcase", "--console", "--data-dir", (tmp.path() / "data").string()}, kEnv, log, true);
+  EXPECT_EQ(p("click-at 0 -600"), "ok Canvas/TapButton") << read_text(log);
+  EXPECT_EQ(p("click-at 100 -650"), "ok Canvas/TapButton");
+  EXPECT_EQ(p("get Canvas/TapButton ShowcaseDemo count"), "ok 2");
+  EXPECT_EQ(p("text Canvas/Counter"), "ok Taps: <color=#ffd23f>2</color>");
+  EXPECT_EQ(p("click-at 0 -900"), "error: no button there");
+  EXPECT_EQ(p("screenshot " + shot.string()), "ok");
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  EXPECT_EQ(p("screenshot"), "error: usage: screenshot FILE");
+  // The end of the input ends the program cleanly.
+  p.close_input();
+  EXPECT_EQ(p.wait(30), 0) << read_text(log);
+}
+
+}  // namespace
+}  // namespace sh::test
+
+#endif  // STACKHOUSE_HAS_SDL
