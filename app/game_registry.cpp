@@ -1,6 +1,8 @@
 #include "app/game_registry.h"
 
+#include "kitchen/AnimEvents.h"
 #include "kitchen/CharacterChanger.h"
+#include "kitchen/TipsCollect.h"
 #include "kitchen/CustomerTimer.h"
 #include "kitchen/LevelTimer.h"
 #include "menus/Menu.h"
@@ -23,6 +25,8 @@ void register_game_components() {
   register_component<game::CharacterChanger>();
   register_component<game::CustomerTimer>();
   register_component<game::LevelTimer>();
+  register_component<game::TipsCollect>();
+  register_component<game::AnimEvents>();
   register_component<game::Menu>();
   register_component<game::MenuManager>();
 }

@@ -1,8 +1,12 @@
 #include "kitchen/LevelGenerator.h"
 
 #include <algorithm>
+#include <cctype>
 
+#include "kitchen/AnimEvents.h"
 #include "kitchen/CharacterChanger.h"
+#include "kitchen/LevelTimer.h"
+#include "kitchen/TipsCollect.h"
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -65,6 +69,16 @@ void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
   b.op("StartGame", &LevelGenerator::StartGame);
   b.routine("StartGameCoorutine", &LevelGenerator::StartGameCoorutine);
   b.op("ActivatePauseButton", &LevelGenerator::ActivatePauseButton);
+  b.op("CreateTip", &LevelGenerator::CreateTip);
+  b.op("ActivateHintPowerUp", &LevelGenerator::ActivateHintPowerUp);
+  b.op("ActivateTipMasterPowerUp", &LevelGenerator::ActivateTipMasterPowerUp);
+  b.op("ActivateHappyTimePowerUp", &LevelGenerator::ActivateHappyTimePowerUp);
+  b.op("BuyStartPowerUp", &LevelGenerator::BuyStartPowerUp);
+  b.op("HideHints", &LevelGenerator::HideHints);
+  b.routine("HideHintsCoorutine", &LevelGenerator::HideHintsCoorutine);
+  b.op("ActivateHints", &LevelGenerator::ActivateHints);
+  b.routine("ActivateHintsCoorutine", &LevelGenerator::ActivateHintsCoorutine);
+  b.op("StartLoadingSceneFromGameplay", &LevelGenerator::StartLoadingSceneFromGameplay);
 
   b.field("maxNumberOfCharachters", &LevelGenerator::maxNumberOfCharachters);
   b.field("WorldOneSprites", &LevelGenerator::WorldOneSprites);
@@ -202,6 +216,9 @@ void LevelGenerator::created() {
   tipsEarningsFinal = 0;
   mealEarningFinal = 0;
   gameStarted = false;
+  // Tips of an earlier level went with its scene: a count carried over would misplace
+  // this level's tips.
+  numberOfTips = 0;
 
   const std::vector<sh::Sprite>* decor = nullptr;
   const std::vector<sh::Sprite>* sides = nullptr;
@@ -663,8 +680,7 @@ void LevelGenerator::CompleteOrder() {
     Sound("Stop_CustomerMad");
     if (Character) Character->play("CharacterHappyDeparting");
     CallKitchen("CustomerTimerBar", "CustomerTimer", "ResetCustomerTimer");
-    // The customer's tip arrives with the tips of the counter.
-    if (class_info().op("CreateTip")) call("CreateTip");
+    CreateTip();
   } else if (GlobalVariables::GameplayMode == 2) {
     CallKitchen("LevelTimer", "LevelTimer", "AddOrRemoveTime", 2);
   }
@@ -823,6 +839,156 @@ void LevelGenerator::AddPointsToScore(int amount) {
   } else if (mode == 2) {
     label->text()->set_text(std::to_string(score));
   }
+}
+
+// ---- tips ------------------------------------------------------------------------------
+
+void LevelGenerator::CreateTip() {
+  if (!tipsTutorial) {
+    gameActive = false;
+    CallKitchen("LevelTimer", "LevelTimer", "StopTimerDecrease");
+    if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(0);
+    PlayAnim(sh::find_object("TipsTutorialHolder"), "TipsTutorialArriving");
+  }
+  sh::Object* tips = sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips");
+  if (!TipsTemplate || !tips) {
+    sh::log_error("CreateTip: the scene has no tip template or no tips holder");
+    return;
+  }
+  const CharacterStruct* row = CharacterParser::Row(currentCharacter);
+  if (!row) {
+    sh::log_error("CreateTip: customer type " + std::to_string(currentCharacter) + " has no row in the customer table");
+    return;
+  }
+  sh::Object* tip = sh::instantiate(*TipsTemplate, tips);
+  if (!tip) return;
+  const int amount = row->maxTip;
+  sh::log("tipAmount " + std::to_string(amount));
+  auto* collect = tip->get_component<TipsCollect>();
+  if (collect) collect->tipsAmount = amount;
+  ++numberOfTips;
+  if (tipsMasterPowerActive && tip->button()) tip->button()->interactable = false;
+  // Four places on the counter; a fifth tip shares the last place.
+  const int place = std::clamp(numberOfTips - 1, 0, 3);
+  tip->set_local_position(tipsPositions[static_cast<size_t>(place)]);
+  if (!tipsTutorial) {
+    if (sh::Object* arrow = sh::instantiate("ArrowTips", tip)) {
+      arrow->set_local_position({0, 0, 0});
+      arrow->set_name("ArrowTips");
+    }
+  }
+  sh::Object* animated = tip->child(0);
+  if (tipsMasterPowerActive && animated) start_routine(CleanTips(animated, 1.f), "CleanTips");
+  if (animated) {
+    for (int i = 1; i <= 3; ++i)
+      if (sh::Object* coin = animated->child(i)) {
+        const bool shown = (i == 1 && amount > 10) || (i == 2 && amount > 20) || (i == 3 && amount > 25);
+        coin->set_active(shown);
+      }
+  }
+  if (amount > 25) sh::log("Kreiraj tip nesto");
+  PlayAnim(animated, "TipsArriving");
+}
+
+sh::Routine LevelGenerator::CleanTips(sh::Object* tips, float time) {
+  const sh::ObjectId id = tips->id();
+  co_await sh::wait(time);
+  sh::Object* still = sh::find_object_by_id(id);
+  if (!still || still->destroyed()) co_return;
+  PlayAnim(still, TipsCollect::CollectState(still));
+  Sound("Play_TipsCollect");
+  if (numberOfTips > 0) --numberOfTips;
+}
+
+// ---- boosts --------------------------------------------------------------------------------
+
+void LevelGenerator::BuyBoost(bool& flag, int price, int slot, const char* analytics) {
+  if (flag) return;
+  if (GlobalVariables::coins < price) {
+    Sound("Play_NoMoney");
+    PlayAnim(sh::find_object("CoinsHolder"), "NotEnoughCoins");
+    return;
+  }
+  Sound("Play_Boost");
+  BuyStartPowerUp(-price);
+  flag = true;
+  if (&flag == &happyTimePowerActive) PlayAnim(sh::find_object("CustomerTimer"), "CustomerTimerIdle");
+  if (sh::Object* powers = sh::find_object("PowerslHolder"))
+    if (sh::Object* row = powers->child(slot))
+      if (sh::Object* bought = row->child(4)) bought->set_active(true);
+  ReportToAndroid("FlurryLevelStartBoostUsed", analytics);
+}
+
+void LevelGenerator::ActivateHintPowerUp() { BuyBoost(hintsPowerActive, hintPowerPrice, 0, "HintPower"); }
+void LevelGenerator::ActivateTipMasterPowerUp() {
+  BuyBoost(tipsMasterPowerActive, tipsMasterPowerPrice, 1, "TipMasterPower");
+}
+void LevelGenerator::ActivateHappyTimePowerUp() {
+  BuyBoost(happyTimePowerActive, happyTimePowerPrice, 2, "HappyTimePower");
+}
+
+void LevelGenerator::BuyStartPowerUp(int numberOfCoins) {
+  sh::Object* label = sh::find_object("NumberOfCoinsGoal");
+  if (GlobalVariables* state = GlobalVariables::Instance()) {
+    start_routine(state->moneyCounter(numberOfCoins, label ? label->text() : nullptr), "moneyCounter");
+  } else {
+    sh::log_error("BuyStartPowerUp: there is no game state to pay with");
+    return;
+  }
+  if (CoinsNumberText) CoinsNumberText->set_text(std::to_string(GlobalVariables::coins));
+}
+
+void LevelGenerator::HideHints() { start_routine("HideHintsCoorutine"); }
+void LevelGenerator::ActivateHints() { start_routine("ActivateHintsCoorutine"); }
+
+sh::Routine LevelGenerator::HideHintsCoorutine() {
+  co_await sh::wait(0.35);
+  if (hintHolder) hintHolder->set_active(false);
+}
+
+sh::Routine LevelGenerator::ActivateHintsCoorutine() {
+  co_await sh::wait(0.35);
+  if (hintHolder) hintHolder->set_active(true);
+}
+
+// ---- leaving the kitchen ---------------------------------------------------------------------
+
+void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
+  if (winGame)
+    if (sh::Object* win = sh::find_object("WinHolder"))
+      if (sh::Object* s = win->find("AnimationHolder/SparklesMain")) s->set_active(false);
+  score = 0;
+  winGame = false;
+  AnimEvents::startShowned = false;
+  hintsPowerActive = tipsMasterPowerActive = happyTimePowerActive = false;
+  timeFreezeActive = false;
+  if (sh::Object* head = sh::find_object("HeadBG"))
+    for (const char* p : {"ParticlesHolder/SmokeParticleRight", "ParticlesHolder/SmokeParticleLeft"})
+      if (sh::Object* o = head->find(p)) o->set_active(false);
+  if (GlobalVariables::GameplayMode != 0)
+    if (sh::Object* clock = sh::find_object("ClockHolder"))
+      if (sh::Object* o = clock->find("AnimationHolder/SmokeHolder/SmokeParticleMidle")) o->set_active(false);
+  for (int k = 0; k < 14; ++k) SetHint(sh::find_object("IngredientsHolder"), k, false);
+  for (int i = 0; i < 4; ++i) SetHint(sh::find_object("SideFoodsHolder"), i, false);
+  Sound("Play_LoadingArrival");
+  std::string lower = msg;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "next") {
+    ++GlobalVariables::currentLevel;
+  } else if (lower == "home") {
+    GlobalVariables::numberOfWorldSelected = 1;
+    videoChampWatched = false;
+    Sound("Stop_GameplayMusic");
+    GlobalVariables::SceneToLoad = 0;
+    GlobalVariables::GameplayMode = 1;
+  }
+  gameActive = false;
+  isMadCustomer = false;
+  sh::Object* popups = sh::find_object("Canvas/PopUps");
+  sh::Object* loading = popups ? popups->find("LoadingHolder") : nullptr;
+  if (sh::Object* canvas = sh::find_object("Canvas"); canvas && loading)
+    if (sh::Component* manager = canvas->get_component("MenuManager")) manager->call("ShowPopUpMenu", loading);
+  if (popups) PlayAnim(popups->find("LoadingHolder/LoadingHolder/AnimationHolder"), "LoadingGameplayArriving");
 }
 
 }  // namespace game

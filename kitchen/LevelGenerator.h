@@ -57,6 +57,20 @@ class LevelGenerator : public sh::Component {
   void StartGame();
   sh::Routine StartGameCoorutine();
   void ActivatePauseButton();
+  // ---- tips
+  void CreateTip();
+  sh::Routine CleanTips(sh::Object* tips, float time);
+  // ---- boosts
+  void ActivateHintPowerUp();
+  void ActivateTipMasterPowerUp();
+  void ActivateHappyTimePowerUp();
+  void BuyStartPowerUp(int numberOfCoins);
+  void HideHints();
+  sh::Routine HideHintsCoorutine();
+  void ActivateHints();
+  sh::Routine ActivateHintsCoorutine();
+  // ---- leaving the kitchen: "restart", "next" or "home" (any letter case)
+  void StartLoadingSceneFromGameplay(std::string msg);
 
   // True when hint arrows are shown (the hints boost or the tutorial level).
   static bool HintsShown() { return hintsPowerActive || tutorial; }
@@ -167,6 +181,7 @@ class LevelGenerator : public sh::Component {
   void ChampionshipIngredient(int n);
   void ChampionshipSideFood(int i);
   int Goal() const;
+  void BuyBoost(bool& flag, int price, int slot, const char* analytics);
 };
 
 // Calls `op` of the component `component` on the active object named `object`, when

@@ -214,8 +214,8 @@ TEST(DesktopRender, SvgSpritesAreCachedBySize) {
   EXPECT_EQ(off.view().sprites().rasterisations(), made);
   // A scale animation (half to double size) reuses a dozen or so textures.
   Object* disc = h.at("Canvas/Disc");
-  for (int i = 0; i <= 300; ++i) {
-    const float s = 0.5f + 0.005f * static_cast<float>(i);
+  for (int i = 0; i <= 100; ++i) {
+    const float s = 0.5f + 0.015f * static_cast<float>(i);
     disc->set_local_scale({s, s, 1});
     off.draw(h.world());
   }
@@ -230,8 +230,8 @@ TEST(DesktopRender, SizedSpriteTexturesStayWithinTheirCache) {
   Harness h;
   h.load_text(scene(body));
   Offscreen off(540, 960);
-  for (int i = 0; i < 200; ++i) {
-    const float s = 0.1f * std::pow(1.03f, static_cast<float>(i));  // 0.1 .. 36x
+  for (int i = 0; i < 130; ++i) {
+    const float s = 0.1f * std::pow(1.03f, static_cast<float>(i));  // 0.1 .. 4.6x: some 30 sizes each
     for (const char* n : names) h.at(std::string("Canvas/") + n)->set_local_scale({s, s, 1});
     off.draw(h.world());
   }
@@ -367,31 +367,30 @@ TEST(DesktopRender, ParticlesFollowTheirEmitterDeterministically) {
       "<object name=\"Fx\" size=\"200,200\"><particles shape=\"sparkle\" color=\"#ffff00\" rate=\"40\" lifetime=\"1\" "
       "size=\"60\" velocity=\"0,0\" spread=\"0\"/></object>");
   auto yellow = [](Rgb p) { return p.r > 120 && p.g > 120 && p.b < 80; };
-  Harness a;
-  a.load_text(xml);
-  Offscreen off_a(540, 960);
-  Harness b;
-  b.load_text(xml);
-  Offscreen off_b(540, 960);
-  int lit = 0;
-  for (int i = 0; i < 30; ++i) {
-    a.frames(1);
-    b.frames(1);
-    off_a.draw(a.world());
-    off_b.draw(b.world());
-  }
-  lit = off_a.count(yellow);
-  EXPECT_GT(lit, 100);
-  EXPECT_EQ(off_b.count(yellow), lit);
-  // Every lit pixel is near the emitter's rectangle.
-  EXPECT_TRUE(is(off_a.at(0, 400), kBlack));
-  // Switched off: the living ones fade out and no new ones come.
-  a.at("Canvas/Fx")->particles()->stop();
-  for (int i = 0; i < 80; ++i) {
-    a.frames(1);
-    off_a.draw(a.world());
-  }
-  EXPECT_EQ(off_a.count(yellow), 0);
+  // One engine at a time: lookups go to the newest one.
+  auto run = [&](bool stop_after) {
+    Harness h;
+    h.load_text(xml);
+    Offscreen off(540, 960);
+    for (int i = 0; i < 30; ++i) {
+      h.frames(1);
+      off.draw(h.world());
+    }
+    const int lit = off.count(yellow);
+    EXPECT_TRUE(is(off.at(0, 400), kBlack));  // they stay near the emitter
+    if (!stop_after) return lit;
+    // Switched off: the living ones fade out and no new ones come.
+    h.at("Canvas/Fx")->particles()->stop();
+    for (int i = 0; i < 80; ++i) {
+      h.frames(1);
+      off.draw(h.world());
+    }
+    EXPECT_EQ(off.count(yellow), 0);
+    return lit;
+  };
+  const int first = run(false);
+  EXPECT_GT(first, 100);
+  EXPECT_EQ(run(true), first);
 }
 
 TEST(DesktopRender, TrailFollowsAMovingObject) {

@@ -1,0 +1,148 @@
+#include "kitchen/AnimEvents.h"
+
+#include "kitchen/LevelGenerator.h"
+#include "kitchen/TipsCollect.h"
+#include "platform/animator.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/scene.h"
+#include "state/GlobalVariables.h"
+#include "state/LevelsParser.h"
+
+namespace game {
+namespace {
+
+sh::Component* Manager() {
+  sh::Object* canvas = sh::find_object("Canvas");
+  return canvas ? canvas->get_component("MenuManager") : nullptr;
+}
+
+void ShowPopUp(const char* name) {
+  sh::Object* popups = sh::find_object("Canvas/PopUps");
+  sh::Object* target = popups ? popups->find(name) : nullptr;
+  if (sh::Component* m = Manager(); m && target) m->call("ShowPopUpMenu", target);
+}
+
+void PopUpMessage(const std::string& title, const std::string& text) {
+  sh::Component* m = Manager();
+  if (!m) return;
+  m->call("ShowPopUpMessageTitleText", title);
+  m->call("ShowPopUpMessageCustomMessageText", text);
+}
+
+void LoadNow(const char* scene) {
+  std::string error;
+  if (!sh::load_scene(scene, &error)) sh::log_error(std::string("cannot load ") + scene + ": " + error);
+}
+
+}  // namespace
+
+void AnimEvents::bind(sh::ClassBinder<AnimEvents>& b) {
+  b.op("LoadGamePlayScene", &AnimEvents::LoadGamePlayScene);
+  b.op("LoadMainScene", &AnimEvents::LoadMainScene);
+  b.op("LoadAdequateScene", &AnimEvents::LoadAdequateScene);
+  b.op("TurnOfLoading", &AnimEvents::TurnOfLoading);
+  b.op("StartWorldChooser", &AnimEvents::StartWorldChooser);
+  b.op("AddTips", &AnimEvents::AddTips);
+  b.op("WinSparkles", &AnimEvents::WinSparkles);
+  b.op("ChampionshipLeaderboard", &AnimEvents::ChampionshipLeaderboard);
+  b.op("CustomerArrivalSound", &AnimEvents::CustomerArrivalSound);
+  b.op("TimeUpDisableInteraction", &AnimEvents::TimeUpDisableInteraction);
+  b.op("StartTipsDeparting", &AnimEvents::StartTipsDeparting);
+  b.op("CleanTipsAnimEvent", &AnimEvents::CleanTipsAnimEvent);
+  b.routine("StartingPopUp", &AnimEvents::StartingPopUp);
+  b.static_field("startShowned", &startShowned);
+}
+
+void AnimEvents::LoadGamePlayScene() { LoadNow("LoadingGamePlayScene"); }
+void AnimEvents::LoadMainScene() { LoadNow("MainScene"); }
+
+void AnimEvents::LoadAdequateScene() {
+  if (GlobalVariables::SceneToLoad != 0) {
+    LoadGamePlayScene();
+  } else {
+    LoadMainScene();
+  }
+}
+
+void AnimEvents::TurnOfLoading() {
+  sh::Object* p = object().parent();
+  if (p && p->parent()) p->parent()->set_active(false);
+}
+
+void AnimEvents::StartWorldChooser() {
+  sh::Object* menus = sh::find_object("Canvas/Menus");
+  sh::Object* chooser = menus ? menus->find("WorldChooserMenu") : nullptr;
+  if (sh::Component* m = Manager(); m && chooser) m->call("ShowPopUpMenu", chooser);
+  if (chooser)
+    for (const auto& c : chooser->components())
+      if (c->class_info().op("SetArrivingStateOfWorldChooser")) c->call("SetArrivingStateOfWorldChooser");
+}
+
+void AnimEvents::AddTips() {
+  sh::Object* tip = object().parent();
+  auto* collect = tip ? tip->get_component<TipsCollect>() : nullptr;
+  if (!collect) return;
+  LevelGenerator::tipsEarningsFinal += collect->tipsAmount;
+  if (sh::Object* o = sh::find_object("LevelGenerator"))
+    if (auto* k = o->get_component<LevelGenerator>()) k->AddPointsToScore(collect->tipsAmount);
+}
+
+void AnimEvents::WinSparkles() {
+  if (GlobalVariables::GameplayMode != 1) return;
+  if (sh::Object* win = sh::find_object("WinHolder/AnimationHolder"))
+    if (sh::Object* s = win->find("SparklesMain")) s->set_active(true);
+}
+
+void AnimEvents::ChampionshipLeaderboard() {
+  const sh::ClassInfo* info = sh::Registry::instance().find("MenuManager");
+  std::string why;
+  if (const sh::StaticFieldInfo* f = info ? info->static_field("popupType") : nullptr) f->set("4", why);
+  if (sh::Object* popups = sh::find_object("Canvas/PopUps"))
+    if (sh::Object* board = popups->find("ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard"); board && board->animator())
+      board->animator()->play("ChampionshipLeaderBoardArriving");
+}
+
+void AnimEvents::CustomerArrivalSound() {
+  if (sh::active_scene_name() == "GamePlay") Sound("Play_CustomerArrival");
+}
+
+void AnimEvents::TimeUpDisableInteraction() { CallKitchen("LevelTimer", "LevelTimer", "TimeUpDisableInteraction"); }
+
+void AnimEvents::StartTipsDeparting() {
+  if (LevelGenerator::tipsTutorial && object().animator()) object().animator()->play("TipsDeparting");
+}
+
+void AnimEvents::CleanTipsAnimEvent() {
+  if (sh::Object* tip = object().parent()) sh::destroy(tip);
+  if (LevelGenerator::numberOfTips > 0) --LevelGenerator::numberOfTips;
+}
+
+sh::Routine AnimEvents::StartingPopUp() {
+  if (startShowned || sh::active_scene_name() != "GamePlay" || LevelGenerator::gameActive ||
+      LevelGenerator::timeFreezeActive)
+    co_return;
+  Sound("Play_LoadingDeparting");
+  co_await sh::wait(1.0);
+  switch (GlobalVariables::GameplayMode) {
+    case 1: {
+      const LevelStruct* row = LevelsParser::Row(GlobalVariables::currentLevel);
+      if (row && row->levelUnlockedItem != 0) {
+        Sound("Play_UnlockNewItem");
+        ShowPopUp("PopUpUnlocked");
+      } else {
+        ShowPopUp("PopUpGoal");
+      }
+      break;
+    }
+    case 0: PopUpMessage("Chef Championship", "Make a unique burger and compete with other chefs!"); break;
+    case 2:
+      ShowPopUp("PopUpMessage");
+      PopUpMessage("Time Attack", "Follow the recipes, be fast and win great bonuses!");
+      break;
+    default: break;
+  }
+  startShowned = true;
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#include "kitchen/TipsCollect.h"
+
+#include "kitchen/LevelGenerator.h"
+#include "platform/animator.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "state/GlobalVariables.h"
+
+namespace game {
+
+void TipsCollect::bind(sh::ClassBinder<TipsCollect>& b) {
+  b.op("Collect", &TipsCollect::Collect);
+  b.op("ContinueTutorial", &TipsCollect::ContinueTutorial);
+  b.field("tipsAmount", &TipsCollect::tipsAmount);
+}
+
+const char* TipsCollect::CollectState(sh::Object* animated) {
+  sh::Object* second = animated ? animated->child(2) : nullptr;
+  return second && second->active_self() ? "TipsCollected" : "TipsCollectedShort";
+}
+
+void TipsCollect::Collect() {
+  if (LevelGenerator::numberOfTips > 0) {
+    --LevelGenerator::numberOfTips;
+    Sound("Play_TipsCollect");
+  }
+  sh::log("smanjen, ukupno ih ima " + std::to_string(LevelGenerator::numberOfTips));
+  sh::Object* animated = object().child(0);
+  if (animated && animated->animator()) animated->animator()->play(CollectState(animated));
+}
+
+void TipsCollect::ContinueTutorial() {
+  if (LevelGenerator::tipsTutorial) return;
+  LevelGenerator::gameActive = true;
+  if (sh::Object* arrow = sh::find_object("ArrowTips")) sh::destroy(arrow);
+  const int mode = GlobalVariables::GameplayMode;
+  if (mode == 1 || mode == 2) {
+    if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
+    CallKitchen("LevelTimer", "LevelTimer", "StartTimerDecreaseForTut");
+  }
+  if (mode == 1) CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
+  if (sh::Object* holder = sh::find_object("TipsTutorialHolder"); holder && holder->animator())
+    holder->animator()->play("TipsTutorialDeparting");
+  LevelGenerator::tipsTutorial = true;
+}
+
+}  // namespace game
