@@ -9,6 +9,7 @@
 
 #include "app/game_registry.h"
 #include "kitchen/LevelGenerator.h"
+#include "platform/animator.h"
 #include "platform/object.h"
 #include "state/GlobalVariables.h"
 #include "tests/engine/harness.h"

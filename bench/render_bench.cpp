@@ -1,0 +1,182 @@
+// What the desktop window costs to draw.
+//   BM_ShowcaseFrame/accelerated  one frame of the showcase scene (world step, draw,
+//   BM_ShowcaseFrame/software     present) in a 1080x1920 window, no vsync wait; the
+//                                 counter median_ms is the median frame
+//   BM_UnchangedLabels            100 labels that do not change, redrawn: the counter
+//                                 rasterisations_per_frame should be 0
+//   BM_ColdStart                  the program started with --frames 1 on the showcase
+//                                 scene until it exits (window, fonts, sprites, first
+//                                 presented frame); wall-clock, 5 repetitions
+// Needs a display: run it under a virtual one, tall enough for the window:
+//   xvfb-run -a -s "-screen 0 1200x2000x24" build/render_bench
+// Without a display it says so and exits 0.
+#include <benchmark/benchmark.h>
+#include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_registry.h"
+#include "engine/engine.h"
+#include "engine/scene_file.h"
+#include "engine/sdl/desktop.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/world.h"
+#include "platform/log.h"
+#include "util/ShowcaseDemo.h"
+
+namespace {
+
+// A 1080x1920 window with a renderer of the kind asked for, no vsync.
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::string name;
+  Window(bool accelerated) {
+    window = SDL_CreateWindow("Stackhouse bench", 0, 0, 1080, 1920, SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) return;
+    renderer = SDL_CreateRenderer(window, -1, accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info{};
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) name = info.name;
+  }
+  ~Window() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+std::unique_ptr<sh::Engine> showcase_engine(std::string& error) {
+  sh::EngineOptions opt;
+  opt.headless = false;
+  opt.seed = 7;
+  auto engine = std::make_unique<sh::Engine>(opt);
+  if (!engine->world().load_now("Showcase", &error)) return nullptr;
+  return engine;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void BM_ShowcaseFrame(benchmark::State& state) {
+  Window w(state.range(0) == 1);
+  if (!w.renderer) {
+    state.SkipWithError((std::string("no renderer: ") + SDL_GetError()).c_str());
+    return;
+  }
+  std::string error;
+  auto engine = showcase_engine(error);
+  if (!engine) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  sh::sdl::SdlRenderer view(w.renderer);
+  engine->set_renderer(&view);
+  for (int i = 0; i < 30; ++i) engine->frame(1.f / 60.f);  // warm: textures and labels made
+  std::vector<double> frames;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    engine->frame(1.f / 60.f);
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["median_ms"] = median(frames);
+  state.SetLabel(w.name);
+  engine->set_renderer(nullptr);
+}
+BENCHMARK(BM_ShowcaseFrame)->Arg(1)->ArgName("accelerated")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShowcaseFrame)->Arg(0)->ArgName("software")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UnchangedLabels(benchmark::State& state) {
+  Window w(true);
+  if (!w.renderer) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  std::ostringstream xml;
+  xml << "<scene name=\"Labels\"><object name=\"Canvas\" stretch=\"1\"><image color=\"#1f2a44\"/>";
+  for (int i = 0; i < 100; ++i)
+    xml << "<object name=\"L" << i << "\" pos=\"" << (i % 5) * 200 - 400 << "," << (i / 5) * 90 - 860
+        << "\" size=\"190,80\"><text size=\"36\" outline=\"#000000\">Order &lt;b&gt;" << i << "&lt;/b&gt;</text></object>";
+  xml << "</object></scene>";
+  std::string error;
+  auto scene = sh::parse_scene_text(xml.str(), "labels.xml", error);
+  sh::EngineOptions opt;
+  sh::Engine engine(opt);
+  engine.world().load_parsed(scene);
+  sh::sdl::SdlRenderer view(w.renderer);
+  engine.set_renderer(&view);
+  engine.frame(1.f / 60.f);
+  const uint64_t before = sh::sdl::text_rasterisations();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    engine.frame(1.f / 60.f);
+    ++frames;
+  }
+  state.counters["rasterisations_per_frame"] =
+      static_cast<double>(sh::sdl::text_rasterisations() - before) / static_cast<double>(std::max<int64_t>(frames, 1));
+  state.counters["labels"] = 100;
+  engine.set_renderer(nullptr);
+}
+BENCHMARK(BM_UnchangedLabels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ColdStart(benchmark::State& state) {
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("stackhouse-render-bench-" + std::to_string(getpid()));
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      const std::string d = data.string();
+      execl(STACKHOUSE_BINARY, STACKHOUSE_BINARY, "--scene", "Showcase", "--frames", "1", "--quiet", "--data-dir",
+            d.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(seconds);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the program did not start cleanly (run it by hand to see why)");
+      break;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_ColdStart)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string why;
+  if (!sh::desktop_available(why)) {
+    std::printf("render_bench: no display (%s); run it under xvfb-run, for example\n"
+                "  xvfb-run -a -s \"-screen 0 1200x2000x24\" %s\n",
+                why.c_str(), argv[0]);
+    return 0;
+  }
+  sh::set_log_quiet(true);
+  sh::register_game_components();
+  sh::register_component<sh::ShowcaseDemo>();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::printf("render_bench: %s\n", SDL_GetError());
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  SDL_Quit();
+  return 0;
+}
