@@ -169,8 +169,7 @@ bool desktop_available(std::string& error) {
   }
   const int displays = SDL_GetNumVideoDisplays();
   if (displays <= 0) error = displays < 0 ? SDL_GetError() : "the video system has no display";
-  if (!was_up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (!was_up) SDL_Quit();
+  if (!was_up) SDL_Quit();  // run_desktop starts SDL afresh
   return displays > 0;
 }
 

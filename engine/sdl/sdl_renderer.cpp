@@ -29,19 +29,42 @@ SDL_Vertex vertex(Vec2 p, SDL_Color c, float u, float v) {
 }
 
 // A rectangle of the object's own space (x0..x1 left to right, y0..y1 bottom to top)
-// showing the texture's u0..u1, v0..v1 (v down), through `m` into window pixels.
+// showing the texture's u0..u1, v0..v1 (v down), through `m` into window pixels. Upright
+// rectangles (no rotation) go through the renderer's copy and fill, which the software
+// renderer does much faster than triangles; the rest through SDL_RenderGeometry.
 void quad(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float u0,
           float v0, float u1, float v1, SDL_Color c, bool snap = false) {
+  if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
+    const Vec2 a = m.apply({x0, y1}), b = m.apply({x1, y0});  // top-left and bottom-right when not mirrored
+    SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    if (snap) {
+      dst.x = std::round(dst.x);
+      dst.y = std::round(dst.y);
+    }
+    if (dst.w <= 0 || dst.h <= 0) return;
+    if (!tex) {
+      SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(r, &dst);
+      return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const int sx0 = static_cast<int>(std::lround(u0 * static_cast<float>(tw)));
+    const int sy0 = static_cast<int>(std::lround(v0 * static_cast<float>(th)));
+    const int sx1 = static_cast<int>(std::lround(u1 * static_cast<float>(tw)));
+    const int sy1 = static_cast<int>(std::lround(v1 * static_cast<float>(th)));
+    const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    if (src.w <= 0 || src.h <= 0) return;
+    int flip = SDL_FLIP_NONE;
+    if (a.x > b.x) flip |= SDL_FLIP_HORIZONTAL;
+    if (a.y > b.y) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyExF(r, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
   SDL_Vertex v[4] = {vertex(m.apply({x0, y1}), c, u0, v0), vertex(m.apply({x1, y1}), c, u1, v0),
                      vertex(m.apply({x1, y0}), c, u1, v1), vertex(m.apply({x0, y0}), c, u0, v1)};
-  if (snap) {
-    const float dx = std::round(v[0].position.x) - v[0].position.x;
-    const float dy = std::round(v[0].position.y) - v[0].position.y;
-    for (auto& p : v) {
-      p.position.x += dx;
-      p.position.y += dy;
-    }
-  }
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(r, tex, v, 4, kIndices, 6);
 }

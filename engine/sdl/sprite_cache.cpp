@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,31 @@ namespace sh::sdl {
 
 namespace {
 constexpr int kMaxTexturePx = 4096;
+
+// The width and height of the root <svg> element when both are plain pixel numbers, so
+// the authored size is known without rasterising the picture once to find out.
+bool svg_pixel_size(const std::string& svg, float& w, float& h) {
+  const size_t start = svg.find("<svg");
+  if (start == std::string::npos) return false;
+  const size_t end = svg.find('>', start);
+  if (end == std::string::npos) return false;
+  const std::string tag = svg.substr(start, end - start);
+  auto number = [&](const char* name, float& out) {
+    const std::string key = std::string(" ") + name + "=\"";
+    const size_t at = tag.find(key);
+    if (at == std::string::npos) return false;
+    const size_t from = at + key.size();
+    const size_t to = tag.find('"', from);
+    if (to == std::string::npos) return false;
+    std::string v = tag.substr(from, to - from);
+    if (v.size() > 2 && v.compare(v.size() - 2, 2, "px") == 0) v.resize(v.size() - 2);
+    char* stop = nullptr;
+    out = std::strtof(v.c_str(), &stop);
+    return stop && *stop == '\0' && out > 0;
+  };
+  return number("width", w) && number("height", h);
 }
+}  // namespace
 
 struct SpriteCache::Source {
   bool svg = false;
@@ -55,6 +80,10 @@ SpriteCache::Source* SpriteCache::source(const std::string& name) {
     std::ostringstream ss;
     ss << in.rdbuf();
     s->data = ss.str();
+    if (svg_pixel_size(s->data, s->natural_w, s->natural_h)) {
+      s->ok = true;
+      return s;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(s->data.data(), static_cast<int>(s->data.size()));
     SDL_Surface* surf = rw ? IMG_LoadSVG_RW(rw) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -137,7 +166,8 @@ const Picture* SpriteCache::get(const std::string& name, float want_w, float wan
   int tw = 0, th = 0;
   SDL_Texture* t = rasterise(*s, width, tw, th);
   if (!t) {
-    log_warning("sprite '" + name + "': cannot rasterise " + s->path + " (" + SDL_GetError() + ")");
+    log_warning("sprite '" + name + "': cannot rasterise " + s->path + " (" + IMG_GetError() + "); it is not drawn");
+    s->ok = false;  // said once
     return nullptr;
   }
   while (lru_.size() >= kMaxSizedTextures) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "engine/scene_file.h"
 #include "platform/log.h"
@@ -133,10 +135,12 @@ struct TextRenderer::Entry {
 };
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
-  if (!TTF_WasInit() && TTF_Init() != 0) {
+  // TTF_Init and TTF_Quit count: each renderer holds SDL2_ttf up while it lives.
+  if (TTF_Init() != 0) {
     log_error(std::string("text is not drawn: SDL2_ttf did not start (") + TTF_GetError() + ")");
     return;
   }
+  ttf_up_ = true;
   std::error_code ec;
   for (int i = 0; i < 4; ++i) {
     for (const auto& dir : font_dirs()) {
@@ -157,7 +161,7 @@ TextRenderer::~TextRenderer() {
   labels_.clear();
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
   fonts_.clear();
-  if (TTF_WasInit()) TTF_Quit();
+  if (ttf_up_) TTF_Quit();
 }
 
 TTF_Font* TextRenderer::font(bool bold, bool italic, int px, int outline_px) {
@@ -166,10 +170,6 @@ TTF_Font* TextRenderer::font(bool bold, bool italic, int px, int outline_px) {
   const uint64_t key = (static_cast<uint64_t>(style_index) << 40) | (static_cast<uint64_t>(outline_px) << 20) |
                        static_cast<uint64_t>(px);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  if (fonts_.size() >= kMaxFonts) {
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
-    fonts_.clear();
-  }
   // The matching face when it is installed, else the regular one with a synthetic style.
   int file = style_index;
   int synthetic = TTF_STYLE_NORMAL;
@@ -183,7 +183,14 @@ TTF_Font* TextRenderer::font(bool bold, bool italic, int px, int outline_px) {
       if (italic) synthetic |= TTF_STYLE_ITALIC;
     }
   }
-  TTF_Font* f = TTF_OpenFont(paths_[file].c_str(), px);
+  if (files_[file].empty()) {
+    std::ifstream in(paths_[file], std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    files_[file] = bytes.str();
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(files_[file].data(), static_cast<int>(files_[file].size()));
+  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
   if (!f) {
     log_error("cannot open the font " + paths_[file] + ": " + TTF_GetError());
     available_ = false;
@@ -378,8 +385,7 @@ SDL_Surface* TextRenderer::rasterise(const Text& text, const std::vector<TextRun
       const int y = static_cast<int>(std::lround(baseline - static_cast<float>(TTF_FontAscent(f))));
       if (outline_px > 0) {
         if (TTF_Font* of = font(st.bold, st.italic, px, outline_px)) {
-          Color oc = outline_color;
-          place(outlines, as_argb(TTF_RenderUTF8_Blended(of, p.text.c_str(), sdl_color(oc))), x - outline_px,
+          place(outlines, as_argb(TTF_RenderUTF8_Blended(of, p.text.c_str(), sdl_color(outline_color))), x - outline_px,
                 y - outline_px);
         }
       }
@@ -447,6 +453,11 @@ const LabelImage* TextRenderer::label(uint64_t id, const Text& text, Vec2 rect, 
 }
 
 void TextRenderer::end_frame() {
+  // Sizes come and go with window sizes and best fits; between frames no font is in use.
+  if (fonts_.size() > kMaxFonts) {
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+  }
   for (auto it = labels_.begin(); it != labels_.end();) {
     if (!it->second->seen) {
       it->second->free_texture();

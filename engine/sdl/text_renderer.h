@@ -69,7 +69,8 @@ class TextRenderer {
   // an empty label or without fonts. Valid until the next call for the same id or
   // end_frame().
   const LabelImage* label(uint64_t id, const Text& text, Vec2 rect_size, float scale);
-  // Frees the labels no one asked for since the previous end_frame().
+  // Frees the labels no one asked for since the previous end_frame() (and the fonts, when
+  // many sizes have piled up).
   void end_frame();
 
   // Lays `runs` out at `scale` (window pixels per canvas pixel); wraps at `wrap_width`
@@ -87,7 +88,9 @@ class TextRenderer {
 
   SDL_Renderer* renderer_;
   bool available_ = false;
+  bool ttf_up_ = false;
   std::string paths_[4];  // regular, bold, italic, bold italic ("" when missing)
+  std::string files_[4];  // their bytes, read once; every size opens from memory
   std::map<uint64_t, TTF_Font*> fonts_;
   std::unordered_map<uint64_t, std::unique_ptr<Entry>> labels_;
 };

@@ -4,8 +4,10 @@
 #ifdef STACKHOUSE_HAS_SDL
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -239,6 +241,33 @@ TEST(DesktopRender, SizedSpriteTexturesStayWithinTheirCache) {
   EXPECT_EQ(off.view().sprites().sized_textures(), sdl::SpriteCache::kMaxSizedTextures);
 }
 
+TEST(DesktopRender, PngSpritesAndPreservedAspect) {
+  // A 2:1 picture, red on the left and blue on the right, in an assets folder of its own.
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "sprites" / "t");
+  SDL_Surface* flag = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) static_cast<Uint32*>(flag->pixels)[y * flag->pitch / 4 + x] = x < 4 ? 0xffff0000u : 0xff0000ffu;
+  ASSERT_EQ(IMG_SavePNG(flag, (dir.path() / "sprites" / "t" / "flag.png").c_str()), 0);
+  SDL_FreeSurface(flag);
+  const std::string old_assets = assets_dir();
+  set_assets_dir(dir.path().string());
+  Harness h;
+  h.load_text(scene(
+      "<object name=\"Stretched\" pos=\"0,500\" size=\"800,400\"><image sprite=\"t/flag\"/></object>"
+      "<object name=\"Kept\" pos=\"0,-300\" size=\"400,600\"><image sprite=\"t/flag\" preserve-aspect=\"1\"/></object>"));
+  Offscreen off(540, 960);
+  off.draw(h.world());
+  set_assets_dir(old_assets);
+  EXPECT_TRUE(is(off.at(-300, 500), kRed));
+  EXPECT_TRUE(is(off.at(300, 500), kBlue));
+  // 2:1 inside 400x600: 400x200 in the middle, nothing above or below.
+  EXPECT_TRUE(is(off.at(-150, -300), kRed));
+  EXPECT_TRUE(is(off.at(150, -300), kBlue));
+  EXPECT_TRUE(is(off.at(0, -300 + 150), kBlack));
+  EXPECT_TRUE(is(off.at(0, -300 - 150), kBlack));
+}
+
 TEST(DesktopRender, MissingSpriteIsLoggedOnceAndSkipped) {
   LogCapture log;
   Harness h;
@@ -354,6 +383,13 @@ TEST(DesktopRender, WrappingAlignmentAndBestFit) {
   const sdl::LabelImage* over = text.label(999999, bigger, {400, 100}, scale);
   ASSERT_TRUE(over);
   EXPECT_GT(over->height, 100.f);
+  // Double line spacing: the same lines, farther apart.
+  Text spaced = *h.at("Canvas/Wrap")->text();
+  spaced.line_spacing = 2.f;
+  const sdl::LabelImage* tall = text.label(999998, spaced, {400, 400}, scale);
+  ASSERT_TRUE(tall);
+  EXPECT_EQ(tall->lines, wrap.lines);
+  EXPECT_GT(tall->height, wrap.height * 1.6f);
   const auto left = label("Left", {800, 100});
   EXPECT_NEAR(left.left, -400.f, 4.f);
   EXPECT_GT(left.top, 40.f);

@@ -381,9 +381,9 @@ def restaurant(p, world):
         for x in (0, 1026):
             s.add(rect(x, 76, 54, top - 60, fill=p["wood"], **ol))
             s.add(line(x + 27, 90, x + 27, top - 10, p["wood_dark"], 3))
-        # rope across the posts
-        s.add(path(f"M 40,150 Q 540,230 1040,150", stroke="#c9a46a", sw=10))
-        s.add(path(f"M 40,150 Q 540,230 1040,150", stroke=p["ol"], sw=2, opacity=0.4))
+        # a rope along the awning's edge, clear of the customer's face
+        s.add(path("M 40,128 Q 290,150 540,128 Q 790,150 1040,128", stroke="#c9a46a", sw=9))
+        s.add(path("M 40,128 Q 290,150 540,128 Q 790,150 1040,128", stroke=p["ol"], sw=2, opacity=0.4))
         # plank counter with a turquoise top board
         s.add(rect(-10, top + 30, 1100, 240, fill=p["wood"], **ol))
         for x in range(0, 1080, 72):

@@ -262,15 +262,23 @@ def pepper_ring_d(cx, cy, rx, ry, lobes=3, amp=0.16, phase=0.5):
     return smooth_d(pts)
 
 
+def pepper_ring(f, cx, cy, rx, ry, thick, col, phase, lobes=3, amp=0.16):
+    """A lobed pepper ring with a real hole (even-odd fill), seeds on the inner wall."""
+    outer = pepper_ring_d(cx, cy, rx, ry, lobes, amp, phase)
+    inner = pepper_ring_d(cx, cy, rx - thick, ry - thick * ry / rx, lobes, amp * 1.2, phase)
+    f.b(path(outer + " " + inner, fill=col, fill_rule="evenodd", **O(f)))
+    return inner
+
+
 def layer_peppers(f):
-    rings = [(56, GREEN_P, GREEN_P_D), (118, RED_P, RED_P_D), (182, GREEN_P, GREEN_P_D), (244, RED_P, RED_P_D)]
-    for i, (cx, col, dk) in enumerate(rings):
+    rings = [(56, GREEN_P), (118, RED_P), (182, GREEN_P), (244, RED_P)]
+    for i, (cx, col) in enumerate(rings):
         y = 35 + (3 if i % 2 else -3)
-        f.b(path(pepper_ring_d(cx, y, 38, 16, phase=0.5 + i), fill=col, **O(f)))
-    for i, (cx, col, dk) in enumerate(rings):
+        pepper_ring(f, cx, y, 40, 20, 14, col, 0.5 + i)
+    for i, (cx, col) in enumerate(rings):
         y = 35 + (3 if i % 2 else -3)
-        f.d(path(pepper_ring_d(cx, y, 27, 9.5, phase=0.5 + i), fill=f.p["ol"], opacity=0.85))
-        f.d(path(pepper_ring_d(cx, y, 27, 9.5, phase=0.5 + i), stroke=lighter(col, 0.45), sw=2.5, fill="none"))
+        f.d(path(pepper_ring_d(cx, y, 33, 16, phase=0.5 + i), stroke=lighter(col, 0.45), sw=2, fill="none",
+                 opacity=0.8))
         f.d(path(f"M {cx - 30},{y - 10} Q {cx - 14},{y - 16} {cx + 2},{y - 15}", stroke=f.p["hl"], sw=2,
                  opacity=0.8))
 
@@ -481,15 +489,17 @@ def icon_chicken(f):
 
 
 def icon_peppers(f):
-    for cx, cy, col, ph in ((44, 50, GREEN_P, 0.4), (74, 70, RED_P, 1.3)):
-        f.b(path(pepper_ring_d(cx, cy, 34, 32, lobes=4, amp=0.1, phase=ph), fill=col, **O(f)))
-        f.b(path(pepper_ring_d(cx, cy, 22, 20, lobes=4, amp=0.12, phase=ph), fill="#fff8ea", stroke=f.p["ol"],
-                 sw=2.5))
-    for cx, cy, col, ph in ((44, 50, GREEN_P, 0.4), (74, 70, RED_P, 1.3)):
-        for k in range(4):
-            a = 2 * math.pi * k / 4 + ph
-            f.d(circle(cx + 12 * math.cos(a), cy + 12 * math.sin(a), 2.6, fill="#f4e2a8", stroke="#c9b06a", sw=1))
-        f.d(path(f"M {cx - 24},{cy - 14} Q {cx - 16},{cy - 26} {cx - 2},{cy - 30}", stroke=f.p["hl"], sw=3,
+    rings = ((44, 48, GREEN_P, 0.4), (76, 72, RED_P, 1.5))
+    for cx, cy, col, ph in rings:
+        pepper_ring(f, cx, cy, 37, 34, 13, col, ph, lobes=3, amp=0.14)
+    for cx, cy, col, ph in rings:
+        for k in range(3):
+            a = 2 * math.pi * k / 3 + ph + math.pi / 3
+            sx, sy = cx + 20 * math.cos(a), cy + 18 * math.sin(a)
+            f.d(ellipse(sx, sy, 3.2, 2.2, fill="#f4e2a8", stroke="#b89a50", sw=1,
+                        transform=f"rotate({fmt(math.degrees(a))} {fmt(sx)} {fmt(sy)})"))
+        f.d(path(pepper_ring_d(cx, cy, 31, 28.5, 3, 0.14, ph), stroke=lighter(col, 0.45), sw=2.2, fill="none"))
+        f.d(path(f"M {cx - 26},{cy - 12} Q {cx - 18},{cy - 26} {cx - 2},{cy - 30}", stroke=f.p["hl"], sw=3,
                  opacity=0.8))
 
 

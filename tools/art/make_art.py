@@ -14,7 +14,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import decor  # noqa: E402
+import figure  # noqa: E402
 import food  # noqa: E402
+import people  # noqa: E402
 import ui  # noqa: E402
 from palette import WORLDS  # noqa: E402
 
@@ -46,6 +48,16 @@ def main():
     for name, text in ui.all_ui():
         write(root, name, text)
         count += 1
+    for look in range(people.LOOK_COUNT):
+        for part, text in people.look_parts(look):
+            write(root, f"characters/look{look:02d}/{part}", text)
+            count += 1
+    for rel, text in (("templates/CustomerFigure.xml", figure.template_xml()),
+                      ("animations/Customer.xml", figure.controller_xml())):
+        path = os.path.join(root, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
     print(f"wrote {count} sprites under {root}/sprites")
 
 

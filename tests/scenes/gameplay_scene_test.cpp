@@ -1,0 +1,571 @@
+// The kitchen scene "GamePlay" as the kitchen code finds it: the objects it looks up by
+// name and path, their child orders, the animator states it plays, the counter buttons'
+// bindings, the figure the customer appearance dresses, and a clean set-up in every mode.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/game_registry.h"
+#include "engine/animation_data.h"
+#include "kitchen/CharacterChanger.h"
+#include "kitchen/LevelGenerator.h"
+#include "platform/animator.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+#include "state/GlobalVariables.h"
+#include "tests/engine/harness.h"
+#include "tests/support/game_reset.h"
+
+namespace game {
+namespace {
+
+using sh::Object;
+
+const char* const kPopUps = "PopUps/";
+const char* const kGoalBody = "PopUps/PopUpGoal/AnimationHolder/Body/";
+
+struct GamePlayScene : ::testing::Test {
+  void SetUp() override {
+    sh::register_game_components();
+    test::ResetGameClassFields();
+    GlobalVariables::tutorialPassed = true;
+  }
+  void Load(int mode = 1, int level = 1, int world = 1) {
+    GlobalVariables::GameplayMode = mode;
+    GlobalVariables::currentLevel = level;
+    GlobalVariables::numberOfWorldSelected = world;
+    std::string error;
+    ASSERT_TRUE(h.world().load_now("GamePlay", &error)) << error;
+  }
+  // Below "Canvas", active or not, as the kitchen and the menus address their pop-ups.
+  Object* InCanvas(const std::string& path) {
+    Object* canvas = sh::find_object("Canvas");
+    return canvas ? canvas->find(path) : nullptr;
+  }
+  sh::test::Harness h;
+};
+
+void Visit(Object& o, const std::function<void(Object&)>& fn) {
+  fn(o);
+  for (int i = 0; i < o.child_count(); ++i) Visit(*o.child(i), fn);
+}
+
+std::string Parts(Object& o) {
+  std::string s;
+  if (o.image()) s += "image ";
+  if (o.text()) s += "text ";
+  if (o.button()) s += "button ";
+  if (o.animator()) s += "animator ";
+  return s;
+}
+
+// ---- objects --------------------------------------------------------------------------
+
+enum Part { kImage = 1, kText = 2, kButton = 4, kAnimator = 8 };
+
+struct Need {
+  const char* path;
+  int parts;
+  int min_children;
+};
+
+void ExpectParts(Object* o, const Need& n) {
+  ASSERT_NE(o, nullptr) << n.path;
+  EXPECT_EQ(o->image() != nullptr, (n.parts & kImage) != 0) << n.path << " has: " << Parts(*o);
+  EXPECT_EQ(o->text() != nullptr, (n.parts & kText) != 0) << n.path << " has: " << Parts(*o);
+  if (n.parts & kButton) {
+    EXPECT_NE(o->button(), nullptr) << n.path;
+  }
+  if (n.parts & kAnimator) {
+    EXPECT_NE(o->animator(), nullptr) << n.path;
+  }
+  EXPECT_GE(o->child_count(), n.min_children) << n.path;
+}
+
+TEST_F(GamePlayScene, ObjectsTheKitchenFindsByNameAreActiveWithTheirParts) {
+  Load();
+  // Looked up as the kitchen does: the first segment by name, every segment active.
+  const Need needs[] = {
+      {"Canvas/PopUps", 0, 8},
+      {"MainMenu/AnimationHolder/BG", kImage, 1},
+      {"MainMenu/AnimationHolder/BG/BGBlur", kImage, 0},
+      {"MainMenu/AnimationHolder/HeaderHolder/CoinHolderlHolder", kAnimator, 0},
+      {"HeaderHolder/GoalHolder", kAnimator, 0},
+      {"CoinsText", kText, 0},
+      {"MainGoalText", kText, 0},
+      {"LevelTimerHolder", 0, 1},
+      {"ClockHolder", kAnimator, 0},
+      {"ClockHolder/AnimationHolder/SmokeHolder", 0, 1},
+      {"LevelTimer", kImage, 1},
+      {"ButtonPause", kImage | kButton, 0},
+      {"PowerUpsHolder", 0, 2},
+      {"StopTimeImage", kImage | kButton, 1},
+      {"AddTimeImage", kImage | kButton, 1},
+      {"LockedStopTime", kImage, 0},
+      {"LockedAddTime", kImage, 0},
+      {"RestorantHolder", kImage, 0},
+      {"Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips", 0, 0},
+      {"BurgerPosterImage", kImage, 0},
+      {"CharacterHolder", 0, 1},
+      {"CharacterHolder/AnimationHolder", 0, 1},
+      {"HeadBG/ParticlesHolder", 0, 2},
+      {"CustomerTimer", kAnimator, 1},
+      {"CustomerTimerBar", kImage, 0},
+      {"MainMealOrder", 0, 10},
+      {"SideFoodOrder", 0, 4},
+      {"TableHolder", 0, 12},
+      {"TableHolderImage", kImage, 0},
+      {"LeftLegImage", kImage, 0},
+      {"RightLegImage", kImage, 0},
+      {"FoodDeliveryHolder", kAnimator, 5},
+      {"Tray", kImage, 0},
+      {"Plate", kImage | kAnimator, 0},
+      {"DeliveryHolder", 0, 10},
+      {"DeliverySideFoodHolder", 0, 4},
+      {"CorrectHolder", kAnimator, 2},
+      {"ReferenceImage/CorrectImage", kImage, 0},
+      {"ReferenceImage/IncorrectImage", kImage, 0},
+      {"IngredientsHolder", 0, 14},
+      {"SideFoodsHolder", 0, 4},
+      {"ChampionshipHolder", 0, 3},
+      {"SubmitHolder", kAnimator, 1},
+      {"TrayHolder/Plate", kImage | kAnimator, 0},
+      {"TextHeaderGoalLevel", kText, 0},
+      {"StartGoalText", kText, 0},
+      {"NumberOfCoinsGoal", kText, 0},
+      {"CoinsHolder", kAnimator, 0},
+      {"PopUpGoal", kAnimator, 2},
+  };
+  for (const Need& n : needs) ExpectParts(sh::find_object(n.path), n);
+
+  EXPECT_EQ(sh::find_object("LevelTimer")->child(0)->name(), "TimerText");
+  EXPECT_NE(sh::find_object("LevelTimer")->child(0)->text(), nullptr);
+  EXPECT_EQ(sh::find_object("LevelTimer")->child(0)->text()->text(), "01:00");
+  EXPECT_EQ(sh::find_object("CorrectHolder")->child(1)->image() != nullptr, true) << "the mark is child 1";
+  EXPECT_EQ(sh::find_object("ReferenceImage/CorrectImage")->image()->sprite.name, "ui/correct");
+  EXPECT_EQ(sh::find_object("ReferenceImage/IncorrectImage")->image()->sprite.name, "ui/wrong");
+  EXPECT_FALSE(sh::find_object("ButtonPause")->button()->interactable) << "the pause waits for the start of play";
+  for (const char* power : {"StopTimeImage", "AddTimeImage"}) {
+    EXPECT_FALSE(sh::find_object(power)->button()->interactable) << power;
+    EXPECT_EQ(sh::find_object(power)->image()->color, sh::Color::rgba8(128, 128, 128)) << power;
+  }
+  Object* smoke = sh::find_object("HeadBG/ParticlesHolder");
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(smoke->child(i), nullptr);
+    EXPECT_NE(smoke->child(i)->particles(), nullptr) << "smoke " << i;
+    EXPECT_FALSE(smoke->child(i)->active_self()) << "smoke " << i;
+  }
+  EXPECT_NE(smoke->find("SmokeParticleRight"), nullptr);
+  EXPECT_NE(smoke->find("SmokeParticleLeft"), nullptr);
+  Object* clock_smoke = sh::find_object("ClockHolder")->find("AnimationHolder/SmokeHolder/SmokeParticleMidle");
+  ASSERT_NE(clock_smoke, nullptr);
+  EXPECT_FALSE(clock_smoke->active_self());
+  Object* table = sh::find_object("TableHolder");
+  for (int i = 0; i < 9; ++i) EXPECT_NE(table->child(i)->image(), nullptr) << "table tile " << i;
+  ASSERT_NE(sh::find_object("LevelGenerator"), nullptr);
+  EXPECT_NE(sh::find_object("LevelGenerator")->get_component<LevelGenerator>(), nullptr);
+}
+
+TEST_F(GamePlayScene, ThePlateUnderTheTrayComesBeforeTheChampionshipPlate) {
+  Load();
+  // The kitchen takes the first active "Plate"; the championship holder is still active here.
+  ASSERT_TRUE(sh::find_object("ChampionshipHolder")->active_in_hierarchy());
+  Object* plate = sh::find_object("Plate");
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(plate->parent()->name(), "FoodDeliveryHolder");
+}
+
+TEST_F(GamePlayScene, PopUpsAndMenusSitBelowPopUpsWithTheirPaths) {
+  Load();
+  struct Panel {
+    const char* path;
+    int parts;
+    bool active;
+  };
+  const Panel panels[] = {
+      {"PopUps/PopUpGoal", kAnimator, true},
+      {"PopUps/PopUpGoal/AnimationHolder/Body/HeaderHolder/TextHeaderGoalLevel", kText, true},
+      {"PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay", kImage | kButton, true},
+      {"PopUps/PopUpUnlocked", kAnimator, false},
+      {"PopUps/PopUpUnlocked/AnimationHolder/Body/HeaderHolder/TextHeader", kText, true},
+      {"PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/TextBG/TextMessage", kText, true},
+      {"PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/ItemBG/Item", kImage, true},
+      {"PopUps/PopUpMessage", kAnimator, false},
+      {"PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader", kText, true},
+      {"PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage", kText, true},
+      {"PopUps/PopUpPause", kAnimator, false},
+      {"PopUps/WinMenu", kAnimator, false},
+      {"PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonNext", kImage | kButton, true},
+      {"PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonRestartBG", kImage, true},
+      {"PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonRestart", kImage | kButton, true},
+      {"PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/SparklesMain", 0, false},
+      {"PopUps/LoseMenu", kAnimator, false},
+      {"PopUps/TimeAttackEndMenu", kAnimator, false},
+      {"PopUps/LoadingHolder", kAnimator, true},
+      {"PopUps/LoadingHolder/LoadingHolder/AnimationHolder", kAnimator, true},
+  };
+  for (const Panel& p : panels) {
+    Object* o = InCanvas(p.path);
+    ExpectParts(o, {p.path, p.parts, 0});
+    if (o) {
+      EXPECT_EQ(o->active_self(), p.active) << p.path;
+    }
+  }
+  // Texts the end of a level fills, in the menus it shows.
+  const std::pair<const char*, const char*> labels[] = {
+      {"WinMenu", "IngredientsScoreWinText"}, {"WinMenu", "TipsScoreWinText"}, {"WinMenu", "GoalFinalWinText"},
+      {"LoseMenu", "IngredientsScoreLoseText"}, {"LoseMenu", "TipsScoreLoseText"},
+      {"LoseMenu", "GoalFinalLoseText"}, {"TimeAttackEndMenu", "TimeAttackFinalText"},
+  };
+  for (const auto& [menu, label] : labels) {
+    bool found = false;
+    Visit(*InCanvas(std::string(kPopUps) + menu), [&](Object& o) { found |= o.name() == label && o.text(); });
+    EXPECT_TRUE(found) << label << " in " << menu;
+  }
+  for (const char* star : {"Star2Holder", "Star3Holder"}) {
+    bool found = false;
+    Visit(*InCanvas("PopUps/WinMenu"), [&](Object& o) { found |= o.name() == star; });
+    EXPECT_TRUE(found) << star;
+  }
+}
+
+TEST_F(GamePlayScene, GoalPopUpHasThreeBoostRowsLockedAndGrey) {
+  Load();
+  Object* powers = InCanvas(std::string(kGoalBody) + "ContentHolder/PowerslHolder");
+  ASSERT_NE(powers, nullptr);
+  ASSERT_GE(powers->child_count(), 3);
+  for (int b = 0; b < 3; ++b) {
+    SCOPED_TRACE("boost row " + std::to_string(b));
+    Object* row = powers->child(b);
+    ASSERT_GE(row->child_count(), 5);
+    ASSERT_NE(row->child(0)->image(), nullptr);
+    ASSERT_NE(row->child(0)->button(), nullptr);
+    EXPECT_FALSE(row->child(0)->button()->interactable);
+    EXPECT_EQ(row->child(0)->image()->color, sh::Color::rgba8(128, 128, 128));
+    EXPECT_NE(row->child(1)->text(), nullptr) << "price";
+    ASSERT_NE(row->child(2)->text(), nullptr) << "name";
+    EXPECT_EQ(row->child(2)->text()->color(), sh::Color::rgba8(128, 128, 128));
+    EXPECT_TRUE(row->child(3)->active_self()) << "lock";
+    EXPECT_FALSE(row->child(4)->active_self()) << "bought mark";
+  }
+}
+
+// ---- counter ----------------------------------------------------------------------------
+
+TEST_F(GamePlayScene, CounterButtonsCallTheKitchenWithTheirNumberAndStartLocked) {
+  Load();
+  const uint64_t kitchen = sh::find_object("LevelGenerator")->id();
+  struct Holder {
+    const char* name;
+    int count;
+    const char* op;
+    int first_arg;
+    const char* picture;  // the counter picture of button k, as the first world dresses it
+  };
+  const Holder holders[] = {{"IngredientsHolder", 14, "ClickedIngredient", 1, "world1/counter/%02d"},
+                            {"SideFoodsHolder", 4, "ClickedSideFood", 0, "world1/side/%d"}};
+  for (const Holder& hd : holders) {
+    Object* holder = sh::find_object(hd.name);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->child_count(), hd.count) << hd.name;
+    for (int k = 0; k < hd.count; ++k) {
+      SCOPED_TRACE(std::string(hd.name) + " child " + std::to_string(k));
+      Object* frame = holder->child(k);
+      ASSERT_GE(frame->child_count(), 2);
+      EXPECT_NE(frame->image(), nullptr) << "background";
+      ASSERT_NE(frame->animator(), nullptr);
+      EXPECT_TRUE(frame->animator()->has_state("IngredientChampionshipWrongIdle"));
+
+      Object* b = frame->child(0);
+      ASSERT_NE(b->image(), nullptr);
+      ASSERT_NE(b->button(), nullptr);
+      char picture[64];
+      std::snprintf(picture, sizeof picture, hd.picture, k + 1);
+      EXPECT_EQ(b->image()->sprite.name, picture);
+      EXPECT_EQ(b->image()->color, sh::Color::rgba8(128, 128, 128)) << "locked look";
+      EXPECT_FALSE(b->button()->interactable);
+      ASSERT_EQ(b->button()->on_click.size(), 1u);
+      const sh::ClickBinding& c = b->button()->on_click[0];
+      EXPECT_EQ(c.target_id, kitchen);
+      EXPECT_EQ(c.component, "LevelGenerator");
+      EXPECT_EQ(c.operation, hd.op);
+      EXPECT_EQ(c.argument, std::to_string(hd.first_arg + k));
+      sh::Vec2 lower_left, size;
+      b->rect().layout(frame->rect().size_delta, lower_left, size);
+      EXPECT_GE(size.x, 120.f) << "touch target";
+      EXPECT_GE(size.y, 120.f) << "touch target";
+
+      ASSERT_GE(b->child_count(), 1);
+      Object* arrow = b->child(0);
+      EXPECT_FALSE(arrow->active_self()) << "hint arrow";
+      ASSERT_NE(arrow->image(), nullptr);
+      EXPECT_EQ(arrow->image()->sprite.name, "ui/hint_arrow");
+
+      Object* lock = frame->child(1);
+      EXPECT_TRUE(lock->active_self()) << "lock cover";
+      ASSERT_NE(lock->image(), nullptr);
+      EXPECT_EQ(lock->image()->sprite.name, "ui/lock");
+    }
+  }
+}
+
+TEST_F(GamePlayScene, SlotsAreStackedUpwardAndAnimatedLikeTheKitchenPlaysThem) {
+  Load();
+  struct Slots {
+    const char* holder;
+    int count;
+    bool stacked;   // slot k is layer k from the bottom
+    bool animated;  // tray slots drop in
+  };
+  for (const Slots s : {Slots{"DeliveryHolder", 10, true, true}, Slots{"MainMealOrder", 10, true, false},
+                        Slots{"DeliverySideFoodHolder", 4, false, true}, Slots{"SideFoodOrder", 4, false, false}}) {
+    Object* holder = sh::find_object(s.holder);
+    ASSERT_NE(holder, nullptr) << s.holder;
+    ASSERT_EQ(holder->child_count(), s.count) << s.holder;
+    float last_centre = -1e9f;
+    for (int k = 0; k < s.count; ++k) {
+      SCOPED_TRACE(std::string(s.holder) + " slot " + std::to_string(k));
+      Object* slot = holder->child(k);
+      ASSERT_NE(slot->image(), nullptr);
+      EXPECT_TRUE(slot->active_self());
+      if (s.animated) {
+        ASSERT_NE(slot->animator(), nullptr);
+        EXPECT_TRUE(slot->animator()->has_state("New State"));
+        EXPECT_TRUE(slot->animator()->has_state("IgredientArrival"));
+      }
+      if (s.stacked) {
+        sh::Vec2 lower_left, size;
+        slot->rect().layout(holder->rect().size_delta, lower_left, size);
+        const float centre = lower_left.y + size.y * 0.5f;
+        EXPECT_GT(centre, last_centre) << "a higher layer sits higher";
+        last_centre = centre;
+      }
+    }
+  }
+}
+
+// ---- animators -------------------------------------------------------------------------
+
+TEST_F(GamePlayScene, AnimatorsHaveTheStatesTheGamePlays) {
+  Load();
+  struct States {
+    const char* path;
+    std::vector<const char*> states;
+  };
+  const States table[] = {
+      {"FoodDeliveryHolder", {"TrayArriving", "TrayDeparting"}},
+      {"Plate", {"IgredientArrival", "IgredientDeparting"}},
+      {"TrayHolder/Plate", {"IgredientArrival"}},
+      {"CorrectHolder", {"CorrectArrival"}},
+      {"GoalHolder", {"GoalReach"}},
+      {"ClockHolder", {"ClockIdle", "ClockLastTenSecondsAndEnd"}},
+      {"SubmitHolder", {"SubmitPulsing"}},
+      {"CustomerTimer", {"CustomerTimerIdle"}},
+      {"MainMenu/AnimationHolder/HeaderHolder/CoinHolderlHolder", {"NotEnoughCoins"}},
+      {"CoinsHolder", {"NotEnoughCoins"}},
+  };
+  for (const States& t : table) {
+    Object* o = sh::find_object(t.path);
+    ASSERT_NE(o, nullptr) << t.path;
+    ASSERT_NE(o->animator(), nullptr) << t.path;
+    for (const char* s : t.states) EXPECT_TRUE(o->animator()->has_state(s)) << t.path << ": " << s;
+  }
+  Object* curtain = InCanvas("PopUps/LoadingHolder/LoadingHolder/AnimationHolder");
+  ASSERT_NE(curtain, nullptr);
+  for (const char* s : {"LoadingGameplayArriving", "LoadingGameplayDeparting"})
+    EXPECT_TRUE(curtain->animator()->has_state(s)) << s;
+
+  // The customer's animator: on the holder, or else on the figure inside it.
+  Object* holder = sh::find_object("CharacterHolder/AnimationHolder");
+  ASSERT_NE(holder, nullptr);
+  sh::Animator* figure = holder->animator() ? holder->animator()
+                                            : holder->child_count() ? holder->child(0)->animator() : nullptr;
+  ASSERT_NE(figure, nullptr);
+  for (const char* s : {"CharacterIdle", "CharacterIArriving", "CharacterNervous", "CharacterMad",
+                        "CharacterHappyDeparting", "CharacterMadDeparting"})
+    EXPECT_TRUE(figure->has_state(s)) << s;
+
+  // Every panel the menu code opens drives its animator through "IsOpen".
+  for (const char* panel : {"PopUpGoal", "PopUpUnlocked", "PopUpMessage", "PopUpPause", "WinMenu", "LoseMenu",
+                            "TimeAttackEndMenu", "LoadingHolder"}) {
+    Object* o = InCanvas(std::string(kPopUps) + panel);
+    ASSERT_NE(o, nullptr) << panel;
+    ASSERT_NE(o->animator(), nullptr) << panel;
+    const auto& params = o->animator()->controller()->params;
+    EXPECT_TRUE(std::any_of(params.begin(), params.end(), [](const auto& p) { return p.first == "IsOpen"; }))
+        << panel << " has no IsOpen";
+  }
+}
+
+// ---- the kitchen's lists and the figure --------------------------------------------------
+
+TEST_F(GamePlayScene, KitchenListsFollowTheWorldsInTheOrderTheKitchenReadsThem) {
+  Load();
+  const LevelGenerator& g = *sh::find_object("LevelGenerator")->get_component<LevelGenerator>();
+  const char* const decor[] = {"bg", "bg_blur", "restaurant", "tray", "plate", "leg", "table", "poster",
+                               "button_bg", "table_tile"};
+  auto names = [](const std::vector<sh::Sprite>& v) {
+    std::vector<std::string> out;
+    for (const auto& s : v) out.push_back(s.name);
+    return out;
+  };
+  struct World {
+    int n;
+    const std::vector<sh::Sprite> *decor, *ingredients, *counter, *sides, *unlocked;
+  };
+  const World worlds[] = {
+      {1, &g.WorldOneSprites, &g.IngredientWorld1ReferenceSprites, &g.IngredientOnTableWorld1ReferenceSprites,
+       &g.SideFoodSpritesWorld1, &g.UnlockedSpritesWorld1},
+      {2, &g.WorldTwoSprites, &g.IngredientWorld2ReferenceSprites, &g.IngredientOnTableWorld2ReferenceSprites,
+       &g.SideFoodSpritesWorld2, &g.UnlockedSpritesWorld2},
+      {3, &g.WorldThreeSprites, &g.IngredientWorld3ReferenceSprites, &g.IngredientOnTableWorld3ReferenceSprites,
+       &g.SideFoodSpritesWorld3, &g.UnlockedSpritesWorld3},
+  };
+  for (const World& w : worlds) {
+    SCOPED_TRACE("world " + std::to_string(w.n));
+    const std::string p = "world" + std::to_string(w.n) + "/";
+    std::vector<std::string> want_decor, want_ing, want_counter, want_sides;
+    for (const char* d : decor) want_decor.push_back(p + "decor/" + d);
+    for (int i = 1; i <= 14; ++i) {
+      char num[8];
+      std::snprintf(num, sizeof num, "%02d", i);
+      want_ing.push_back(p + "ing/" + num);
+      want_counter.push_back(p + "counter/" + num);
+    }
+    for (int i = 1; i <= 4; ++i) want_sides.push_back(p + "side/" + std::to_string(i));
+    EXPECT_EQ(names(*w.decor), want_decor);
+    EXPECT_EQ(names(*w.ingredients), want_ing);
+    EXPECT_EQ(names(*w.counter), want_counter);
+    EXPECT_EQ(names(*w.sides), want_sides);
+    // Unlockable items by level-table number: side foods, boosts, power-ups, ingredients.
+    const std::vector<std::string> want_unlocked = {
+        p + "side/1", "ui/boost_hints", p + "counter/06", "ui/power_freeze", p + "counter/07", p + "counter/08",
+        "ui/power_addtime", p + "counter/09", p + "counter/10", p + "counter/11", "ui/boost_tipmaster",
+        p + "counter/12", p + "counter/13", p + "counter/14", p + "side/2", "ui/boost_happy", p + "side/3",
+        p + "side/4"};
+    EXPECT_EQ(names(*w.unlocked), want_unlocked);
+  }
+}
+
+TEST_F(GamePlayScene, TheFigureHasItsPartsInTheOrderTheAppearanceDressesThem) {
+  Load();
+  Object* holder = sh::find_object("CharacterHolder");
+  ASSERT_NE(holder, nullptr);
+  auto* changer = holder->get_component<CharacterChanger>();
+  ASSERT_NE(changer, nullptr);
+  ASSERT_EQ(changer->ListOfCharacters.size(), 21u);
+  for (size_t i = 0; i < 21; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "characters/look%02zu", i);
+    EXPECT_EQ(changer->ListOfCharacters[i], name);
+  }
+  const auto& parts = CharacterChanger::FigurePartNames();
+  ASSERT_EQ(changer->CharacterReferences.size(), parts.size());
+  // Each reference is the image of the figure's part of that name, inside the holder.
+  std::vector<const sh::Image*> images;
+  std::vector<std::string> image_names;
+  Visit(*sh::find_object("CharacterHolder/AnimationHolder"), [&](Object& o) {
+    if (o.image()) {
+      images.push_back(o.image());
+      image_names.push_back(o.name());
+    }
+  });
+  std::set<const sh::Image*> seen;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const sh::Image* ref = changer->CharacterReferences[i];
+    ASSERT_NE(ref, nullptr) << parts[i];
+    auto at = std::find(images.begin(), images.end(), ref);
+    ASSERT_NE(at, images.end()) << parts[i] << " is not an image of the figure";
+    EXPECT_EQ(image_names[static_cast<size_t>(at - images.begin())], parts[i]);
+    EXPECT_TRUE(seen.insert(ref).second) << parts[i] << " twice";
+  }
+}
+
+TEST_F(GamePlayScene, EverySpriteTheSceneNamesIsAnAsset) {
+  Load();
+  std::set<std::string> names;
+  auto note = [&](const sh::Sprite& s) {
+    if (!s.empty()) names.insert(s.name);
+  };
+  h.world().visit([&](Object& o) {
+    if (o.image()) note(o.image()->sprite);
+    if (o.particles()) note(o.particles()->sprite);
+  });
+  const LevelGenerator& g = *sh::find_object("LevelGenerator")->get_component<LevelGenerator>();
+  for (const auto* list : {&g.WorldOneSprites, &g.WorldTwoSprites, &g.WorldThreeSprites,
+                           &g.IngredientWorld1ReferenceSprites, &g.IngredientWorld2ReferenceSprites,
+                           &g.IngredientWorld3ReferenceSprites, &g.IngredientOnTableWorld1ReferenceSprites,
+                           &g.IngredientOnTableWorld2ReferenceSprites, &g.IngredientOnTableWorld3ReferenceSprites,
+                           &g.SideFoodSpritesWorld1, &g.SideFoodSpritesWorld2, &g.SideFoodSpritesWorld3,
+                           &g.UnlockedSpritesWorld1, &g.UnlockedSpritesWorld2, &g.UnlockedSpritesWorld3})
+    for (const auto& s : *list) note(s);
+  note(g.empty);
+  // Every look the customer can wear, part by part.
+  for (const std::string& set : sh::find_object("CharacterHolder")->get_component<CharacterChanger>()->ListOfCharacters) {
+    const auto look = CharacterChanger::CharacterStruct::FromSet(set);
+    for (const sh::Sprite* s : {&look.head, &look.body, &look.upperArm, &look.lowerArm, &look.neck, &look.fist1,
+                                &look.fist2, &look.leg, &look.eyeOutlineNormal, &look.eyeWhiteNormal,
+                                &look.eyeOutlineMad, &look.eyeWhiteMad, &look.eyeLidOpen, &look.eyeLidClosed,
+                                &look.mouthSad, &look.mouthNormal, &look.mouthMad, &look.mouthHappy, &look.eyeBall,
+                                &look.eyeBag, &look.eyeBrown, &look.nose, &look.whiteCircle, &look.downAccessory,
+                                &look.upAccessory})
+      note(*s);
+  }
+  const std::filesystem::path sprites = std::filesystem::path(sh::assets_dir()) / "sprites";
+  for (const std::string& n : names)
+    EXPECT_TRUE(std::filesystem::exists(sprites / (n + ".svg")) || std::filesystem::exists(sprites / (n + ".png")))
+        << "no sprite " << n;
+}
+
+// ---- a clean start in every mode ---------------------------------------------------------
+
+// Sends the game's log to a file for the life of the object (captures do not keep levels).
+class LogFile {
+ public:
+  LogFile() : path_(dir_.path() / "log.txt") { sh::set_log_file(path_.string()); }
+  ~LogFile() { sh::set_log_file(""); }
+  std::vector<std::string> problems() {
+    sh::set_log_file("");
+    std::vector<std::string> out;
+    std::ifstream in(path_);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("error: ", 0) == 0 || line.rfind("warning: ", 0) == 0) out.push_back(line);
+    return out;
+  }
+
+ private:
+  sh::test::TempDir dir_;
+  std::filesystem::path path_;
+};
+
+TEST_F(GamePlayScene, LoadsSetsUpAndStartsWithoutAWordOfComplaint) {
+  struct Case {
+    int mode, level, world;
+  };
+  // Level 60 unlocks every boost and power-up; world 0 is the third world.
+  for (const Case c : {Case{1, 1, 1}, Case{1, 60, 2}, Case{2, 1, 0}, Case{0, 1, 1}}) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " level " + std::to_string(c.level) + " world " +
+                 std::to_string(c.world));
+    test::ResetGameClassFields();
+    GlobalVariables::tutorialPassed = true;
+    LogFile log;
+    Load(c.mode, c.level, c.world);
+    h.seconds(1.2);  // the set-up waits a second
+    EXPECT_EQ(h.run("anim Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder"), "ok LoadingGameplayDeparting 1");
+    EXPECT_EQ(h.run("tap Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay"), "ok");
+    EXPECT_TRUE(LevelGenerator::gameStarted);
+    h.seconds(2.5);  // the start of play and the tray's arrival
+    EXPECT_TRUE(LevelGenerator::gameActive);
+    const auto problems = log.problems();
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+  }
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,297 @@
+"""The customer figure as a template (assets/templates/CustomerFigure.xml) and its animator
+controller (assets/animations/Customer.xml), both from the part layout in people.BOX.
+
+Tree (draw order = tree order):
+
+  CustomerFigure
+    Body                      slides, hops, breathes
+      shadowBig legLeft legRight neck body downAccessory
+      upperArmLeft lowerArmLeft handLeft handLeft2  (and the same on the right, mirrored)
+      Head                    tilts, shakes, turns red
+        head shadowSmallLeft shadowSmallRight
+        EyesNormal
+          EyeLeft: EyeLeftWhiteNormal EyeBallLeftNormal EyeLeftOutlineNormal EyeClosedLeft1Normal
+          EyeClosedLeft2Normal
+          EyeRight: ... EyeClosedRight2Normal
+        EyesMad               (inactive at first)
+          EyeLeftWhiteMad EyeBallLeftMad EyeLeftOutlineMad EyeBagLeftMad EyeBrowLeftMad, the right ones
+        nose
+        Mouths: mouthNormal mouthSad mouthMad mouthHappy
+        upAccessory
+
+The figure's "Left" parts are on the viewer's left (negative x).
+"""
+
+from people import BOX
+
+FIGURE_SIZE = (520, 760)
+HEAD_POS = (BOX["head"][0], BOX["head"][1])
+
+
+def fmt(v):
+    v = round(float(v), 3)
+    return str(int(v)) if v == int(v) else str(v)
+
+
+class Node:
+    def __init__(self, name, pos=(0, 0), size=(0, 0), sprite=None, mirror=False, active=True, color=None,
+                 children=None):
+        self.name, self.pos, self.size, self.sprite = name, pos, size, sprite
+        self.mirror, self.active, self.color = mirror, active, color
+        self.children = children or []
+
+    def xml(self, look, indent):
+        pad = "  " * indent
+        a = [f'name="{self.name}"']
+        if not self.active:
+            a.append('active="0"')
+        a.append(f'pos="{fmt(self.pos[0])},{fmt(self.pos[1])}"')
+        if self.size != (0, 0):
+            a.append(f'size="{fmt(self.size[0])},{fmt(self.size[1])}"')
+        if self.mirror:
+            a.append('scale="-1,1"')
+        head = f"{pad}<object {' '.join(a)}"
+        inner = []
+        if self.sprite:
+            col = f' color="{self.color}"' if self.color else ""
+            inner.append(f'{pad}  <image sprite="characters/{look}/{self.sprite}"{col}/>')
+        for c in self.children:
+            inner.append(c.xml(look, indent + 1))
+        if not inner:
+            return head + "/>"
+        return head + ">\n" + "\n".join(inner) + f"\n{pad}</object>"
+
+    def walk(self, prefix=""):
+        path = f"{prefix}{self.name}"
+        yield path, self
+        for c in self.children:
+            yield from c.walk(path + "/")
+
+
+def part(name, box, sprite, side=1, offset=(0, 0), rel=(0, 0), **kw):
+    """An image object for `sprite` in layout box `box`; side -1 mirrors a left part to the right."""
+    cx, cy, w, h = BOX[box]
+    x = cx * side + offset[0] - rel[0]
+    y = cy + offset[1] - rel[1]
+    return Node(name, (x, y), (w, h), sprite, mirror=side < 0, **kw)
+
+
+def eye_nodes(side, word):
+    """One eye's normal parts: the open eye (a group, hidden while blinking) and the closed line."""
+    r = HEAD_POS
+    s = 1 if word == "Left" else -1
+    open_eye = Node(f"Eye{word}", children=[
+        part(f"Eye{word}WhiteNormal", "eye", "eyeWhiteNormal", s, rel=r),
+        part(f"EyeBall{word}Normal", "eyeBall", "eyeBall", s, rel=r),
+        part(f"Eye{word}OutlineNormal", "eye", "eyeOutlineNormal", s, rel=r),
+        part(f"EyeClosed{word}1Normal", "eye", "eyeLidOpen", s, rel=r),
+    ])
+    closed = part(f"EyeClosed{word}2Normal", "eye", "eyeLidClosed", s, rel=r, active=False)
+    return [open_eye, closed]
+
+
+def mad_eye_nodes(word):
+    r = HEAD_POS
+    s = 1 if word == "Left" else -1
+    return [
+        part(f"Eye{word}WhiteMad", "eye", "eyeWhiteMad", s, rel=r),
+        part(f"EyeBall{word}Mad", "eyeBallMad", "eyeBall", s, rel=r),
+        part(f"Eye{word}OutlineMad", "eye", "eyeOutlineMad", s, rel=r),
+        part(f"EyeBag{word}Mad", "eyeBag", "eyeBag", s, rel=r),
+        part(f"EyeBrow{word}Mad", "eyeBrown", "eyeBrown", s, rel=r),
+    ]
+
+
+def arm_nodes(word):
+    s = 1 if word == "Left" else -1
+    return [
+        part(f"upperArm{word}", "upperArm", "upperArm", s),
+        part(f"lowerArm{word}", "lowerArm", "lowerArm", s),
+        part(f"hand{word}", "fist", "fist1", s),
+        part(f"hand{word}2", "fist", "fist2", s, active=False),
+    ]
+
+
+def build_tree():
+    r = HEAD_POS
+    head = Node("Head", HEAD_POS, (BOX["head"][2], BOX["head"][3]), children=[
+        part("head", "head", "head", rel=r),
+        part("shadowSmallLeft", "cheek", "whiteCircle", 1, rel=r, color="#ff6f7a55"),
+        part("shadowSmallRight", "cheek", "whiteCircle", -1, rel=r, color="#ff6f7a55"),
+        Node("EyesNormal", children=eye_nodes(1, "Left") + eye_nodes(-1, "Right")),
+        Node("EyesMad", active=False, children=mad_eye_nodes("Left") + mad_eye_nodes("Right")),
+        part("nose", "nose", "nose", rel=r),
+        Node("Mouths", children=[
+            part("mouthNormal", "mouth", "mouthNormal", rel=r),
+            part("mouthSad", "mouth", "mouthSad", rel=r, active=False),
+            part("mouthMad", "mouth", "mouthMad", rel=r, active=False),
+            part("mouthHappy", "mouth", "mouthHappy", rel=r, active=False),
+        ]),
+        part("upAccessory", "upAccessory", "upAccessory", rel=r),
+    ])
+    body = Node("Body", (0, 0), FIGURE_SIZE, children=[
+        part("shadowBig", "shadowBig", "whiteCircle", color="#1a0f2455"),
+        part("legLeft", "leg", "leg", 1),
+        part("legRight", "leg", "leg", -1),
+        part("neck", "neck", "neck"),
+        part("body", "body", "body"),
+        part("downAccessory", "downAccessory", "downAccessory"),
+        *arm_nodes("Left"),
+        *arm_nodes("Right"),
+        head,
+    ])
+    return Node("CustomerFigure", (0, 0), FIGURE_SIZE, children=[body])
+
+
+# The 43 image objects the game refers to by name.
+IMAGE_NAMES = [
+    "head", "body", "neck", "upperArmLeft", "upperArmRight", "lowerArmLeft", "lowerArmRight", "handLeft",
+    "handLeft2", "handRight", "handRight2", "legRight", "legLeft", "EyeRightWhiteNormal", "EyeBallRightNormal",
+    "EyeRightOutlineNormal", "EyeClosedRight1Normal", "EyeClosedRight2Normal", "EyeRightWhiteMad",
+    "EyeBallRightMad", "EyeRightOutlineMad", "EyeBrowRightMad", "EyeBagRightMad", "EyeLeftWhiteNormal",
+    "EyeBallLeftNormal", "EyeLeftOutlineNormal", "EyeClosedLeft1Normal", "EyeClosedLeft2Normal",
+    "EyeLeftWhiteMad", "EyeBallLeftMad", "EyeLeftOutlineMad", "EyeBrowLeftMad", "EyeBagLeftMad", "mouthSad",
+    "mouthNormal", "mouthMad", "mouthHappy", "nose", "shadowBig", "shadowSmallLeft", "shadowSmallRight",
+    "downAccessory", "upAccessory",
+]
+
+
+def template_xml():
+    root = build_tree()
+    images = [n.name for _, n in root.walk() if n.sprite]
+    assert sorted(images) == sorted(IMAGE_NAMES), set(images) ^ set(IMAGE_NAMES)
+    body = "\n".join(c.xml("look00", 2) for c in root.children)
+    return (f'<?xml version="1.0" encoding="utf-8"?>\n'
+            f'<!-- The customer, built from parts; dressed as look 00. Generated by tools/art/make_art.py. -->\n'
+            f'<template name="CustomerFigure">\n'
+            f'  <object name="CustomerFigure" pos="0,0" size="{FIGURE_SIZE[0]},{FIGURE_SIZE[1]}">\n'
+            f'{body}\n'
+            f'  </object>\n'
+            f'</template>\n')
+
+
+# ---- animator controller --------------------------------------------------------------------------
+
+def paths():
+    root = build_tree()
+    out = {}
+    for p, n in root.walk():
+        if p == "CustomerFigure":
+            continue
+        out[n.name] = (p.split("/", 1)[1], n)
+    return out
+
+
+P = paths()
+WHITE = "#ffffffff"
+FACE_SWITCHES = ["EyesNormal", "EyesMad", "EyeLeft", "EyeRight", "EyeClosedLeft2Normal", "EyeClosedRight2Normal",
+                 "mouthNormal", "mouthSad", "mouthMad", "mouthHappy", "handLeft", "handLeft2", "handRight",
+                 "handRight2"]
+
+
+def face(**on):
+    """Active tracks for every switchable part: the named ones on, the rest off."""
+    defaults = dict(EyesNormal=1, EyeLeft=1, EyeRight=1, mouthNormal=1, handLeft=1, handRight=1)
+    state = {k: 0 for k in FACE_SWITCHES}
+    state.update(defaults)
+    state.update(on)
+    return [track(n, "active", f"0:{v}", ease="step") for n, v in state.items()]
+
+
+def track(name, prop, keys, ease=None):
+    e = f' ease="{ease}"' if ease else ""
+    return f'    <track path="{P[name][0]}" property="{prop}"{e} keys="{keys}"/>'
+
+
+def keys(pairs):
+    return " ".join(f"{fmt(t)}:{v}" for t, v in pairs)
+
+
+def state(name, length, end, tracks):
+    return f'  <state name="{name}" length="{fmt(length)}" end="{end}">\n' + "\n".join(tracks) + "\n  </state>"
+
+
+def pose(x=0, y=0):
+    """The body at rest: in place, unscaled, untinted; the head straight."""
+    return [track("Body", "pos", f"0:{x},{y}"), track("Body", "scale", "0:1,1"), track("Head", "rotation", "0:0"),
+            track("head", "color", f"0:{WHITE}"), track("Head", "pos", f"0:{fmt(HEAD_POS[0])},{fmt(HEAD_POS[1])}")]
+
+
+def ball(name, dx=0, dy=0):
+    n = P[name][1]
+    return f"{fmt(n.pos[0] + dx)},{fmt(n.pos[1] + dy)}"
+
+
+def controller_xml():
+    hx, hy = HEAD_POS
+    blink = [track("EyeLeft", "active", "0:1 2.3:0 2.45:1", "step"),
+             track("EyeRight", "active", "0:1 2.3:0 2.45:1", "step"),
+             track("EyeClosedLeft2Normal", "active", "0:0 2.3:1 2.45:0", "step"),
+             track("EyeClosedRight2Normal", "active", "0:0 2.3:1 2.45:0", "step")]
+    no_blink = ["EyeLeft", "EyeRight", "EyeClosedLeft2Normal", "EyeClosedRight2Normal"]
+
+    def without(tracks, names):
+        return [t for t in tracks if not any(f'path="{P[n][0]}"' in t for n in names)]
+
+    idle = state("CharacterIdle", 3.0, "loop", without(face(), no_blink) + blink + [
+        track("Body", "pos", "0:0,0"),
+        track("Body", "scale", "0:1,1 1.5:1.012,1.022 3:1,1", "inout"),
+        track("Head", "pos", keys([(0, f"{fmt(hx)},{fmt(hy)}"), (1.5, f"{fmt(hx)},{fmt(hy + 4)}"),
+                                   (3, f"{fmt(hx)},{fmt(hy)}")]), "inout"),
+        track("Head", "rotation", "0:0 1.5:1.5 3:0", "inout"),
+        track("head", "color", f"0:{WHITE}"),
+        track("EyeBallLeftNormal", "pos", f"0:{ball('EyeBallLeftNormal')}"),
+        track("EyeBallRightNormal", "pos", f"0:{ball('EyeBallRightNormal')}"),
+    ])
+    arriving = state("CharacterIArriving", 0.6, "next:CharacterIdle", face() + [
+        track("Body", "pos.x", "0:760 0.6:0", "out"),
+        track("Body", "pos.y", "0:0 0.15:14 0.3:0 0.45:10 0.6:0", "inout"),
+        track("Body", "scale", "0:1,1"),
+        track("Head", "pos", f"0:{fmt(hx)},{fmt(hy)}"),
+        track("Head", "rotation", "0:-4 0.45:2 0.6:0", "out"),
+        track("head", "color", f"0:{WHITE}"),
+    ])
+    nervous = state("CharacterNervous", 1.2, "loop", face(mouthNormal=0, mouthSad=1) + [
+        track("Body", "pos", "0:0,0 0.15:-7,0 0.3:6,0 0.45:-5,0 0.6:0,0 1.2:0,0", "inout"),
+        track("Body", "scale", "0:1,1"),
+        track("Head", "pos", f"0:{fmt(hx)},{fmt(hy)}"),
+        track("Head", "rotation", "0:0 0.3:-3 0.6:3 0.9:-2 1.2:0", "inout"),
+        track("head", "color", f"0:{WHITE}"),
+        track("EyeBallLeftNormal", "pos", keys([(0, ball("EyeBallLeftNormal", -6)), (0.55, ball("EyeBallLeftNormal", -6)),
+                                                 (0.65, ball("EyeBallLeftNormal", 6)), (1.1, ball("EyeBallLeftNormal", 6)),
+                                                 (1.2, ball("EyeBallLeftNormal", -6))])),
+        track("EyeBallRightNormal", "pos", keys([(0, ball("EyeBallRightNormal", -6)), (0.55, ball("EyeBallRightNormal", -6)),
+                                                  (0.65, ball("EyeBallRightNormal", 6)), (1.1, ball("EyeBallRightNormal", 6)),
+                                                  (1.2, ball("EyeBallRightNormal", -6))])),
+    ])
+    mad_face = dict(EyesNormal=0, EyesMad=1, mouthNormal=0, mouthMad=1, handLeft=0, handLeft2=1, handRight=0,
+                    handRight2=1)
+    mad = state("CharacterMad", 0.6, "loop", face(**mad_face) + [
+        track("Body", "pos", "0:0,0 0.05:-9,0 0.1:9,0 0.15:-9,0 0.2:9,0 0.25:0,0 0.6:0,0"),
+        track("Body", "scale", "0:1,1 0.1:1.02,0.99 0.3:1,1"),
+        track("Head", "pos", f"0:{fmt(hx)},{fmt(hy)}"),
+        track("Head", "rotation", "0:0 0.05:3 0.1:-3 0.15:3 0.2:-3 0.25:0"),
+        track("head", "color", "0:#ff9a8cff 0.3:#ffc2b6ff 0.6:#ff9a8cff", "inout"),
+    ])
+    happy = state("CharacterHappyDeparting", 0.8, "hold",
+                  face(EyeLeft=0, EyeRight=0, EyeClosedLeft2Normal=1, EyeClosedRight2Normal=1, mouthNormal=0,
+                       mouthHappy=1) + [
+        track("Body", "pos.y", "0:0 0.14:56 0.28:0 0.8:0", "out"),
+        track("Body", "pos.x", "0:0 0.28:0 0.8:-820", "in"),
+        track("Body", "scale", "0:1,1 0.06:1.05,0.94 0.14:0.97,1.04 0.28:1.04,0.96 0.36:1,1"),
+        track("Head", "pos", f"0:{fmt(hx)},{fmt(hy)}"),
+        track("Head", "rotation", "0:0 0.14:-5 0.4:3 0.8:0", "inout"),
+        track("head", "color", f"0:{WHITE}"),
+    ])
+    mad_out = state("CharacterMadDeparting", 0.8, "hold", face(**mad_face) + [
+        track("Body", "pos.x", "0:0 0.8:820", "in"),
+        track("Body", "pos.y", "0:0 0.1:-14 0.2:0 0.3:-14 0.4:0 0.5:-14 0.6:0 0.7:-14 0.8:0"),
+        track("Body", "scale", "0:1,1"),
+        track("Head", "pos", f"0:{fmt(hx)},{fmt(hy)}"),
+        track("Head", "rotation", "0:0 0.1:-4 0.2:0 0.3:-4 0.4:0 0.5:-4 0.6:0 0.7:-4 0.8:0"),
+        track("head", "color", "0:#ff9a8cff"),
+    ])
+    body = "\n".join([idle, arriving, nervous, mad, happy, mad_out])
+    return ('<?xml version="1.0" encoding="utf-8"?>\n'
+            '<!-- The customer figure\'s moods. Generated by tools/art/make_art.py. -->\n'
+            '<controller name="Customer" default="CharacterIdle">\n' + body + "\n</controller>\n")

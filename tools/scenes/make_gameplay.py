@@ -1,0 +1,680 @@
+#!/usr/bin/env python3
+"""Writes the kitchen scene, assets/scenes/GamePlay.xml.
+
+Run from anywhere: python3 tools/scenes/make_gameplay.py [--assets ASSETS_DIR]
+Standard library only; every run writes the same file. The customer figure comes from
+assets/templates/CustomerFigure.xml: its 43 image elements are looked up there so the
+appearance component gets their paths in the order it dresses them.
+
+Canvas coordinates: 1080 x 1920, origin at the centre, y up. Top to bottom the screen
+is: the header band (coins, goal, clock, pause; 960..780), the restaurant with the
+customer behind the serving hatch (780..-20), the table with the tray (-20..-270), the
+counter with the 14 ingredient buttons in two rows and the 4 side foods (-420..-960).
+"""
+
+import argparse
+import os
+import sys
+import xml.etree.ElementTree as ET
+from xml.sax.saxutils import escape, quoteattr
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
+
+# ---- what the kitchen code relies on ---------------------------------------------------
+
+WORLDS = (1, 2, 3)
+DECOR = ("bg", "bg_blur", "restaurant", "tray", "plate", "leg", "table", "poster", "button_bg", "table_tile")
+UNLOCKED = ("side/1", "@boost_hints", "counter/06", "@power_freeze", "counter/07", "counter/08",
+            "@power_addtime", "counter/09", "counter/10", "counter/11", "@boost_tipmaster", "counter/12",
+            "counter/13", "counter/14", "side/2", "@boost_happy", "side/3", "side/4")
+# The figure's image elements in the order CharacterChanger::FigurePartNames() holds them.
+FIGURE_PARTS = (
+    "head", "body", "neck", "upperArmLeft", "upperArmRight", "lowerArmLeft", "lowerArmRight", "handLeft",
+    "handLeft2", "handRight", "handRight2", "legRight", "legLeft", "EyeRightWhiteNormal", "EyeBallRightNormal",
+    "EyeRightOutlineNormal", "EyeClosedRight1Normal", "EyeClosedRight2Normal", "EyeRightWhiteMad",
+    "EyeBallRightMad", "EyeRightOutlineMad", "EyeBrowRightMad", "EyeBagRightMad", "EyeLeftWhiteNormal",
+    "EyeBallLeftNormal", "EyeLeftOutlineNormal", "EyeClosedLeft1Normal", "EyeClosedLeft2Normal",
+    "EyeLeftWhiteMad", "EyeBallLeftMad", "EyeLeftOutlineMad", "EyeBrowLeftMad", "EyeBagLeftMad", "mouthSad",
+    "mouthNormal", "mouthMad", "mouthHappy", "nose", "shadowBig", "shadowSmallLeft", "shadowSmallRight",
+    "downAccessory", "upAccessory")
+LOOKS = 21
+BOOSTS = (("ui/boost_hints", "Hints", 1000), ("ui/boost_tipmaster", "Tip Master", 1500),
+          ("ui/boost_happy", "Happy Time", 800))
+# The blank picture of an empty order or tray slot. An image without a sprite is drawn as a
+# plain rectangle of its colour, so empty slots need a picture that draws nothing.
+BLANK = "ui/blank"
+
+# ---- look ------------------------------------------------------------------------------
+
+WHITE = "#ffffff"
+INK = "#2a1838"          # outline of light text on busy backgrounds
+PANEL_TEXT = "#5a3422"   # dark text on the cream panels
+LOCKED = "#808080"
+MY_GREEN = "#05f874"     # the bars' calm colour
+
+
+# ---- a small element builder -----------------------------------------------------------
+
+class E:
+    def __init__(self, tag, attrs=None, children=None, text=None, comment=None):
+        self.tag = tag
+        self.attrs = {k.replace("_", "-"): v for k, v in (attrs or {}).items() if v is not None}
+        self.children = [c for c in (children or []) if c is not None]
+        self.text = text
+        self.comment = comment
+
+    def add(self, *children):
+        self.children.extend(c for c in children if c is not None)
+        return self
+
+
+def fmt(v):
+    if isinstance(v, bool):
+        return "1" if v else "0"
+    if isinstance(v, float):
+        s = f"{v:.4f}".rstrip("0").rstrip(".")
+        return "0" if s == "-0" else s
+    if isinstance(v, (tuple, list)):
+        return ",".join(fmt(x) for x in v)
+    return str(v)
+
+
+def obj(name, *children, **attrs):
+    attrs = {"name": name, **attrs}
+    return E("object", attrs, list(children))
+
+
+def inst(template, name, *children, **attrs):
+    return E("instance", {"template": template, "name": name, **attrs}, list(children))
+
+
+def set_(path, *children, **attrs):
+    return E("set", {"path": path, **attrs}, list(children))
+
+
+def image(sprite=None, **a):
+    return E("image", {"sprite": sprite, **a})
+
+
+def text(value, size=40, color=WHITE, bold=True, outline=INK, outline_width=4, **a):
+    if outline is None:
+        outline_width = None
+    return E("text", {"size": size, "color": color, "bold": bold, "outline": outline,
+                      "outline_width": outline_width, **a}, text=value)
+
+
+def button(*clicks, **a):
+    return E("button", a, list(clicks))
+
+
+def click(op, arg=None, target="LevelGenerator", component="LevelGenerator"):
+    return E("click", {"target": target, "component": component, "op": op, "arg": arg})
+
+
+def animator(controller, **a):
+    return E("animator", {"controller": controller, **a})
+
+
+def component(cls, *fields, **attrs):
+    return E("component", {"class": cls, **attrs}, list(fields))
+
+
+def field(name, items=None, value=None):
+    if items is None:
+        return E("field", {"name": name, "value": value})
+    return E("field", {"name": name}, [E("item", text=i) for i in items])
+
+
+def comment(s):
+    return E(None, comment=s)
+
+
+def render(e, depth=0):
+    pad = "  " * depth
+    if e.comment is not None:
+        return [f"{pad}<!-- {e.comment} -->"]
+    attrs = "".join(f" {k}={quoteattr(fmt(v))}" for k, v in e.attrs.items())
+    if e.text is not None and not e.children:
+        return [f"{pad}<{e.tag}{attrs}>{escape(e.text)}</{e.tag}>"]
+    if not e.children:
+        return [f"{pad}<{e.tag}{attrs}/>"]
+    lines = [f"{pad}<{e.tag}{attrs}>"]
+    for c in e.children:
+        lines.extend(render(c, depth + 1))
+    lines.append(f"{pad}</{e.tag}>")
+    return lines
+
+
+# ---- shared pieces ---------------------------------------------------------------------
+
+def blocker():
+    """A button with no clicks: pointer presses on it go nowhere (backdrops, curtains)."""
+    return button(interactable=False, disabled="#ffffffff")
+
+
+def pill(name, label, sprite="ui/pill", pos=(0, 0), size=(360, 120), clicks=(), interactable=True,
+         label_color=WHITE, label_size=48, active=None):
+    kids = [obj("Label", text(label, size=label_size, color=label_color), pos=(0, 6), size=(size[0] - 40, size[1] - 30))]
+    return obj(name, image(sprite), button(*clicks, interactable=interactable), *kids,
+               pos=pos, size=size, active=active)
+
+
+def panel_frame(name, body_children, size=(900, 1100), pos=(0, 40), active=False, state=None,
+                holder_chain=()):
+    """A menu or pop-up: the whole-screen object with the IsOpen animator, a dimming
+    backdrop that takes the taps, and AnimationHolder (the part that scales) holding the
+    panel. `holder_chain` puts extra holders between AnimationHolder and Body
+    ("WinHolder/AnimationHolder")."""
+    body = obj("Body", image("ui/panel"), *body_children, stretch=True)
+    inner = body
+    for holder in reversed(holder_chain):
+        inner = obj(holder, inner, stretch=True)
+    return obj(name,
+               animator("PopUp", state=state),
+               obj("Backdrop", image("ui/backdrop", color="#00000000"), blocker(), stretch=True),
+               obj("AnimationHolder", inner, pos=pos, size=size),
+               stretch=True, active=active)
+
+
+def header(label_name, value, y=475, width=560):
+    """The title on the panel's ribbon."""
+    return obj("HeaderHolder", obj(label_name, text(value, size=54, best_fit=True, min_size=28), stretch=True),
+               pos=(0, y), size=(width, 96))
+
+
+def panel_text(name, value, pos, size, tsize=40, align=None, color=PANEL_TEXT, bold=True, **a):
+    return obj(name, text(value, size=tsize, color=color, bold=bold, outline=None, align=align, **a),
+               pos=pos, size=size)
+
+
+# ---- templates ---------------------------------------------------------------------------
+
+def counter_button_template():
+    """One counter button: the frame (décor entry 8) with the shake animator; child 0 the
+    button with the food's picture and the hint arrow as its first child; child 1 the lock
+    cover. As placed in the scene the button is locked: grey, not tappable, lock on. The
+    level set-up turns the ones in play white and takes their locks off."""
+    return E("template", {"name": "CounterButton"}, [
+        obj("CounterButton",
+            image("world1/decor/button_bg"),
+            animator("CounterButton"),
+            obj("Button",
+                image("world1/counter/01", color=LOCKED, preserve_aspect=True),
+                button(interactable=False, disabled="#c8c8c8ff", pressed="#d0d0d0ff"),
+                obj("HintArrow", image("ui/hint_arrow"), animator("HintArrow"), pos=(0, 92), size=(64, 72),
+                    active=False),
+                size=(124, 124)),
+            obj("Lock", image("ui/lock"), size=(140, 140)),
+            size=(140, 140))])
+
+
+def slot_template():
+    """A place on the tray or in the order bubble. The anchors put it in its place (set per
+    slot); its own position stays 0,0 so the drop animation is the same for every slot."""
+    return E("template", {"name": "Slot"}, [
+        obj("Slot", image(BLANK, preserve_aspect=True), size=(100, 100))])
+
+
+def boost_row_template():
+    """A boost of the goal pop-up: child 0 the buy button (grey until the level unlocks
+    it), child 1 the price, child 2 the name, child 3 the lock, child 4 the bought mark."""
+    return E("template", {"name": "BoostRow"}, [
+        obj("BoostRow",
+            image(None, color="#b07a4830"),
+            obj("BoostButton", image("ui/boost_hints", color=LOCKED), button(interactable=False),
+                pos=(-290, 0), size=(120, 120)),
+            obj("Price",
+                text("1000", size=44, align="right", color=PANEL_TEXT, outline=None),
+                obj("Coin", image("ui/coin"), pos=(108, 0), size=(56, 56)),
+                pos=(200, 0), size=(180, 70)),
+            obj("Name", text("Hints", size=42, align="left", color=LOCKED, outline=None),
+                pos=(-30, 0), size=(330, 70)),
+            obj("Lock", image("ui/lock"), pos=(-290, 0), size=(124, 124)),
+            obj("Bought", image("ui/correct"), pos=(-240, -40), size=(64, 64), active=False),
+            size=(740, 140))])
+
+
+# ---- the kitchen -------------------------------------------------------------------------
+
+def figure_paths(assets):
+    """Paths of the figure's 43 parts from CharacterHolder ("./..."), read from the template."""
+    path = os.path.join(assets, "templates", "CustomerFigure.xml")
+    root = ET.parse(path).getroot()
+    figure = root.find("object")
+    found = {}
+
+    def walk(node, prefix):
+        for child in node:
+            if child.tag != "object":
+                continue
+            name = child.get("name")
+            p = prefix + "/" + name
+            if name in FIGURE_PARTS and name not in found:
+                found[name] = p
+            walk(child, p)
+
+    walk(figure, "./AnimationHolder/" + figure.get("name"))
+    missing = [n for n in FIGURE_PARTS if n not in found]
+    if missing:
+        sys.exit(f"{path}: the figure has no part named {', '.join(missing)}")
+    return [found[n] for n in FIGURE_PARTS], figure.get("name")
+
+
+def level_generator():
+    def world_lists(n):
+        w = f"world{n}"
+        names = {1: "One", 2: "Two", 3: "Three"}
+        unlocked = [f"ui/{u[1:]}" if u.startswith("@") else f"{w}/{u}" for u in UNLOCKED]
+        return [
+            field(f"World{names[n]}Sprites", [f"{w}/decor/{d}" for d in DECOR]),
+            field(f"IngredientWorld{n}ReferenceSprites", [f"{w}/ing/{i:02d}" for i in range(1, 15)]),
+            field(f"IngredientOnTableWorld{n}ReferenceSprites", [f"{w}/counter/{i:02d}" for i in range(1, 15)]),
+            field(f"SideFoodSpritesWorld{n}", [f"{w}/side/{i}" for i in range(1, 5)]),
+            field(f"UnlockedSpritesWorld{n}", unlocked),
+        ]
+
+    fields = []
+    for n in WORLDS:
+        fields.extend(world_lists(n))
+    fields += [
+        field("IngredientsSprites", [f"world1/ing/{i:02d}" for i in range(1, 15)]),
+        field("SideFoodSprites", [f"world1/side/{i}" for i in range(1, 5)]),
+        field("empty", value=BLANK),
+    ]
+    return obj("LevelGenerator", component("LevelGenerator", *fields), size=(0, 0))
+
+
+def header_band():
+    coins = obj("CoinHolderlHolder",
+                animator("CoinHolder"),
+                obj("CoinPill", image("ui/pill", color="#2a1838c8"), stretch=True),
+                obj("CoinIcon", image("ui/coin"), pos=(-95, 0), size=(84, 84)),
+                obj("CoinsText", text("0", size=44, align="left", best_fit=True, min_size=24),
+                    pos=(36, 2), size=(146, 70)),
+                pos=(-390, 0), size=(270, 92))
+    goal = obj("GoalHolder",
+               animator("GoalHolder"),
+               obj("GoalGlow", image("ui/sparkle", color="#fff3a0"), pos=(-100, 0), size=(150, 150)),
+               obj("GoalPill", image("ui/pill", color="#2a1838c8"), stretch=True),
+               obj("StarIcon", image("ui/star"), pos=(-100, 2), size=(86, 86)),
+               obj("MainGoalText", text("0/0", size=44, best_fit=True, min_size=24),
+                   pos=(36, 2), size=(180, 70)),
+               pos=(-90, 0), size=(290, 92))
+    pause = obj("ButtonPause", image("ui/pause"), button(interactable=False), pos=(468, 0), size=(112, 112))
+    return obj("HeaderHolder",
+               obj("HeaderShade", image(None, color="#1a0c2440"), stretch=True),
+               obj("HeaderEdge", image(None, color="#1a0c2470"), pos=(0, -88), size=(1080, 4)),
+               coins, goal, pause,
+               pos=(0, 870), size=(1080, 180))
+
+
+def level_timer():
+    clock = obj("ClockHolder",
+                animator("Clock"),
+                obj("AnimationHolder",
+                    obj("SmokeHolder",
+                        obj("SmokeParticleMidle",
+                            E("particles", {"shape": "smoke", "sprite": "ui/smoke", "color": "#ffffffc0",
+                                            "rate": 14, "lifetime": 0.9, "size": 44, "velocity": (0, 70),
+                                            "spread": 30}),
+                            size=(60, 30), active=False),
+                        pos=(-128, 46), size=(60, 30)),
+                    stretch=True),
+                obj("LevelTimerBG", image("ui/bar_bg"), pos=(24, 0), size=(228, 44)),
+                obj("LevelTimer",
+                    image("ui/bar_fill", color=MY_GREEN, fill_method="horizontal", fill=1),
+                    obj("TimerText", text("01:00", size=36, best_fit=True, min_size=20), pos=(6, 2),
+                        size=(200, 50)),
+                    pos=(24, 0), size=(220, 36)),
+                obj("ClockIcon", image("ui/clock"), pos=(-118, 4), size=(100, 100)),
+                stretch=True)
+    return obj("LevelTimerHolder", clock, pos=(250, 870), size=(340, 110))
+
+
+def power_ups():
+    def power(name, sprite, lock, y):
+        return obj(name, image(sprite, color=LOCKED), button(interactable=False),
+                   obj(lock, image("ui/lock"), pos=(32, -32), size=(62, 62)),
+                   pos=(0, y), size=(120, 120))
+    # Below the clock, down the right-hand edge of the window.
+    return obj("PowerUpsHolder",
+               power("StopTimeImage", "ui/power_freeze", "LockedStopTime", 66),
+               power("AddTimeImage", "ui/power_addtime", "LockedAddTime", -66),
+               pos=(470, 626), size=(124, 256))
+
+
+def customer(figure_name):
+    return obj("CharacterHolder",
+               component("CharacterChanger",
+                         field("ListOfCharacters", [f"characters/look{i:02d}" for i in range(LOOKS)]),
+                         field("CharacterReferences", FIGURE_REFS)),
+               obj("AnimationHolder", inst("CustomerFigure", figure_name, **FIGURE_PLACE), stretch=True),
+               obj("HeadBG",
+                   obj("ParticlesHolder",
+                       *[obj(n, E("particles", {"shape": "smoke", "sprite": "ui/smoke", "color": "#5a4a5ad0",
+                                                "rate": 10, "lifetime": 1.1, "size": 70, "velocity": (vx, 80),
+                                                "spread": 25}),
+                             pos=(x, 0), size=(50, 50), active=False)
+                         for n, x, vx in (("SmokeParticleLeft", -130, -30), ("SmokeParticleRight", 130, 30))],
+                       stretch=True),
+                   pos=HEAD_POS, size=(260, 160)),
+               pos=(-150, 380), size=(460, 800))
+
+
+def restaurant():
+    # The frame of the serving hatch; the scenery of the background shows through its
+    # opening. Its lower 200 px are the front of the customer's counter, its sill the
+    # place where tips are left.
+    return obj("RestorantHolder",
+               image("world1/decor/restaurant"),
+               obj("BurgerPosterImage", image("world1/decor/poster"), pos=(-418, -300), size=(116, 152),
+                   rotation=3),
+               obj("Tips", pos=(-348, -150), size=(200, 120)),
+               pos=(0, 380), size=(1080, 800))
+
+
+def order_bubble():
+    burger_slots = [inst("Slot", f"Layer{k + 1:02d}", anchor=(0.5, k / 9), pivot=(0.5, 0.3), size=(176, 42))
+                    for k in range(10)]
+    side_slots = [inst("Slot", f"Side{i + 1}", anchor=(0.25 + 0.5 * (i % 2), 0.75 - 0.5 * (i // 2)),
+                       size=(72, 72)) for i in range(4)]
+    timer = obj("CustomerTimer",
+                animator("CustomerTimer"),
+                obj("CustomerTimerBG", image("ui/bar_bg"), size=(300, 34)),
+                obj("CustomerTimerBar", image("ui/bar_fill", color=MY_GREEN, fill_method="horizontal", fill=1),
+                    size=(292, 26)),
+                pos=(0, 132), size=(300, 34))
+    return obj("OrderBubble",
+               image("ui/bubble"),
+               timer,
+               obj("MainMealOrder", *burger_slots, pos=(-70, -30), size=(176, 126)),
+               obj("SideFoodOrder", *side_slots, pos=(112, -22), size=(150, 150)),
+               pos=(196, 470), size=(420, 360))
+
+
+def table():
+    tiles = [obj(f"Tile{i}", image("world1/decor/table_tile"), pos=(-480 + 120 * i, -70), size=(120, 107))
+             for i in range(9)]
+    legs = [obj("LeftLegImage", image("world1/decor/leg"), pos=(-440, -213), size=(60, 200)),
+            obj("RightLegImage", image("world1/decor/leg"), pos=(440, -213), size=(60, 200))]
+    return obj("TableHolder", *tiles, *legs,
+               obj("TableHolderImage", image("world1/decor/table"), pos=(0, 53), size=(1080, 140)),
+               pos=(0, -143), size=(1080, 247))
+
+
+def counter():
+    """The 14 ingredient buttons in two rows of seven, the 4 side foods in a short row."""
+    xs = [-444 + 148 * i for i in range(7)]
+
+    def counter_button(template_name, name, sprite, op, arg, x, y):
+        return inst(template_name, name,
+                    set_("Button", image(sprite), button(click(op, arg))),
+                    pos=(x, y))
+
+    ingredients = [counter_button("CounterButton", f"Ingredient{k + 1:02d}", f"world1/counter/{k + 1:02d}",
+                                  "ClickedIngredient", k + 1, xs[k % 7], 75 if k < 7 else -75)
+                   for k in range(14)]
+    sides = [counter_button("CounterButton", f"SideFood{i + 1}", f"world1/side/{i + 1}",
+                            "ClickedSideFood", i, -222 + 148 * i, 0)
+             for i in range(4)]
+    return [
+        obj("CounterBG", image(None, color="#1a0c24c8"), pos=(0, -690), size=(1080, 540),
+            ).add(obj("CounterEdge", image(None, color="#fff4dc40"), pos=(0, 266), size=(1080, 8))),
+        obj("IngredientsHolder", *ingredients, pos=(0, -585), size=(1080, 300)),
+        obj("SideFoodsHolder", *sides, pos=(0, -818), size=(600, 140)),
+    ]
+
+
+def tray():
+    burger_slots = [inst("Slot", f"Layer{k + 1:02d}", animator("TraySlot"), anchor=(0.5, k / 9), pivot=(0.5, 0.3),
+                         size=(248, 58)) for k in range(10)]
+    side_slots = [inst("Slot", f"Side{i + 1}", animator("TraySlot"),
+                       anchor=(0.25 + 0.5 * (i % 2), 1.0 if i < 2 else 0.0), pivot=(0.5, 0.12), size=(104, 104))
+                  for i in range(4)]
+    holder = obj("FoodDeliveryHolder",
+                 animator("Tray"),
+                 obj("Tray", image("world1/decor/tray"), size=(760, 160)),
+                 obj("Plate", image("world1/decor/plate"), animator("Plate"), pos=(-120, 16), size=(370, 80)),
+                 obj("DeliveryHolder", *burger_slots, pos=(-120, 136), size=(248, 216)),
+                 obj("DeliverySideFoodHolder", *side_slots, pos=(205, 46), size=(230, 58)),
+                 obj("CorrectHolder",
+                     animator("Correct"),
+                     obj("Burst", image("ui/sparkle", color="#fff6b0"), size=(320, 320)),
+                     obj("Mark", image("ui/correct"), size=(180, 180)),
+                     pos=(40, 170), size=(200, 200)),
+                 size=(760, 160))
+    return obj("TraySpot", holder, pos=(0, -82), size=(760, 160))
+
+
+def championship():
+    # Only the championship keeps this; the level modes switch it off at set-up.
+    return obj("ChampionshipHolder",
+               obj("SubmitHolder", animator("Submit"),
+                   pill("ButtonSubmit", "SUBMIT", sprite="ui/pill_green", size=(300, 104), label_size=42),
+                   pos=(330, 420), size=(300, 104)),
+               pill("ButtonUndo", "UNDO", sprite="ui/pill", size=(300, 104), label_color=PANEL_TEXT,
+                    label_size=42, pos=(330, 290)),
+               obj("TrayHolder",
+                   # The championship tray is the kitchen's own tray, held still; this plate
+                   # only answers the first layer with its bounce.
+                   obj("Plate", image("world1/decor/plate", enabled=False), animator("Plate"), size=(370, 80)),
+                   pos=(-310, 170), size=(370, 80)),
+               stretch=True)
+
+
+def reference_marks():
+    # Where the kitchen reads its right and wrong marks from; never drawn here.
+    return obj("ReferenceImage",
+               obj("CorrectImage", image("ui/correct", enabled=False), size=(10, 10)),
+               obj("IncorrectImage", image("ui/wrong", enabled=False), size=(10, 10)),
+               size=(10, 10))
+
+
+# ---- pop-ups -----------------------------------------------------------------------------
+
+def popup_goal():
+    rows = [inst("BoostRow", f"Boost{b + 1}",
+                 set_("BoostButton", image(sprite)),
+                 set_("Price", E("text", text=str(price))),
+                 set_("Name", E("text", text=label)),
+                 pos=(0, 150 - 150 * b))
+            for b, (sprite, label, price) in enumerate(BOOSTS)]
+    content = obj("ContentHolder",
+                  panel_text("GoalCaption", "Earn this many coins:", (0, 372), (760, 60), tsize=38),
+                  obj("GoalCoin", image("ui/coin"), pos=(-96, 286), size=(88, 88)),
+                  obj("StartGoalText", text("0", size=72, align="left"), pos=(70, 290), size=(220, 96)),
+                  panel_text("BoostsCaption", "Boosts for this level", (0, 196), (760, 56), tsize=34,
+                             color="#8a5a3a"),
+                  obj("PowerslHolder", *rows, pos=(0, -66), size=(760, 450)),
+                  obj("CoinsHolder", animator("CoinHolder"),
+                      panel_text("CoinsCaption", "Your coins:", (-96, 0), (300, 60), tsize=34, align="right"),
+                      obj("CoinsIcon", image("ui/coin"), pos=(88, 0), size=(60, 60)),
+                      obj("NumberOfCoinsGoal", text("0", size=40, align="left", color=PANEL_TEXT, outline=None),
+                          pos=(220, 0), size=(200, 60)),
+                      pos=(0, -350), size=(700, 70)),
+                  pos=(0, -10), size=(820, 860))
+    play = pill("ButtonPlay", "PLAY", sprite="ui/pill_green", pos=(0, -548), size=(380, 126), label_size=54,
+                clicks=(click("StartGameChange"), click("StartGame")))
+    return panel_frame("PopUpGoal",
+                       [header("TextHeaderGoalLevel", "LEVEL 1"), content, play],
+                       active=True, state="Shown")
+
+
+def popup_unlocked():
+    content = obj("ContentHolder",
+                  obj("ItemBG", image("ui/sparkle", color="#ffe98a"),
+                      obj("Item", image("world1/side/1", preserve_aspect=True), size=(210, 210)),
+                      pos=(0, 150), size=(330, 330)),
+                  obj("TextBG", image(None, color="#b07a4826"),
+                      obj("TextMessage", text("", size=36, color=PANEL_TEXT, outline=None, best_fit=True,
+                                              min_size=22), pos=(0, 0), size=(600, 200)),
+                      pos=(0, -150), size=(640, 230)),
+                  pos=(0, -20), size=(700, 720))
+    ok = pill("ButtonContinue", "GREAT!", sprite="ui/pill_green", pos=(0, -430), size=(340, 116))
+    return panel_frame("PopUpUnlocked", [header("TextHeader", "NEW!", y=375, width=480), content, ok],
+                       size=(720, 880))
+
+
+def popup_message():
+    content = obj("ContentHolder",
+                  obj("TextBG", image(None, color="#b07a4826"),
+                      obj("TextMessage", text("", size=38, color=PANEL_TEXT, outline=None, best_fit=True,
+                                              min_size=22), size=(560, 300)),
+                      pos=(0, 0), size=(600, 340)),
+                  pos=(0, 10), size=(640, 500))
+    ok = pill("ButtonOk", "OK", sprite="ui/pill_green", pos=(0, -330), size=(300, 110))
+    return panel_frame("PopUpMessage", [header("TextHeader", "", y=290, width=440), content, ok], size=(600, 720))
+
+
+def popup_pause():
+    content = obj("ContentHolder",
+                  pill("ButtonResume", "RESUME", sprite="ui/pill_green", pos=(0, 120), size=(400, 120)),
+                  pill("ButtonRestart", "RESTART", pos=(0, -20), size=(400, 120), label_color=PANEL_TEXT),
+                  pill("ButtonHome", "HOME", pos=(0, -160), size=(400, 120), label_color=PANEL_TEXT),
+                  pos=(0, -20), size=(600, 500))
+    return panel_frame("PopUpPause", [header("TextHeader", "PAUSED", y=290, width=440), content], size=(600, 720))
+
+
+def results(prefix, label_color=PANEL_TEXT):
+    def row(name, label, y):
+        return obj(f"{name}Row",
+                   panel_text("Label", label, (-130, 0), (300, 60), tsize=38, align="left", color=label_color),
+                   panel_text(f"{name}{prefix}Text", "0", (170, 0), (260, 60), tsize=40, align="right"),
+                   pos=(0, y), size=(600, 64))
+    return obj("ResultsHolder",
+               row("IngredientsScore", "Meals", 70),
+               row("TipsScore", "Tips", 0),
+               obj("GoalFinalRow",
+                   panel_text("Label", "Goal", (-130, 0), (300, 60), tsize=38, align="left"),
+                   obj(f"GoalFinal{prefix}Text", text("0/0", size=42, color=WHITE, align="right"),
+                       pos=(170, 0), size=(260, 64)),
+                   pos=(0, -80), size=(600, 70)),
+               pos=(0, -40), size=(600, 260))
+
+
+def win_menu():
+    stars = obj("StarsHolder",
+                *[obj(f"Star{i}Holder",
+                      obj("StarEmpty", image("ui/star_empty"), stretch=True),
+                      obj("Star", image("ui/star"), stretch=True),
+                      pos=(x, y), size=(s, s))
+                  for i, x, y, s in ((1, -170, -10, 150), (2, 0, 20, 180), (3, 170, -10, 150))],
+                pos=(0, 250), size=(540, 200))
+    sparkles = obj("SparklesMain",
+                   E("particles", {"shape": "sparkle", "sprite": "ui/sparkle", "color": "#fff3a0",
+                                   "rate": 18, "lifetime": 1.2, "size": 40, "velocity": (0, 40), "spread": 120}),
+                   pos=(0, 250), size=(600, 240), active=False)
+    buttons = obj("ButtonsHolder",
+                  pill("ButtonNext", "NEXT", sprite="ui/pill_green", pos=(110, 0), size=(320, 116)),
+                  obj("ButtonRestartBG", image("ui/pill"), pos=(-200, 0), size=(200, 116)),
+                  obj("ButtonRestart", image("ui/pill", color="#00000000"), button(),
+                      obj("Label", text("AGAIN", size=38, color=PANEL_TEXT, outline=None), size=(160, 80)),
+                      pos=(-200, 0), size=(200, 116)),
+                  pos=(0, -440), size=(700, 130))
+    return panel_frame("WinMenu",
+                       [header("TextHeader", "WELL DONE!"), stars, sparkles, results("Win"), buttons],
+                       holder_chain=("WinHolder", "AnimationHolder"))
+
+
+def lose_menu():
+    buttons = obj("ButtonsHolder",
+                  pill("ButtonRestart", "TRY AGAIN", sprite="ui/pill_green", pos=(110, 0), size=(340, 116),
+                       label_size=42),
+                  pill("ButtonHome", "HOME", pos=(-200, 0), size=(200, 116), label_color=PANEL_TEXT, label_size=38),
+                  pos=(0, -440), size=(700, 130))
+    face = obj("LoseIcon", image("ui/wrong"), pos=(0, 250), size=(170, 170))
+    return panel_frame("LoseMenu",
+                       [header("TextHeader", "TIME'S UP"), face, results("Lose"), buttons],
+                       holder_chain=("LoseHolder", "AnimationHolder"))
+
+
+def time_attack_menu():
+    buttons = obj("ButtonsHolder",
+                  pill("ButtonRestart", "AGAIN", sprite="ui/pill_green", pos=(110, 0), size=(320, 116)),
+                  pill("ButtonHome", "HOME", pos=(-200, 0), size=(200, 116), label_color=PANEL_TEXT, label_size=38),
+                  pos=(0, -440), size=(700, 130))
+    result = obj("ResultHolder",
+                 panel_text("Caption", "Meals served for", (0, 120), (600, 60), tsize=40),
+                 obj("Coin", image("ui/coin"), pos=(-110, 0), size=(110, 110)),
+                 obj("TimeAttackFinalText", text("0", size=84, align="left"), pos=(90, 0), size=(260, 120)),
+                 pos=(0, 80), size=(600, 300))
+    return panel_frame("TimeAttackEndMenu", [header("TextHeader", "TIME ATTACK"), result, buttons])
+
+
+def loading():
+    def half(name, x, edge_x):
+        return obj(name, image(None, color="#2a1838"), blocker(),
+                   obj("Edge", image(None, color="#ff5d5d"), pos=(edge_x, 0), size=(14, 1920)),
+                   pos=(x, 0), size=(540, 1920))
+    curtain = obj("Curtain",
+                  half("Left", -270, 263), half("Right", 270, -263),
+                  obj("Logo", image("ui/logo"), size=(560, 560)),
+                  stretch=True)
+    return obj("LoadingHolder",
+               animator("Overlay"),
+               obj("LoadingHolder",
+                   obj("AnimationHolder", animator("LoadingCurtain"), curtain, stretch=True),
+                   stretch=True),
+               stretch=True)
+
+
+# ---- the scene ---------------------------------------------------------------------------
+
+def scene(figure_name):
+    kitchen = obj("AnimationHolder",
+                  obj("BG", image("world1/decor/bg"),
+                      # The top of the blurred background, under the header band.
+                      obj("BGBlur", image("world1/decor/bg_blur", fill_method="vertical", fill_origin=1,
+                                          fill=180 / 1920), stretch=True),
+                      stretch=True),
+                  customer(figure_name),
+                  restaurant(),
+                  order_bubble(),
+                  table(),
+                  *counter(),
+                  tray(),
+                  championship(),
+                  reference_marks(),
+                  header_band(),
+                  level_timer(),
+                  power_ups(),
+                  stretch=True)
+    popups = obj("PopUps",
+                 popup_goal(), popup_unlocked(), popup_message(), popup_pause(),
+                 win_menu(), lose_menu(), time_attack_menu(), loading(),
+                 stretch=True)
+    root = E("scene", {"name": "GamePlay"}, [
+        counter_button_template(), slot_template(), boost_row_template(),
+        comment("The game state must exist before the kitchen is created: the first object."),
+        obj("GameServicesLoader", component("GameServicesLoader"), size=(0, 0)),
+        level_generator(),
+        obj("Canvas", obj("MainMenu", kitchen, stretch=True), popups, stretch=True),
+    ])
+    return root
+
+
+FIGURE_REFS = []
+FIGURE_PLACE = {}
+HEAD_POS = (0, 0)
+
+
+def main():
+    global FIGURE_REFS, FIGURE_PLACE, HEAD_POS
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--assets", default=ASSETS)
+    args = ap.parse_args()
+    FIGURE_REFS, figure_name = figure_paths(args.assets)
+    FIGURE_PLACE = {"pos": (0, -40), "scale": 1.0}
+    HEAD_POS = (0, 140)
+    lines = ["<!-- Written by tools/scenes/make_gameplay.py; change that script, not this file. -->"]
+    lines += render(scene(figure_name))
+    out = os.path.join(args.assets, "scenes", "GamePlay.xml")
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    with open(out, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    print(f"wrote {out}")
+
+
+if __name__ == "__main__":
+    main()
