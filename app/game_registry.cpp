@@ -13,6 +13,7 @@
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelsParser.h"
+#include "util/ShowcaseDemo.h"
 
 namespace sh {
 
@@ -29,6 +30,7 @@ void register_game_components() {
   register_component<game::AnimEvents>();
   register_component<game::Menu>();
   register_component<game::MenuManager>();
+  register_component<ShowcaseDemo>();
 }
 
 }  // namespace sh

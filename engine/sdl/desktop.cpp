@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <iostream>
 #include <memory>
@@ -168,9 +169,19 @@ bool desktop_available(std::string& error) {
     return false;
   }
   const int displays = SDL_GetNumVideoDisplays();
-  if (displays <= 0) error = displays < 0 ? SDL_GetError() : "the video system has no display";
+  bool ok = displays > 0;
+  if (!ok) error = displays < 0 ? SDL_GetError() : "the video system has no display";
+  // SDL falls back on drivers that draw nowhere a player could see; they count only
+  // when asked for by name (SDL_VIDEODRIVER=offscreen).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (ok && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && std::strstr(asked, driver))) {
+    ok = false;
+    error = std::string("no screen to show a window on (only SDL's '") + driver + "' video driver started)";
+  }
   if (!was_up) SDL_Quit();  // run_desktop starts SDL afresh
-  return displays > 0;
+  return ok;
 }
 
 int run_desktop(Engine& engine, Console& console, const DesktopOptions& options) {
@@ -202,8 +213,9 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
     SDL_GetRendererInfo(sdl_renderer, &info);
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(sdl_renderer, &dw, &dh);
-    log(std::string("window ") + std::to_string(dw) + "x" + std::to_string(dh) + ", renderer " +
-        (info.name ? info.name : "?"));
+    const char* video = SDL_GetCurrentVideoDriver();
+    log(std::string("window ") + std::to_string(dw) + "x" + std::to_string(dh) + " on " + (video ? video : "?") +
+        ", renderer " + (info.name ? info.name : "?"));
   }
 
   auto renderer = std::make_unique<sdl::SdlRenderer>(sdl_renderer);
