@@ -2,7 +2,6 @@
 // renderer's SVG loader, and the customer figure and its animator load and fit together.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <pugixml.hpp>
@@ -119,12 +118,14 @@ TEST(ArtCustomer, FigureAndAnimatorLoadAndEveryTrackReachesAPart) {
   for (const char* s : {"CharacterIdle", "CharacterIArriving", "CharacterNervous", "CharacterMad",
                         "CharacterHappyDeparting", "CharacterMadDeparting"})
     EXPECT_GE(customer->state_index(s), 0) << s;
-  // Any mood can follow any other, so each one sets every switchable face part.
+  // Any mood can follow any other, so each one sets every face part and hand that switches.
   std::vector<std::string> switches;
-  for (const std::string& p : paths)
-    for (const char* part : {"EyesNormal", "EyesMad", "mouthNormal", "mouthSad", "mouthMad", "mouthHappy"})
-      if (p.size() > std::strlen(part) && p.ends_with(std::string("/") + part)) switches.push_back(p);
-  ASSERT_EQ(switches.size(), 6u);
+  for (const std::string& name : kFigureImages) {
+    if (name.rfind("Eye", 0) != 0 && name.rfind("mouth", 0) != 0 && name.rfind("hand", 0) != 0) continue;
+    for (const std::string& p : paths)
+      if (p == name || p.ends_with("/" + name)) switches.push_back(p);
+  }
+  ASSERT_EQ(switches.size(), 20u + 4u + 4u);
   for (const AnimState& st : customer->states) {
     std::set<std::string> set_active;
     for (const Track& t : st.tracks) {

@@ -381,9 +381,6 @@ def restaurant(p, world):
         for x in (0, 1026):
             s.add(rect(x, 76, 54, top - 60, fill=p["wood"], **ol))
             s.add(line(x + 27, 90, x + 27, top - 10, p["wood_dark"], 3))
-        # a rope along the awning's edge, clear of the customer's face
-        s.add(path("M 40,128 Q 290,150 540,128 Q 790,150 1040,128", stroke="#c9a46a", sw=9))
-        s.add(path("M 40,128 Q 290,150 540,128 Q 790,150 1040,128", stroke=p["ol"], sw=2, opacity=0.4))
         # plank counter with a turquoise top board
         s.add(rect(-10, top + 30, 1100, 240, fill=p["wood"], **ol))
         for x in range(0, 1080, 72):
@@ -424,7 +421,7 @@ def table(p, world):
     if world == 1:
         s.add(rect(-10, 10, 1100, 120, fill=p["cream"], **ol))
         rnd = Rand(2)
-        for i in range(40):  # a speckled laminate
+        for i in range(40):  # a flecked laminate
             x, y = rnd.uniform(10, 1070), rnd.uniform(26, 100)
             s.add(path(f"M {fmt(x)},{fmt(y)} l 14,-6 l 6,10", stroke=(p["primary"], p["accent"], p["chrome_dark"])[i % 3],
                        sw=3, opacity=0.55))

@@ -11,15 +11,16 @@ Tree (draw order = tree order):
         head shadowSmallLeft shadowSmallRight
         EyesNormal
           EyeLeft: EyeLeftWhiteNormal EyeBallLeftNormal EyeLeftOutlineNormal EyeClosedLeft1Normal
-          EyeClosedLeft2Normal
+          EyeClosedLeft2Normal (the closed line, inactive at first)
           EyeRight: ... EyeClosedRight2Normal
-        EyesMad               (inactive at first)
+        EyesMad               (its parts inactive at first)
           EyeLeftWhiteMad EyeBallLeftMad EyeLeftOutlineMad EyeBagLeftMad EyeBrowLeftMad, the right ones
         nose
         Mouths: mouthNormal mouthSad mouthMad mouthHappy
         upAccessory
 
-The figure's "Left" parts are on the viewer's left (negative x).
+The figure's "Left" parts are on the viewer's left (negative x). Only the image objects
+switch on and off (the groups stay active), so game code may also switch a part by name.
 """
 
 from people import BOX
@@ -77,7 +78,8 @@ def part(name, box, sprite, side=1, offset=(0, 0), rel=(0, 0), **kw):
 
 
 def eye_nodes(side, word):
-    """One eye's normal parts: the open eye (a group, hidden while blinking) and the closed line."""
+    """One eye's normal parts: the open eye's pieces (grouped) and the closed line, which
+    shows only while blinking or laughing."""
     r = HEAD_POS
     s = 1 if word == "Left" else -1
     open_eye = Node(f"Eye{word}", children=[
@@ -94,11 +96,11 @@ def mad_eye_nodes(word):
     r = HEAD_POS
     s = 1 if word == "Left" else -1
     return [
-        part(f"Eye{word}WhiteMad", "eye", "eyeWhiteMad", s, rel=r),
-        part(f"EyeBall{word}Mad", "eyeBallMad", "eyeBall", s, rel=r),
-        part(f"Eye{word}OutlineMad", "eye", "eyeOutlineMad", s, rel=r),
-        part(f"EyeBag{word}Mad", "eyeBag", "eyeBag", s, rel=r),
-        part(f"EyeBrow{word}Mad", "eyeBrown", "eyeBrown", s, rel=r),
+        part(f"Eye{word}WhiteMad", "eye", "eyeWhiteMad", s, rel=r, active=False),
+        part(f"EyeBall{word}Mad", "eyeBallMad", "eyeBall", s, rel=r, active=False),
+        part(f"Eye{word}OutlineMad", "eye", "eyeOutlineMad", s, rel=r, active=False),
+        part(f"EyeBag{word}Mad", "eyeBag", "eyeBag", s, rel=r, active=False),
+        part(f"EyeBrow{word}Mad", "eyeBrown", "eyeBrown", s, rel=r, active=False),
     ]
 
 
@@ -119,7 +121,7 @@ def build_tree():
         part("shadowSmallLeft", "cheek", "whiteCircle", 1, rel=r, color="#ff6f7a55"),
         part("shadowSmallRight", "cheek", "whiteCircle", -1, rel=r, color="#ff6f7a55"),
         Node("EyesNormal", children=eye_nodes(1, "Left") + eye_nodes(-1, "Right")),
-        Node("EyesMad", active=False, children=mad_eye_nodes("Left") + mad_eye_nodes("Right")),
+        Node("EyesMad", children=mad_eye_nodes("Left") + mad_eye_nodes("Right")),
         part("nose", "nose", "nose", rel=r),
         Node("Mouths", children=[
             part("mouthNormal", "mouth", "mouthNormal", rel=r),
@@ -184,18 +186,35 @@ def paths():
 
 P = paths()
 WHITE = "#ffffffff"
-FACE_SWITCHES = ["EyesNormal", "EyesMad", "EyeLeft", "EyeRight", "EyeClosedLeft2Normal", "EyeClosedRight2Normal",
-                 "mouthNormal", "mouthSad", "mouthMad", "mouthHappy", "handLeft", "handLeft2", "handRight",
-                 "handRight2"]
+OPEN_EYES = [f"{p}{w}{q}" for w in ("Left", "Right") for p, q in
+             (("Eye", "WhiteNormal"), ("EyeBall", "Normal"), ("Eye", "OutlineNormal"), ("EyeClosed", "1Normal"))]
+CLOSED_EYES = ["EyeClosedLeft2Normal", "EyeClosedRight2Normal"]
+MAD_EYES = [f"{p}{w}{q}" for w in ("Left", "Right") for p, q in
+            (("Eye", "WhiteMad"), ("EyeBall", "Mad"), ("Eye", "OutlineMad"), ("EyeBag", "Mad"), ("EyeBrow", "Mad"))]
+MOUTHS = ["mouthNormal", "mouthSad", "mouthMad", "mouthHappy"]
+HANDS = ["handLeft", "handLeft2", "handRight", "handRight2"]
+FACE_SWITCHES = OPEN_EYES + CLOSED_EYES + MAD_EYES + MOUTHS + HANDS
 
 
-def face(**on):
-    """Active tracks for every switchable part: the named ones on, the rest off."""
-    defaults = dict(EyesNormal=1, EyeLeft=1, EyeRight=1, mouthNormal=1, handLeft=1, handRight=1)
-    state = {k: 0 for k in FACE_SWITCHES}
-    state.update(defaults)
-    state.update(on)
-    return [track(n, "active", f"0:{v}", ease="step") for n, v in state.items()]
+def face(eyes="open", mouth="mouthNormal", fists=False, blink=False):
+    """Active tracks for every part that switches: each state sets them all, so any state
+    can follow any other. eyes: open, closed (laughing) or mad. blink: close the open eyes
+    briefly near the end of a 3 s loop."""
+    on = {n: 0 for n in FACE_SWITCHES}
+    for n in {"open": OPEN_EYES, "closed": CLOSED_EYES, "mad": MAD_EYES}[eyes]:
+        on[n] = 1
+    on[mouth] = 1
+    for n in (("handLeft2", "handRight2") if fists else ("handLeft", "handRight")):
+        on[n] = 1
+    out = []
+    for n, v in on.items():
+        k = f"0:{v}"
+        if blink and n in OPEN_EYES:
+            k = "0:1 2.3:0 2.45:1"
+        elif blink and n in CLOSED_EYES:
+            k = "0:0 2.3:1 2.45:0"
+        out.append(track(n, "active", k, ease="step"))
+    return out
 
 
 def track(name, prop, keys, ease=None):
@@ -224,16 +243,7 @@ def ball(name, dx=0, dy=0):
 
 def controller_xml():
     hx, hy = HEAD_POS
-    blink = [track("EyeLeft", "active", "0:1 2.3:0 2.45:1", "step"),
-             track("EyeRight", "active", "0:1 2.3:0 2.45:1", "step"),
-             track("EyeClosedLeft2Normal", "active", "0:0 2.3:1 2.45:0", "step"),
-             track("EyeClosedRight2Normal", "active", "0:0 2.3:1 2.45:0", "step")]
-    no_blink = ["EyeLeft", "EyeRight", "EyeClosedLeft2Normal", "EyeClosedRight2Normal"]
-
-    def without(tracks, names):
-        return [t for t in tracks if not any(f'path="{P[n][0]}"' in t for n in names)]
-
-    idle = state("CharacterIdle", 3.0, "loop", without(face(), no_blink) + blink + [
+    idle = state("CharacterIdle", 3.0, "loop", face(blink=True) + [
         track("Body", "pos", "0:0,0"),
         track("Body", "scale", "0:1,1 1.5:1.012,1.022 3:1,1", "inout"),
         track("Head", "pos", keys([(0, f"{fmt(hx)},{fmt(hy)}"), (1.5, f"{fmt(hx)},{fmt(hy + 4)}"),
@@ -251,7 +261,7 @@ def controller_xml():
         track("Head", "rotation", "0:-4 0.45:2 0.6:0", "out"),
         track("head", "color", f"0:{WHITE}"),
     ])
-    nervous = state("CharacterNervous", 1.2, "loop", face(mouthNormal=0, mouthSad=1) + [
+    nervous = state("CharacterNervous", 1.2, "loop", face(mouth="mouthSad") + [
         track("Body", "pos", "0:0,0 0.15:-7,0 0.3:6,0 0.45:-5,0 0.6:0,0 1.2:0,0", "inout"),
         track("Body", "scale", "0:1,1"),
         track("Head", "pos", f"0:{fmt(hx)},{fmt(hy)}"),
@@ -264,8 +274,7 @@ def controller_xml():
                                                   (0.65, ball("EyeBallRightNormal", 6)), (1.1, ball("EyeBallRightNormal", 6)),
                                                   (1.2, ball("EyeBallRightNormal", -6))])),
     ])
-    mad_face = dict(EyesNormal=0, EyesMad=1, mouthNormal=0, mouthMad=1, handLeft=0, handLeft2=1, handRight=0,
-                    handRight2=1)
+    mad_face = dict(eyes="mad", mouth="mouthMad", fists=True)
     mad = state("CharacterMad", 0.6, "loop", face(**mad_face) + [
         track("Body", "pos", "0:0,0 0.05:-9,0 0.1:9,0 0.15:-9,0 0.2:9,0 0.25:0,0 0.6:0,0"),
         track("Body", "scale", "0:1,1 0.1:1.02,0.99 0.3:1,1"),
@@ -274,8 +283,7 @@ def controller_xml():
         track("head", "color", "0:#ff9a8cff 0.3:#ffc2b6ff 0.6:#ff9a8cff", "inout"),
     ])
     happy = state("CharacterHappyDeparting", 0.8, "hold",
-                  face(EyeLeft=0, EyeRight=0, EyeClosedLeft2Normal=1, EyeClosedRight2Normal=1, mouthNormal=0,
-                       mouthHappy=1) + [
+                  face(eyes="closed", mouth="mouthHappy") + [
         track("Body", "pos.y", "0:0 0.14:56 0.28:0 0.8:0", "out"),
         track("Body", "pos.x", "0:0 0.28:0 0.8:-820", "in"),
         track("Body", "scale", "0:1,1 0.06:1.05,0.94 0.14:0.97,1.04 0.28:1.04,0.96 0.36:1,1"),

@@ -17,14 +17,23 @@ sys.path.insert(0, HERE)
 import figure  # noqa: E402
 import people  # noqa: E402
 
+def mood(eyes="open", mouth="mouthNormal", fists=False, **extra):
+    on = {n: 0 for n in figure.FACE_SWITCHES}
+    for n in {"open": figure.OPEN_EYES, "closed": figure.CLOSED_EYES, "mad": figure.MAD_EYES}[eyes]:
+        on[n] = 1
+    on[mouth] = 1
+    for n in (("handLeft2", "handRight2") if fists else ("handLeft", "handRight")):
+        on[n] = 1
+    on.update(extra)
+    return on
+
+
 MOODS = {
-    "normal": {},
-    "blink": {"EyeLeft": 0, "EyeRight": 0, "EyeClosedLeft2Normal": 1, "EyeClosedRight2Normal": 1},
-    "sad": {"mouthNormal": 0, "mouthSad": 1},
-    "mad": {"EyesNormal": 0, "EyesMad": 1, "mouthNormal": 0, "mouthMad": 1, "handLeft": 0, "handLeft2": 1,
-            "handRight": 0, "handRight2": 1, "_tint": "#ff9a8c"},
-    "happy": {"EyeLeft": 0, "EyeRight": 0, "EyeClosedLeft2Normal": 1, "EyeClosedRight2Normal": 1, "mouthNormal": 0,
-              "mouthHappy": 1},
+    "normal": mood(),
+    "blink": mood(eyes="closed"),
+    "sad": mood(mouth="mouthSad"),
+    "mad": mood(eyes="mad", mouth="mouthMad", fists=True, _tint="#ff9a8c"),
+    "happy": mood(eyes="closed", mouth="mouthHappy"),
 }
 W, H = 640, 900
 
