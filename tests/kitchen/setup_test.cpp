@@ -62,7 +62,7 @@ TEST(SetUp, LevelModeTablesBoostsAndPowerUpsByLevel) {
     EXPECT_EQ(kc.Text("TextHeaderGoalLevel"), "LEVEL " + std::to_string(c.level));
     EXPECT_EQ(kc.Text("StartGoalText"), std::to_string(LevelsParser::Row(c.level)->levelGoal));
     EXPECT_FALSE(LevelGenerator::gameActive) << "the level waits for the player";
-    EXPECT_EQ(kc.h.run("active ChampionshipHolder"), "ok 0");
+    EXPECT_EQ(kc.h.run("active Canvas/MainMenu/AnimationHolder/ChampionshipHolder"), "ok 0");
   }
 }
 

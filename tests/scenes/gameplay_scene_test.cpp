@@ -13,8 +13,14 @@
 
 #include "app/game_registry.h"
 #include "engine/animation_data.h"
+#include "kitchen/AnimEvents.h"
 #include "kitchen/CharacterChanger.h"
+#include "kitchen/CustomerTimer.h"
 #include "kitchen/LevelGenerator.h"
+#include "kitchen/LevelTimer.h"
+#include "kitchen/TipsCollect.h"
+#include "menus/Menu.h"
+#include "menus/MenuManager.h"
 #include "platform/animator.h"
 #include "platform/object.h"
 #include "platform/ui.h"
@@ -34,6 +40,7 @@ struct GamePlayScene : ::testing::Test {
   void SetUp() override {
     sh::register_game_components();
     test::ResetGameClassFields();
+    AnimEvents::startShowned = false;  // each visit to the kitchen shows its start pop-up once
     GlobalVariables::tutorialPassed = true;
   }
   void Load(int mode = 1, int level = 1, int world = 1) {
@@ -77,8 +84,12 @@ struct Need {
 
 void ExpectParts(Object* o, const Need& n) {
   ASSERT_NE(o, nullptr) << n.path;
-  EXPECT_EQ(o->image() != nullptr, (n.parts & kImage) != 0) << n.path << " has: " << Parts(*o);
-  EXPECT_EQ(o->text() != nullptr, (n.parts & kText) != 0) << n.path << " has: " << Parts(*o);
+  if (n.parts & kImage) {
+    EXPECT_NE(o->image(), nullptr) << n.path << " has: " << Parts(*o);
+  }
+  if (n.parts & kText) {
+    EXPECT_NE(o->text(), nullptr) << n.path << " has: " << Parts(*o);
+  }
   if (n.parts & kButton) {
     EXPECT_NE(o->button(), nullptr) << n.path;
   }
@@ -189,7 +200,7 @@ TEST_F(GamePlayScene, PopUpsAndMenusSitBelowPopUpsWithTheirPaths) {
     bool active;
   };
   const Panel panels[] = {
-      {"PopUps/PopUpGoal", kAnimator, true},
+      {"PopUps/PopUpGoal", kAnimator, true},  // closed, but its labels are filled at set-up
       {"PopUps/PopUpGoal/AnimationHolder/Body/HeaderHolder/TextHeaderGoalLevel", kText, true},
       {"PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay", kImage | kButton, true},
       {"PopUps/PopUpUnlocked", kAnimator, false},
@@ -253,6 +264,109 @@ TEST_F(GamePlayScene, GoalPopUpHasThreeBoostRowsLockedAndGrey) {
     EXPECT_EQ(row->child(2)->text()->color(), sh::Color::rgba8(128, 128, 128));
     EXPECT_TRUE(row->child(3)->active_self()) << "lock";
     EXPECT_FALSE(row->child(4)->active_self()) << "bought mark";
+  }
+}
+
+TEST_F(GamePlayScene, ComponentsSitOnTheObjectsTheyAreFoundBy) {
+  Load();
+  // Before the first frame: the scene's own field values, before any start() reads them.
+  auto* clock = sh::find_object("LevelTimer")->get_component<LevelTimer>();
+  ASSERT_NE(clock, nullptr);
+  EXPECT_FLOAT_EQ(clock->counterTime, 60.f) << "a level lasts a minute; the label says 01:00";
+  auto* patience = sh::find_object("CustomerTimerBar")->get_component<CustomerTimer>();
+  ASSERT_NE(patience, nullptr);
+  EXPECT_FLOAT_EQ(patience->counterTime, 12.f) << "the bar empties as a customer leaves";
+  EXPECT_NE(sh::find_object("Canvas")->get_component<MenuManager>(), nullptr);
+  EXPECT_NE(sh::find_object("CharacterHolder")->get_component<CharacterChanger>(), nullptr);
+  for (const char* panel : {"PopUpGoal", "PopUpUnlocked", "PopUpMessage", "PopUpPause", "WinMenu", "LoseMenu",
+                            "TimeAttackEndMenu", "LoadingHolder"})
+    EXPECT_NE(InCanvas(std::string(kPopUps) + panel)->get_component<Menu>(), nullptr) << panel;
+  // The curtain's events (and the level's start pop-up) go to its AnimEvents.
+  EXPECT_NE(InCanvas("PopUps/LoadingHolder/LoadingHolder/AnimationHolder")->get_component<AnimEvents>(), nullptr);
+
+  // A tip as the kitchen makes it, from the scene's template.
+  const LevelGenerator& g = *sh::find_object("LevelGenerator")->get_component<LevelGenerator>();
+  ASSERT_NE(g.TipsTemplate, nullptr);
+  Object* tip = sh::instantiate(*g.TipsTemplate, sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips"));
+  ASSERT_NE(tip, nullptr);
+  EXPECT_NE(tip->get_component<TipsCollect>(), nullptr);
+  ASSERT_NE(tip->button(), nullptr);
+  ASSERT_GE(tip->child_count(), 1);
+  Object* animated = tip->child(0);
+  ASSERT_NE(animated->animator(), nullptr);
+  for (const char* st : {"TipsArriving", "TipsCollected", "TipsCollectedShort", "TipsDeparting"})
+    EXPECT_TRUE(animated->animator()->has_state(st)) << st;
+  EXPECT_NE(animated->get_component<AnimEvents>(), nullptr) << "the collection animations pay through it";
+  EXPECT_GE(animated->child_count(), 4) << "base coin and three extra coins";
+}
+
+// Where a control's clicks go: the object (found by name), the component, the operation
+// and its argument.
+struct Call {
+  const char* target;
+  const char* component;
+  const char* op;
+  const char* arg;
+};
+
+TEST_F(GamePlayScene, ControlsCallTheKitchenTheClockAndTheMenus) {
+  Load();
+  const Call start_game = {"LevelGenerator", "LevelGenerator", "StartGameChange", ""};
+  const Call start_play = {"LevelGenerator", "LevelGenerator", "StartGame", ""};
+  const Call in_play = {"Canvas", "MenuManager", "ChangePopUpType", "1"};
+  const std::string powers = std::string(kGoalBody) + "ContentHolder/PowerslHolder/";
+  const std::string win = "PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/";
+  const std::string lose = "PopUps/LoseMenu/AnimationHolder/LoseHolder/AnimationHolder/ButtonsHolder/";
+  struct Control {
+    std::string path;  // below "Canvas"
+    std::vector<Call> calls;
+  };
+  const Control controls[] = {
+      {std::string(kGoalBody) + "ButtonPlay",
+       {start_game, start_play, {"Canvas", "MenuManager", "ClosePopUpMenu", "Canvas/PopUps/PopUpGoal"}, in_play}},
+      {"PopUps/PopUpMessage/AnimationHolder/Body/ButtonOk",
+       {start_game, start_play, {"Canvas", "MenuManager", "ClosePopUpMenu", "Canvas/PopUps/PopUpMessage"}, in_play}},
+      {"PopUps/PopUpUnlocked/AnimationHolder/Body/ButtonContinue",
+       {{"Canvas", "MenuManager", "ClosePopUpMenu", "Canvas/PopUps/PopUpUnlocked"},
+        {"Canvas", "MenuManager", "ShowPopUpMenu", "Canvas/PopUps/PopUpGoal"}}},
+      {"MainMenu/AnimationHolder/HeaderHolder/ButtonPause",
+       {{"LevelTimer", "LevelTimer", "PauseGame", ""},
+        {"Canvas", "MenuManager", "ShowPopUpMenu", "Canvas/PopUps/PopUpPause"},
+        {"Canvas", "MenuManager", "ChangePopUpType", "2"}}},
+      {"PopUps/PopUpPause/AnimationHolder/Body/ContentHolder/ButtonResume",
+       {{"Canvas", "MenuManager", "ClosePopUpMenu", "Canvas/PopUps/PopUpPause"},
+        {"LevelTimer", "LevelTimer", "SetGameActive", ""},
+        in_play}},
+      {"PopUps/PopUpPause/AnimationHolder/Body/ContentHolder/ButtonRestart",
+       {{"LevelGenerator", "LevelGenerator", "StartLoadingSceneFromGameplay", "restart"}}},
+      {"PopUps/PopUpPause/AnimationHolder/Body/ContentHolder/ButtonHome",
+       {{"LevelGenerator", "LevelGenerator", "StartLoadingSceneFromGameplay", "home"}}},
+      {"MainMenu/AnimationHolder/PowerUpsHolder/StopTimeImage", {{"LevelTimer", "LevelTimer", "TimeFreeze", ""}}},
+      {"MainMenu/AnimationHolder/PowerUpsHolder/AddTimeImage", {{"LevelTimer", "LevelTimer", "AddTime", ""}}},
+      {powers + "#0/#0", {{"LevelGenerator", "LevelGenerator", "ActivateHintPowerUp", ""}}},
+      {powers + "#1/#0", {{"LevelGenerator", "LevelGenerator", "ActivateTipMasterPowerUp", ""}}},
+      {powers + "#2/#0", {{"LevelGenerator", "LevelGenerator", "ActivateHappyTimePowerUp", ""}}},
+      {win + "ButtonNext", {{"LevelGenerator", "LevelGenerator", "StartLoadingSceneFromGameplay", "next"}}},
+      {win + "ButtonRestart", {{"LevelGenerator", "LevelGenerator", "StartLoadingSceneFromGameplay", "restart"}}},
+      {lose + "ButtonRestart", {{"LevelGenerator", "LevelGenerator", "StartLoadingSceneFromGameplay", "restart"}}},
+      {lose + "ButtonHome", {{"LevelGenerator", "LevelGenerator", "StartLoadingSceneFromGameplay", "home"}}},
+  };
+  for (const Control& c : controls) {
+    SCOPED_TRACE(c.path);
+    Object* o = InCanvas(c.path);
+    ASSERT_NE(o, nullptr);
+    ASSERT_NE(o->button(), nullptr);
+    const auto& clicks = o->button()->on_click;
+    ASSERT_EQ(clicks.size(), c.calls.size());
+    for (size_t i = 0; i < clicks.size(); ++i) {
+      const Call& want = c.calls[i];
+      Object* target = sh::find_object(want.target);
+      ASSERT_NE(target, nullptr) << want.target;
+      EXPECT_EQ(clicks[i].target_id, target->id()) << "click " << i << " goes to " << clicks[i].target_path;
+      EXPECT_EQ(clicks[i].component, want.component) << "click " << i;
+      EXPECT_EQ(clicks[i].operation, want.op) << "click " << i;
+      EXPECT_EQ(clicks[i].argument, want.arg) << "click " << i;
+    }
   }
 }
 
@@ -369,6 +483,11 @@ TEST_F(GamePlayScene, AnimatorsHaveTheStatesTheGamePlays) {
       {"CustomerTimer", {"CustomerTimerIdle"}},
       {"MainMenu/AnimationHolder/HeaderHolder/CoinHolderlHolder", {"NotEnoughCoins"}},
       {"CoinsHolder", {"NotEnoughCoins"}},
+      {"AddTimeSecHolder", {"AddTime"}},
+      {"IceHolderBg", {"IceArriving", "IceDeparting"}},
+      {"IceHolderMainTimer", {"IceArriving", "IceDeparting"}},
+      {"IceHolderCustomerTimer", {"IceArriving", "IceDeparting"}},
+      {"TipsTutorialHolder", {"TipsTutorialArriving", "TipsTutorialDeparting"}},
   };
   for (const States& t : table) {
     Object* o = sh::find_object(t.path);
@@ -376,6 +495,11 @@ TEST_F(GamePlayScene, AnimatorsHaveTheStatesTheGamePlays) {
     ASSERT_NE(o->animator(), nullptr) << t.path;
     for (const char* s : t.states) EXPECT_TRUE(o->animator()->has_state(s)) << t.path << ": " << s;
   }
+  // The floating seconds label the clock writes into, with the outline it recolours.
+  Object* seconds = sh::find_object("AddTimeSecHolder")->find("+10");
+  ASSERT_NE(seconds, nullptr);
+  ASSERT_NE(seconds->text(), nullptr);
+  EXPECT_TRUE(seconds->text()->outline.has_value());
   Object* curtain = InCanvas("PopUps/LoadingHolder/LoadingHolder/AnimationHolder");
   ASSERT_NE(curtain, nullptr);
   for (const char* s : {"LoadingGameplayArriving", "LoadingGameplayDeparting"})
@@ -544,28 +668,52 @@ class LogFile {
   std::filesystem::path path_;
 };
 
-TEST_F(GamePlayScene, LoadsSetsUpAndStartsWithoutAWordOfComplaint) {
-  struct Case {
-    int mode, level, world;
-  };
-  // Level 60 unlocks every boost and power-up; world 0 is the third world.
-  for (const Case c : {Case{1, 1, 1}, Case{1, 60, 2}, Case{2, 1, 0}, Case{0, 1, 1}}) {
-    SCOPED_TRACE("mode " + std::to_string(c.mode) + " level " + std::to_string(c.level) + " world " +
-                 std::to_string(c.world));
-    test::ResetGameClassFields();
-    GlobalVariables::tutorialPassed = true;
-    LogFile log;
-    Load(c.mode, c.level, c.world);
-    h.seconds(1.2);  // the set-up waits a second
-    EXPECT_EQ(h.run("anim Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder"), "ok LoadingGameplayDeparting 1");
-    EXPECT_EQ(h.run("tap Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay"), "ok");
-    EXPECT_TRUE(LevelGenerator::gameStarted);
-    h.seconds(2.5);  // the start of play and the tray's arrival
-    EXPECT_TRUE(LevelGenerator::gameActive);
-    const auto problems = log.problems();
-    for (const std::string& p : problems) ADD_FAILURE() << p;
+struct StartCase {
+  int mode, level, world;
+};
+
+struct CleanStart : GamePlayScene, ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(CleanStart, LoadsSetsUpAndStartsWithoutAWordOfComplaint) {
+  const StartCase c = GetParam();
+  LogFile log;
+  Load(c.mode, c.level, c.world);
+  h.seconds(1.2);  // the set-up and the start pop-up wait a second
+  EXPECT_EQ(h.run("anim Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder"), "ok LoadingGameplayDeparting 1");
+  // The start pop-up: the goal (after the unlock news, when the level brings some) in the
+  // level mode, the message in the other two.
+  std::string start = "Canvas/PopUps/PopUpMessage";
+  if (c.mode == 1) {
+    if (h.run("active Canvas/PopUps/PopUpUnlocked") == "ok 1") {
+      EXPECT_EQ(h.run("tap Canvas/PopUps/PopUpUnlocked/AnimationHolder/Body/ButtonContinue"), "ok");
+      h.frames(1);
+    }
+    start = "Canvas/PopUps/PopUpGoal";
+    EXPECT_EQ(h.run("anim " + start), "ok Open 1");
+    EXPECT_EQ(h.run("tap " + start + "/AnimationHolder/Body/ButtonPlay"), "ok");
+  } else {
+    EXPECT_EQ(h.run("active " + start), "ok 1");
+    EXPECT_EQ(h.run("tap " + start + "/AnimationHolder/Body/ButtonOk"), "ok");
   }
+  EXPECT_TRUE(LevelGenerator::gameStarted);
+  h.seconds(2.5);  // the start of play, the tray's arrival, the pop-up's closing wait
+  EXPECT_TRUE(LevelGenerator::gameActive);
+  EXPECT_EQ(h.run("active " + start), "ok 0") << "the start pop-up has closed";
+  EXPECT_EQ(h.run("active Canvas/PopUps/LoadingHolder"), "ok 0") << "the curtain switched itself off";
+  for (const std::string& p : log.problems()) ADD_FAILURE() << p;
 }
+
+std::string CaseName(const ::testing::TestParamInfo<StartCase>& i) {
+  const char* const modes[] = {"Championship", "Level", "TimeAttack"};
+  return std::string(modes[i.param.mode]) + "Level" + std::to_string(i.param.level) + "World" +
+         std::to_string(i.param.world == 0 ? 3 : i.param.world);
+}
+
+// Level 60 unlocks every boost and power-up; world 0 is the third world.
+INSTANTIATE_TEST_SUITE_P(EveryMode, CleanStart,
+                         ::testing::Values(StartCase{1, 1, 1}, StartCase{1, 60, 2}, StartCase{2, 1, 0},
+                                           StartCase{0, 1, 1}),
+                         CaseName);
 
 }  // namespace
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "tests/support/game_reset.h"
 
 #include "championship/Timer.h"
+#include "kitchen/AnimEvents.h"
 #include "kitchen/LevelGenerator.h"
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
@@ -38,6 +39,7 @@ void ResetGameClassFields() {
   L::tutorial = false;
   L::tipsTutorial = true;
   L::timeVideoWatched = false;
+  AnimEvents::startShowned = false;
   LevelsParser::ListOfLevels.clear();
   CharacterParser::ListOfCharacters.clear();
   Timer::counterTime = 7200.f;

@@ -214,6 +214,13 @@ def bubble():
     return s.text()
 
 
+def blank():
+    """A picture that draws nothing: empty order and tray slots show it."""
+    s = Svg(64, 64)
+    s.add(rect(0, 0, 64, 64, fill="#ffffff", opacity=0))
+    return s.text()
+
+
 def backdrop():
     s = Svg(64, 64)
     s.add(rect(0, 0, 64, 64, fill="#000000"))
@@ -411,7 +418,7 @@ def all_ui():
         ("ui/coin", coin()), ("ui/star", star(True)), ("ui/star_empty", star(False)), ("ui/clock", clock()),
         ("ui/bar_bg", bar(False)), ("ui/bar_fill", bar(True)), ("ui/pause", pause()), ("ui/panel", panel()),
         ("ui/ribbon", ribbon()), ("ui/pill", pill()), ("ui/pill_green", pill((GREEN, GREEN_D))),
-        ("ui/pill_red", pill((RED, RED_D))), ("ui/bubble", bubble()), ("ui/backdrop", backdrop()),
+        ("ui/pill_red", pill((RED, RED_D))), ("ui/bubble", bubble()), ("ui/backdrop", backdrop()), ("ui/blank", blank()),
         ("ui/boost_hints", boost_hints()), ("ui/boost_tipmaster", boost_tipmaster()),
         ("ui/boost_happy", boost_happy()), ("ui/power_freeze", power_freeze()),
         ("ui/power_addtime", power_addtime()), ("ui/ice", ice()), ("ui/smoke", smoke()),

@@ -8,7 +8,7 @@ appearance component gets their paths in the order it dresses them.
 
 Canvas coordinates: 1080 x 1920, origin at the centre, y up. Top to bottom the screen
 is: the header band (coins, goal, clock, pause; 960..780), the restaurant with the
-customer behind the serving hatch (780..-20), the table with the tray (-20..-270), the
+customer behind the serving hatch (780..-20), the table with the tray (-20..-280), the
 counter with the 14 ingredient buttons in two rows and the 4 side foods (-420..-960).
 """
 
@@ -39,11 +39,16 @@ FIGURE_PARTS = (
     "mouthNormal", "mouthMad", "mouthHappy", "nose", "shadowBig", "shadowSmallLeft", "shadowSmallRight",
     "downAccessory", "upAccessory")
 LOOKS = 21
-BOOSTS = (("ui/boost_hints", "Hints", 1000), ("ui/boost_tipmaster", "Tip Master", 1500),
-          ("ui/boost_happy", "Happy Time", 800))
+BOOSTS = (("ui/boost_hints", "Hints", 1000, "ActivateHintPowerUp"),
+          ("ui/boost_tipmaster", "Tip Master", 1500, "ActivateTipMasterPowerUp"),
+          ("ui/boost_happy", "Happy Time", 800, "ActivateHappyTimePowerUp"))
 # The blank picture of an empty order or tray slot. An image without a sprite is drawn as a
 # plain rectangle of its colour, so empty slots need a picture that draws nothing.
 BLANK = "ui/blank"
+
+CANVAS = "Canvas"
+POPUPS = "Canvas/PopUps"
+CLOCK = "Canvas/MainMenu/AnimationHolder/LevelTimer"
 
 # ---- look ------------------------------------------------------------------------------
 
@@ -112,6 +117,20 @@ def click(op, arg=None, target="LevelGenerator", component="LevelGenerator"):
     return E("click", {"target": target, "component": component, "op": op, "arg": arg})
 
 
+def menus(op, arg=None):
+    """A click on the menu manager of "Canvas"."""
+    return click(op, arg, target=CANVAS, component="MenuManager")
+
+
+def clock(op):
+    return click(op, target=CLOCK, component="LevelTimer")
+
+
+def leave(msg):
+    """Leaving the kitchen: "restart", "next" or "home"."""
+    return click("StartLoadingSceneFromGameplay", msg)
+
+
 def animator(controller, **a):
     return E("animator", {"controller": controller, **a})
 
@@ -153,27 +172,30 @@ def blocker():
     return button(interactable=False, disabled="#ffffffff")
 
 
-def pill(name, label, sprite="ui/pill", pos=(0, 0), size=(360, 120), clicks=(), interactable=True,
-         label_color=WHITE, label_size=48, active=None):
-    kids = [obj("Label", text(label, size=label_size, color=label_color), pos=(0, 6), size=(size[0] - 40, size[1] - 30))]
-    return obj(name, image(sprite), button(*clicks, interactable=interactable), *kids,
-               pos=pos, size=size, active=active)
+def pill(name, label, sprite="ui/pill", pos=(0, 0), size=(360, 120), clicks=(), label_color=WHITE,
+         label_size=48):
+    """A rounded button with its label."""
+    outline = INK if label_color == WHITE else None
+    kids = [obj("Label", text(label, size=label_size, color=label_color, outline=outline), pos=(0, 6),
+                size=(size[0] - 40, size[1] - 30))]
+    return obj(name, image(sprite), button(*clicks), *kids, pos=pos, size=size)
 
 
-def panel_frame(name, body_children, size=(900, 1100), pos=(0, 40), active=False, state=None,
-                holder_chain=()):
+def panel_frame(name, body_children, size=(900, 1100), pos=(0, 40), active=False, holder_chain=(),
+                beside_body=()):
     """A menu or pop-up: the whole-screen object with the IsOpen animator, a dimming
     backdrop that takes the taps, and AnimationHolder (the part that scales) holding the
-    panel. `holder_chain` puts extra holders between AnimationHolder and Body
-    ("WinHolder/AnimationHolder")."""
-    body = obj("Body", image("ui/panel"), *body_children, stretch=True)
-    inner = body
+    panel "Body". `holder_chain` puts holders between AnimationHolder and Body
+    ("WinHolder", "AnimationHolder"); `beside_body` go into the innermost holder after
+    Body, in the panel's space."""
+    inner = [obj("Body", image("ui/panel"), *body_children, stretch=True), *beside_body]
     for holder in reversed(holder_chain):
-        inner = obj(holder, inner, stretch=True)
+        inner = [obj(holder, *inner, stretch=True)]
     return obj(name,
-               animator("PopUp", state=state),
+               animator("PopUp"),
+               component("Menu"),
                obj("Backdrop", image("ui/backdrop", color="#00000000"), blocker(), stretch=True),
-               obj("AnimationHolder", inner, pos=pos, size=size),
+               obj("AnimationHolder", *inner, pos=pos, size=size),
                stretch=True, active=active)
 
 
@@ -221,18 +243,39 @@ def boost_row_template():
     it), child 1 the price, child 2 the name, child 3 the lock, child 4 the bought mark."""
     return E("template", {"name": "BoostRow"}, [
         obj("BoostRow",
-            image(None, color="#b07a4830"),
+            image(None, color="#b07a4840"),
             obj("BoostButton", image("ui/boost_hints", color=LOCKED), button(interactable=False),
                 pos=(-290, 0), size=(120, 120)),
             obj("Price",
                 text("1000", size=44, align="right", color=PANEL_TEXT, outline=None),
-                obj("Coin", image("ui/coin"), pos=(108, 0), size=(56, 56)),
-                pos=(200, 0), size=(180, 70)),
-            obj("Name", text("Hints", size=42, align="left", color=LOCKED, outline=None),
+                obj("Coin", image("ui/coin"), pos=(122, 0), size=(56, 56)),
+                pos=(186, 0), size=(180, 70)),
+            obj("Name", text("Hints", size=42, align="left", color=LOCKED, outline="#6a4028", outline_width=4),
                 pos=(-30, 0), size=(330, 70)),
             obj("Lock", image("ui/lock"), pos=(-290, 0), size=(124, 124)),
             obj("Bought", image("ui/correct"), pos=(-240, -40), size=(64, 64), active=False),
             size=(740, 140))])
+
+
+def tip_template():
+    """A tip on the counter, copied by the kitchen for each happy customer: the root takes
+    the tap; child 0 is the animated part with the base coin as its child 0 and the extra
+    coins of bigger tips as children 1 to 3."""
+    def tips(op):
+        return click(op, target=".", component="TipsCollect")
+    return E("template", {"name": "Tip"}, [
+        obj("Tip",
+            component("TipsCollect"),
+            button(tips("Collect"), tips("ContinueTutorial")),
+            obj("Animated",
+                animator("Tips"),
+                component("AnimEvents"),
+                obj("Base", image("tips/tip1"), pos=(0, -8), size=(62, 62)),
+                obj("Extra1", image("tips/tip2"), pos=(-36, -2), size=(70, 70)),
+                obj("Extra2", image("tips/tip3"), pos=(36, 2), size=(74, 74)),
+                obj("Extra3", image("tips/tip4"), pos=(0, 20), size=(84, 84)),
+                size=(124, 110)),
+            size=(124, 110))])
 
 
 # ---- the kitchen -------------------------------------------------------------------------
@@ -254,11 +297,11 @@ def figure_paths(assets):
                 found[name] = p
             walk(child, p)
 
-    walk(figure, "./AnimationHolder/" + figure.get("name"))
+    walk(figure, "./AnimationHolder")
     missing = [n for n in FIGURE_PARTS if n not in found]
     if missing:
         sys.exit(f"{path}: the figure has no part named {', '.join(missing)}")
-    return [found[n] for n in FIGURE_PARTS], figure.get("name")
+    return [found[n] for n in FIGURE_PARTS]
 
 
 def level_generator():
@@ -281,6 +324,7 @@ def level_generator():
         field("IngredientsSprites", [f"world1/ing/{i:02d}" for i in range(1, 15)]),
         field("SideFoodSprites", [f"world1/side/{i}" for i in range(1, 5)]),
         field("empty", value=BLANK),
+        field("TipsTemplate", value="Tip"),
     ]
     return obj("LevelGenerator", component("LevelGenerator", *fields), size=(0, 0))
 
@@ -301,16 +345,29 @@ def header_band():
                obj("MainGoalText", text("0/0", size=44, best_fit=True, min_size=24),
                    pos=(36, 2), size=(180, 70)),
                pos=(-90, 0), size=(290, 92))
-    pause = obj("ButtonPause", image("ui/pause"), button(interactable=False), pos=(468, 0), size=(112, 112))
+    pause = obj("ButtonPause", image("ui/pause"),
+                button(clock("PauseGame"), menus("ShowPopUpMenu", f"{POPUPS}/PopUpPause"), menus("ChangePopUpType", 2),
+                       interactable=False),
+                pos=(468, 0), size=(112, 112))
     return obj("HeaderHolder",
-               obj("HeaderShade", image(None, color="#1a0c2440"), stretch=True),
-               obj("HeaderEdge", image(None, color="#1a0c2470"), pos=(0, -88), size=(1080, 4)),
                coins, goal, pause,
                pos=(0, 870), size=(1080, 180))
 
 
+def timer_bar():
+    """The level clock's bar and time. It stays reachable when the championship hides the
+    clock's holder (the pause still talks to it); there the championship badge covers it."""
+    return [obj("LevelTimerBG", image("ui/bar_bg"), pos=(274, 870), size=(228, 44)),
+            obj("LevelTimer",
+                image("ui/bar_fill", color=MY_GREEN, fill_method="horizontal", fill=1),
+                component("LevelTimer", counterTime=60),
+                obj("TimerText", text("01:00", size=36, best_fit=True, min_size=20), pos=(6, 2),
+                    size=(200, 50)),
+                pos=(274, 870), size=(220, 36))]
+
+
 def level_timer():
-    clock = obj("ClockHolder",
+    holder = obj("ClockHolder",
                 animator("Clock"),
                 obj("AnimationHolder",
                     obj("SmokeHolder",
@@ -321,45 +378,55 @@ def level_timer():
                             size=(60, 30), active=False),
                         pos=(-128, 46), size=(60, 30)),
                     stretch=True),
-                obj("LevelTimerBG", image("ui/bar_bg"), pos=(24, 0), size=(228, 44)),
-                obj("LevelTimer",
-                    image("ui/bar_fill", color=MY_GREEN, fill_method="horizontal", fill=1),
-                    obj("TimerText", text("01:00", size=36, best_fit=True, min_size=20), pos=(6, 2),
-                        size=(200, 50)),
-                    pos=(24, 0), size=(220, 36)),
+                obj("IceHolderMainTimer", image("ui/ice", color="#ffffff00"), animator("Ice"), pos=(24, 0), size=(236, 50)),
                 obj("ClockIcon", image("ui/clock"), pos=(-118, 4), size=(100, 100)),
                 stretch=True)
-    return obj("LevelTimerHolder", clock, pos=(250, 870), size=(340, 110))
+    # Seconds won or lost float up from under the clock.
+    seconds = obj("AddTimeSpot",
+                  obj("AddTimeSecHolder", animator("AddTimeSec"),
+                      obj("+10", text("+10", size=52, color="#ffed0000", outline="#950000", outline_width=5), size=(200, 70)),
+                      size=(200, 70)),
+                  pos=(24, -84), size=(200, 70))
+    return obj("LevelTimerHolder", holder, seconds, pos=(250, 870), size=(340, 110))
 
 
 def power_ups():
-    def power(name, sprite, lock, y):
-        return obj(name, image(sprite, color=LOCKED), button(interactable=False),
-                   obj(lock, image("ui/lock"), pos=(32, -32), size=(62, 62)),
-                   pos=(0, y), size=(120, 120))
-    # Below the clock, down the right-hand edge of the window.
+    def power(name, sprite, lock, x, op):
+        return obj(name, image(sprite, color=LOCKED), button(clock(op), interactable=False, disabled="#d0d0d0ff"),
+                   obj(lock, image("ui/lock"), pos=(34, -30), size=(56, 56)),
+                   pos=(x, 0), size=(112, 112))
+    # On a dark pill just under the clock.
     return obj("PowerUpsHolder",
-               power("StopTimeImage", "ui/power_freeze", "LockedStopTime", 66),
-               power("AddTimeImage", "ui/power_addtime", "LockedAddTime", -66),
-               pos=(470, 626), size=(124, 256))
+               image("ui/pill", color="#2a1838c8"),
+               power("StopTimeImage", "ui/power_freeze", "LockedStopTime", -64, "TimeFreeze"),
+               power("AddTimeImage", "ui/power_addtime", "LockedAddTime", 64, "AddTime"),
+               pos=(398, 708), size=(272, 120))
 
 
-def customer(figure_name):
+def customer():
+    """The customer behind the hatch, drawn before the restaurant's frame so the counter
+    hides the lower half. The figure itself is "CharacterHolder/AnimationHolder", whose
+    animator the kitchen and the patience timer play. It waits off to the side (its
+    departure held) until the first customer arrives; the anger smoke rides on its head."""
+    smoke = obj("HeadBG",
+                obj("ParticlesHolder",
+                    *[obj(n, E("particles", {"shape": "smoke", "sprite": "ui/smoke", "color": "#5a4a5ad0",
+                                             "rate": 10, "lifetime": 1.1, "size": 80, "velocity": (vx, 90),
+                                             "spread": 25}),
+                          pos=(x, 70), size=(60, 60), active=False)
+                      for n, x, vx in (("SmokeParticleLeft", -150, -30), ("SmokeParticleRight", 150, 30))],
+                    stretch=True),
+                size=(320, 320))
+    figure = inst("CustomerFigure", "AnimationHolder",
+                  animator("Customer", state="CharacterHappyDeparting"),
+                  set_("Body/Head", smoke),
+                  scale=0.8)
     return obj("CharacterHolder",
                component("CharacterChanger",
                          field("ListOfCharacters", [f"characters/look{i:02d}" for i in range(LOOKS)]),
                          field("CharacterReferences", FIGURE_REFS)),
-               obj("AnimationHolder", inst("CustomerFigure", figure_name, **FIGURE_PLACE), stretch=True),
-               obj("HeadBG",
-                   obj("ParticlesHolder",
-                       *[obj(n, E("particles", {"shape": "smoke", "sprite": "ui/smoke", "color": "#5a4a5ad0",
-                                                "rate": 10, "lifetime": 1.1, "size": 70, "velocity": (vx, 80),
-                                                "spread": 25}),
-                             pos=(x, 0), size=(50, 50), active=False)
-                         for n, x, vx in (("SmokeParticleLeft", -130, -30), ("SmokeParticleRight", 130, 30))],
-                       stretch=True),
-                   pos=HEAD_POS, size=(260, 160)),
-               pos=(-150, 380), size=(460, 800))
+               figure,
+               pos=(-160, 320), size=(520, 760))
 
 
 def restaurant():
@@ -375,32 +442,38 @@ def restaurant():
 
 
 def order_bubble():
-    burger_slots = [inst("Slot", f"Layer{k + 1:02d}", anchor=(0.5, k / 9), pivot=(0.5, 0.3), size=(176, 42))
+    burger_slots = [inst("Slot", f"Layer{k + 1:02d}", anchor=(0.5, k / 9), pivot=(0.5, 0.3), size=(204, 48))
                     for k in range(10)]
     side_slots = [inst("Slot", f"Side{i + 1}", anchor=(0.25 + 0.5 * (i % 2), 0.75 - 0.5 * (i // 2)),
-                       size=(72, 72)) for i in range(4)]
+                       size=(80, 80)) for i in range(4)]
     timer = obj("CustomerTimer",
                 animator("CustomerTimer"),
                 obj("CustomerTimerBG", image("ui/bar_bg"), size=(300, 34)),
                 obj("CustomerTimerBar", image("ui/bar_fill", color=MY_GREEN, fill_method="horizontal", fill=1),
-                    size=(292, 26)),
+                    component("CustomerTimer", counterTime=12), size=(292, 26)),
+                obj("IceHolderCustomerTimer", image("ui/ice", color="#ffffff00"), animator("Ice"), size=(304, 40)),
                 pos=(0, 132), size=(300, 34))
     return obj("OrderBubble",
                image("ui/bubble"),
                timer,
-               obj("MainMealOrder", *burger_slots, pos=(-70, -30), size=(176, 126)),
-               obj("SideFoodOrder", *side_slots, pos=(112, -22), size=(150, 150)),
-               pos=(196, 470), size=(420, 360))
+               obj("MainMealOrder", *burger_slots, pos=(-66, -26), size=(204, 144)),
+               obj("SideFoodOrder", *side_slots, pos=(112, -22), size=(164, 164)),
+               pos=(196, 448), size=(420, 360))
 
 
 def table():
-    tiles = [obj(f"Tile{i}", image("world1/decor/table_tile"), pos=(-480 + 120 * i, -70), size=(120, 107))
-             for i in range(9)]
-    legs = [obj("LeftLegImage", image("world1/decor/leg"), pos=(-440, -213), size=(60, 200)),
-            obj("RightLegImage", image("world1/decor/leg"), pos=(440, -213), size=(60, 200))]
+    """The table in front of the hatch: its top (décor entry 6) carries the tray, a row of
+    tiles (entry 9) makes its front, two legs stand under it. Eight tiles fill the row;
+    the ninth, which only the second and third worlds dress, lies over the first one and
+    shows nothing in the first world."""
+    tiles = [obj(f"Tile{i}", image("world1/decor/table_tile"), pos=(-472.5 + 135 * i, -70), size=(135, 120))
+             for i in range(8)]
+    tiles.append(obj("Tile8", image(BLANK), pos=(-472.5, -70), size=(135, 120)))
+    legs = [obj("LeftLegImage", image("world1/decor/leg"), pos=(-440, -230), size=(60, 200)),
+            obj("RightLegImage", image("world1/decor/leg"), pos=(440, -230), size=(60, 200))]
     return obj("TableHolder", *tiles, *legs,
-               obj("TableHolderImage", image("world1/decor/table"), pos=(0, 53), size=(1080, 140)),
-               pos=(0, -143), size=(1080, 247))
+               obj("TableHolderImage", image("world1/decor/table"), pos=(0, 60), size=(1080, 140)),
+               pos=(0, -150), size=(1080, 260))
 
 
 def counter():
@@ -419,7 +492,7 @@ def counter():
                             "ClickedSideFood", i, -222 + 148 * i, 0)
              for i in range(4)]
     return [
-        obj("CounterBG", image(None, color="#1a0c24c8"), pos=(0, -690), size=(1080, 540),
+        obj("CounterBG", image(None, color="#1a0c24e8"), pos=(0, -690), size=(1080, 540),
             ).add(obj("CounterEdge", image(None, color="#fff4dc40"), pos=(0, 266), size=(1080, 8))),
         obj("IngredientsHolder", *ingredients, pos=(0, -585), size=(1080, 300)),
         obj("SideFoodsHolder", *sides, pos=(0, -818), size=(600, 140)),
@@ -434,32 +507,44 @@ def tray():
                   for i in range(4)]
     holder = obj("FoodDeliveryHolder",
                  animator("Tray"),
-                 obj("Tray", image("world1/decor/tray"), size=(760, 160)),
-                 obj("Plate", image("world1/decor/plate"), animator("Plate"), pos=(-120, 16), size=(370, 80)),
-                 obj("DeliveryHolder", *burger_slots, pos=(-120, 136), size=(248, 216)),
-                 obj("DeliverySideFoodHolder", *side_slots, pos=(205, 46), size=(230, 58)),
+                 obj("Tray", image("world1/decor/tray"), size=(640, 136)),
+                 obj("Plate", image("world1/decor/plate"), animator("Plate"), pos=(-110, 14), size=(350, 76)),
+                 obj("DeliveryHolder", *burger_slots, pos=(-110, 134), size=(248, 216)),
+                 obj("DeliverySideFoodHolder", *side_slots, pos=(190, 44), size=(210, 58)),
                  obj("CorrectHolder",
                      animator("Correct"),
                      obj("Burst", image("ui/sparkle", color="#fff6b0"), size=(320, 320)),
                      obj("Mark", image("ui/correct"), size=(180, 180)),
                      pos=(40, 170), size=(200, 200)),
-                 size=(760, 160))
-    return obj("TraySpot", holder, pos=(0, -82), size=(760, 160))
+                 size=(640, 136))
+    # The championship holds the tray still at (-190, 236) from here, on the hatch's sill.
+    return obj("TraySpot", holder, pos=(0, -84), size=(640, 136))
 
 
 def championship():
-    # Only the championship keeps this; the level modes switch it off at set-up.
+    """Only the championship keeps this; the level modes switch it off at set-up. Its
+    board covers the order bubble (there are no orders) and holds the submit and undo
+    buttons; its badge covers the clock in the header."""
+    board = obj("ChampionshipBoard",
+                image("ui/bubble"),
+                obj("Note", text("Build your own burger!", size=34, color=PANEL_TEXT, outline=None, best_fit=True,
+                                 min_size=20), pos=(0, 112), size=(360, 56)),
+                obj("SubmitHolder", animator("Submit"),
+                    pill("ButtonSubmit", "SUBMIT", sprite="ui/pill_green", size=(300, 100), label_size=42),
+                    pos=(0, 24), size=(300, 100)),
+                pill("ButtonUndo", "UNDO", sprite="ui/pill", size=(260, 90), label_color=PANEL_TEXT,
+                     label_size=38, pos=(0, -86)),
+                pos=(196, 448), size=(420, 360))
     return obj("ChampionshipHolder",
-               obj("SubmitHolder", animator("Submit"),
-                   pill("ButtonSubmit", "SUBMIT", sprite="ui/pill_green", size=(300, 104), label_size=42),
-                   pos=(330, 420), size=(300, 104)),
-               pill("ButtonUndo", "UNDO", sprite="ui/pill", size=(300, 104), label_color=PANEL_TEXT,
-                    label_size=42, pos=(330, 290)),
+               obj("ChampionshipBadge", image("ui/pill", color="#2a1838f0"),
+                   obj("Label", text("CHEF CHAMPIONSHIP", size=38, best_fit=True, min_size=20), size=(460, 70)),
+                   pos=(120, 870), size=(570, 96)),
+               board,
                obj("TrayHolder",
                    # The championship tray is the kitchen's own tray, held still; this plate
                    # only answers the first layer with its bounce.
-                   obj("Plate", image("world1/decor/plate", enabled=False), animator("Plate"), size=(370, 80)),
-                   pos=(-310, 170), size=(370, 80)),
+                   obj("Plate", image("world1/decor/plate", enabled=False), animator("Plate"), size=(350, 76)),
+                   pos=(-300, 166), size=(350, 76)),
                stretch=True)
 
 
@@ -475,30 +560,33 @@ def reference_marks():
 
 def popup_goal():
     rows = [inst("BoostRow", f"Boost{b + 1}",
-                 set_("BoostButton", image(sprite)),
+                 set_("BoostButton", image(sprite), button(click(op))),
                  set_("Price", E("text", text=str(price))),
                  set_("Name", E("text", text=label)),
                  pos=(0, 150 - 150 * b))
-            for b, (sprite, label, price) in enumerate(BOOSTS)]
+            for b, (sprite, label, price, op) in enumerate(BOOSTS)]
     content = obj("ContentHolder",
-                  panel_text("GoalCaption", "Earn this many coins:", (0, 372), (760, 60), tsize=38),
-                  obj("GoalCoin", image("ui/coin"), pos=(-96, 286), size=(88, 88)),
-                  obj("StartGoalText", text("0", size=72, align="left"), pos=(70, 290), size=(220, 96)),
-                  panel_text("BoostsCaption", "Boosts for this level", (0, 196), (760, 56), tsize=34,
+                  panel_text("GoalCaption", "Earn this many coins:", (0, 350), (760, 60), tsize=38),
+                  obj("GoalCoin", image("ui/coin"), pos=(-96, 262), size=(88, 88)),
+                  obj("StartGoalText", text("0", size=72, align="left"), pos=(70, 266), size=(220, 96)),
+                  panel_text("BoostsCaption", "Boosts for this level", (0, 166), (760, 56), tsize=34,
                              color="#8a5a3a"),
-                  obj("PowerslHolder", *rows, pos=(0, -66), size=(760, 450)),
+                  obj("PowerslHolder", *rows, pos=(0, -90), size=(760, 450)),
                   obj("CoinsHolder", animator("CoinHolder"),
                       panel_text("CoinsCaption", "Your coins:", (-96, 0), (300, 60), tsize=34, align="right"),
                       obj("CoinsIcon", image("ui/coin"), pos=(88, 0), size=(60, 60)),
                       obj("NumberOfCoinsGoal", text("0", size=40, align="left", color=PANEL_TEXT, outline=None),
                           pos=(220, 0), size=(200, 60)),
-                      pos=(0, -350), size=(700, 70)),
+                      pos=(0, -368), size=(700, 70)),
                   pos=(0, -10), size=(820, 860))
     play = pill("ButtonPlay", "PLAY", sprite="ui/pill_green", pos=(0, -548), size=(380, 126), label_size=54,
-                clicks=(click("StartGameChange"), click("StartGame")))
+                clicks=(click("StartGameChange"), click("StartGame"),
+                        menus("ClosePopUpMenu", f"{POPUPS}/PopUpGoal"), menus("ChangePopUpType", 1)))
+    # Active but closed from the start: the level set-up fills its labels before the
+    # start pop-up opens it.
     return panel_frame("PopUpGoal",
                        [header("TextHeaderGoalLevel", "LEVEL 1"), content, play],
-                       active=True, state="Shown")
+                       active=True)
 
 
 def popup_unlocked():
@@ -506,32 +594,40 @@ def popup_unlocked():
                   obj("ItemBG", image("ui/sparkle", color="#ffe98a"),
                       obj("Item", image("world1/side/1", preserve_aspect=True), size=(210, 210)),
                       pos=(0, 150), size=(330, 330)),
-                  obj("TextBG", image(None, color="#b07a4826"),
+                  obj("TextBG", image(None, color="#b07a481a"),
                       obj("TextMessage", text("", size=36, color=PANEL_TEXT, outline=None, best_fit=True,
                                               min_size=22), pos=(0, 0), size=(600, 200)),
                       pos=(0, -150), size=(640, 230)),
                   pos=(0, -20), size=(700, 720))
-    ok = pill("ButtonContinue", "GREAT!", sprite="ui/pill_green", pos=(0, -430), size=(340, 116))
+    ok = pill("ButtonContinue", "GREAT!", sprite="ui/pill_green", pos=(0, -430), size=(340, 116),
+              clicks=(menus("ClosePopUpMenu", f"{POPUPS}/PopUpUnlocked"), menus("ShowPopUpMenu", f"{POPUPS}/PopUpGoal")))
     return panel_frame("PopUpUnlocked", [header("TextHeader", "NEW!", y=375, width=480), content, ok],
                        size=(720, 880))
 
 
 def popup_message():
     content = obj("ContentHolder",
-                  obj("TextBG", image(None, color="#b07a4826"),
+                  obj("TextBG", image(None, color="#b07a481a"),
                       obj("TextMessage", text("", size=38, color=PANEL_TEXT, outline=None, best_fit=True,
                                               min_size=22), size=(560, 300)),
                       pos=(0, 0), size=(600, 340)),
                   pos=(0, 10), size=(640, 500))
-    ok = pill("ButtonOk", "OK", sprite="ui/pill_green", pos=(0, -330), size=(300, 110))
+    # The start pop-up of Time Attack and the championship: its OK starts play.
+    ok = pill("ButtonOk", "OK", sprite="ui/pill_green", pos=(0, -330), size=(300, 110),
+              clicks=(click("StartGameChange"), click("StartGame"),
+                      menus("ClosePopUpMenu", f"{POPUPS}/PopUpMessage"), menus("ChangePopUpType", 1)))
     return panel_frame("PopUpMessage", [header("TextHeader", "", y=290, width=440), content, ok], size=(600, 720))
 
 
 def popup_pause():
     content = obj("ContentHolder",
-                  pill("ButtonResume", "RESUME", sprite="ui/pill_green", pos=(0, 120), size=(400, 120)),
-                  pill("ButtonRestart", "RESTART", pos=(0, -20), size=(400, 120), label_color=PANEL_TEXT),
-                  pill("ButtonHome", "HOME", pos=(0, -160), size=(400, 120), label_color=PANEL_TEXT),
+                  pill("ButtonResume", "RESUME", sprite="ui/pill_green", pos=(0, 120), size=(400, 120),
+                       clicks=(menus("ClosePopUpMenu", f"{POPUPS}/PopUpPause"), clock("SetGameActive"),
+                               menus("ChangePopUpType", 1))),
+                  pill("ButtonRestart", "RESTART", pos=(0, -20), size=(400, 120), label_color=PANEL_TEXT,
+                       clicks=(leave("restart"),)),
+                  pill("ButtonHome", "HOME", pos=(0, -160), size=(400, 120), label_color=PANEL_TEXT,
+                       clicks=(leave("home"),)),
                   pos=(0, -20), size=(600, 500))
     return panel_frame("PopUpPause", [header("TextHeader", "PAUSED", y=290, width=440), content], size=(600, 720))
 
@@ -554,45 +650,50 @@ def results(prefix, label_color=PANEL_TEXT):
 
 
 def win_menu():
+    # The end of a level switches off the holders of the stars not won; their empty
+    # places stay.
+    places = ((1, -170, -10, 150), (2, 0, 20, 180), (3, 170, -10, 150))
     stars = obj("StarsHolder",
-                *[obj(f"Star{i}Holder",
-                      obj("StarEmpty", image("ui/star_empty"), stretch=True),
-                      obj("Star", image("ui/star"), stretch=True),
-                      pos=(x, y), size=(s, s))
-                  for i, x, y, s in ((1, -170, -10, 150), (2, 0, 20, 180), (3, 170, -10, 150))],
+                *[obj(f"StarEmpty{i}", image("ui/star_empty"), pos=(x, y), size=(s, s)) for i, x, y, s in places],
+                *[obj(f"Star{i}Holder", obj("Star", image("ui/star"), stretch=True), pos=(x, y), size=(s, s))
+                  for i, x, y, s in places],
                 pos=(0, 250), size=(540, 200))
     sparkles = obj("SparklesMain",
                    E("particles", {"shape": "sparkle", "sprite": "ui/sparkle", "color": "#fff3a0",
                                    "rate": 18, "lifetime": 1.2, "size": 40, "velocity": (0, 40), "spread": 120}),
                    pos=(0, 250), size=(600, 240), active=False)
     buttons = obj("ButtonsHolder",
-                  pill("ButtonNext", "NEXT", sprite="ui/pill_green", pos=(110, 0), size=(320, 116)),
+                  pill("ButtonNext", "NEXT", sprite="ui/pill_green", pos=(110, 0), size=(320, 116),
+                       clicks=(leave("next"),)),
                   obj("ButtonRestartBG", image("ui/pill"), pos=(-200, 0), size=(200, 116)),
-                  obj("ButtonRestart", image("ui/pill", color="#00000000"), button(),
+                  obj("ButtonRestart", image("ui/pill", color="#00000000"), button(leave("restart")),
                       obj("Label", text("AGAIN", size=38, color=PANEL_TEXT, outline=None), size=(160, 80)),
                       pos=(-200, 0), size=(200, 116)),
                   pos=(0, -440), size=(700, 130))
-    return panel_frame("WinMenu",
-                       [header("TextHeader", "WELL DONE!"), stars, sparkles, results("Win"), buttons],
-                       holder_chain=("WinHolder", "AnimationHolder"))
+    return panel_frame("WinMenu", [header("TextHeader", "WELL DONE!")],
+                       holder_chain=("WinHolder", "AnimationHolder"),
+                       beside_body=(stars, sparkles, results("Win"), buttons))
 
 
 def lose_menu():
     buttons = obj("ButtonsHolder",
                   pill("ButtonRestart", "TRY AGAIN", sprite="ui/pill_green", pos=(110, 0), size=(340, 116),
-                       label_size=42),
-                  pill("ButtonHome", "HOME", pos=(-200, 0), size=(200, 116), label_color=PANEL_TEXT, label_size=38),
+                       label_size=42, clicks=(leave("restart"),)),
+                  pill("ButtonHome", "HOME", pos=(-200, 0), size=(200, 116), label_color=PANEL_TEXT, label_size=38,
+                       clicks=(leave("home"),)),
                   pos=(0, -440), size=(700, 130))
     face = obj("LoseIcon", image("ui/wrong"), pos=(0, 250), size=(170, 170))
-    return panel_frame("LoseMenu",
-                       [header("TextHeader", "TIME'S UP"), face, results("Lose"), buttons],
-                       holder_chain=("LoseHolder", "AnimationHolder"))
+    return panel_frame("LoseMenu", [header("TextHeader", "TIME'S UP")],
+                       holder_chain=("LoseHolder", "AnimationHolder"),
+                       beside_body=(face, results("Lose"), buttons))
 
 
 def time_attack_menu():
     buttons = obj("ButtonsHolder",
-                  pill("ButtonRestart", "AGAIN", sprite="ui/pill_green", pos=(110, 0), size=(320, 116)),
-                  pill("ButtonHome", "HOME", pos=(-200, 0), size=(200, 116), label_color=PANEL_TEXT, label_size=38),
+                  pill("ButtonRestart", "AGAIN", sprite="ui/pill_green", pos=(110, 0), size=(320, 116),
+                       clicks=(leave("restart"),)),
+                  pill("ButtonHome", "HOME", pos=(-200, 0), size=(200, 116), label_color=PANEL_TEXT, label_size=38,
+                       clicks=(leave("home"),)),
                   pos=(0, -440), size=(700, 130))
     result = obj("ResultHolder",
                  panel_text("Caption", "Meals served for", (0, 120), (600, 60), tsize=40),
@@ -609,33 +710,47 @@ def loading():
                    pos=(x, 0), size=(540, 1920))
     curtain = obj("Curtain",
                   half("Left", -270, 263), half("Right", 270, -263),
-                  obj("Logo", image("ui/logo"), size=(560, 560)),
+                  obj("Logo", image("ui/logo"),
+                      obj("Title", text("STACKHOUSE", size=46, best_fit=True, min_size=24), pos=(0, -170),
+                          size=(380, 64)),
+                      size=(560, 560)),
                   stretch=True)
+    # AnimEvents takes the curtain's events and, as it starts, shows the level's start pop-up.
     return obj("LoadingHolder",
                animator("Overlay"),
+               component("Menu"),
                obj("LoadingHolder",
-                   obj("AnimationHolder", animator("LoadingCurtain"), curtain, stretch=True),
+                   obj("AnimationHolder", animator("LoadingCurtain"), component("AnimEvents"), curtain, stretch=True),
                    stretch=True),
                stretch=True)
 
 
 # ---- the scene ---------------------------------------------------------------------------
 
-def scene(figure_name):
+def scene():
     kitchen = obj("AnimationHolder",
                   obj("BG", image("world1/decor/bg"),
                       # The top of the blurred background, under the header band.
                       obj("BGBlur", image("world1/decor/bg_blur", fill_method="vertical", fill_origin=1,
                                           fill=180 / 1920), stretch=True),
+                      obj("HeaderShade", image(None, color="#1a0c2440"), pos=(0, 870), size=(1080, 180)),
+                      obj("HeaderEdge", image(None, color="#1a0c2470"), pos=(0, 782), size=(1080, 4)),
                       stretch=True),
-                  customer(figure_name),
+                  customer(),
                   restaurant(),
                   order_bubble(),
+                  obj("TipsTutorialHolder", image("ui/pill", color="#2a1838e6"), animator("TipsTutorial"),
+                      obj("Note", text("Tap the tip to take it!", size=34, best_fit=True, min_size=20),
+                          pos=(0, 4), size=(380, 70)),
+                      pos=(-300, 350), size=(430, 92), scale=0),
                   table(),
                   *counter(),
                   tray(),
+                  *timer_bar(),
                   championship(),
                   reference_marks(),
+                  # A cold tint over the kitchen while time stands still; it takes no taps.
+                  obj("IceHolderBg", image(None, color="#bfeaff00"), animator("IceScreen"), stretch=True),
                   header_band(),
                   level_timer(),
                   power_ups(),
@@ -645,30 +760,26 @@ def scene(figure_name):
                  win_menu(), lose_menu(), time_attack_menu(), loading(),
                  stretch=True)
     root = E("scene", {"name": "GamePlay"}, [
-        counter_button_template(), slot_template(), boost_row_template(),
+        counter_button_template(), slot_template(), boost_row_template(), tip_template(),
         comment("The game state must exist before the kitchen is created: the first object."),
         obj("GameServicesLoader", component("GameServicesLoader"), size=(0, 0)),
         level_generator(),
-        obj("Canvas", obj("MainMenu", kitchen, stretch=True), popups, stretch=True),
+        obj("Canvas", component("MenuManager"), obj("MainMenu", kitchen, stretch=True), popups, stretch=True),
     ])
     return root
 
 
 FIGURE_REFS = []
-FIGURE_PLACE = {}
-HEAD_POS = (0, 0)
 
 
 def main():
-    global FIGURE_REFS, FIGURE_PLACE, HEAD_POS
+    global FIGURE_REFS
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--assets", default=ASSETS)
     args = ap.parse_args()
-    FIGURE_REFS, figure_name = figure_paths(args.assets)
-    FIGURE_PLACE = {"pos": (0, -40), "scale": 1.0}
-    HEAD_POS = (0, 140)
+    FIGURE_REFS = figure_paths(args.assets)
     lines = ["<!-- Written by tools/scenes/make_gameplay.py; change that script, not this file. -->"]
-    lines += render(scene(figure_name))
+    lines += render(scene())
     out = os.path.join(args.assets, "scenes", "GamePlay.xml")
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "w", encoding="utf-8") as f:

@@ -1,0 +1,203 @@
+#include "audio/SoundManager.h"
+
+#include <algorithm>
+
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+
+namespace game {
+namespace {
+
+bool HasClip(const sh::AudioSource* s) { return s && s->has_clip(); }
+
+// The common rules: a play starts the source from the beginning and a stop stops it,
+// each only while its channel's switch is exactly 1.
+void PlayIfOn(sh::AudioSource* s, int channel) {
+  if (HasClip(s) && channel == 1) s->play();
+}
+void StopIfOn(sh::AudioSource* s, int channel) {
+  if (HasClip(s) && channel == 1) s->stop();
+}
+
+}  // namespace
+
+void SoundManager::bind(sh::ClassBinder<SoundManager>& b) {
+  b.op("Play_MenuMusic", &SoundManager::Play_MenuMusic);
+  b.op("Stop_MenuMusic", &SoundManager::Stop_MenuMusic);
+  b.op("Play_GameplayMusic", &SoundManager::Play_GameplayMusic);
+  b.op("Stop_GameplayMusic", &SoundManager::Stop_GameplayMusic);
+  b.op("Play_ButtonClick", &SoundManager::Play_ButtonClick);
+  b.op("Play_Ingredient", &SoundManager::Play_Ingredient);
+  b.op("Play_WrongIngredient", &SoundManager::Play_WrongIngredient);
+  b.op("Play_SideFood", &SoundManager::Play_SideFood);
+  b.op("Play_CustomerArrival", &SoundManager::Play_CustomerArrival);
+  b.op("Play_CustomerMad", &SoundManager::Play_CustomerMad);
+  b.op("Stop_CustomerMad", &SoundManager::Stop_CustomerMad);
+  b.op("Play_CustomerMadDeparting", &SoundManager::Play_CustomerMadDeparting);
+  b.op("Stop_CustomerMadDeparting", &SoundManager::Stop_CustomerMadDeparting);
+  b.op("Play_CustomerHappyDeparting", &SoundManager::Play_CustomerHappyDeparting);
+  b.op("Stop_CustomerHappyDeparting", &SoundManager::Stop_CustomerHappyDeparting);
+  b.op("Play_UnlockNewItem", &SoundManager::Play_UnlockNewItem);
+  b.op("Play_Coins", &SoundManager::Play_Coins);
+  b.op("Play_NoMoney", &SoundManager::Play_NoMoney);
+  b.op("Play_PowerUp", &SoundManager::Play_PowerUp);
+  b.op("Play_Boost", &SoundManager::Play_Boost);
+  b.op("Play_Win", &SoundManager::Play_Win);
+  b.op("Play_Lose", &SoundManager::Play_Lose);
+  b.op("Play_TimeCountDown", &SoundManager::Play_TimeCountDown);
+  b.op("Stop_TimeCountDown", &SoundManager::Stop_TimeCountDown);
+  b.op("Pause_TimeCountDown", &SoundManager::Pause_TimeCountDown);
+  b.op("Resume_TimeCountDown", &SoundManager::Resume_TimeCountDown);
+  b.op("Play_TipsCollect", &SoundManager::Play_TipsCollect);
+  b.op("Play_SpecialOffer", &SoundManager::Play_SpecialOffer);
+  b.op("Play_WorldChosse", &SoundManager::Play_WorldChosse);
+  b.op("Play_LoadingArrival", &SoundManager::Play_LoadingArrival);
+  b.op("Play_LoadingDeparting", &SoundManager::Play_LoadingDeparting);
+  b.op("Play_LockedItem", &SoundManager::Play_LockedItem);
+
+  b.field("menuMusic", &SoundManager::menuMusic);
+  b.field("gameplayMusic", &SoundManager::gameplayMusic);
+  b.field("buttonClick", &SoundManager::buttonClick);
+  b.field("Ingredient", &SoundManager::Ingredient);
+  b.field("WrongIngredient", &SoundManager::WrongIngredient);
+  b.field("SideFood", &SoundManager::SideFood);
+  b.field("CustomerArrival", &SoundManager::CustomerArrival);
+  b.field("CustomerMadDeparting", &SoundManager::CustomerMadDeparting);
+  b.field("CustomerMad", &SoundManager::CustomerMad);
+  b.field("CustomerHappyDeparting", &SoundManager::CustomerHappyDeparting);
+  b.field("UnlockNewItem", &SoundManager::UnlockNewItem);
+  b.field("Coins", &SoundManager::Coins);
+  b.field("NoMoney", &SoundManager::NoMoney);
+  b.field("PowerUp", &SoundManager::PowerUp);
+  b.field("Boost", &SoundManager::Boost);
+  b.field("Win", &SoundManager::Win);
+  b.field("Lose", &SoundManager::Lose);
+  b.field("TimeCountDown", &SoundManager::TimeCountDown);
+  b.field("TipsCollect", &SoundManager::TipsCollect);
+  b.field("SpecialOffer", &SoundManager::SpecialOffer);
+  b.field("WorldChosse", &SoundManager::WorldChosse);
+  b.field("LoadingArrival", &SoundManager::LoadingArrival);
+  b.field("LoadingDeparting", &SoundManager::LoadingDeparting);
+  b.field("LockedItem", &SoundManager::LockedItem);
+
+  b.static_field("musicOn", &musicOn);
+  b.static_field("soundOn", &soundOn);
+  b.static_field("resumeCountdownTime", &resumeCountdownTime);
+}
+
+SoundManager::~SoundManager() {
+  if (instance == this) instance = nullptr;
+}
+
+SoundManager* SoundManager::Instance() {
+  if (instance && !instance->object().destroyed()) return instance;
+  instance = sh::find_component<SoundManager>();
+  return instance;
+}
+
+void SoundManager::LoadSwitches() {
+  sh::Prefs& store = sh::prefs();
+  if (!store.has_key("SoundOn")) return;
+  musicOn = store.get_int("MusicOn", 0);
+  soundOn = store.get_int("SoundOn");
+}
+
+void SoundManager::SaveSwitches() {
+  sh::Prefs& store = sh::prefs();
+  store.set_int("SoundOn", soundOn);
+  store.set_int("MusicOn", musicOn);
+  store.save();
+}
+
+void SoundManager::start() {
+  if (instance && instance != this && !instance->object().destroyed()) {
+    sh::log_warning("a second sound manager ('" + object().path() + "') was discarded; '" +
+                    instance->object().path() + "' plays the game's sounds");
+    sh::destroy(&object());
+    return;
+  }
+  instance = this;
+  sh::keep_alive(&object());
+  LoadSwitches();
+  sh::set_screen_never_sleeps(true);
+}
+
+// ---- music ----------------------------------------------------------------------------
+
+void SoundManager::Play_MenuMusic() { PlayIfOn(menuMusic, musicOn); }
+void SoundManager::Stop_MenuMusic() { StopIfOn(menuMusic, musicOn); }
+void SoundManager::Play_GameplayMusic() { PlayIfOn(gameplayMusic, musicOn); }
+void SoundManager::Stop_GameplayMusic() { StopIfOn(gameplayMusic, musicOn); }
+
+// ---- effects --------------------------------------------------------------------------
+
+void SoundManager::Play_ButtonClick() { PlayIfOn(buttonClick, soundOn); }
+void SoundManager::Play_Ingredient() { PlayIfOn(Ingredient, soundOn); }
+void SoundManager::Play_WrongIngredient() { PlayIfOn(WrongIngredient, soundOn); }
+void SoundManager::Play_SideFood() { PlayIfOn(SideFood, soundOn); }
+void SoundManager::Play_CustomerArrival() { PlayIfOn(CustomerArrival, soundOn); }
+
+void SoundManager::Play_CustomerMad() {
+  if (HasClip(CustomerMad) && soundOn == 1 && !CustomerMad->is_playing()) CustomerMad->play();
+}
+void SoundManager::Stop_CustomerMad() { StopIfOn(CustomerMad, soundOn); }
+void SoundManager::Play_CustomerMadDeparting() { PlayIfOn(CustomerMadDeparting, soundOn); }
+void SoundManager::Stop_CustomerMadDeparting() { StopIfOn(CustomerMadDeparting, soundOn); }
+void SoundManager::Play_CustomerHappyDeparting() { PlayIfOn(CustomerHappyDeparting, soundOn); }
+void SoundManager::Stop_CustomerHappyDeparting() { StopIfOn(CustomerHappyDeparting, soundOn); }
+void SoundManager::Play_UnlockNewItem() { PlayIfOn(UnlockNewItem, soundOn); }
+void SoundManager::Play_Coins() { PlayIfOn(Coins, soundOn); }
+void SoundManager::Play_NoMoney() { PlayIfOn(NoMoney, soundOn); }
+void SoundManager::Play_PowerUp() { PlayIfOn(PowerUp, soundOn); }
+void SoundManager::Play_Boost() { PlayIfOn(Boost, soundOn); }
+void SoundManager::Play_Win() { PlayIfOn(Win, soundOn); }
+void SoundManager::Play_Lose() { PlayIfOn(Lose, soundOn); }
+
+void SoundManager::Play_TimeCountDown() {
+  if (!HasClip(TimeCountDown) || soundOn != 1) return;
+  TimeCountDown->set_time(0.f);
+  TimeCountDown->play();
+}
+void SoundManager::Stop_TimeCountDown() { StopIfOn(TimeCountDown, soundOn); }
+
+void SoundManager::Pause_TimeCountDown() {
+  if (!HasClip(TimeCountDown) || !TimeCountDown->is_playing()) return;
+  TimeCountDown->pause();
+  resumeCountdownTime = TimeCountDown->time();
+}
+
+void SoundManager::Resume_TimeCountDown() {
+  if (!HasClip(TimeCountDown) || !(resumeCountdownTime > 0.f)) return;
+  // play() starts over, so the position is moved once the source runs again.
+  TimeCountDown->play();
+  TimeCountDown->set_time(resumeCountdownTime);
+  resumeCountdownTime = 0.f;
+}
+
+void SoundManager::Play_TipsCollect() { PlayIfOn(TipsCollect, soundOn); }
+void SoundManager::Play_SpecialOffer() { PlayIfOn(SpecialOffer, soundOn); }
+void SoundManager::Play_WorldChosse() { PlayIfOn(WorldChosse, soundOn); }
+void SoundManager::Play_LoadingArrival() { PlayIfOn(LoadingArrival, soundOn); }
+void SoundManager::Play_LoadingDeparting() { PlayIfOn(LoadingDeparting, soundOn); }
+void SoundManager::Play_LockedItem() { PlayIfOn(LockedItem, soundOn); }
+
+// ---- fading -----------------------------------------------------------------------------
+
+sh::Routine SoundManager::FadeOut(sh::AudioSource* sound, float time) {
+  if (!sound || !(time > 0.f)) co_return;
+  const float startVolume = sound->volume();
+  while (true) {
+    if (sound->volume() == 0.f) {
+      sound->stop();
+      sound->set_volume(startVolume);
+      co_return;
+    }
+    sound->set_volume(std::max(0.f, sound->volume() - time));
+    co_await sh::next_frame();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#include "audio/SoundSettings.h"
+
+#include "audio/SoundManager.h"
+#include "platform/log.h"
+#include "platform/object.h"
+
+namespace game {
+namespace {
+
+sh::Object* FindBelow(sh::Object& o, std::string_view name) {
+  for (const auto& child : o.children()) {
+    if (child->name() == name) return child.get();
+    if (sh::Object* found = FindBelow(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+void ShowMarker(sh::Image* marker, bool shown) {
+  if (marker) marker->enabled = shown;
+}
+
+// The toggles call the live manager; without one the press is still saved, silently.
+SoundManager* Manager() {
+  SoundManager* m = SoundManager::Instance();
+  if (!m) sh::log_warning("the sound settings found no sound manager; the switch changes without a sound");
+  return m;
+}
+
+}  // namespace
+
+void SoundSettings::bind(sh::ClassBinder<SoundSettings>& b) {
+  b.op("InitialiseSoundSettings", &SoundSettings::InitialiseSoundSettings);
+  b.op("SoundOnOff", &SoundSettings::SoundOnOff);
+  b.op("MusicOnOff", &SoundSettings::MusicOnOff);
+}
+
+sh::Image* SoundSettings::Marker(const char* name) const {
+  sh::Object* o = FindBelow(object(), name);
+  if (!o) o = sh::find_object(name);
+  if (!o || !o->image()) {
+    sh::log_warning(std::string("the sound settings have no off-marker '") + name + "' with an image");
+    return nullptr;
+  }
+  return o->image();
+}
+
+void SoundSettings::InitialiseSoundSettings() {
+  SoundManager::LoadSwitches();
+  if (SoundManager::soundOn == 0) ShowMarker(Marker("SoundOnOff"), true);
+  if (SoundManager::musicOn == 0) ShowMarker(Marker("MusicOnOff"), true);
+}
+
+void SoundSettings::SoundOnOff() {
+  if (SoundManager::soundOn == 1) {
+    SoundManager::soundOn = 0;
+    ShowMarker(Marker("SoundOnOff"), true);
+  } else {
+    SoundManager::soundOn = 1;
+    if (SoundManager* m = Manager()) m->Play_ButtonClick();
+    ShowMarker(Marker("SoundOnOff"), false);
+  }
+  SoundManager::SaveSwitches();
+}
+
+void SoundSettings::MusicOnOff() {
+  if (SoundManager::musicOn == 1) {
+    // Stopped while the switch is still on, or the stop would do nothing.
+    if (SoundManager* m = Manager()) m->Stop_MenuMusic();
+    SoundManager::musicOn = 0;
+    ShowMarker(Marker("MusicOnOff"), true);
+  } else {
+    SoundManager::musicOn = 1;
+    if (SoundManager* m = Manager()) m->Play_MenuMusic();
+    ShowMarker(Marker("MusicOnOff"), false);
+  }
+  SoundManager::SaveSwitches();
+}
+
+}  // namespace game

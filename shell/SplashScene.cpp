@@ -1,0 +1,46 @@
+#include "shell/SplashScene.h"
+
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+
+namespace game {
+
+void SplashScene::bind(sh::ClassBinder<SplashScene>& b) {
+  b.routine("LoadScene", &SplashScene::LoadScene);
+  b.field("appStartedNumber", &SplashScene::appStartedNumber);
+  b.field("progressBar", &SplashScene::progressBar);
+  b.field("sceneToLoad", &SplashScene::sceneToLoad);
+}
+
+void SplashScene::start() {
+  sceneToLoad = "MainScene";
+  sh::Object* bar = sh::find_object("ProgressBar");
+  progressBar = bar ? bar->image() : nullptr;
+  if (!progressBar) sh::log_error("the splash screen has no \"ProgressBar\" with an image; its bar stays as it is");
+
+  sh::Prefs& store = sh::prefs();
+  appStartedNumber = store.has_key("appStartedNumber") ? store.get_int("appStartedNumber") + 1 : 1;
+  store.set_int("appStartedNumber", appStartedNumber);
+
+  start_routine("LoadScene");
+}
+
+sh::Routine SplashScene::LoadScene() {
+  std::string error;
+  progress = sh::load_scene_async(sceneToLoad, &error);
+  if (!progress) {
+    sh::log_error("the splash screen cannot load '" + sceneToLoad + "': " + error);
+    co_return;
+  }
+  co_await sh::wait_for(progress);
+}
+
+void SplashScene::update() {
+  if (!progress) return;
+  const float p = progress->progress();
+  if (!(p > kFollowAbove)) return;
+  if (progressBar) progressBar->set_fill_amount(p);
+}
+
+}  // namespace game
