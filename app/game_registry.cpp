@@ -1,5 +1,8 @@
 #include "app/game_registry.h"
 
+#include "audio/SoundManager.h"
+#include "audio/SoundSettings.h"
+
 #include "kitchen/AnimEvents.h"
 #include "kitchen/CharacterChanger.h"
 #include "kitchen/TipsCollect.h"
@@ -10,9 +13,16 @@
 #include "kitchen/LevelGenerator.h"
 #include "platform/registry.h"
 #include "shell/GameServicesLoader.h"
+#include "shell/IntroLoading.h"
+#include "shell/LoadingScript.h"
+#include "shell/SplashScene.h"
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelsParser.h"
+#include "util/FPS_Counter.h"
+#include "util/ParticleScaler.h"
+#include "util/PowerFitter.h"
+#include "util/SetSortingLayer.h"
 #include "util/ShowcaseDemo.h"
 
 namespace sh {
@@ -30,6 +40,15 @@ void register_game_components() {
   register_component<game::AnimEvents>();
   register_component<game::Menu>();
   register_component<game::MenuManager>();
+  register_component<game::SoundManager>();
+  register_component<game::SoundSettings>();
+  register_component<game::IntroLoading>();
+  register_component<game::SplashScene>();
+  register_component<game::LoadingScript>();
+  register_component<game::FPS_Counter>();
+  register_component<game::PowerFitter>();
+  register_component<game::SetSortingLayer>();
+  register_component<game::ParticleScaler>();
   register_component<ShowcaseDemo>();
 }
 

@@ -1,5 +1,6 @@
 #include "tests/support/game_reset.h"
 
+#include "audio/SoundManager.h"
 #include "championship/Timer.h"
 #include "kitchen/AnimEvents.h"
 #include "kitchen/LevelGenerator.h"
@@ -43,6 +44,10 @@ void ResetGameClassFields() {
   LevelsParser::ListOfLevels.clear();
   CharacterParser::ListOfCharacters.clear();
   Timer::counterTime = 7200.f;
+  SoundManager::musicOn = 1;
+  SoundManager::soundOn = 1;
+  SoundManager::resumeCountdownTime = 0;
+  SoundManager::instance = nullptr;
 }
 
 }  // namespace game::test
