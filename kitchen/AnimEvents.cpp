@@ -30,9 +30,14 @@ void PopUpMessage(const std::string& title, const std::string& text) {
   m->call("ShowPopUpMessageCustomMessageText", text);
 }
 
-void LoadNow(const char* scene) {
+// Loads `scene` at once; on failure says so and lifts the loading curtain of `curtain`
+// again, so the player stays where they were instead of under a closed curtain.
+void LoadNow(const char* scene, sh::Object& curtain) {
   std::string error;
-  if (!sh::load_scene(scene, &error)) sh::log_error(std::string("cannot load ") + scene + ": " + error);
+  if (sh::load_scene(scene, &error)) return;
+  sh::log("Can't load scene: " + error);
+  if (curtain.animator() && curtain.animator()->has_state("LoadingGameplayDeparting"))
+    curtain.animator()->play("LoadingGameplayDeparting");
 }
 
 }  // namespace
@@ -54,8 +59,8 @@ void AnimEvents::bind(sh::ClassBinder<AnimEvents>& b) {
   b.static_field("startShowned", &startShowned);
 }
 
-void AnimEvents::LoadGamePlayScene() { LoadNow("LoadingGamePlayScene"); }
-void AnimEvents::LoadMainScene() { LoadNow("MainScene"); }
+void AnimEvents::LoadGamePlayScene() { LoadNow("LoadingGamePlayScene", object()); }
+void AnimEvents::LoadMainScene() { LoadNow("MainScene", object()); }
 
 void AnimEvents::LoadAdequateScene() {
   if (GlobalVariables::SceneToLoad != 0) {
