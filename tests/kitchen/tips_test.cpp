@@ -1,0 +1,131 @@
+// Tips on the counter: their size by customer, places, collection and payment, the
+// tip-master boost and the tips tutorial.
+#include <gtest/gtest.h>
+
+#include "kitchen/LevelTimer.h"
+#include "kitchen/TipsCollect.h"
+#include "state/CharacterParser.h"
+#include "tests/kitchen/kitchen_fixture.h"
+
+namespace game::test {
+namespace {
+
+const char* kTips = "Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips";
+
+// Serves a one-burger order for a customer of `type`; the tip follows.
+void ServeCustomer(Kitchen& kc, int type) {
+  LevelGenerator::currentCharacter = type;
+  kc.SetOrder({1, 3, 2}, {});
+  for (int n : {1, 3, 2}) EXPECT_EQ(kc.TapIngredient(n), "ok");
+}
+
+sh::Object* Tip(Kitchen& kc, int index) {
+  sh::Object* tips = kc.h.at(kTips);
+  return tips ? tips->child(index) : nullptr;
+}
+
+TEST(Tips, SizeByTheCustomersTipAndPaidWhenCollected) {
+  struct Case {
+    int type;  // customer type, by its tip in the shipped table
+    int tip;
+    bool extra1, extra2, extra3;
+    const char* collect;
+  };
+  const Case cases[] = {{0, 5, false, false, false, "TipsCollectedShort"},
+                        {2, 15, true, false, false, "TipsCollectedShort"},
+                        {4, 22, true, true, false, "TipsCollected"},
+                        {6, 30, true, true, true, "TipsCollected"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("customer type " + std::to_string(c.type));
+    Kitchen kc(1, 60);
+    kc.Start();
+    ASSERT_EQ(CharacterParser::Row(c.type)->maxTip, c.tip);
+    ServeCustomer(kc, c.type);
+    sh::Object* tip = Tip(kc, 0);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->get_component<TipsCollect>()->tipsAmount, c.tip);
+    EXPECT_EQ(tip->local_position(), (sh::Vec3{-39, 38, 0}));
+    sh::Object* animated = tip->child(0);
+    EXPECT_EQ(animated->child(1)->active_self(), c.extra1);
+    EXPECT_EQ(animated->child(2)->active_self(), c.extra2);
+    EXPECT_EQ(animated->child(3)->active_self(), c.extra3);
+    EXPECT_EQ(LevelGenerator::numberOfTips, 1);
+    const int score = LevelGenerator::score;
+    const int coins = GlobalVariables::coins;
+    EXPECT_EQ(kc.h.run(std::string("tap ") + kTips + "/#0"), "ok");
+    EXPECT_EQ(animated->animator()->current_state(), std::string(c.collect));
+    EXPECT_EQ(LevelGenerator::numberOfTips, 0);
+    kc.h.seconds(1.0);
+    EXPECT_EQ(LevelGenerator::tipsEarningsFinal, c.tip);
+    EXPECT_EQ(LevelGenerator::score, score + c.tip);
+    EXPECT_EQ(GlobalVariables::coins, coins + c.tip);
+    EXPECT_EQ(kc.h.at(kTips)->child_count(), 0) << "the collected tip is gone";
+    EXPECT_EQ(LevelGenerator::numberOfTips, 0) << "never below zero";
+  }
+}
+
+TEST(Tips, PlacesFillInOrderAndAFifthTipSharesTheLastPlace) {
+  Kitchen kc(1, 60);
+  kc.Start();
+  const sh::Vec3 places[] = {{-39, 38, 0}, {42, 38, 0}, {52, -1, 0}, {-47, 6, 0}, {-47, 6, 0}};
+  for (int i = 0; i < 5; ++i) {
+    ServeCustomer(kc, i % 2);
+    sh::Object* tip = Tip(kc, i);
+    ASSERT_NE(tip, nullptr) << i;
+    EXPECT_EQ(tip->local_position(), places[i]) << "tip " << i;
+    kc.h.seconds(1.0);  // the next order
+  }
+  EXPECT_EQ(LevelGenerator::numberOfTips, 5);
+  // Uncollected tips leave by themselves after their arrival and take their count along.
+  kc.h.seconds(6.0);
+  EXPECT_EQ(kc.h.at(kTips)->child_count(), 0);
+  EXPECT_EQ(LevelGenerator::numberOfTips, 0);
+}
+
+TEST(Tips, TipMasterCollectsByItselfAfterOneSecond) {
+  Kitchen kc(1, 60);
+  GlobalVariables::coins = 2000;
+  kc.h.run("call LevelGenerator LevelGenerator ActivateTipMasterPowerUp");
+  EXPECT_TRUE(LevelGenerator::tipsMasterPowerActive);
+  kc.Start();
+  ServeCustomer(kc, 2);
+  sh::Object* tip = Tip(kc, 0);
+  ASSERT_NE(tip, nullptr);
+  EXPECT_FALSE(tip->button()->interactable) << "a tip the boost collects cannot be tapped";
+  const int earned = LevelGenerator::tipsEarningsFinal;
+  kc.h.seconds(0.9);
+  EXPECT_EQ(tip->child(0)->animator()->current_state(), "TipsArriving");
+  kc.h.seconds(0.2);
+  EXPECT_EQ(tip->child(0)->animator()->current_state(), "TipsCollectedShort");
+  kc.h.seconds(1.0);
+  EXPECT_EQ(LevelGenerator::tipsEarningsFinal, earned + 15);
+}
+
+TEST(Tips, TheTutorialLevelsFirstTipPausesTheClocksUntilItIsTapped) {
+  Kitchen kc(1, 1);
+  LevelGenerator::tutorial = true;
+  LevelGenerator::tipsTutorial = false;
+  kc.Start();
+  auto& clock = *kc.h.component<LevelTimer>("LevelTimer");
+  ServeCustomer(kc, 1);
+  EXPECT_FALSE(LevelGenerator::gameActive) << "the clocks wait for the player";
+  EXPECT_EQ(kc.State("TipsTutorialHolder"), "TipsTutorialArriving");
+  EXPECT_EQ(kc.h.run(std::string("exists ") + kTips + "/#0/ArrowTips"), "ok 1");
+  const float held = clock.counterTime;
+  kc.h.seconds(3);
+  EXPECT_FLOAT_EQ(clock.counterTime, held);
+  EXPECT_EQ(kc.h.run(std::string("tap ") + kTips + "/#0"), "ok");
+  EXPECT_TRUE(LevelGenerator::gameActive);
+  EXPECT_TRUE(LevelGenerator::tipsTutorial);
+  EXPECT_EQ(kc.State("TipsTutorialHolder"), "TipsTutorialDeparting");
+  kc.h.seconds(2.05);
+  EXPECT_LE(clock.counterTime, held - 2.f) << "the clock runs again";
+  EXPECT_EQ(kc.h.run("exists ArrowTips"), "ok 0");
+  // The second tip neither pauses nor gets an arrow.
+  ServeCustomer(kc, 0);
+  EXPECT_TRUE(LevelGenerator::gameActive);
+  EXPECT_EQ(kc.h.run("exists ArrowTips"), "ok 0");
+}
+
+}  // namespace
+}  // namespace game::test
