@@ -89,7 +89,17 @@ std::shared_ptr<AnimatorController> parse_controller(const pugi::xml_node& node,
 // assets/animations/NAME.xml, cached; null with `error` when missing or broken.
 std::shared_ptr<const AnimatorController> load_controller(const std::string& name, std::string& error);
 
-// "FILE:LINE" for an offset into `text`.
+// Line numbers of offsets into one text, for messages ("FILE:LINE").
+class LineIndex {
+ public:
+  explicit LineIndex(const std::string& text);
+  int line(ptrdiff_t offset) const;
+
+ private:
+  std::vector<size_t> starts_;
+};
+
+// "FILE:LINE" for an offset into `text` (builds a LineIndex: use one for many places).
 std::string place(const std::string& source, const std::string& text, ptrdiff_t offset);
 
 }  // namespace sh

@@ -30,12 +30,19 @@ std::string AnimatorController::state_names() const {
   return out;
 }
 
+LineIndex::LineIndex(const std::string& text) {
+  starts_.push_back(0);
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') starts_.push_back(i + 1);
+}
+
+int LineIndex::line(ptrdiff_t offset) const {
+  const size_t at = static_cast<size_t>(std::max<ptrdiff_t>(0, offset));
+  return static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), at) - starts_.begin());
+}
+
 std::string place(const std::string& source, const std::string& text, ptrdiff_t offset) {
-  int line = 1;
-  const ptrdiff_t end = std::min<ptrdiff_t>(offset, static_cast<ptrdiff_t>(text.size()));
-  for (ptrdiff_t i = 0; i < end; ++i)
-    if (text[static_cast<size_t>(i)] == '\n') ++line;
-  return source + ":" + std::to_string(line);
+  return source + ":" + std::to_string(LineIndex(text).line(offset));
 }
 
 namespace {
@@ -120,7 +127,8 @@ bool parse_conditions(const std::string& s, std::vector<std::pair<std::string, b
 
 std::shared_ptr<AnimatorController> parse_controller(const pugi::xml_node& node, const std::string& source,
                                                      const std::string& text, std::string& error) {
-  auto at = [&](const pugi::xml_node& n) { return place(source, text, n.offset_debug()); };
+  const LineIndex lines(text);
+  auto at = [&](const pugi::xml_node& n) { return source + ":" + std::to_string(lines.line(n.offset_debug())); };
   auto c = std::make_shared<AnimatorController>();
   c->name = node.attribute("name").value();
   if (c->name.empty()) { error = at(node) + ": <controller> needs a name"; return nullptr; }

@@ -61,15 +61,13 @@ struct Parser {
   Template& out;
   std::string error;
 
-  std::string at(const pugi::xml_node& n) const { return place(source, text, n.offset_debug()); }
+  LineIndex lines;
+  std::string at(const pugi::xml_node& n) const { return source + ":" + std::to_string(lines.line(n.offset_debug())); }
   bool fail(const pugi::xml_node& n, const std::string& what) {
     if (error.empty()) error = at(n) + ": " + what;
     return false;
   }
-  int line_of(const pugi::xml_node& n) const {
-    const std::string p = at(n);
-    return std::atoi(p.c_str() + p.rfind(':') + 1);
-  }
+  int line_of(const pugi::xml_node& n) const { return lines.line(n.offset_debug()); }
 
   std::shared_ptr<const AnimatorController> controller(const std::string& name) {
     if (auto it = out.controllers.find(name); it != out.controllers.end()) return it->second;
@@ -281,7 +279,7 @@ std::shared_ptr<const Template> parse_document(const std::string& text, const st
   auto tmpl = std::make_shared<Template>();
   tmpl->name = root.attribute("name").value();
   tmpl->source = source;
-  Parser p{source, text, *tmpl, {}};
+  Parser p{source, text, *tmpl, {}, LineIndex(text)};
   if (!p.controllers_and_templates(root)) {
     error = p.error;
     return nullptr;
