@@ -35,6 +35,7 @@ void MenuManager::bind(sh::ClassBinder<MenuManager>& b) {
   b.field("canEscape", &MenuManager::canEscape);
   b.field("Siva", &MenuManager::Siva);
   b.field("timePopUp", &MenuManager::timePopUp);
+  b.field("disabledObjects", &MenuManager::disabledObjects);
   b.static_field("popupType", &popupType);
 }
 
@@ -131,6 +132,28 @@ sh::Object* MenuManager::Below(const char* root, const char* name) {
 
 void MenuManager::ClosePopUpNamed(const char* root, const char* name) {
   if (sh::Object* o = Below(root, name)) ClosePopUpMenu(o);
+}
+
+void MenuManager::start() {
+  ++GlobalVariables::numberOfStart;
+  const std::string& scene = sh::active_scene_name();
+  if (scene == "MainScene") {
+    popupType = 1;
+    Sound("Play_MenuMusic");
+  } else if (scene == "GamePlay") {
+    popupType = 0;
+    Sound("Play_GameplayMusic");
+  }
+  if (!disabledObjects.empty()) {
+    sh::log("disabledObjects.Length " + std::to_string(disabledObjects.size()));
+    for (sh::Object* o : disabledObjects)
+      if (o) o->set_active(false);
+  }
+  if (currentMenu) {
+    sh::Object* first = currentMenu;
+    currentMenu = nullptr;
+    ShowMenu(first);
+  }
 }
 
 void MenuManager::update() { HandleBackKey(); }

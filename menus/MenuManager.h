@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/types.h"
@@ -18,6 +19,9 @@ class MenuManager : public sh::Component {
   SH_COMPONENT(MenuManager)
   static void bind(sh::ClassBinder<MenuManager>& b);
 
+  // The scene's music and back-key state, the objects switched off at start and the
+  // scene's first menu. (The main menu's counters and offers arrive with the main menu.)
+  void start() override;
   void update() override;
 
   void ShowMenu(sh::Object* menu);
@@ -48,6 +52,7 @@ class MenuManager : public sh::Component {
   bool canEscape = true;
   sh::Color Siva{0.5f, 0.5f, 0.5f, 1.f};
   float timePopUp = 1.2f;
+  std::vector<sh::Object*> disabledObjects;
 
   static inline int popupType = 1;
 
