@@ -418,7 +418,7 @@ def customer():
                     stretch=True),
                 size=(320, 320))
     figure = inst("CustomerFigure", "AnimationHolder",
-                  animator("Customer", state="CharacterHappyDeparting"),
+                  animator("Customer", state="CharacterOffStage"),
                   set_("Body/Head", smoke),
                   scale=0.8)
     return obj("CharacterHolder",
@@ -620,6 +620,7 @@ def popup_message():
 
 
 def popup_pause():
+    """The pause pop-up: resume, restart, home, and the sound settings below them."""
     content = obj("ContentHolder",
                   pill("ButtonResume", "RESUME", sprite="ui/pill_green", pos=(0, 120), size=(400, 120),
                        clicks=(menus("ClosePopUpMenu", f"{POPUPS}/PopUpPause"), clock("SetGameActive"),
@@ -628,8 +629,38 @@ def popup_pause():
                        clicks=(leave("restart"),)),
                   pill("ButtonHome", "HOME", pos=(0, -160), size=(400, 120), label_color=PANEL_TEXT,
                        clicks=(leave("home"),)),
-                  pos=(0, -20), size=(600, 500))
-    return panel_frame("PopUpPause", [header("TextHeader", "PAUSED", y=290, width=440), content], size=(600, 720))
+                  pos=(0, 100), size=(600, 500))
+    return panel_frame("PopUpPause", [header("TextHeader", "PAUSED", y=380, width=440), content, sound_settings()],
+                       size=(600, 900))
+
+
+SETTINGS = f"{POPUPS}/PopUpPause/AnimationHolder/Body/SettingsHolder"
+
+
+def sound_settings():
+    """The effects and music toggles. Each toggle's off-marker ("SoundOnOff",
+    "MusicOnOff") is a red cross on its corner, hidden here; SoundSettings shows it while
+    that channel is off. The panel's component starts when the pause pop-up first opens."""
+    def toggle(name, label, marker, op, x):
+        return pill(name, label, pos=(x, -30), size=(250, 110), label_color=PANEL_TEXT, label_size=40,
+                    clicks=(click(op, target=SETTINGS, component="SoundSettings"),)).add(
+            obj(marker, image("ui/wrong", enabled=False), pos=(104, 38), size=(72, 72)))
+    return obj("SettingsHolder",
+               component("SoundSettings"),
+               obj("Rule", image(None, color="#b07a4860"), pos=(0, 78), size=(500, 4)),
+               panel_text("Caption", "Sound", (0, 40), (500, 50), tsize=32, color="#8a5a3a"),
+               toggle("ButtonSound", "EFFECTS", "SoundOnOff", "SoundOnOff", -135),
+               toggle("ButtonMusic", "MUSIC", "MusicOnOff", "MusicOnOff", 135),
+               pos=(0, -270), size=(560, 200))
+
+
+def fps_label():
+    """The frame rate in the top left corner, over everything; drawn only when the game
+    is asked to show it (the class-level FPS_Counter.show)."""
+    return obj("FPSCounter",
+               text("", size=28, align="left", best_fit=False, outline=INK, outline_width=3),
+               component("FPS_Counter"),
+               anchor=(0, 1), pivot=(0, 1), pos=(14, -4), size=(220, 40))
 
 
 def results(prefix, label_color=PANEL_TEXT):
@@ -764,7 +795,8 @@ def scene():
         comment("The game state must exist before the kitchen is created: the first object."),
         obj("GameServicesLoader", component("GameServicesLoader"), size=(0, 0)),
         level_generator(),
-        obj("Canvas", component("MenuManager"), obj("MainMenu", kitchen, stretch=True), popups, stretch=True),
+        obj("Canvas", component("MenuManager"), obj("MainMenu", kitchen, stretch=True), popups, fps_label(),
+            stretch=True),
     ])
     return root
 
