@@ -168,6 +168,13 @@ void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox
   }
 }
 
+// A picture that could not be loaded shows as a magenta box with a dark centre, so a
+// missing asset is seen at once instead of leaving a hole.
+void SdlRenderer::draw_missing(const Affine& m, float hw, float hh) {
+  quad(renderer_, nullptr, m, -hw, -hh, hw, hh, 0, 0, 1, 1, SDL_Color{255, 0, 255, 255});
+  quad(renderer_, nullptr, m, -hw * 0.5f, -hh * 0.5f, hw * 0.5f, hh * 0.5f, 0, 0, 1, 1, SDL_Color{60, 0, 60, 255});
+}
+
 void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
   const Image& im = *p.object->image();
   Color c = im.color;
@@ -178,14 +185,20 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
   SDL_Texture* tex = nullptr;
   if (!im.sprite.empty()) {
     float nw = 0, nh = 0;
-    if (!sprites_.natural_size(im.sprite.name, nw, nh)) return;
+    if (!sprites_.natural_size(im.sprite.name, nw, nh)) {
+      draw_missing(m, hw, hh);
+      return;
+    }
     if (im.preserve_aspect && nw > 0 && nh > 0) {
       const float aspect = nw / nh;
       if (std::fabs(hw) / std::fabs(hh) > aspect) hw = std::copysign(std::fabs(hh) * aspect, hw);
       else hh = std::copysign(std::fabs(hw) / aspect, hh);
     }
     const Picture* pic = sprites_.get(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y());
-    if (!pic) return;
+    if (!pic) {
+      draw_missing(m, hw, hh);
+      return;
+    }
     tex = pic->texture;
   }
   const float fill = im.fill_amount();

@@ -71,6 +71,7 @@ class SdlRenderer final : public RenderBackend {
 
   void simulate(const std::vector<Placed>& placed, const World& world);
   void draw_placed(const std::vector<Placed>& placed, const Letterbox& box);
+  void draw_missing(const Affine& m, float hw, float hh);
   void draw_image(const Placed& p, const Affine& to_window);
   void draw_text(const Placed& p, const Affine& to_window, float scale);
   void draw_particles(const Placed& p, const Affine& to_window);

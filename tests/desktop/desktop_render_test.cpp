@@ -268,7 +268,7 @@ TEST(DesktopRender, PngSpritesAndPreservedAspect) {
   EXPECT_TRUE(is(off.at(0, -300 - 150), kBlack));
 }
 
-TEST(DesktopRender, MissingSpriteIsLoggedOnceAndSkipped) {
+TEST(DesktopRender, MissingSpriteIsLoggedOnceAndShownAsAPlaceholder) {
   LogCapture log;
   Harness h;
   h.load_text(scene("<object name=\"X\" size=\"400,400\"><image sprite=\"no/such\"/></object>"));
@@ -276,7 +276,9 @@ TEST(DesktopRender, MissingSpriteIsLoggedOnceAndSkipped) {
   off.draw(h.world());
   off.draw(h.world());
   EXPECT_EQ(log.count("sprite 'no/such' not found"), 1);
-  EXPECT_TRUE(is(off.at(0, 0), kBlack));
+  EXPECT_TRUE(is(off.at(150, 150), Rgb{255, 0, 255})) << "a magenta box where the picture should be";
+  EXPECT_TRUE(is(off.at(0, 0), Rgb{60, 0, 60}));
+  EXPECT_TRUE(is(off.at(300, 300), kBlack)) << "only inside its rectangle";
 }
 
 std::string labels_scene(int n) {
