@@ -1,0 +1,71 @@
+// Boosts bought in the goal pop-up: price, not enough coins, one purchase per level, the
+// bought mark and the analytics line of a build without the Android activity.
+#include <gtest/gtest.h>
+
+#include "platform/prefs.h"
+#include "tests/kitchen/kitchen_fixture.h"
+
+namespace game::test {
+namespace {
+
+TEST(Boosts, BoughtWithExactlyThePriceRefusedBelowItAndOnlyOnce) {
+  struct Case {
+    const char* op;
+    int price, slot;
+    const char* analytics;
+  };
+  const Case cases[] = {{"ActivateHintPowerUp", 1000, 0, "HintPower"},
+                        {"ActivateTipMasterPowerUp", 1500, 1, "TipMasterPower"},
+                        {"ActivateHappyTimePowerUp", 800, 2, "HappyTimePower"}};
+  auto flag = [](int slot) {
+    return slot == 0 ? LevelGenerator::hintsPowerActive
+           : slot == 1 ? LevelGenerator::tipsMasterPowerActive
+                       : LevelGenerator::happyTimePowerActive;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    Kitchen kc(1, 60);
+    const std::string call = std::string("call LevelGenerator LevelGenerator ") + c.op;
+    const std::string bought_mark = "PowerslHolder/#" + std::to_string(c.slot) + "/#4";
+    GlobalVariables::coins = c.price - 1;
+    kc.h.run(call);
+    EXPECT_FALSE(flag(c.slot));
+    EXPECT_EQ(GlobalVariables::coins, c.price - 1);
+    EXPECT_EQ(kc.State("CoinsHolder"), "NotEnoughCoins");
+    GlobalVariables::coins = c.price;
+    sh::LogCapture log;
+    kc.h.run(call);
+    EXPECT_TRUE(flag(c.slot));
+    EXPECT_EQ(GlobalVariables::coins, 0);
+    EXPECT_EQ(kc.h.engine().prefs().get_int("coins", -1), 0) << "saved at once";
+    EXPECT_EQ(kc.h.run("active " + bought_mark), "ok 1");
+    EXPECT_TRUE(log.has(std::string("Error Contacting Android - ") + c.analytics + "! "));
+    // The goal pop-up's coin figure counts down to the balance.
+    kc.h.seconds(1.0);
+    EXPECT_EQ(kc.Text("NumberOfCoinsGoal"), "0");
+    GlobalVariables::coins = 5000;
+    kc.h.run(call);
+    EXPECT_EQ(GlobalVariables::coins, 5000) << "a boost is bought once per level";
+  }
+}
+
+TEST(Boosts, HintsMarkTheNextIngredientAndSideFood) {
+  Kitchen kc(1, 60);
+  GlobalVariables::coins = 1000;
+  kc.h.run("call LevelGenerator LevelGenerator ActivateHintPowerUp");
+  kc.Start();
+  kc.SetOrder({1, 7, 2}, {3});
+  auto arrow = [&](const char* holder, int index) {
+    return kc.h.run(std::string("active ") + holder + "/#" + std::to_string(index) + "/#0/#0") == "ok 1";
+  };
+  EXPECT_TRUE(arrow("IngredientsHolder", 0));
+  EXPECT_TRUE(arrow("SideFoodsHolder", 2));
+  kc.TapIngredient(1);
+  EXPECT_FALSE(arrow("IngredientsHolder", 0));
+  EXPECT_TRUE(arrow("IngredientsHolder", 6));
+  kc.TapSide(2);
+  EXPECT_FALSE(arrow("SideFoodsHolder", 2));
+}
+
+}  // namespace
+}  // namespace game::test
