@@ -36,7 +36,8 @@ void usage() {
       "  --set CLASS.FIELD=VALUE  set a class-level field before the first scene loads\n"
       "                      (for example --set GlobalVariables.currentLevel=12)\n"
       "  --log FILE          write the log to FILE instead of standard error\n"
-      "  --quiet             log warnings and errors only");
+      "  --quiet             log warnings and errors only\n"
+      "  --fps               show the frame rate in a corner");
 }
 
 bool scene_exists(const std::string& name) {
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
       else if (a == "--log") sh::set_log_file(value("a file name"));
       else if (a == "--set") settings.push_back(value("CLASS.FIELD=VALUE"));
       else if (a == "--quiet") sh::set_log_quiet(true);
+      else if (a == "--fps") settings.push_back("FPS_Counter.show=1");
       else if (a == "--help" || a == "-h") { usage(); return 0; }
       else { std::fprintf(stderr, "stackhouse: unknown option '%s' (see --help)\n", a.c_str()); return 2; }
     } catch (const std::exception&) {
