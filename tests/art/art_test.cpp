@@ -11,6 +11,7 @@
 
 #include "engine/animation_data.h"
 #include "engine/scene_file.h"
+#include "kitchen/CharacterChanger.h"
 
 namespace sh {
 namespace {
@@ -45,15 +46,9 @@ std::vector<std::string> sprite_names() {
   return out;
 }
 
-const std::vector<std::string> kFigureImages = {
-    "head", "body", "neck", "upperArmLeft", "upperArmRight", "lowerArmLeft", "lowerArmRight", "handLeft",
-    "handLeft2", "handRight", "handRight2", "legRight", "legLeft", "EyeRightWhiteNormal", "EyeBallRightNormal",
-    "EyeRightOutlineNormal", "EyeClosedRight1Normal", "EyeClosedRight2Normal", "EyeRightWhiteMad",
-    "EyeBallRightMad", "EyeRightOutlineMad", "EyeBrowRightMad", "EyeBagRightMad", "EyeLeftWhiteNormal",
-    "EyeBallLeftNormal", "EyeLeftOutlineNormal", "EyeClosedLeft1Normal", "EyeClosedLeft2Normal",
-    "EyeLeftWhiteMad", "EyeBallLeftMad", "EyeLeftOutlineMad", "EyeBrowLeftMad", "EyeBagLeftMad", "mouthSad",
-    "mouthNormal", "mouthMad", "mouthHappy", "nose", "shadowBig", "shadowSmallLeft", "shadowSmallRight",
-    "downAccessory", "upAccessory"};
+// The figure's 43 image elements, as the customer's appearance dresses them.
+const std::vector<std::string> kFigureImages(game::CharacterChanger::FigurePartNames().begin(),
+                                             game::CharacterChanger::FigurePartNames().end());
 
 // What SDL2_image's SVG reader draws; anything else (text, filters, masks, CSS) is lost.
 const std::set<std::string> kDrawable = {"svg", "defs", "g", "path", "rect", "circle", "ellipse", "polygon",
