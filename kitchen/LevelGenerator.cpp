@@ -727,19 +727,8 @@ void LevelGenerator::ClickedSideFood(int i) {
   }
   const int s = i + 1;
   auto due = std::find(sideFoodOrders.begin(), sideFoodOrders.end(), s);
-  if (due == sideFoodOrders.end()) {
-    if (GlobalVariables::GameplayMode == 2) CallKitchen("LevelTimer", "LevelTimer", "AddOrRemoveTime", -2);
-    if (CorrectHolder) SetSprite(CorrectHolder->child(1), IncorectSprite);
-    Sound("Play_WrongIngredient");
-    PlayAnim(CorrectHolder, "CorrectArrival");
-    mealPrice = 0;
-    currentSideOrder = 0;
-    if (numberofMainMealOrders == 1) {
-      if (currentIndexOfIngredient < static_cast<int>(ingredientsList.size()))
-        SetHint(hintHolder, ingredientsList[static_cast<size_t>(currentIndexOfIngredient)] - 1, false);
-      ResetMainFood();
-    }
-    if (numberOfSideFoodOrders > 0) ResetSideFood();
+  if (due == sideFoodOrders.end()) {  // not ordered, or already served
+    WrongTap();
     return;
   }
   sideFoodOrders.erase(due);
