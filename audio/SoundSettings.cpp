@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/scene.h"
 
 namespace game {
 namespace {
@@ -64,13 +65,21 @@ void SoundSettings::SoundOnOff() {
 
 void SoundSettings::MusicOnOff() {
   if (SoundManager::musicOn == 1) {
-    // Stopped while the switch is still on, or the stop would do nothing.
-    if (SoundManager* m = Manager()) m->Stop_MenuMusic();
+    // Stopped while the switch is still on, or the stop would do nothing. Both musics:
+    // in the kitchen it is the gameplay music that plays.
+    if (SoundManager* m = Manager()) {
+      m->Stop_MenuMusic();
+      m->Stop_GameplayMusic();
+    }
     SoundManager::musicOn = 0;
     ShowMarker(Marker("MusicOnOff"), true);
   } else {
     SoundManager::musicOn = 1;
-    if (SoundManager* m = Manager()) m->Play_MenuMusic();
+    // The music of the scene the player is in.
+    if (SoundManager* m = Manager()) {
+      if (sh::active_scene_name() == "GamePlay") m->Play_GameplayMusic();
+      else m->Play_MenuMusic();
+    }
     ShowMarker(Marker("MusicOnOff"), false);
   }
   SoundManager::SaveSwitches();

@@ -1,0 +1,114 @@
+// The game from its first scene, through the program's console: the intro hands over to
+// the splash screen; the loading scene opens the kitchen on level 1, which is played to a
+// win by reading each order and tapping the counter; the win is saved, and the win
+// menu's next button closes the curtain and comes back through the loading scene with
+// level 2.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine/harness.h"
+#include "tests/support/console_process.h"
+
+namespace game::test {
+namespace {
+
+std::vector<int> Numbers(const std::string& answer) {
+  std::vector<int> out;
+  std::stringstream ss(answer.size() > 3 ? answer.substr(3) : "");
+  std::string item;
+  while (std::getline(ss, item, '|'))
+    if (!item.empty()) out.push_back(std::stoi(item));
+  return out;
+}
+
+class Game {
+ public:
+  Game() : process_({"--seed", "11", "--data-dir", dir_.path().string()}) {}
+  std::string operator()(const std::string& c) { return process_(c); }
+
+  // Runs the game in steps of `step` seconds until `command` answers `answer`, for at
+  // most `most` seconds of game time; true when it did.
+  bool WaitFor(const std::string& command, const std::string& answer, double most, double step = 0.1) {
+    for (double t = 0; t <= most; t += step) {
+      if (process_(command) == answer) return true;
+      process_("wait " + std::to_string(step));
+    }
+    return process_(command) == answer;
+  }
+
+  // Plays the running level until its clock ends: each order's side foods and layers in
+  // order, then any tip on the counter (the first level's tip lesson waits for that
+  // tap). Returns how many orders were served.
+  int PlayToTheEnd() {
+    int served = 0;
+    for (int guard = 0; guard < 400; ++guard) {
+      if (process_("get-static LevelGenerator gameActive") == "ok 0" &&
+          process_("get LevelTimer LevelTimer counterTime") == "ok 0")
+        break;
+      const auto burger = Numbers(process_("get LevelGenerator LevelGenerator ingredientsList"));
+      const auto sides = Numbers(process_("get LevelGenerator LevelGenerator sideFoodOrders"));
+      bool all_taken = !burger.empty() || !sides.empty();
+      for (int s : sides) all_taken &= process_("tap SideFoodsHolder/#" + std::to_string(s - 1) + "/#0") == "ok";
+      for (int n : burger) all_taken &= process_("tap IngredientsHolder/#" + std::to_string(n - 1) + "/#0") == "ok";
+      served += all_taken;
+      process_("tap Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips/#0");
+      process_("wait 1.1");
+    }
+    return served;
+  }
+
+ private:
+  sh::test::TempDir dir_;
+  ConsoleProcess process_;
+};
+
+TEST(GameFlow, FromTheIntroThroughAWonLevelToTheNextLevel) {
+  Game game;
+  ASSERT_EQ(game("scene"), "ok Intro");
+  ASSERT_TRUE(game.WaitFor("scene", "ok Splash", 5.0)) << "the intro hands over to the splash screen";
+  EXPECT_EQ(game("pref-get appStartedNumber"), "ok int 1");
+
+  // The main menu is not part of the game yet: choose level 1 as it would, and open the
+  // loading scene it would show.
+  ASSERT_EQ(game("set-static GlobalVariables SceneToLoad 1"), "ok");
+  ASSERT_EQ(game("set-static GlobalVariables currentLevel 1"), "ok");
+  ASSERT_EQ(game("load LoadingGamePlayScene"), "ok");
+  EXPECT_EQ(game("scene"), "ok LoadingGamePlayScene");
+  ASSERT_TRUE(game.WaitFor("scene", "ok GamePlay", 2.0)) << "one second in the loading scene";
+
+  // The start pop-up shows the level's goal; play starts from it.
+  ASSERT_TRUE(game.WaitFor("anim Canvas/PopUps/PopUpGoal", "ok Open 1", 3.0));
+  EXPECT_EQ(game("text TextHeaderGoalLevel"), "ok LEVEL 1");
+  ASSERT_EQ(game("tap PopUpGoal/AnimationHolder/Body/ButtonPlay"), "ok");
+  ASSERT_TRUE(game.WaitFor("get-static LevelGenerator gameActive", "ok 1", 3.0));
+
+  const int served = game.PlayToTheEnd();
+  EXPECT_GT(served, 10);
+  ASSERT_TRUE(game.WaitFor("active Canvas/PopUps/WinMenu", "ok 1", 2.0)) << "served " << served << " orders";
+  EXPECT_EQ(game("get-static LevelGenerator winGame"), "ok 1");
+  EXPECT_EQ(game("pref-get tutorialPassed"), "ok int 1") << "the first level teaches the game once";
+  // Level 1 won with one to three stars, level 2 open, the rest of the world locked.
+  const std::string record = game("pref-get AllLevels");
+  EXPECT_TRUE(std::regex_search(record, std::regex("^ok string [123]!0!-1!-1!"))) << record;
+
+  ASSERT_TRUE(game.WaitFor("anim Canvas/PopUps/WinMenu", "ok Open 1", 1.0));
+  ASSERT_EQ(game("tap Canvas/PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonNext"),
+            "ok");
+  EXPECT_EQ(game("get-static GlobalVariables currentLevel"), "ok 2");
+  EXPECT_EQ(game("active Canvas/PopUps/LoadingHolder"), "ok 1") << "the curtain comes down";
+  ASSERT_TRUE(game.WaitFor("scene", "ok LoadingGamePlayScene", 1.0));
+  ASSERT_TRUE(game.WaitFor("scene", "ok GamePlay", 2.0));
+  EXPECT_EQ(game("get-static GlobalVariables currentLevel"), "ok 2");
+  EXPECT_EQ(game("get-static GlobalVariables GameplayMode"), "ok 1");
+  ASSERT_TRUE(game.WaitFor("anim Canvas/PopUps/PopUpGoal", "ok Open 1", 3.0)) << "a new visit, a new start pop-up";
+  EXPECT_EQ(game("text TextHeaderGoalLevel"), "ok LEVEL 2");
+  EXPECT_EQ(game("get-static LevelGenerator score"), "ok 0");
+  EXPECT_EQ(game("quit"), "ok");
+}
+
+}  // namespace
+}  // namespace game::test
