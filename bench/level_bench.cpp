@@ -9,13 +9,15 @@
 #include "engine/engine.h"
 #include "kitchen/LevelGenerator.h"
 #include "kitchen/LevelTimer.h"
+#include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "state/GlobalVariables.h"
 
 namespace {
 
-// Taps the next item the order asks for, one tap every `pace` frames.
+// Collects a tip lying on the counter, or taps the next item the order asks for: one tap
+// every `pace` frames.
 struct ScriptedPlayer {
   int pace = 12;  // a tap every 0.2 s
   int wait = 0;
@@ -28,7 +30,12 @@ struct ScriptedPlayer {
     auto* k = holder ? holder->get_component<game::LevelGenerator>() : nullptr;
     if (!k || !game::LevelGenerator::gameActive) return;
     sh::Object* button = nullptr;
-    if (!k->sideFoodOrders.empty() && !k->sideFoodChecked) {
+    sh::Object* tips = sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips");
+    sh::Object* tip = tips && tips->child_count() > 0 ? tips->child(0) : nullptr;
+    if (tip && tip->button() && tip->button()->interactable && tip->child(0) && tip->child(0)->animator() &&
+        tip->child(0)->animator()->current_state() == "TipsArriving") {
+      button = tip;  // collect the tip first, as a player would
+    } else if (!k->sideFoodOrders.empty() && !k->sideFoodChecked) {
       button = sh::Console::resolve("SideFoodsHolder/#" + std::to_string(k->sideFoodOrders.front() - 1) + "/#0");
     } else if (!k->mainFoodFoodChecked && k->currentIndexOfIngredient < static_cast<int>(k->ingredientsList.size())) {
       const int n = k->ingredientsList[static_cast<size_t>(k->currentIndexOfIngredient)];
@@ -69,6 +76,7 @@ void BM_WholeLevelByScriptedPlayer(benchmark::State& state) {
       k->StartGame();
     }
     ScriptedPlayer player;
+    player.pace = static_cast<int>(state.range(1));
     // 60 s of clock after the 1.5 s start, then the end of the level.
     for (int f = 0; f < 60 * 64; ++f) {
       engine->frame();
@@ -83,7 +91,19 @@ void BM_WholeLevelByScriptedPlayer(benchmark::State& state) {
   state.counters["score"] = score;
   state.counters["taps"] = taps;
 }
-BENCHMARK(BM_WholeLevelByScriptedPlayer)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+// A quick player (a tap every 0.2 s) on the first and the last level.
+BENCHMARK(BM_WholeLevelByScriptedPlayer)
+    ->Args({1, 12})
+    ->Args({60, 12})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+// What a steady player (a tap every 0.4 s, no mistakes) earns across the levels: the
+// figures the level goals are set against.
+BENCHMARK(BM_WholeLevelByScriptedPlayer)
+    ->ArgsProduct({{1, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60}, {24}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -51,8 +51,11 @@ def texts(kind, what, world):
 
 
 def goal(level):
-    # 30 on the tutorial level, rising to 160 on level 60.
-    return 30 + round((level - 1) * 130 / 59)
+    # 70 on the tutorial level, rising to 240 on level 60. Set against what a steady
+    # player without mistakes (a tap every 0.4 s, tips collected) earns in the 60 s of a
+    # level (build/level_bench): about 290 on level 1 and 400 on level 60, so three stars
+    # (more than 1.3 times the goal) stay within reach to the end.
+    return 70 + round((level - 1) * 170 / 59)
 
 
 def levels_xml():
