@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bot.h"
 #include "app/game_registry.h"
 #include "engine/console.h"
 #include "engine/engine.h"
@@ -14,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
+#include "state/GlobalVariables.h"
 
 #ifdef STACKHOUSE_HAS_SDL
 #include "engine/sdl/desktop.h"
@@ -37,7 +39,9 @@ void usage() {
       "                      (for example --set GlobalVariables.currentLevel=12)\n"
       "  --log FILE          write the log to FILE instead of standard error\n"
       "  --quiet             log warnings and errors only\n"
-      "  --fps               show the frame rate in a corner");
+      "  --fps               show the frame rate in a corner\n"
+      "  --bot               play one level of the kitchen by itself and print what happened\n"
+      "                      (headless; choose the level with --set GlobalVariables.currentLevel=N)");
 }
 
 bool scene_exists(const std::string& name) {
@@ -51,6 +55,7 @@ bool scene_exists(const std::string& name) {
 int main(int argc, char** argv) {
   sh::EngineOptions opt;
   bool console_mode = false;
+  bool bot = false;
   std::string scene;
   long long frames = -1;
   std::string screenshot;
@@ -79,6 +84,7 @@ int main(int argc, char** argv) {
       else if (a == "--set") settings.push_back(value("CLASS.FIELD=VALUE"));
       else if (a == "--quiet") sh::set_log_quiet(true);
       else if (a == "--fps") settings.push_back("FPS_Counter.show=1");
+      else if (a == "--bot") bot = true;
       else if (a == "--help" || a == "-h") { usage(); return 0; }
       else { std::fprintf(stderr, "stackhouse: unknown option '%s' (see --help)\n", a.c_str()); return 2; }
     } catch (const std::exception&) {
@@ -129,6 +135,13 @@ int main(int argc, char** argv) {
   sh::Engine engine(opt);
   sh::Console console(engine);
 
+  if (bot) {
+    if (!headless) {
+      std::fprintf(stderr, "stackhouse: --bot plays headless; add --headless\n");
+      return 2;
+    }
+    scene = "GamePlay";
+  }
   if (scene.empty()) scene = scene_exists("Intro") ? "Intro" : "Showcase";
   std::string error;
   if (!engine.world().load_now(scene, &error)) {
@@ -148,6 +161,18 @@ int main(int argc, char** argv) {
   if (!screenshot.empty()) {
     std::fprintf(stderr, "stackhouse: --screenshot needs the window (run without --headless)\n");
     return 2;
+  }
+  if (bot) {
+    const game::BotResult r = game::PlayLevel(engine, 24);
+    engine.quit();
+    if (!r.started) {
+      std::printf("bot: the level could not be set up (see the log)\n");
+      return 1;
+    }
+    std::printf("bot: level %d, mode %d: %s with %d coins (meals %d, tips %d) in %d taps\n",
+                game::GlobalVariables::currentLevel, game::GlobalVariables::GameplayMode,
+                r.won ? "won" : "not won", r.score, r.meals, r.tips, r.taps);
+    return 0;
   }
 
   if (console_mode) {

@@ -2,6 +2,10 @@
 // Attack run, played by reading the order and tapping the counter as a player would.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sstream>
 
 #include "tests/engine/harness.h"
@@ -93,6 +97,51 @@ TEST(ConsoleLevel, ATimeAttackRunEndsWithItsResult) {
   const std::string meals = run("get-static LevelGenerator mealEarningFinal");
   EXPECT_EQ(run("text TimeAttackFinalText"), meals);
   EXPECT_NE(meals, "ok 0");
+}
+
+// Runs the program with `args` and returns what it printed on standard output.
+std::string Output(const std::vector<std::string>& args, int& status) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    const int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, 0);
+    dup2(devnull, 2);
+    close(out[0]);
+    std::vector<std::string> all = {STACKHOUSE_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buf[1024];
+  ssize_t n;
+  while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  waitpid(pid, &status, 0);
+  return text;
+}
+
+TEST(ConsoleLevel, TheBotPlaysALevelByItself) {
+  sh::test::TempDir dir;
+  int status = 0;
+  const std::string out = Output({"--headless", "--bot", "--quiet", "--data-dir", dir.path().string(), "--set",
+                                  "GlobalVariables.currentLevel=12"},
+                                 status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  EXPECT_EQ(out.rfind("bot: level 12, mode 1: won with ", 0), 0u) << out;
+  // A level the table does not know is refused, with a non-zero status.
+  const std::string refused = Output({"--headless", "--bot", "--quiet", "--data-dir", dir.path().string(), "--set",
+                                      "GlobalVariables.currentLevel=99"},
+                                     status);
+  EXPECT_EQ(refused, "bot: the level could not be set up (see the log)\n");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }
 
 }  // namespace
