@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/prefs.h"
 #include "tests/engine/harness.h"
+#include "tests/support/console_process.h"
 
 namespace sh::test {
 namespace {
@@ -135,39 +136,6 @@ TEST(Console, BackKeyIsReleasedDuringTheNextFrameOnly) {
   EXPECT_FALSE(h.world().back_released());
 }
 
-// Runs the real program with `input` on its standard input; returns its standard output.
-std::string run_program(const std::vector<std::string>& args, const std::string& input, int& status) {
-  int in_pipe[2], out_pipe[2];
-  EXPECT_EQ(pipe(in_pipe), 0);
-  EXPECT_EQ(pipe(out_pipe), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in_pipe[0], 0);
-    dup2(out_pipe[1], 1);
-    const int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 2);
-    close(in_pipe[1]);
-    close(out_pipe[0]);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(in_pipe[0]);
-  close(out_pipe[1]);
-  ssize_t ignored = write(in_pipe[1], input.data(), input.size());
-  (void)ignored;
-  close(in_pipe[1]);
-  std::string out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(out_pipe[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-  close(out_pipe[0]);
-  waitpid(pid, &status, 0);
-  return out;
-}
-
 TEST(ConsoleProgram, AnswersOneLinePerCommandAndKeepsTheStore) {
   TempDir dir;
   std::filesystem::create_directories(dir.path() / "assets" / "scenes");
@@ -178,7 +146,7 @@ TEST(ConsoleProgram, AnswersOneLinePerCommandAndKeepsTheStore) {
   const std::vector<std::string> args = {STACKHOUSE_BINARY, "--headless", "--console", "--scene", "Small",
                                          "--assets", (dir.path() / "assets").string(), "--data-dir", data};
   int status = 0;
-  const std::string out = run_program(args,
+  const std::string out = game::test::RunProgram(args,
                                       "scene\n"
                                       "text Canvas/Title\n"
                                       "exists Canvas/Hidden\n"
@@ -203,12 +171,12 @@ TEST(ConsoleProgram, AnswersOneLinePerCommandAndKeepsTheStore) {
             "ok\n"
             "ok\n");
   // A second run finds what the first saved.
-  const std::string again = run_program(args, "pref-get coins\n", status);
+  const std::string again = game::test::RunProgram(args, "pref-get coins\n", status);
   EXPECT_EQ(again, "ok int 42\n");
   // A missing first scene is a clear failure, not a crash.
   std::vector<std::string> bad = args;
   bad[4] = "Missing";
-  run_program(bad, "", status);
+  game::test::RunProgram(bad, "", status);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }
 

@@ -9,15 +9,6 @@
 namespace game::test {
 namespace {
 
-std::vector<int> Numbers(const std::string& answer) {
-  std::vector<int> out;
-  std::string list = answer.size() > 3 ? answer.substr(3) : "";
-  std::stringstream ss(list);
-  std::string item;
-  while (std::getline(ss, item, '|'))
-    if (!item.empty()) out.push_back(std::stoi(item));
-  return out;
-}
 
 TEST(ConsoleKitchen, AWholeOrderIsServedInEachMode) {
   struct Case {
@@ -43,8 +34,8 @@ TEST(ConsoleKitchen, AWholeOrderIsServedInEachMode) {
       EXPECT_EQ(run("get LevelGenerator LevelGenerator championshipEndOrder"), "ok 1");
       continue;
     }
-    const std::vector<int> burger = Numbers(run("get LevelGenerator LevelGenerator ingredientsList"));
-    const std::vector<int> sides = Numbers(run("get LevelGenerator LevelGenerator sideFoodOrders"));
+    const std::vector<int> burger = ListNumbers(run("get LevelGenerator LevelGenerator ingredientsList"));
+    const std::vector<int> sides = ListNumbers(run("get LevelGenerator LevelGenerator sideFoodOrders"));
     ASSERT_FALSE(burger.empty() && sides.empty());
     for (int s : sides) EXPECT_EQ(run("tap SideFoodsHolder/#" + std::to_string(s - 1) + "/#0"), "ok");
     for (int n : burger) EXPECT_EQ(run("tap IngredientsHolder/#" + std::to_string(n - 1) + "/#0"), "ok");

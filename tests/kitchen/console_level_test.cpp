@@ -2,9 +2,7 @@
 // Attack run, played by reading the order and tapping the counter as a player would.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <sstream>
 
@@ -14,14 +12,6 @@
 namespace game::test {
 namespace {
 
-std::vector<int> Numbers(const std::string& answer) {
-  std::vector<int> out;
-  std::stringstream ss(answer.size() > 3 ? answer.substr(3) : "");
-  std::string item;
-  while (std::getline(ss, item, '|'))
-    if (!item.empty()) out.push_back(std::stoi(item));
-  return out;
-}
 
 struct LevelRun {
   explicit LevelRun(int mode, int level)
@@ -40,8 +30,8 @@ struct LevelRun {
       if (process("get-static LevelGenerator gameStarted") == "ok 1" && !active() &&
           process("get LevelTimer LevelTimer counterTime") == "ok 0")
         break;
-      const auto burger = Numbers(process("get LevelGenerator LevelGenerator ingredientsList"));
-      const auto sides = Numbers(process("get LevelGenerator LevelGenerator sideFoodOrders"));
+      const auto burger = ListNumbers(process("get LevelGenerator LevelGenerator ingredientsList"));
+      const auto sides = ListNumbers(process("get LevelGenerator LevelGenerator sideFoodOrders"));
       bool all_ok = true;
       for (int s : sides) all_ok &= process("tap SideFoodsHolder/#" + std::to_string(s - 1) + "/#0") == "ok";
       for (int n : burger) all_ok &= process("tap IngredientsHolder/#" + std::to_string(n - 1) + "/#0") == "ok";
@@ -99,47 +89,18 @@ TEST(ConsoleLevel, ATimeAttackRunEndsWithItsResult) {
   EXPECT_NE(meals, "ok 0");
 }
 
-// Runs the program with `args` and returns what it printed on standard output.
-std::string Output(const std::vector<std::string>& args, int& status) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    const int devnull = open("/dev/null", O_RDWR);
-    dup2(devnull, 0);
-    dup2(devnull, 2);
-    close(out[0]);
-    std::vector<std::string> all = {STACKHOUSE_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  std::string text;
-  char buf[1024];
-  ssize_t n;
-  while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-  close(out[0]);
-  waitpid(pid, &status, 0);
-  return text;
-}
-
 TEST(ConsoleLevel, TheBotPlaysALevelByItself) {
   sh::test::TempDir dir;
   int status = 0;
-  const std::string out = Output({"--headless", "--bot", "--quiet", "--data-dir", dir.path().string(), "--set",
+  const std::string out = RunProgram({STACKHOUSE_BINARY, "--headless", "--bot", "--quiet", "--data-dir", dir.path().string(), "--set",
                                   "GlobalVariables.currentLevel=12"},
-                                 status);
+                                     "", status);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
   EXPECT_EQ(out.rfind("bot: level 12, mode 1: won with ", 0), 0u) << out;
   // A level the table does not know is refused, with a non-zero status.
-  const std::string refused = Output({"--headless", "--bot", "--quiet", "--data-dir", dir.path().string(), "--set",
+  const std::string refused = RunProgram({STACKHOUSE_BINARY, "--headless", "--bot", "--quiet", "--data-dir", dir.path().string(), "--set",
                                       "GlobalVariables.currentLevel=99"},
-                                     status);
+                                         "", status);
   EXPECT_EQ(refused, "bot: the level could not be set up (see the log)\n");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }

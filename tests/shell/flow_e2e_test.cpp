@@ -16,14 +16,6 @@
 namespace game::test {
 namespace {
 
-std::vector<int> Numbers(const std::string& answer) {
-  std::vector<int> out;
-  std::stringstream ss(answer.size() > 3 ? answer.substr(3) : "");
-  std::string item;
-  while (std::getline(ss, item, '|'))
-    if (!item.empty()) out.push_back(std::stoi(item));
-  return out;
-}
 
 class Game {
  public:
@@ -49,8 +41,8 @@ class Game {
       if (process_("get-static LevelGenerator gameActive") == "ok 0" &&
           process_("get LevelTimer LevelTimer counterTime") == "ok 0")
         break;
-      const auto burger = Numbers(process_("get LevelGenerator LevelGenerator ingredientsList"));
-      const auto sides = Numbers(process_("get LevelGenerator LevelGenerator sideFoodOrders"));
+      const auto burger = ListNumbers(process_("get LevelGenerator LevelGenerator ingredientsList"));
+      const auto sides = ListNumbers(process_("get LevelGenerator LevelGenerator sideFoodOrders"));
       bool all_taken = !burger.empty() || !sides.empty();
       for (int s : sides) all_taken &= process_("tap SideFoodsHolder/#" + std::to_string(s - 1) + "/#0") == "ok";
       for (int n : burger) all_taken &= process_("tap IngredientsHolder/#" + std::to_string(n - 1) + "/#0") == "ok";

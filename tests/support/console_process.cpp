@@ -1,8 +1,11 @@
 #include "tests/support/console_process.h"
 
 #include <fcntl.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <sstream>
 
 namespace game::test {
 
@@ -61,6 +64,51 @@ int ConsoleProcess::finish() {
   out_ = -1;
   pid_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<int> ListNumbers(const std::string& answer) {
+  std::vector<int> out;
+  std::stringstream ss(answer.size() > 3 ? answer.substr(3) : "");
+  std::string item;
+  while (std::getline(ss, item, '|'))
+    if (!item.empty()) out.push_back(std::stoi(item));
+  return out;
+}
+
+std::string RunProgram(const std::vector<std::string>& args, const std::string& input, int& status) {
+  int in_pipe[2], out_pipe[2];
+  if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in_pipe[0], 0);
+    dup2(out_pipe[1], 1);
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    close(in_pipe[1]);
+    close(out_pipe[0]);
+    std::vector<std::string> all = args;
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(in_pipe[0]);
+  close(out_pipe[1]);
+  // The program may end without reading its input: a broken pipe is not the test's end.
+  signal(SIGPIPE, SIG_IGN);
+  if (!input.empty()) {
+    ssize_t ignored = write(in_pipe[1], input.data(), input.size());
+    (void)ignored;
+  }
+  close(in_pipe[1]);
+  std::string out;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(out_pipe[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  close(out_pipe[0]);
+  waitpid(pid, &status, 0);
+  return out;
 }
 
 }  // namespace game::test

@@ -27,4 +27,11 @@ class ConsoleProcess {
   std::string buffer_;
 };
 
+// The numbers of a list answer ("ok 1|5|3|2" gives 1, 5, 3, 2).
+std::vector<int> ListNumbers(const std::string& answer);
+
+// Runs the program with `args`, `input` on its standard input; returns what it printed on
+// standard output and sets `status` as waitpid gives it.
+std::string RunProgram(const std::vector<std::string>& args, const std::string& input, int& status);
+
 }  // namespace game::test
