@@ -214,14 +214,15 @@ std::shared_ptr<AnimatorController> parse_controller(const pugi::xml_node& node,
 }
 
 std::shared_ptr<const AnimatorController> load_controller(const std::string& name, std::string& error) {
+  // Cached by file, so a change of the assets folder (tests) never returns another's.
   static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
-  if (auto it = cache.find(name); it != cache.end()) return it->second;
   for (char ch : name)
     if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-')) {
       error = "no animator controller named '" + name + "'";
       return nullptr;
     }
   const std::string path = assets_dir() + "/animations/" + name + ".xml";
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": no such animator controller file";
@@ -242,7 +243,7 @@ std::shared_ptr<const AnimatorController> load_controller(const std::string& nam
     return nullptr;
   }
   auto c = parse_controller(node, path, text, error);
-  if (c) cache[name] = c;
+  if (c) cache[path] = c;
   return c;
 }
 

@@ -531,19 +531,21 @@ std::shared_ptr<const Template> parse_template_file(const std::string& path, std
 }
 
 std::shared_ptr<const Template> load_template(std::string_view name) {
+  // Cached by file, so a change of the assets folder (tests) never returns another's.
   static std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
-  if (auto it = cache.find(name); it != cache.end()) return it->second;
   if (!valid_name(name)) {
     log_error("no template named '" + std::string(name) + "'");
     return nullptr;
   }
+  const std::string path = assets_root() + "/templates/" + std::string(name) + ".xml";
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
   std::string error;
-  auto t = parse_template_file(assets_root() + "/templates/" + std::string(name) + ".xml", error);
+  auto t = parse_template_file(path, error);
   if (!t) {
     log_error(error);
     return nullptr;
   }
-  cache[std::string(name)] = t;
+  cache[path] = t;
   return t;
 }
 
