@@ -9,6 +9,7 @@
 
 #include "app/bot.h"
 #include "app/game_registry.h"
+#include "app/keyboard.h"
 #include "engine/console.h"
 #include "engine/engine.h"
 #include "engine/scene_file.h"
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
     d.frames = frames;
     d.screenshot = screenshot;
     d.console = console_mode;
+    sh::install_keyboard_shortcuts();
     return sh::run_desktop(engine, console, d);
   }
 #endif
