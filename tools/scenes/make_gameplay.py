@@ -509,7 +509,7 @@ def tray():
                  animator("Tray"),
                  obj("Tray", image("world1/decor/tray"), size=(640, 136)),
                  obj("Plate", image("world1/decor/plate"), animator("Plate"), pos=(-110, 14), size=(350, 76)),
-                 obj("DeliveryHolder", *burger_slots, pos=(-110, 134), size=(248, 216)),
+                 obj("DeliveryHolder", *burger_slots, pos=(-110, 168), size=(248, 284)),
                  obj("DeliverySideFoodHolder", *side_slots, pos=(190, 44), size=(210, 58)),
                  obj("CorrectHolder",
                      animator("Correct"),
