@@ -126,7 +126,10 @@ class Program {
  public:
   Program(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
           const std::filesystem::path& log, bool console) {
-    std::vector<std::string> full = {xvfb(), "-a", "-s", "-screen 0 1280x1024x24", STACKHOUSE_BINARY};
+    // Tests run side by side: each starts its search for a free display number at its
+    // own place, so two servers do not race for the same one.
+    const std::string first_display = std::to_string(100 + getpid() % 800);
+    std::vector<std::string> full = {xvfb(), "-a", "-n", first_display, "-s", "-screen 0 1280x1024x24", STACKHOUSE_BINARY};
     full.insert(full.end(), args.begin(), args.end());
     int to_child[2] = {-1, -1}, from_child[2] = {-1, -1};
     if (console && (pipe(to_child) != 0 || pipe(from_child) != 0)) return;
