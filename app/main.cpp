@@ -55,6 +55,7 @@ bool scene_exists(const std::string& name) {
 
 int main(int argc, char** argv) {
   sh::EngineOptions opt;
+  bool headless = false;
   bool console_mode = false;
   bool bot = false;
   std::string scene;
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     try {
-      if (a == "--headless") opt.headless = true, opt.headless = true;
+      if (a == "--headless") headless = true;
       else if (a == "--console") console_mode = true;
       else if (a == "--scene") scene = value("a scene name");
       else if (a == "--step") opt.step = std::stof(value("seconds"));
@@ -93,9 +94,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  bool headless = false;
-  for (int i = 1; i < argc; ++i)
-    if (std::string(argv[i]) == "--headless") headless = true;
   opt.headless = headless;
   if (!(opt.step > 0.f && opt.step <= 1.f)) {
     std::fprintf(stderr, "stackhouse: --step must be between 0 and 1 second\n");

@@ -525,9 +525,7 @@ std::shared_ptr<const Template> parse_template_file(const std::string& path, std
     error = path + ": no such template file";
     return nullptr;
   }
-  pugi::xml_document doc;
-  auto tmpl = parse_document(text, path, "template", error);
-  return tmpl;
+  return parse_document(text, path, "template", error);
 }
 
 std::shared_ptr<const Template> load_template(std::string_view name) {

@@ -21,7 +21,7 @@
 
 namespace sh {
 class Animator;
-class Image;
+struct Image;
 class Text;
 }  // namespace sh
 

@@ -130,7 +130,6 @@ class Object {
   template <class T> T& add_component();
 
   // Engine use.
-  struct Internal;
   void adopt_component(std::unique_ptr<Component> c);
   std::unique_ptr<Object> detach_child(Object* child);
   void attach_child(std::unique_ptr<Object> child, int index = -1);

@@ -110,7 +110,9 @@ TEST(Orders, InvariantsHoldOverManySeededOrdersInEveryShape) {
     // Every burger size and side-food count the shape allows comes up.
     EXPECT_EQ(static_cast<int>(layer_counts.size()), s.max_layers - 2);
     EXPECT_EQ(static_cast<int>(side_counts.size()), s.side_foods + 1);
-    if (s.side_foods == 0) EXPECT_EQ(with_sides, 0) << "no side food in play: every order is a burger alone";
+    if (s.side_foods == 0) {
+      EXPECT_EQ(with_sides, 0) << "no side food in play: every order is a burger alone";
+    }
     if (with_sides > 50) {
       EXPECT_GT(with_sides_and_burger, with_sides / 4);
       EXPECT_LT(with_sides_and_burger, with_sides);

@@ -258,9 +258,10 @@ TEST(EndOfLevel, WinningTheTutorialPassesItAndLosingDoesNot) {
     kc.h.seconds(1.6);
     EXPECT_EQ(GlobalVariables::tutorialPassed, win);
     EXPECT_EQ(kc.h.engine().prefs().get_int("tutorialPassed"), win ? 1 : 0);
-    if (!win)
+    if (!win) {
       EXPECT_EQ(kc.Text("GoalFinalLoseText"),
                 "<color=#ff0000ff>" + std::to_string(goal - 1) + "</color>/" + std::to_string(goal));
+    }
   }
 }
 

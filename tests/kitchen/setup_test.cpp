@@ -43,7 +43,9 @@ TEST(SetUp, LevelModeTablesBoostsAndPowerUpsByLevel) {
     for (int k = 0; k < 14; ++k) {
       const std::string base = "IngredientsHolder/#" + std::to_string(k);
       EXPECT_EQ(Active(kc, base + "/#1"), k >= c.ingredients) << "lock of ingredient " << k + 1;
-      if (k < c.ingredients) EXPECT_TRUE(Active(kc, base + "/#0"));
+      if (k < c.ingredients) {
+        EXPECT_TRUE(Active(kc, base + "/#0"));
+      }
     }
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(Active(kc, "SideFoodsHolder/#" + std::to_string(i) + "/#1"), i >= c.sides) << "lock of side food " << i;

@@ -28,16 +28,11 @@ DECOR = ("bg", "bg_blur", "restaurant", "tray", "plate", "leg", "table", "poster
 UNLOCKED = ("side/1", "@boost_hints", "counter/06", "@power_freeze", "counter/07", "counter/08",
             "@power_addtime", "counter/09", "counter/10", "counter/11", "@boost_tipmaster", "counter/12",
             "counter/13", "counter/14", "side/2", "@boost_happy", "side/3", "side/4")
-# The figure's image elements in the order CharacterChanger::FigurePartNames() holds them.
-FIGURE_PARTS = (
-    "head", "body", "neck", "upperArmLeft", "upperArmRight", "lowerArmLeft", "lowerArmRight", "handLeft",
-    "handLeft2", "handRight", "handRight2", "legRight", "legLeft", "EyeRightWhiteNormal", "EyeBallRightNormal",
-    "EyeRightOutlineNormal", "EyeClosedRight1Normal", "EyeClosedRight2Normal", "EyeRightWhiteMad",
-    "EyeBallRightMad", "EyeRightOutlineMad", "EyeBrowRightMad", "EyeBagRightMad", "EyeLeftWhiteNormal",
-    "EyeBallLeftNormal", "EyeLeftOutlineNormal", "EyeClosedLeft1Normal", "EyeClosedLeft2Normal",
-    "EyeLeftWhiteMad", "EyeBallLeftMad", "EyeLeftOutlineMad", "EyeBrowLeftMad", "EyeBagLeftMad", "mouthSad",
-    "mouthNormal", "mouthMad", "mouthHappy", "nose", "shadowBig", "shadowSmallLeft", "shadowSmallRight",
-    "downAccessory", "upAccessory")
+# The figure's image elements, in the order CharacterChanger::FigurePartNames() holds them:
+# the art generator's list, which made the figure.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+from figure import IMAGE_NAMES as FIGURE_PARTS  # noqa: E402
+
 LOOKS = 21
 BOOSTS = (("ui/boost_hints", "Hints", 1000, "ActivateHintPowerUp"),
           ("ui/boost_tipmaster", "Tip Master", 1500, "ActivateTipMasterPowerUp"),
