@@ -256,7 +256,7 @@ def controller_xml():
     ])
     # The next customer walks in while the patience clock waits its 0.7 s and first second.
     arriving = state("CharacterIArriving", 0.35, "next:CharacterIdle", face() + [
-        track("Body", "pos.x", "0:760 0.35:0", "out"),
+        track("Body", "pos.x", "0:1100 0.35:0", "out"),
         track("Body", "pos.y", "0:0 0.1:14 0.2:0 0.3:8 0.35:0", "inout"),
         track("Body", "scale", "0:1,1"),
         track("Head", "pos", f"0:{fmt(hx)},{fmt(hy)}"),
@@ -295,7 +295,7 @@ def controller_xml():
     ])
     # Quick enough to be gone before the next customer is dressed (0.63 s after leaving).
     mad_out = state("CharacterMadDeparting", 0.6, "next:CharacterAwayMad", face(**mad_face) + [
-        track("Body", "pos.x", "0:0 0.6:820", "in"),
+        track("Body", "pos.x", "0:0 0.6:1100", "in"),
         track("Body", "pos.y", "0:0 0.1:-14 0.2:0 0.3:-14 0.4:0 0.5:-14 0.6:0"),
         track("Body", "scale", "0:1,1"),
         track("Head", "pos", f"0:{fmt(hx)},{fmt(hy)}"),
@@ -305,12 +305,12 @@ def controller_xml():
     # Off stage between two customers, until the next one walks in.
     def away(name, length):
         return state(name, length, "next:CharacterIArriving", face() + [
-            track("Body", "pos", "0:820,0"), track("Body", "scale", "0:1,1"),
+            track("Body", "pos", "0:1100,0"), track("Body", "scale", "0:1,1"),
             track("Head", "pos", f"0:{fmt(hx)},{fmt(hy)}"), track("Head", "rotation", "0:0"),
             track("head", "color", f"0:{WHITE}")])
     # Before the level's first customer: off stage until the start of play calls them in.
     off_stage = state("CharacterOffStage", 0, "hold", face() + [
-        track("Body", "pos", "0:820,0"), track("Body", "scale", "0:1,1"),
+        track("Body", "pos", "0:1100,0"), track("Body", "scale", "0:1,1"),
         track("Head", "pos", f"0:{fmt(hx)},{fmt(hy)}"), track("Head", "rotation", "0:0"),
         track("head", "color", f"0:{WHITE}")])
     body = "\n".join([idle, arriving, nervous, mad, happy, mad_out, away("CharacterAwayHappy", 0.6),
