@@ -43,7 +43,7 @@ bool valid_name(std::string_view name) {
 }
 
 const std::set<std::string, std::less<>> kObjectAttrs = {
-    "name", "active", "pos", "z", "size", "anchor", "anchor-min", "anchor-max", "pivot", "scale", "rotation", "stretch"};
+    "name", "active", "pos", "z", "size", "anchor", "anchor-min", "anchor-max", "pivot", "scale", "rotation", "stretch", "clip"};
 const std::map<std::string, std::set<std::string, std::less<>>, std::less<>> kPartAttrs = {
     {"image", {"sprite", "color", "enabled", "fill", "fill-method", "fill-origin", "clockwise", "preserve-aspect"}},
     {"text", {"value", "size", "color", "align", "bold", "italic", "wrap", "best-fit", "min-size", "outline",
@@ -527,6 +527,11 @@ struct Applier {
       r.local_scale = s;
     }
     get(a, "rotation", r.rotation, d.line);
+    if (a.count("clip")) {
+      bool clip = false;
+      get(a, "clip", clip, d.line);
+      o.set_clips_children(clip);
+    }
   }
 
   static std::optional<TextAlign> align_of(const std::string& s) {

@@ -23,7 +23,9 @@
 //
 // Object attributes: name, active, pos="x,y", z, size="w,h", anchor="x,y" (both
 // anchors), anchor-min, anchor-max, pivot, scale="s" or "x,y[,z]", rotation,
-// stretch="1" (fill the parent). References in fields, click targets and object
+// stretch="1" (fill the parent), clip="1" (the children are drawn only inside this
+// object's rectangle, and a tap outside it reaches none of them: a scroll view's
+// viewport). References in fields, click targets and object
 // arguments are paths from the scene's roots ("Canvas/PopUps/PopUpPause"), active or
 // not; "./A" and "../A" are relative to the object that holds the reference.
 // Templates may also live in assets/templates/NAME.xml (a <template> root).
