@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/engine.h"
+#include "engine/hit_test.h"
 #include "platform/animator.h"
 #include "platform/clock.h"
 #include "platform/component.h"
@@ -25,6 +26,14 @@ std::string escape_answer(const std::string& text) {
 }
 
 Console::Console(Engine& engine) : engine_(engine) {}
+
+void Console::pointer_frame() {
+  World& world = engine_.world();
+  const float step = engine_.options().step;
+  world.step(step, [&] { pointer_.apply(world); });
+  engine_.audio().tick(step);
+  if (engine_.renderer()) engine_.renderer()->render(world);
+}
 
 void Console::add_command(std::string name, Extension run) { extensions_.emplace_back(std::move(name), std::move(run)); }
 
@@ -159,6 +168,28 @@ std::string Console::execute(const std::string& line) {
     if (!o->button()->interactable) return err("'" + a[1] + "' is not interactable");
     world.step(engine_.options().step, [o] { o->button()->click(*o); });
     engine_.audio().tick(engine_.options().step);
+    return ok();
+  }
+  if (cmd == "drag") {
+    if (auto u = need(3, 3, "drag PATH DX DY"); !u.empty()) return u;
+    Object* o = object_at(a[1], why);
+    if (!o) return err(why);
+    float dx = 0, dy = 0;
+    if (!detail::parse_float(a[2], dx) || !detail::parse_float(a[3], dy) || !std::isfinite(dx) || !std::isfinite(dy))
+      return err("DX and DY are canvas units (numbers, y up)");
+    Vec2 from;
+    if (!visible_centre(world, *o, from, why)) return err(why);
+    // A finger: down, a steady slide over several frames, up where it stopped.
+    constexpr int kMoves = 8;
+    pointer_.push(PointerInput::Kind::down, from);
+    pointer_frame();
+    for (int i = 1; i <= kMoves; ++i) {
+      const float t = static_cast<float>(i) / kMoves;
+      pointer_.push(PointerInput::Kind::move, {from.x + dx * t, from.y + dy * t});
+      pointer_frame();
+    }
+    pointer_.push(PointerInput::Kind::up, {from.x + dx, from.y + dy});
+    pointer_frame();
     return ok();
   }
   if (cmd == "back") {
