@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/hit_test.h"
+#include "engine/pointer_input.h"
 #include "platform/animator.h"
 #include "platform/clock.h"
 #include "platform/component.h"
@@ -166,8 +167,16 @@ std::string Console::execute(const std::string& line) {
     if (!o->button()) return err("'" + a[1] + "' is not a button");
     if (!o->active_in_hierarchy()) return err("'" + a[1] + "' is not active");
     if (!o->button()->interactable) return err("'" + a[1] + "' is not interactable");
-    world.step(engine_.options().step, [o] { o->button()->click(*o); });
+    // A press and a release where a player would put a finger, through the pointer.
+    Vec2 at;
+    if (!tap_point(world, *o, at, why)) return err(why);
+    PointerInput pointer;
+    pointer.push(PointerInput::Kind::down, at);
+    pointer.push(PointerInput::Kind::up, at);
+    int clicks = 0;
+    world.step(engine_.options().step, [&] { clicks = pointer.apply(world); });
     engine_.audio().tick(engine_.options().step);
+    if (!clicks) return err("'" + a[1] + "' did not take the click");
     return ok();
   }
   if (cmd == "drag") {
@@ -191,6 +200,15 @@ std::string Console::execute(const std::string& line) {
     pointer_.push(PointerInput::Kind::up, {from.x + dx, from.y + dy});
     pointer_frame();
     return ok();
+  }
+  if (cmd == "rect") {
+    if (auto u = need(1, 1, "rect PATH"); !u.empty()) return u;
+    Object* o = object_at(a[1], why);
+    if (!o) return err(why);
+    CanvasRect r;
+    if (!canvas_rect(world, *o, r)) return err("'" + a[1] + "' is not active");
+    return ok(detail::format_float(r.x) + " " + detail::format_float(r.y) + " " + detail::format_float(r.w) + " " +
+              detail::format_float(r.h));
   }
   if (cmd == "back") {
     if (auto u = need(0, 0, "back"); !u.empty()) return u;
