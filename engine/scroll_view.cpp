@@ -76,7 +76,8 @@ bool settle_axis(float& pos, float& vel, float lo, float hi, const ScrollView& s
   }
   vel *= std::pow(std::clamp(s.deceleration, 0.f, 1.f), kScrollStep);
   pos += vel * kScrollStep;
-  if (std::fabs(vel) < 1.f) vel = 0.f;
+  // Slower than a sixth of a unit per frame at 60 frames a second: at rest.
+  if (std::fabs(vel) < 10.f) vel = 0.f;
   return true;
 }
 
