@@ -81,6 +81,30 @@ bool settle_axis(float& pos, float& vel, float lo, float hi, const ScrollView& s
   return true;
 }
 
+// The edges for the motion that begins now. Where the game placed the content (the
+// scene file's position, or one set since) counts as inside, even past an edge: the
+// view never pulls the content away from a place the game chose for it.
+bool begin_limits(const std::vector<Placed>& placed, Object& view, Object& content, ScrollView& s) {
+  auto& m = s.motion;
+  if (!scroll_limits(placed, view, m.lo, m.hi)) return false;
+  const Vec2 pos = content.rect().anchored_position;
+  if (!m.wrote || !(pos == m.written)) {
+    m.placed = pos;
+    m.has_placed = true;
+  }
+  if (m.has_placed) {
+    if (s.horizontal) {
+      m.lo.x = std::min(m.lo.x, m.placed.x);
+      m.hi.x = std::max(m.hi.x, m.placed.x);
+    }
+    if (s.vertical) {
+      m.lo.y = std::min(m.lo.y, m.placed.y);
+      m.hi.y = std::max(m.hi.y, m.placed.y);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 Object* drag_receiver(const std::vector<Placed>& placed, Vec2 point, Object* hit) {
@@ -148,7 +172,7 @@ void scroll_press(Object& view, const std::vector<Placed>& placed, Vec2 point) {
   Object* content = content_of(view);
   if (!s || !content) return;
   auto& m = s->motion;
-  if (!scroll_limits(placed, view, m.lo, m.hi)) return;
+  if (!begin_limits(placed, view, *content, *s)) return;
   const Placed* pv = placed_of(placed, view);
   const Object* parent = content->parent();
   const Placed* pp = parent ? placed_of(placed, *parent) : nullptr;
@@ -200,7 +224,7 @@ void scroll_wheel(Object& view, const std::vector<Placed>& placed, Vec2 notches)
   Object* content = content_of(view);
   if (!s || !content || s->motion.dragging) return;
   auto& m = s->motion;
-  if (!scroll_limits(placed, view, m.lo, m.hi)) return;
+  if (!begin_limits(placed, view, *content, *s)) return;
   Vec2 pos = content->rect().anchored_position;
   // Wheel away from the player shows what is above: the content moves down.
   const float along = notches.y != 0.f ? notches.y : notches.x;

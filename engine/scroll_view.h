@@ -31,7 +31,8 @@ Object* drag_receiver(const std::vector<Placed>& placed, Vec2 point, Object* hit
 // view or its content is not placed. A disabled axis gets lo = hi = the position now.
 bool scroll_limits(const std::vector<Placed>& placed, const Object& view, Vec2& lo, Vec2& hi);
 
-// A press over the view: stops coasting and remembers where the finger is.
+// A press over the view: stops coasting and remembers where the finger is. The edges
+// of the drag are scroll_limits widened to hold where the game last put the content.
 void scroll_press(Object& view, const std::vector<Placed>& placed, Vec2 point);
 // The finger at `point` (past the drag threshold): the content follows it, with a
 // growing resistance beyond an edge.

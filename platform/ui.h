@@ -147,7 +147,9 @@ void run_bindings(Object& owner, const std::vector<ClickBinding>& bindings, cons
 // everything below it would leave an empty strip in the view.
 //
 // The content's anchored position stays the game's to set: the view never moves content
-// that the game has placed, until the player scrolls it again.
+// that the game has placed until the player scrolls it again, and the place the game
+// chose counts as inside the edges even when it lies past one (the player can scroll
+// back to it without being pulled away).
 struct ScrollView {
   std::string content_path;  // below the view ("Content", "Mask/Content")
   uint64_t content_id = 0;   // object id, resolved when the scene loads
@@ -171,6 +173,8 @@ struct ScrollView {
     Vec2 pointer_from{};     // the pointer then, on the canvas
     Vec2 previous{};         // position at the previous frame while dragging
     Vec2 lo{}, hi{};         // positions inside the edges, measured at the press
+    Vec2 placed{};           // where the game last put the content
+    bool has_placed = false;
     Vec2 view_size{};        // the view, in the content's parent units
     Vec2 units{1.f, 1.f};    // canvas units per unit of the content's parent
     float carry = 0.f;       // frame time not yet simulated (fixed steps)

@@ -159,10 +159,18 @@ TEST_F(ScrollFixture, TheGameKeepsPlacingTheContentWhereItWants) {
   watch(90);
   EXPECT_EQ(y(), 1000.f);
   EXPECT_EQ(h.run("pos Canvas/View/Content"), "ok 0 1000");
-  // The player's next drag brings it back inside.
+  // The game's place counts as inside: scrolled back from it, nothing pulls the content
+  // away; pulled past it, the content springs back to it, not to the content's edge.
   EXPECT_EQ(h.run("drag Canvas/View 0 -20"), "ok");
-  watch(90);
-  EXPECT_EQ(y(), 300.f);
+  watch(240);
+  EXPECT_LT(y(), 980.f);
+  EXPECT_GT(y(), 800.f) << "no snap to the bottom edge";
+  EXPECT_EQ(h.run("drag Canvas/View 0 600"), "ok");
+  watch(120);
+  EXPECT_EQ(y(), 1000.f);
+  EXPECT_EQ(h.run("drag Canvas/View 0 -2000"), "ok");
+  watch(120);
+  EXPECT_EQ(y(), -300.f) << "the real top edge is still there";
 }
 
 TEST_F(ScrollFixture, AButtonScrolledOutOfTheViewCannotBeTapped) {
