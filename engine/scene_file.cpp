@@ -699,7 +699,11 @@ bool SceneBuilder::finish(std::string& error) {
       for (const auto& f : c.fields) {
         const FieldInfo* fi = info->field(f.name);
         std::string err;
-        if (fi && !fi->set(comp, f.value, ctx, err)) note(f.line, c.class_name + "." + f.name + ": " + err);
+        if (fi && !fi->set(comp, f.value, ctx, err)) {
+          const std::string what = c.class_name + "." + f.name + ": " + err;
+          note(f.line, what);
+          comp.note_load_error(tmpl_.source + ":" + std::to_string(f.line) + ": " + what);
+        }
       }
     }
   }
