@@ -588,8 +588,11 @@ std::shared_ptr<const Template> load_template_reporting(std::string_view name, s
     return nullptr;
   }
   reading.push_back(path);
+  struct Done {
+    std::vector<std::string>& names;
+    ~Done() { names.pop_back(); }
+  } done{reading};
   auto t = parse_template_file(path, error);
-  reading.pop_back();
   if (!t) return nullptr;
   cache[path] = t;
   return t;
