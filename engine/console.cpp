@@ -187,18 +187,22 @@ std::string Console::execute(const std::string& line) {
     return ok();
   }
   if (cmd == "call") {
-    if (n < 3) return err("usage: call PATH COMPONENT OPERATION [ARG]");
+    if (n < 3) return err("usage: call PATH COMPONENT OPERATION [ARG...]");
     Component* c = component_at(a[1], a[2], why);
     if (!c) return err(why);
     const OpInfo* op = c->class_info().op(a[3]);
     if (!op) return err(a[2] + " has no operation '" + a[3] + "' (it has: " + c->class_info().op_names() + ")");
-    Value arg;
     FieldContext ctx;
     ctx.resolve_object = [](std::string_view p) { return resolve(std::string(p)); };
-    const std::string text = join_from(a, 4);
-    if (op->arg == ArgKind::none && n > 3) return err(a[3] + " takes no argument");
-    if (op->arg != ArgKind::none && !parse_value(op->arg, text, ctx, arg, why)) return err(why);
-    c->call(a[3], arg);
+    // One argument is the rest of the line; several are one word (or quoted text) each.
+    std::vector<std::string> texts;
+    if (op->args.size() == 1 && n > 3) texts.push_back(join_from(a, 4));
+    else texts.assign(a.begin() + 4, a.end());
+    if (texts.size() != op->args.size() && !(op->args.size() == 1 && texts.empty()))
+      return err(a[3] + " takes " + op->takes() + (op->args.size() > 1 ? " (quote texts with spaces)" : ""));
+    Args args;
+    if (!op->parse_args(texts, ctx, args, why)) return err(why);
+    c->call_with(a[3], args);
     return ok();
   }
   if (cmd == "get" || cmd == "set") {

@@ -104,7 +104,14 @@ struct Parser {
         for (auto a : c.attributes()) click[a.name()] = a.value();
         const ClassInfo* info = Registry::instance().find(click["component"]);
         if (!info) return fail(c, "click: unknown component class '" + click["component"] + "'");
-        if (!info->op(click["op"]))
+        const OpInfo* op = info->op(click["op"]);
+        if (op) {
+          const auto given = argument_texts([&](const std::string& k) { return c.attribute(k.c_str()) ? c.attribute(k.c_str()).value() : nullptr; });
+          if (given.size() > op->args.size())
+            return fail(c, "click: " + info->name + "." + op->name + " takes " + op->takes() + ", not " +
+                               std::to_string(given.size()) + " argument(s)");
+        }
+        if (!op)
           return fail(c, "click: " + info->name + " has no operation '" + click["op"] + "' (it has: " +
                              info->op_names() + ")");
         p.clicks.push_back(std::move(click));
@@ -437,7 +444,10 @@ struct Applier {
           cb.target_path = val("target");
           cb.component = val("component");
           cb.operation = val("op");
-          cb.argument = val("arg");
+          cb.arguments = argument_texts([&](const std::string& k) -> const char* {
+            auto it = c.find(k);
+            return it == c.end() ? nullptr : it->second.c_str();
+          });
           b.on_click.push_back(std::move(cb));
         }
       } else if (kind == "animator") {

@@ -117,6 +117,19 @@ class SceneBuilder {
   bool started_ = false;
 };
 
+// The argument texts of a <click> or <event>: its attributes arg, arg2, arg3, ... up to
+// the first one missing.
+template <class Attr>
+std::vector<std::string> argument_texts(Attr&& attr) {
+  std::vector<std::string> out;
+  for (int i = 1;; ++i) {
+    const std::string key = i == 1 ? "arg" : "arg" + std::to_string(i);
+    const char* v = attr(key);
+    if (!v) return out;
+    out.push_back(v);
+  }
+}
+
 // Resolves a reference path for an object of a built tree: "./x", "../x", or from
 // `roots` by name (first segment a root, then children, active or not).
 Object* resolve_reference(std::string_view path, Object* holder, const std::vector<Object*>& roots);

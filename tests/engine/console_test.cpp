@@ -124,6 +124,45 @@ TEST(Console, TapsOnlyWhatAPlayerCanReachAndTellsWhatIsInTheWay) {
   EXPECT_EQ(h.run("rect"), "error: usage: rect PATH");
 }
 
+// An operation of two arguments, from a button, an animation event and the console.
+TEST(Console, OperationsWithSeveralArgumentsAreBoundAndCalled) {
+  Harness h;
+  h.load_text(R"(<scene name="Pairs">
+  <controller name="Once" default="Go"><state name="Go" length="1"><event time="0.5" op="Pair" arg="2" arg2="from the event"/></state></controller>
+  <object name="Canvas" stretch="1">
+    <object name="Probe"><component class="Probe" label="P"/><animator controller="Once"/></object>
+    <object name="Button" size="200,100"><image/>
+      <button><click target="Canvas/Probe" component="Probe" op="Pair" arg="3" arg2="two words"/></button></object>
+  </object></scene>)");
+  auto* p = h.component<Probe>("Canvas/Probe");
+  EXPECT_EQ(h.run("tap Canvas/Button"), "ok");
+  EXPECT_EQ(p->total, 3);
+  EXPECT_EQ(p->said, "two words");
+  h.seconds(0.6);
+  EXPECT_EQ(p->total, 5);
+  EXPECT_EQ(p->said, "from the event");
+  struct Case {
+    const char* command;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"call Canvas/Probe Probe Pair 4 \"quoted text\"", "ok"},
+      {"call Canvas/Probe Probe Pair 4", "error: Pair takes an integer and a string (quote texts with spaces)"},
+      {"call Canvas/Probe Probe Pair 4 two words", "error: Pair takes an integer and a string (quote texts with spaces)"},
+      {"call Canvas/Probe Probe Pair four words", "error: 'four' is not an integer"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(h.run(c.command), c.answer) << c.command;
+  EXPECT_EQ(p->total, 9);
+  EXPECT_EQ(p->said, "quoted text");
+  // A button that gives an operation more texts than it takes is refused when the scene loads.
+  std::string error;
+  EXPECT_EQ(parse_scene_text(R"(<scene name="S"><object name="A"><button>
+    <click target="A" component="Probe" op="Add" arg="1" arg2="2"/></button></object></scene>)",
+                             "test.xml", error),
+            nullptr);
+  EXPECT_EQ(error, "test.xml:2: click: Probe.Add takes an integer, not 2 argument(s)");
+}
+
 TEST(Console, StoreClockPauseAndQuit) {
   TempDir dir;
   {
