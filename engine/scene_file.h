@@ -8,6 +8,7 @@
 //       <text size="48" color="white" align="center" bold="1" outline="#000000">Hello</text>
 //       <button interactable="1">
 //         <click target="Canvas" component="MenuManager" op="ShowPopUpMenu" arg="Canvas/PopUps/PopUpPause"/>
+//         <click target="Canvas" component="MenuManager" op="ShowPopUpMessage" arg="Oops" arg2="Not enough coins"/>
 //       </button>
 //       <animator controller="Tray" state="Idle"/>
 //       <audio clip="Coins" volume="0.8" loop="0"/>

@@ -83,7 +83,37 @@ TEST(Console, CallsOperationsAndReadsAndWritesFields) {
   EXPECT_EQ(h.run("wait 2"), "ok");
   EXPECT_EQ(count_in_trace("C.tick"), 2);
   EXPECT_EQ(h.run("frames 3"), "ok");
-  EXPECT_EQ(h.run("wait -1"), "error: the amount must be positive");
+}
+
+TEST(Console, WaitAndFramesTakeOnlyAmountsInTheirRange) {
+  Harness h;
+  h.load_text(kScene);
+  const std::string seconds = "wait takes seconds from 0 to 3600";
+  const std::string frames = "frames takes a whole number from 0 to 216000";
+  struct Case {
+    std::string command, answer;
+  };
+  const Case cases[] = {
+      {"wait 1e300", "error: '1e300' is out of range: " + seconds},
+      {"wait 1e400", "error: '1e400' is out of range: " + seconds},
+      {"wait -1", "error: '-1' is out of range: " + seconds},
+      {"wait nan", "error: 'nan' is out of range: " + seconds},
+      {"wait inf", "error: 'inf' is out of range: " + seconds},
+      {"wait 3600.5", "error: '3600.5' is out of range: " + seconds},
+      {"wait soon", "error: 'soon' is not a number: " + seconds},
+      {"wait 2s", "error: '2s' is not a number: " + seconds},
+      {"frames 1e20", "error: '1e20' is out of range: " + frames},
+      {"frames 2147483648", "error: '2147483648' is out of range: " + frames},
+      {"frames -3", "error: '-3' is out of range: " + frames},
+      {"frames 2.5", "error: '2.5' is out of range: " + frames},
+      {"frames NaN", "error: 'NaN' is out of range: " + frames},
+      {"wait 0", "ok"},
+      {"wait 0.5", "ok"},
+      {"frames 0", "ok"},
+      {"frames 3", "ok"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(h.run(c.command), c.answer) << c.command;
+  EXPECT_EQ(h.world().frame(), 33) << "only the amounts in range ran";
 }
 
 // A button half hidden under a disabled panel, and one beside it.
