@@ -7,6 +7,7 @@
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "state/GlobalVariables.h"
+#include "state/Saturating.h"
 
 namespace game {
 namespace {
@@ -135,7 +136,7 @@ void MenuManager::ClosePopUpNamed(const char* root, const char* name) {
 }
 
 void MenuManager::start() {
-  ++GlobalVariables::numberOfStart;
+  GlobalVariables::numberOfStart = SaturatingAdd(GlobalVariables::numberOfStart, 1);
   const std::string& scene = sh::active_scene_name();
   if (scene == "MainScene") {
     popupType = 1;
