@@ -149,6 +149,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const fs::path& file, Sync sync, 
 
   if (!p->take_lock()) {
     p->other_copy_ = true;
+    p->save_failing_ = true;  // said here, not again at every save
     std::string read = "finds no saved progress";
     if (fs::exists(file, ec)) {
       auto failure = p->try_open(Access::read_only, true);
@@ -204,6 +205,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const fs::path& file, Sync sync, 
   }
   if (failure) {
     p->never_write_ = true;
+    p->save_failing_ = true;
     log_error("prefs: cannot read " + file.string() + " (" + failure->why +
               "); left it as it is, progress will not be saved this session");
     return p;

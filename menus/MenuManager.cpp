@@ -157,7 +157,7 @@ void MenuManager::TellIfProgressIsNotSaved() {
   saveNoticeShown = true;
   if (status == sh::SaveStatus::already_running) {
     sh::log("Told the player that the game is already running and this copy does not save");
-    ShowSaveNotice("Already running",
+    ShowSaveNotice("Already open",
                    "The game is already running in another window. What you do here is not saved.");
   } else {
     sh::log("Told the player that progress cannot be saved");

@@ -53,7 +53,7 @@ TEST_F(SaveNotice, ShownOnceAndItsOkOnlyClosesIt) {
     const char* says;
   } const cases[] = {
       {sh::SaveStatus::cannot_save, "ok Not saved", "cannot be saved"},
-      {sh::SaveStatus::already_running, "ok Already running", "already running"},
+      {sh::SaveStatus::already_running, "ok Already open", "already running"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.header);
