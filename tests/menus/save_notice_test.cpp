@@ -3,6 +3,7 @@
 // shows meanwhile (the Time Attack start) waits behind it.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "app/game_registry.h"
@@ -46,44 +47,49 @@ struct SaveNotice : ::testing::Test {
   sh::test::Harness h;
 };
 
-TEST_F(SaveNotice, ShownOnceAndItsOkOnlyClosesIt) {
-  struct Case {
-    sh::SaveStatus status;
-    const char* header;
-    const char* says;
-  } const cases[] = {
-      {sh::SaveStatus::cannot_save, "ok Not saved", "cannot be saved"},
-      {sh::SaveStatus::already_running, "ok Already open", "already running"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.header);
-    test::ResetGameClassFields();
-    AnimEvents::startShowned = false;
-    GlobalVariables::tutorialPassed = true;
-    store().refuse_saves(c.status);
-    Load(1);
-    ASSERT_TRUE(Open()) << "told from the first frame";
-    EXPECT_EQ(Header(), c.header);
-    EXPECT_NE(h.run("text " + kBody + "ContentHolder/TextBG/TextMessage").find(c.says), std::string::npos);
-    EXPECT_EQ(h.run("active " + kBody + "ButtonOk"), "ok 0") << "the message's OK would start play";
-    h.seconds(2.5);  // the level's set-up and its goal pop-up come up behind the notice
-    EXPECT_TRUE(Open());
-    EXPECT_EQ(h.run("tap " + kBody + "ButtonClose"), "ok");
-    EXPECT_FALSE(Open());
-    h.seconds(1.3);
-    EXPECT_EQ(h.run("active " + kMessage), "ok 0");
-    EXPECT_FALSE(LevelGenerator::gameStarted) << "closing the notice does not start the level";
-    EXPECT_EQ(h.run("active Canvas/PopUps/PopUpGoal"), "ok 1");
-    EXPECT_TRUE(h.at(kBody + "ButtonOk")->active_self()) << "the message pop-up is whole again";
-    EXPECT_FALSE(h.at(kBody + "ButtonClose")->active_self());
+struct Told {
+  sh::SaveStatus status;
+  const char* header;
+  const char* says;
+  friend void PrintTo(const Told& t, std::ostream* os) { *os << t.header; }
+};
 
-    // Once per run: the next level says nothing more.
-    AnimEvents::startShowned = false;
-    Load(1);
-    h.seconds(0.5);
-    EXPECT_EQ(h.run("active " + kMessage), "ok 0");
-  }
+struct SaveNoticeTold : SaveNotice, ::testing::WithParamInterface<Told> {};
+
+TEST_P(SaveNoticeTold, OnceAndItsOkOnlyClosesIt) {
+  const Told& c = GetParam();
+  store().refuse_saves(c.status);
+  Load(1);
+  ASSERT_TRUE(Open()) << "told from the first frame";
+  EXPECT_EQ(Header(), c.header);
+  EXPECT_NE(h.run("text " + kBody + "ContentHolder/TextBG/TextMessage").find(c.says), std::string::npos);
+  EXPECT_FALSE(h.at(kBody + "ButtonOk")->active_self()) << "the message's OK would start play";
+  h.seconds(2.5);  // the level's set-up and its goal pop-up come up behind the notice
+  EXPECT_TRUE(Open());
+  EXPECT_EQ(h.run("tap " + kBody + "ButtonClose"), "ok");
+  EXPECT_FALSE(Open());
+  h.seconds(1.3);
+  EXPECT_EQ(h.run("active " + kMessage), "ok 0");
+  EXPECT_FALSE(LevelGenerator::gameStarted) << "closing the notice does not start the level";
+  EXPECT_EQ(h.run("active Canvas/PopUps/PopUpGoal"), "ok 1");
+  EXPECT_TRUE(h.at(kBody + "ButtonOk")->active_self()) << "the message pop-up is whole again";
+  EXPECT_FALSE(h.at(kBody + "ButtonClose")->active_self());
+
+  // Once per run: the next level says nothing more.
+  AnimEvents::startShowned = false;
+  Load(1);
+  h.seconds(0.5);
+  EXPECT_EQ(h.run("active " + kMessage), "ok 0");
 }
+
+INSTANTIATE_TEST_SUITE_P(Status, SaveNoticeTold,
+                         ::testing::Values(Told{sh::SaveStatus::cannot_save, "ok Not saved", "cannot be saved"},
+                                           Told{sh::SaveStatus::already_running, "ok Already open",
+                                                "already running"}),
+                         [](const auto& info) {
+                           return std::string(info.param.status == sh::SaveStatus::cannot_save ? "CannotSave"
+                                                                                                : "AlreadyRunning");
+                         });
 
 TEST_F(SaveNotice, TheTimeAttackMessageWaitsBehindItAndThenStartsPlay) {
   store().refuse_saves(sh::SaveStatus::cannot_save);
