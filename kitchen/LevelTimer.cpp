@@ -357,8 +357,8 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
   const int goal = row ? row->levelGoal : 0;
   const int score = LevelGenerator::score;
   auto reconcile = [] {
-    if (LevelGenerator::score != LevelGenerator::tipsEarningsFinal + LevelGenerator::mealEarningFinal)
-      LevelGenerator::mealEarningFinal = LevelGenerator::score - LevelGenerator::tipsEarningsFinal;
+    if (LevelGenerator::score != SaturatingAdd(LevelGenerator::tipsEarningsFinal, LevelGenerator::mealEarningFinal))
+      LevelGenerator::mealEarningFinal = SaturatingAdd(LevelGenerator::score, -LevelGenerator::tipsEarningsFinal);
   };
   if (score < goal) {
     Sound("Stop_GameplayMusic");

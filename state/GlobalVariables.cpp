@@ -273,11 +273,15 @@ void GlobalVariables::ReadLevels() {
   sh::Prefs& store = sh::prefs();
   std::string record = store.get_string("AllLevels");
   if (!RecordIsWellFormed(record)) {
-    // Never lose progress to a damaged record: keep the old text under its own key and
+    // Never lose progress to a damaged record: keep the old value under its own key and
     // go on with the readable entries, every unreadable one locked.
-    sh::log_error("the saved level progress is damaged; readable levels are kept and the old text is saved as "
+    std::string old = record;
+    if (const auto stored = store.get("AllLevels"); stored && !std::holds_alternative<std::string>(*stored))
+      old = std::holds_alternative<int>(*stored) ? std::to_string(std::get<int>(*stored))
+                                                 : std::to_string(std::get<float>(*stored));
+    sh::log_error("the saved level progress is damaged; readable levels are kept and the old value is saved as "
                   "\"AllLevels.damaged\"");
-    store.set_string("AllLevels.damaged", record);
+    store.set_string("AllLevels.damaged", old);
     auto sections = Split(record, '%');
     sections.resize(kWorlds);
     std::vector<std::string> mended;

@@ -15,6 +15,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "state/GlobalVariables.h"
+#include "state/Saturating.h"
 #include "tests/engine/harness.h"
 #include "tests/support/game_reset.h"
 
@@ -311,6 +312,24 @@ TEST_F(GameState, ADamagedRecordKeepsWhatCanBeReadAndTheOldText) {
   EXPECT_EQ(GlobalVariables::currentStarsWorld1, 5);
   EXPECT_EQ(GlobalVariables::currentStarsWorld2, 1);
   EXPECT_EQ(gv().world3Stars[0], "0") << "level 1 of every world stays open";
+}
+
+TEST_F(GameState, ARecordOfAnotherKindIsKeptAsTextAndTheFirstRecordTakesItsPlace) {
+  Start([&](sh::Prefs& p) {
+    p.set_int("coins", 5);
+    p.set_int("AllLevels", 42);
+  });
+  EXPECT_EQ(store().get_string("AllLevels.damaged"), "42");
+  EXPECT_EQ(store().get_string("AllLevels"), GlobalVariables::FirstRecord());
+}
+
+TEST(Saturating, AddStopsAtTheLimitsOfAnInt) {
+  struct Case {
+    int a, b, sum;
+  } const cases[] = {{2, 3, 5},          {5, -7, -2},        {INT_MAX, 1, INT_MAX}, {INT_MAX - 1, 1, INT_MAX},
+                     {1, INT_MAX, INT_MAX}, {INT_MIN, -1, INT_MIN}, {-1, INT_MIN, INT_MIN}, {INT_MAX, INT_MIN, -1},
+                     {INT_MAX, -1000, INT_MAX - 1000}};
+  for (const Case& c : cases) EXPECT_EQ(SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
 TEST_F(GameState, QuitSavesTheCooldownAndAReadableTimeStamp) {
