@@ -182,8 +182,10 @@ struct Parser {
         std::map<std::string, std::string> click;
         for (auto a : c.attributes()) {
           const std::string an = a.name();
-          if (an != "target" && an != "component" && an != "op" && an != "arg")
-            return fail(c, "<" + element + "> has no attribute '" + an + "' (it has: target, component, op, arg)");
+          const bool argument = an.rfind("arg", 0) == 0 &&
+                                (an.size() == 3 || std::all_of(an.begin() + 3, an.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
+          if (an != "target" && an != "component" && an != "op" && !argument)
+            return fail(c, "<" + element + "> has no attribute '" + an + "' (it has: target, component, op, arg, arg2, ...)");
           click[an] = sub(c, a);
         }
         const ClassInfo* info = Registry::instance().find(click["component"]);
@@ -192,14 +194,21 @@ struct Parser {
         if (!op)
           return fail(c, element + ": " + info->name + " has no operation '" + click["op"] + "' (it has: " +
                              info->op_names() + ")");
+        const auto given = argument_texts([&](const std::string& k) -> const char* {
+          auto it = click.find(k);
+          return it == click.end() ? nullptr : it->second.c_str();
+        });
+        if (given.size() > op->args.size())
+          return fail(c, element + ": " + info->name + "." + op->name + " takes " + op->takes() + ", not " +
+                             std::to_string(given.size()) + " argument(s)");
         // Arguments that are not references can be checked now ("Level{i}" binds a number).
-        if (op->arg != ArgKind::object && op->arg != ArgKind::string) {
+        for (size_t i = 0; i < op->args.size(); ++i) {
+          if (op->args[i] == ArgKind::object || op->args[i] == ArgKind::string) continue;
           Value v;
           std::string err;
-          if (op->arg == ArgKind::none && !click["arg"].empty())
-            return fail(c, element + ": " + info->name + "." + op->name + " takes no argument");
-          if (!parse_value(op->arg, click["arg"], FieldContext{}, v, err))
-            return fail(c, element + ": " + info->name + "." + op->name + " arg: " + err);
+          if (!parse_value(op->args[i], i < given.size() ? given[i] : std::string(), FieldContext{}, v, err))
+            return fail(c, element + ": " + info->name + "." + op->name + " argument " + std::to_string(i + 1) +
+                               ": " + err);
         }
         if (kind == "swipe") click["side"] = element;
         p.clicks.push_back(std::move(click));
@@ -692,7 +701,10 @@ struct Applier {
           cb.target_path = val("target");
           cb.component = val("component");
           cb.operation = val("op");
-          cb.argument = val("arg");
+          cb.arguments = argument_texts([&](const std::string& k) -> const char* {
+            auto it = c.find(k);
+            return it == c.end() ? nullptr : it->second.c_str();
+          });
           (val("side") == "left" ? sw.left : sw.right).push_back(std::move(cb));
         }
       } else if (kind == "button") {
@@ -711,7 +723,10 @@ struct Applier {
           cb.target_path = val("target");
           cb.component = val("component");
           cb.operation = val("op");
-          cb.argument = val("arg");
+          cb.arguments = argument_texts([&](const std::string& k) -> const char* {
+            auto it = c.find(k);
+            return it == c.end() ? nullptr : it->second.c_str();
+          });
           b.on_click.push_back(std::move(cb));
         }
       } else if (kind == "animator") {

@@ -20,6 +20,7 @@
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "platform/log.h"
+#include "platform/registry.h"
 
 namespace sh {
 namespace {
@@ -85,12 +86,8 @@ std::string click_at_command(const std::vector<std::string>& args) {
   if (args.size() != 2) return "error: usage: click-at X Y";
   if (!g_session) return "error: there is no window";
   float x = 0, y = 0;
-  try {
-    x = std::stof(args[0]);
-    y = std::stof(args[1]);
-  } catch (...) {
-    return "error: X and Y are canvas coordinates (numbers)";
-  }
+  if (!detail::parse_float(args[0], x) || !detail::parse_float(args[1], y))
+    return "error: X and Y are canvas coordinates (finite numbers)";
   Session& s = *g_session;
   const Vec2 at_window = s.window_point(s.renderer.letterbox().to_window({x, y}));
   const Vec2 drawable = s.drawable_point(at_window.x, at_window.y);
