@@ -926,7 +926,9 @@ bool SceneBuilder::finish(std::string& error) {
   auto note = [&](int line, const std::string& what) {
     if (first_error.empty()) first_error = tmpl_.source + ":" + std::to_string(line) + ": " + what;
   };
-  for (auto& [o, def] : made_) {
+  for (auto& made : made_) {
+    Object* o = made.first;
+    const ObjectDef* def = made.second;
     auto bind = [&](ClickBinding& cb, int line) {
       Object* target = resolve_reference(cb.target_path, o, lookup_roots);
       if (!target) {
