@@ -167,6 +167,8 @@ void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
   b.static_field("tutorial", &tutorial);
   b.static_field("tipsTutorial", &tipsTutorial);
   b.static_field("timeVideoWatched", &timeVideoWatched);
+  b.static_field("playRunning", &playRunning);
+  b.static_field("tipsTutorialWaiting", &tipsTutorialWaiting);
 }
 
 int& LevelGenerator::RandomCurrent(int t) {
@@ -216,6 +218,8 @@ void LevelGenerator::created() {
   tipsEarningsFinal = 0;
   mealEarningFinal = 0;
   gameStarted = false;
+  playRunning = false;
+  tipsTutorialWaiting = false;
   // Tips of an earlier level went with its scene: a count carried over would misplace
   // this level's tips.
   numberOfTips = 0;
@@ -468,11 +472,14 @@ void LevelGenerator::StartGame() {
 
 sh::Routine LevelGenerator::StartGameCoorutine() {
   const int mode = GlobalVariables::GameplayMode;
+  // The first order shows at once; the counter takes taps only once play runs.
   if (mode == 1 || mode == 2) GenerateNewOrder();
   co_await sh::wait(1.5);
+  // A pause pressed during those 1.5 s holds the start until it ends.
+  while (Paused()) co_await sh::next_frame();
   if (mode == 1 || mode == 2) PlayAnim(sh::find_object("ClockHolder"), "ClockIdle");
   gameActive = true;
-  invoke("FoodDeliveryStart", 0.5);
+  playRunning = true;
   if (mode == 1) {
     if (Character) Character->play("CharacterIArriving");
     customerActive = true;
@@ -481,6 +488,22 @@ sh::Routine LevelGenerator::StartGameCoorutine() {
   SetInteraction(true);
   if (mode == 1 || mode == 2) CallKitchen("LevelTimer", "LevelTimer", "StartLevelTimer");
   ActivatePauseButton();
+  // The tray comes half a second later, held as well by a pause in between.
+  co_await sh::wait(0.5);
+  while (Paused()) co_await sh::next_frame();
+  FoodDeliveryStart();
+}
+
+bool LevelGenerator::Paused() {
+  sh::Object* o = sh::find_object("LevelTimer");
+  auto* clock = o ? o->get_component<LevelTimer>() : nullptr;
+  return clock && clock->isPause;
+}
+
+void LevelGenerator::ReleaseHeldOrder() {
+  if (!orderHeld || !playRunning || tipsTutorialWaiting || Paused()) return;
+  orderHeld = false;
+  GenerateNewOrder();
 }
 
 void LevelGenerator::ActivatePauseButton() {
@@ -490,8 +513,14 @@ void LevelGenerator::ActivatePauseButton() {
 // ---- orders ----------------------------------------------------------------------------
 
 void LevelGenerator::GenerateNewOrder() {
+  // An order due while play is held comes when it is released (ReleaseHeldOrder).
+  if (playRunning && (tipsTutorialWaiting || Paused())) {
+    orderHeld = true;
+    return;
+  }
   sh::Random& rng = sh::random();
-  EnableInteraction();
+  // Before the start of play has run and after the time is up the counter stays off.
+  if (playRunning) EnableInteraction();
   PlayAnim(sh::find_object("Plate"), "IgredientDeparting");
   if (GlobalVariables::GameplayMode == 1 && maxNumberOfCharachters > 0) {
     do {
@@ -835,6 +864,7 @@ void LevelGenerator::AddPointsToScore(int amount) {
 void LevelGenerator::CreateTip() {
   if (!tipsTutorial) {
     gameActive = false;
+    tipsTutorialWaiting = true;
     CallKitchen("LevelTimer", "LevelTimer", "StopTimerDecrease");
     if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(0);
     PlayAnim(sh::find_object("TipsTutorialHolder"), "TipsTutorialArriving");
@@ -972,6 +1002,8 @@ void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
     GlobalVariables::GameplayMode = 1;
   }
   gameActive = false;
+  playRunning = false;
+  tipsTutorialWaiting = false;
   isMadCustomer = false;
   sh::Object* popups = sh::find_object("Canvas/PopUps");
   sh::Object* loading = popups ? popups->find("LoadingHolder") : nullptr;

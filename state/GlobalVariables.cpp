@@ -100,7 +100,10 @@ GlobalVariables* GlobalVariables::Instance() {
   return instance;
 }
 
-void GlobalVariables::start() {
+// The saved state is read as the game state is created, before any other component of
+// the first scene starts or is created after it: the kitchen reads the tutorial flag as it
+// is created.
+void GlobalVariables::created() {
   sh::set_screen_never_sleeps(true);
   sh::Prefs& store = sh::prefs();
   if (store.has_key("coins")) {
