@@ -129,6 +129,8 @@ sh::Routine AnimEvents::StartingPopUp() {
     co_return;
   Sound("Play_LoadingDeparting");
   co_await sh::wait(1.0);
+  // Every AnimEvents of the scene starts this in the same frame; one shows the pop-up.
+  if (startShowned) co_return;
   switch (GlobalVariables::GameplayMode) {
     case 1: {
       const LevelStruct* row = LevelsParser::Row(GlobalVariables::currentLevel);

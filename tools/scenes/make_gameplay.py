@@ -177,7 +177,7 @@ def pill(name, label, sprite="ui/pill", pos=(0, 0), size=(360, 120), clicks=(), 
 
 
 def panel_frame(name, body_children, size=(900, 1100), pos=(0, 40), active=False, holder_chain=(),
-                beside_body=()):
+                beside_body=(), controller="PopUp", extra=()):
     """A menu or pop-up: the whole-screen object with the IsOpen animator, a dimming
     backdrop that takes the taps, and AnimationHolder (the part that scales) holding the
     panel "Body". `holder_chain` puts holders between AnimationHolder and Body
@@ -187,8 +187,9 @@ def panel_frame(name, body_children, size=(900, 1100), pos=(0, 40), active=False
     for holder in reversed(holder_chain):
         inner = [obj(holder, *inner, stretch=True)]
     return obj(name,
-               animator("PopUp"),
+               animator(controller),
                component("Menu"),
+               *extra,
                obj("Backdrop", image("ui/backdrop", color="#00000000"), blocker(), stretch=True),
                obj("AnimationHolder", *inner, pos=pos, size=size),
                stretch=True, active=active)
@@ -412,8 +413,10 @@ def customer():
                       for n, x, vx in (("SmokeParticleLeft", -150, -30), ("SmokeParticleRight", 150, 30))],
                     stretch=True),
                 size=(320, 320))
+    # The figure's arrival plays the arrival sound (AnimEvents.CustomerArrivalSound).
     figure = inst("CustomerFigure", "AnimationHolder",
                   animator("Customer", state="CharacterOffStage"),
+                  component("AnimEvents"),
                   set_("Body/Head", smoke),
                   scale=0.8)
     return obj("CharacterHolder",
@@ -696,9 +699,11 @@ def win_menu():
                       obj("Label", text("AGAIN", size=38, color=PANEL_TEXT, outline=None), size=(160, 80)),
                       pos=(-200, 0), size=(200, 116)),
                   pos=(0, -440), size=(700, 130))
+    # Its opening animation ends with the win sparkles (AnimEvents.WinSparkles).
     return panel_frame("WinMenu", [header("TextHeader", "WELL DONE!")],
                        holder_chain=("WinHolder", "AnimationHolder"),
-                       beside_body=(stars, sparkles, results("Win"), buttons))
+                       beside_body=(stars, sparkles, results("Win"), buttons),
+                       controller="WinMenu", extra=(component("AnimEvents"),))
 
 
 def lose_menu():
