@@ -603,9 +603,41 @@ void LevelGenerator::MainMealOrded() {
     if (ingredient >= 1 && ingredient <= static_cast<int>(IngredientsSprites.size()))
       SetSlot(MainMealOrder, p, IngredientsSprites[static_cast<size_t>(ingredient - 1)]);
   }
+  FitOrderStack(n);
   sh::log("Ingredient List " + Ints(ingredientsList));
   if (numberofMainMealOrders == 1 && HintsShown()) SetHint(hintHolder, 0, true);
   lastIngredient = 99;
+}
+
+// The order bubble draws the burger the way the tray does, each layer overlapping the one
+// below by the tray's own step, and scales the whole stack to the bubble by the burger's
+// height: a small burger is drawn large, a ten-layer one smaller, every layer readable.
+void LevelGenerator::FitOrderStack(int layers) {
+  if (!MainMealOrder || layers < 1 || MainMealOrder->child_count() < layers) return;
+  // The tray's proportions: the rise from one layer to the next against a layer's height.
+  float rise = 0.55f;
+  if (DeliveryHolder && DeliveryHolder->child_count() >= 2) {
+    const sh::RectTransform& a = DeliveryHolder->child(0)->rect();
+    const sh::RectTransform& b = DeliveryHolder->child(1)->rect();
+    const float layer = a.size_delta.y;
+    if (layer > 0.f) rise = (b.anchor_min.y - a.anchor_min.y) * DeliveryHolder->size().y / layer;
+  }
+  constexpr float kAspect = 300.f / 70.f;  // a layer's picture
+  const sh::Vec2 box = MainMealOrder->size();
+  // A short burger has room to spread its layers further apart than the tray does (up to
+  // 0.8 of a layer), so a thin filling under the top bun still shows.
+  const float widest = box.x / kAspect;
+  if (layers > 1) rise = std::clamp((box.y / widest - 1.f) / static_cast<float>(layers - 1), rise, std::max(rise, 0.8f));
+  const float h = std::min(widest, box.y / ((layers - 1) * rise + 1.f));
+  const float step = h * rise;
+  const float bottom = -0.5f * ((layers - 1) * step + h);  // the burger stands in the middle
+  for (int k = 0; k < MainMealOrder->child_count(); ++k) {
+    sh::RectTransform& r = MainMealOrder->child(k)->rect();
+    r.anchor_min = r.anchor_max = {0.5f, 0.5f};
+    r.pivot = {0.5f, 0.f};
+    r.size_delta = {h * kAspect, h};
+    r.anchored_position = {0.f, bottom + static_cast<float>(std::min(k, layers - 1)) * step};
+  }
 }
 
 void LevelGenerator::SideMealOrder(int k) {

@@ -454,7 +454,8 @@ def order_bubble():
     return obj("OrderBubble",
                image("ui/bubble"),
                timer,
-               obj("MainMealOrder", *burger_slots, pos=(-66, -26), size=(204, 144)),
+               # The kitchen scales the stack in here to each burger's height.
+               obj("MainMealOrder", *burger_slots, pos=(-86, -8), size=(216, 228)),
                obj("SideFoodOrder", *side_slots, pos=(112, -22), size=(164, 164)),
                pos=(196, 448), size=(420, 360))
 
@@ -691,13 +692,18 @@ def win_menu():
                    E("particles", {"shape": "sparkle", "sprite": "ui/sparkle", "color": "#fff3a0",
                                    "rate": 18, "lifetime": 1.2, "size": 40, "velocity": (0, 40), "spread": 120}),
                    pos=(0, 250), size=(600, 240), active=False)
+    # After the last level of a world no level follows: the end of the level hides NEXT
+    # and the shadow under AGAIN, moves AGAIN to NEXT's place and shows HOME in AGAIN's.
+    home = pill("ButtonHome", "HOME", pos=(-200, 0), size=(200, 116), label_color=PANEL_TEXT, label_size=38,
+                clicks=(leave("home"),))
+    home.attrs["active"] = False
     buttons = obj("ButtonsHolder",
                   pill("ButtonNext", "NEXT", sprite="ui/pill_green", pos=(110, 0), size=(320, 116),
                        clicks=(leave("next"),)),
-                  obj("ButtonRestartBG", image("ui/pill"), pos=(-200, 0), size=(200, 116)),
-                  obj("ButtonRestart", image("ui/pill", color="#00000000"), button(leave("restart")),
-                      obj("Label", text("AGAIN", size=38, color=PANEL_TEXT, outline=None), size=(160, 80)),
-                      pos=(-200, 0), size=(200, 116)),
+                  obj("ButtonRestartBG", image("ui/pill", color="#5a342240"), pos=(-200, -8), size=(208, 120)),
+                  pill("ButtonRestart", "AGAIN", pos=(-200, 0), size=(200, 116), label_color=PANEL_TEXT,
+                       label_size=38, clicks=(leave("restart"),)),
+                  home,
                   pos=(0, -440), size=(700, 130))
     # Its opening animation ends with the win sparkles (AnimEvents.WinSparkles).
     return panel_frame("WinMenu", [header("TextHeader", "WELL DONE!")],
