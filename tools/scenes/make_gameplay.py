@@ -638,16 +638,18 @@ SETTINGS = f"{POPUPS}/PopUpPause/AnimationHolder/Body/SettingsHolder"
 
 def sound_settings():
     """The effects and music toggles. Each toggle's off-marker ("SoundOnOff",
-    "MusicOnOff") is a red cross on its corner, hidden here; SoundSettings shows it while
+    "MusicOnOff") is a red cross on its outer upper corner, away from the "Sound" caption
+    between the toggles and clear of the label, hidden here; SoundSettings shows it while
     that channel is off. The panel's component starts when the pause pop-up first opens."""
     def toggle(name, label, marker, op, x):
-        return pill(name, label, pos=(x, -30), size=(250, 110), label_color=PANEL_TEXT, label_size=40,
+        outer = -1 if x < 0 else 1
+        return pill(name, label, pos=(x, -30), size=(250, 110), label_color=PANEL_TEXT, label_size=36,
                     clicks=(click(op, target=SETTINGS, component="SoundSettings"),)).add(
-            obj(marker, image("ui/wrong", enabled=False), pos=(104, 38), size=(72, 72)))
+            obj(marker, image("ui/wrong", enabled=False), pos=(outer * 122, 48), size=(56, 56)))
     return obj("SettingsHolder",
                component("SoundSettings"),
                obj("Rule", image(None, color="#b07a4860"), pos=(0, 78), size=(500, 4)),
-               panel_text("Caption", "Sound", (0, 40), (500, 50), tsize=32, color="#8a5a3a"),
+               panel_text("Caption", "Sound", (0, 40), (240, 50), tsize=32, color="#8a5a3a"),
                toggle("ButtonSound", "EFFECTS", "SoundOnOff", "SoundOnOff", -135),
                toggle("ButtonMusic", "MUSIC", "MusicOnOff", "MusicOnOff", 135),
                pos=(0, -270), size=(560, 200))
@@ -776,10 +778,12 @@ def scene():
                   customer(),
                   restaurant(),
                   order_bubble(),
+                  # The tips tutorial's note sits on the counter's front just under the
+                  # first tip's place, clear of the arrow that bobs above the tip.
                   obj("TipsTutorialHolder", image("ui/pill", color="#2a1838e6"), animator("TipsTutorial"),
                       obj("Note", text("Tap the tip to take it!", size=34, best_fit=True, min_size=20),
                           pos=(0, 4), size=(380, 70)),
-                      pos=(-300, 350), size=(430, 92), scale=0),
+                      pos=(-150, 158), size=(430, 92), scale=0),
                   table(),
                   *counter(),
                   tray(),
