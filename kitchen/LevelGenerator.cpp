@@ -337,11 +337,28 @@ sh::Routine LevelGenerator::SetUpRoutine() {
     messageUnlock = m ? m->text() : nullptr;
     imageUnlock = i ? i->image() : nullptr;
   }
+  if (mode == 1 || mode == 2) {
+    // A clock or patience the scene gave badly (see the scene's error) would make a level
+    // that never ends or divides by zero: refuse it rather than play it.
+    const std::pair<const char*, const char*> timers[] = {{"LevelTimer", "LevelTimer"},
+                                                          {"CustomerTimerBar", "CustomerTimer"}};
+    for (const auto& [path, cls] : timers) {
+      if (mode == 2 && std::string_view(cls) == "CustomerTimer") continue;
+      sh::Object* o = sh::find_object(path);
+      sh::Component* c = o ? o->get_component(cls) : nullptr;
+      if (c && !c->load_error().empty()) {
+        setUpFailed = true;
+        gameStarted = false;
+        sh::log_error("level " + std::to_string(level) + ": " + c->load_error() + "; the level cannot start");
+        co_return;
+      }
+    }
+  }
   if (mode == 1) {
     // A level the table does not know cannot be played: say so and never start.
     if (!LevelsParser::Row(level)) {
       setUpFailed = true;
-      sh::log_error("level " + std::to_string(level) + " has no row in the level table (" +
+      sh::log_error("level " + std::to_string(level) + " has no usable row in the level table (" +
                     std::to_string(LevelsParser::ListOfLevels.size()) + " rows); the level cannot start");
       co_return;
     }
@@ -460,7 +477,9 @@ void LevelGenerator::SetUnlockMessage(const std::string& title, const std::strin
   if (imageUnlock) imageUnlock->sprite = image;
 }
 
-void LevelGenerator::StartGameChange() { gameStarted = true; }
+void LevelGenerator::StartGameChange() {
+  if (!setUpFailed) gameStarted = true;
+}
 
 void LevelGenerator::StartGame() {
   if (setUpFailed) {
