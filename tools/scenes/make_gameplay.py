@@ -615,7 +615,13 @@ def popup_message():
     ok = pill("ButtonOk", "OK", sprite="ui/pill_green", pos=(0, -330), size=(300, 110),
               clicks=(click("StartGameChange"), click("StartGame"),
                       menus("ClosePopUpMenu", f"{POPUPS}/PopUpMessage"), menus("ChangePopUpType", 1)))
-    return panel_frame("PopUpMessage", [header("TextHeader", "", y=290, width=440), content, ok], size=(600, 720))
+    # The same place holds the OK of a notice (progress cannot be saved), shown instead of
+    # the start's OK while the notice is up; it only closes the notice.
+    close = pill("ButtonClose", "OK", sprite="ui/pill_green", pos=(0, -330), size=(300, 110),
+                 clicks=(menus("CloseNotice"),))
+    close.attrs["active"] = False
+    return panel_frame("PopUpMessage", [header("TextHeader", "", y=290, width=440), content, ok, close],
+                       size=(600, 720))
 
 
 def popup_pause():
