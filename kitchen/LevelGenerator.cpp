@@ -524,6 +524,8 @@ void LevelGenerator::ReleaseHeldOrder() {
   if (!orderHeld || !playRunning || tipsTutorialWaiting || Paused()) return;
   orderHeld = false;
   GenerateNewOrder();
+  // The customer is dressed while still away, then walks in.
+  if (GlobalVariables::GameplayMode == 1 && Character) Character->play("CharacterAwayHappy");
 }
 
 void LevelGenerator::ActivatePauseButton() {
@@ -535,6 +537,19 @@ void LevelGenerator::ActivatePauseButton() {
 void LevelGenerator::GenerateNewOrder() {
   // An order due while play is held comes when it is released (ReleaseHeldOrder).
   if (playRunning && (tipsTutorialWaiting || Paused())) {
+    if (!orderHeld) {
+      // Until it comes the next customer stays away, the bubble shows no order and the
+      // tray (off screen now) comes back empty.
+      for (int k = 0; k < 10; ++k) {
+        SetSlot(MainMealOrder, k, empty);
+        SetSlot(DeliveryHolder, k, empty);
+      }
+      for (int i = 0; i < 4; ++i) {
+        SetSlot(SideFoodOrder, i, empty);
+        SetSlot(DeliverySideFoodHolder, i, empty);
+      }
+      if (GlobalVariables::GameplayMode == 1 && Character) Character->play("CharacterOffStage");
+    }
     orderHeld = true;
     return;
   }

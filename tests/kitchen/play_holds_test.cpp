@@ -128,12 +128,18 @@ TEST(PlayHolds, TheTipsTutorialHoldsOrdersAndClocksThroughAPause) {
   EXPECT_EQ(LevelGenerator::score, score);
   EXPECT_EQ(LevelGenerator::numberOfTips, 1);
   EXPECT_EQ(l.kc.h.run(std::string("exists ") + kTips + "/#0/ArrowTips"), "ok 1");
+  // No customer at the counter and no order in the bubble while nothing can be served.
+  EXPECT_EQ(l.kc.State("CharacterHolder/AnimationHolder"), "CharacterOffStage");
+  EXPECT_EQ(l.kc.Sprite("MainMealOrder/#0"), "ui/blank");
+  EXPECT_EQ(l.kc.Sprite("DeliveryHolder/#0"), "ui/blank") << "the tray came back empty";
   // The tap on the tip lets the level go on: the next order and both clocks.
   ASSERT_EQ(l.kc.h.run(std::string("tap ") + kTips + "/#0"), "ok");
   EXPECT_FALSE(LevelGenerator::tipsTutorialWaiting);
   EXPECT_TRUE(LevelGenerator::gameActive);
   EXPECT_FALSE(l.kc.k().mainFoodFoodChecked) << "the held order comes";
+  EXPECT_NE(l.kc.Sprite("MainMealOrder/#0"), "ui/blank");
   l.kc.h.seconds(2.1);
+  EXPECT_EQ(l.kc.State("CharacterHolder/AnimationHolder"), "CharacterIdle") << "its customer walked in";
   EXPECT_LT(l.Clock(), clock);
   l.ServeOrder();
   EXPECT_GT(LevelGenerator::score, score);
