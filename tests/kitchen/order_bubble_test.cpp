@@ -55,7 +55,9 @@ TEST(OrderBubble, EveryLayerOfEveryBurgerReadsOnItsOwnInsideTheBubble) {
         }
       }
       // A short burger is drawn no smaller than a tall one.
-      if (n <= 4) EXPECT_GE(Layout(*bubble->child(0)).right - Layout(*bubble->child(0)).left, 200.f);
+      if (n <= 4) {
+        EXPECT_GE(Layout(*bubble->child(0)).right - Layout(*bubble->child(0)).left, 200.f);
+      }
     }
     kc.h.seconds(0.3);
     for (int s : std::vector<int>(g.sideFoodOrders)) kc.TapSide(s - 1);
