@@ -32,6 +32,10 @@ void SetSprite(sh::Object* o, const sh::Sprite& s) {
   if (o && o->image()) o->image()->sprite = s;
 }
 
+// The buttons that start play, below "Canvas"; the scene keeps them inert until the set-up.
+const char* const kStartControls[] = {"PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay",
+                                      "PopUps/PopUpMessage/AnimationHolder/Body/ButtonOk"};
+
 std::string Ints(const std::vector<int>& v) {
   std::string out;
   for (int x : v) out += std::to_string(x) + " ";
@@ -39,6 +43,11 @@ std::string Ints(const std::vector<int>& v) {
 }
 
 }  // namespace
+
+LevelGenerator* FindKitchen() {
+  sh::Object* o = sh::find_object("LevelGenerator");
+  return o ? o->get_component<LevelGenerator>() : nullptr;
+}
 
 void CallKitchen(const char* object, const char* component, const char* op, const sh::Value& arg) {
   sh::Object* o = sh::find_object(object);
@@ -145,6 +154,11 @@ void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
   b.field("character6RandomCurrent", &LevelGenerator::character6RandomCurrent);
   b.field("character7RandomCurrent", &LevelGenerator::character7RandomCurrent);
   b.field("setUpFailed", &LevelGenerator::setUpFailed);
+  b.field("setUpDone", &LevelGenerator::setUpDone);
+  b.field("playStarted", &LevelGenerator::playStarted);
+  b.field("levelOver", &LevelGenerator::levelOver);
+  b.field("scoreFinal", &LevelGenerator::scoreFinal);
+  b.field("leaving", &LevelGenerator::leaving);
 
   b.static_field("videoChampAvailable", &videoChampAvailable);
   b.static_field("videoChampWatched", &videoChampWatched);
@@ -219,6 +233,13 @@ void LevelGenerator::created() {
   // Tips of an earlier level went with its scene: a count carried over would misplace
   // this level's tips.
   numberOfTips = 0;
+  // No customer stands at the counter before play: the first order picks one.
+  currentCharacter = -1;
+  // The header shows the balance from the first frame, not the scene's placeholder.
+  if (sh::Object* coins = sh::find_object("CoinsText"); coins && coins->text()) {
+    CoinsNumberText = coins->text();
+    CoinsNumberText->set_text(std::to_string(GlobalVariables::coins));
+  }
 
   const std::vector<sh::Sprite>* decor = nullptr;
   const std::vector<sh::Sprite>* sides = nullptr;
@@ -311,16 +332,17 @@ sh::Routine LevelGenerator::SetUpRoutine() {
     GlobalVariables::numberOfUnlockedSideFoods = 4;
     maxNumberOfIngredientsPerOrder = 10;
   }
-  currentCharacter = -1;
   hintHolder = Need("IngredientsHolder");
   sideFoodHintsHolder = Need("SideFoodsHolder");
   if (sh::Object* popups = Need("Canvas/PopUps"))
     PlayAnim(popups->find("LoadingHolder/LoadingHolder/AnimationHolder"), "LoadingGameplayDeparting");
   if (mode == 1 || mode == 2) {
+    // Two labels show the balance: the header's (CoinsNumberText, written directly) and
+    // the goal pop-up's, which the boost purchases count down.
     if (sh::Object* coins = Need("CoinsText")) CoinsNumberText = coins->text();
+    if (CoinsNumberText) CoinsNumberText->set_text(std::to_string(GlobalVariables::coins));
     if (sh::Object* goalCoins = sh::find_object("NumberOfCoinsGoal"); goalCoins && goalCoins->text()) {
       goalCoins->text()->set_text(std::to_string(GlobalVariables::coins));
-      CoinsNumberText = goalCoins->text();
     } else {
       sh::log("COIN T NULL!");
     }
@@ -416,6 +438,12 @@ sh::Routine LevelGenerator::SetUpRoutine() {
       sh::prefs().save();
     }
   }
+  // Only now may the player start: an order made before the set-up would have no bubble
+  // to show it in and no customer to serve.
+  setUpDone = true;
+  if (sh::Object* canvas = sh::find_object("Canvas"))
+    for (const char* path : kStartControls)
+      if (sh::Object* o = canvas->find(path); o && o->button()) o->button()->interactable = true;
 }
 
 void LevelGenerator::SetGoalPopUp() {
@@ -456,13 +484,21 @@ void LevelGenerator::SetUnlockMessage(const std::string& title, const std::strin
   if (imageUnlock) imageUnlock->sprite = image;
 }
 
-void LevelGenerator::StartGameChange() { gameStarted = true; }
+void LevelGenerator::StartGameChange() {
+  if (setUpDone) gameStarted = true;
+}
 
 void LevelGenerator::StartGame() {
   if (setUpFailed) {
     sh::log_error("StartGame: this level was not set up (see above); it cannot start");
     return;
   }
+  if (!setUpDone) {
+    sh::log_warning("StartGame: the level is still being set up; play starts from the goal pop-up");
+    return;
+  }
+  if (playStarted) return;
+  playStarted = true;
   start_routine("StartGameCoorutine");
 }
 
@@ -490,6 +526,8 @@ void LevelGenerator::ActivatePauseButton() {
 // ---- orders ----------------------------------------------------------------------------
 
 void LevelGenerator::GenerateNewOrder() {
+  // An order asked for just before the time ran out never comes.
+  if (levelOver) return;
   sh::Random& rng = sh::random();
   EnableInteraction();
   PlayAnim(sh::find_object("Plate"), "IgredientDeparting");
@@ -642,6 +680,7 @@ void LevelGenerator::FoodDeliveryStart() { PlayAnim(FoodDeliveryHolder, "TrayArr
 // ---- serving ----------------------------------------------------------------------------
 
 void LevelGenerator::SetInteraction(bool on) {
+  if (levelOver) on = false;  // nothing brings the counter back once the time is up
   for (int i = 0; i < maxNumberOfSideFoodOrders; ++i)
     if (sh::Object* b = ButtonOf(sideFoodHintsHolder, i); b && b->button()) b->button()->interactable = on;
   for (int k = 0; k < GlobalVariables::numberOfUnlockedIngredients; ++k)
@@ -690,6 +729,7 @@ void LevelGenerator::CompleteOrder() {
 }
 
 void LevelGenerator::ClickedIngredient(int n) {
+  if (levelOver) return;
   if (GlobalVariables::GameplayMode == 0) {
     ChampionshipIngredient(n);
     return;
@@ -721,6 +761,7 @@ void LevelGenerator::ClickedIngredient(int n) {
 }
 
 void LevelGenerator::ClickedSideFood(int i) {
+  if (levelOver) return;
   if (GlobalVariables::GameplayMode == 0) {
     ChampionshipSideFood(i);
     return;
@@ -811,6 +852,10 @@ void LevelGenerator::ChampionshipSideFood(int i) {
 
 void LevelGenerator::AddPointsToScore(int amount) {
   sh::log("POZIVA SE AddPointsToScore " + std::to_string(amount));
+  if (scoreFinal) {
+    sh::log("AddPointsToScore: the result is out; " + std::to_string(amount) + " not added");
+    return;
+  }
   const int mode = GlobalVariables::GameplayMode;
   const int goal = Goal();
   if (mode == 1 && score < goal && score + amount >= goal) PlayAnim(sh::find_object("GoalHolder"), "GoalReach");
@@ -849,16 +894,28 @@ void LevelGenerator::CreateTip() {
     sh::log_error("CreateTip: customer type " + std::to_string(currentCharacter) + " has no row in the customer table");
     return;
   }
+  // The first of the four places no tip lies on; with all four taken the tip shares the
+  // last one.
+  bool taken[4] = {};
+  for (int i = 0; i < tips->child_count(); ++i) {
+    sh::Object* other = tips->child(i);
+    auto* lying = other->destroyed() ? nullptr : other->get_component<TipsCollect>();
+    if (lying && lying->place >= 0 && lying->place < 4) taken[lying->place] = true;
+  }
+  int place = 3;
+  for (int p = 3; p >= 0; --p)
+    if (!taken[p]) place = p;
   sh::Object* tip = sh::instantiate(*TipsTemplate, tips);
   if (!tip) return;
   const int amount = row->maxTip;
   sh::log("tipAmount " + std::to_string(amount));
   auto* collect = tip->get_component<TipsCollect>();
-  if (collect) collect->tipsAmount = amount;
+  if (collect) {
+    collect->tipsAmount = amount;
+    collect->place = place;
+  }
   ++numberOfTips;
   if (tipsMasterPowerActive && tip->button()) tip->button()->interactable = false;
-  // Four places on the counter; a fifth tip shares the last place.
-  const int place = std::clamp(numberOfTips - 1, 0, 3);
   tip->set_local_position(tipsPositions[static_cast<size_t>(place)]);
   if (!tipsTutorial) {
     if (sh::Object* arrow = sh::instantiate("ArrowTips", tip)) {
@@ -883,10 +940,10 @@ sh::Routine LevelGenerator::CleanTips(sh::Object* tips, float time) {
   const sh::ObjectId id = tips->id();
   co_await sh::wait(time);
   sh::Object* still = sh::find_object_by_id(id);
-  if (!still || still->destroyed()) co_return;
-  PlayAnim(still, TipsCollect::CollectState(still));
-  Sound("Play_TipsCollect");
-  if (numberOfTips > 0) --numberOfTips;
+  if (!still || still->destroyed() || levelOver) co_return;
+  // The same collection as a tap; the count goes down when the tip is removed.
+  if (sh::Object* tip = still->parent())
+    if (auto* collect = tip->get_component<TipsCollect>()) collect->Collect();
 }
 
 // ---- boosts --------------------------------------------------------------------------------
@@ -919,6 +976,9 @@ void LevelGenerator::ActivateHappyTimePowerUp() {
 void LevelGenerator::BuyStartPowerUp(int numberOfCoins) {
   sh::Object* label = sh::find_object("NumberOfCoinsGoal");
   if (GlobalVariables* state = GlobalVariables::Instance()) {
+    // The count-up owns the goal pop-up's figure: a second purchase takes the count over
+    // from where it stands instead of counting beside the first.
+    stop_routine("moneyCounter");
     start_routine(state->moneyCounter(numberOfCoins, label ? label->text() : nullptr), "moneyCounter");
   } else {
     sh::log_error("BuyStartPowerUp: there is no game state to pay with");
@@ -943,6 +1003,10 @@ sh::Routine LevelGenerator::ActivateHintsCoorutine() {
 // ---- leaving the kitchen ---------------------------------------------------------------------
 
 void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
+  // The curtain is already closing: a second tap (or another leaving control) must not
+  // count a level twice or change where the player goes.
+  if (leaving) return;
+  leaving = true;
   if (winGame)
     if (sh::Object* win = sh::find_object("WinHolder"))
       if (sh::Object* s = win->find("AnimationHolder/SparklesMain")) s->set_active(false);

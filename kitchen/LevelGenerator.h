@@ -145,6 +145,16 @@ class LevelGenerator : public sh::Component {
   int& RandomLast(int type);
   // True when the level could not be set up (no row in the level table): play never starts.
   bool setUpFailed = false;
+  // The set-up has run: from then on the start controls take taps.
+  bool setUpDone = false;
+  // Play has begun; it begins once per level however often the start controls are hit.
+  bool playStarted = false;
+  // The clock ran out: the counter takes no taps and no new order comes.
+  bool levelOver = false;
+  // The result is on screen: the score no longer changes.
+  bool scoreFinal = false;
+  // The player is leaving the kitchen; the first leaving control wins, later ones do nothing.
+  bool leaving = false;
 
   // ---- class-level fields
   static inline bool videoChampAvailable = false;
@@ -183,6 +193,9 @@ class LevelGenerator : public sh::Component {
   int Goal() const;
   void BuyBoost(bool& flag, int price, int slot, const char* analytics);
 };
+
+// The kitchen controller of the loaded gameplay scene, or null.
+LevelGenerator* FindKitchen();
 
 // Calls `op` of the component `component` on the active object named `object`, when
 // both are there (the clocks and the sound manager of the kitchen).

@@ -117,6 +117,7 @@ void LevelTimer::ClockState(const char* state) { Play(sh::find_object("ClockHold
 // ---- the clock ---------------------------------------------------------------------------
 
 void LevelTimer::StartLevelTimer() {
+  if (timeUp_) return;  // a level that has ended stays ended
   // One clock: resuming within a second of a pause must not make it tick twice as fast.
   stop_routine("TimerDecrease");
   start_routine("TimerDecrease");
@@ -149,6 +150,8 @@ void LevelTimer::SetTimerText() {
   }
   if (timeUp_) return;  // the level ends once
   timeUp_ = true;
+  LevelGenerator* kitchen = FindKitchen();
+  if (kitchen) kitchen->levelOver = true;
   TimeUpDisableInteraction();
   if (timerText) timerText->set_text("00:00");
   LevelGenerator::gameActive = false;
@@ -159,6 +162,7 @@ void LevelTimer::SetTimerText() {
   if (GlobalVariables::GameplayMode == 1) {
     invoke("ShowWinLosePopUpWithDelay", 0.5);
   } else if (GlobalVariables::GameplayMode == 2) {
+    if (kitchen) kitchen->scoreFinal = true;
     Sound("Stop_GameplayMusic");
     Sound("Play_Win");
     ShowMenuOf("TimeAttackEndMenu");
@@ -174,6 +178,10 @@ void LevelTimer::TimeUpDisableInteraction() {
   }
   for (const char* name : {"AddTimeImage", "StopTimeImage"})
     if (sh::Object* o = sh::find_object(name); o && o->button()) o->button()->interactable = false;
+  // Tips still lying on the counter are part of it: they pay no more once the time is up.
+  if (sh::Object* tips = sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips"))
+    for (int i = 0; i < tips->child_count(); ++i)
+      if (sh::Object* tip = tips->child(i); tip->button()) tip->button()->interactable = false;
 }
 
 // ---- pause -----------------------------------------------------------------------------
@@ -267,6 +275,15 @@ sh::Routine LevelTimer::FreezeRoutine() {
   if (level_mode) Play(sh::find_object("IceHolderCustomerTimer"), "IceArriving");
   co_await sh::wait(5.0);
   while (isPause) co_await sh::next_frame();
+  if (timeUp_) {
+    // The level ended under the ice (a Time Attack penalty): the ice goes, nothing resumes.
+    Play(sh::find_object("IceHolderBg"), "IceDeparting");
+    Play(sh::find_object("IceHolderMainTimer"), "IceDeparting");
+    if (level_mode) Play(sh::find_object("IceHolderCustomerTimer"), "IceDeparting");
+    LevelGenerator::timeFreezeActive = false;
+    timeFrezzeActive = false;
+    co_return;
+  }
   Sound("Resume_TimeCountDown");
   if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
   Play(sh::find_object("IceHolderBg"), "IceDeparting");
@@ -339,6 +356,7 @@ void LevelTimer::AddOrRemoveTime(int n) {
 // ---- the end of a level -------------------------------------------------------------------
 
 void LevelTimer::ShowWinLosePopUpWithDelay() {
+  if (LevelGenerator* kitchen = FindKitchen()) kitchen->scoreFinal = true;
   if (LevelGenerator::tutorial) HideHintsOf("IngredientsHolder", 6);
   SetStatic("SoundManager", "resumeCountdownTime", "0");
   for (const char* s : {"Stop_TimeCountDown", "Stop_CustomerMad", "Stop_CustomerMadDeparting", "Stop_CustomerHappyDeparting"})
