@@ -235,11 +235,7 @@ void LevelGenerator::created() {
   numberOfTips = 0;
   // No customer stands at the counter before play: the first order picks one.
   currentCharacter = -1;
-  // The header shows the balance from the first frame, not the scene's placeholder.
-  if (sh::Object* coins = sh::find_object("CoinsText"); coins && coins->text()) {
-    CoinsNumberText = coins->text();
-    CoinsNumberText->set_text(std::to_string(GlobalVariables::coins));
-  }
+  ShowCoins();
 
   const std::vector<sh::Sprite>* decor = nullptr;
   const std::vector<sh::Sprite>* sides = nullptr;
@@ -287,7 +283,20 @@ void LevelGenerator::created() {
   for (int k = 0; k < 14 && ingredientsHolder; ++k) SetSprite(ButtonOf(ingredientsHolder, k), (*counter)[static_cast<size_t>(k)]);
 }
 
-void LevelGenerator::start() { start_routine("SetUpRoutine"); }
+void LevelGenerator::start() {
+  // Again at the start: when this is the first scene of the process, the saved coins are
+  // read as the game state starts.
+  ShowCoins();
+  start_routine("SetUpRoutine");
+}
+
+void LevelGenerator::ShowCoins() {
+  // The header shows the balance from the level's first frame, not the scene's placeholder.
+  if (sh::Object* coins = sh::find_object("CoinsText"); coins && coins->text()) {
+    CoinsNumberText = coins->text();
+    CoinsNumberText->set_text(std::to_string(GlobalVariables::coins));
+  }
+}
 
 // ---- level set-up ------------------------------------------------------------------------
 

@@ -186,6 +186,7 @@ class LevelGenerator : public sh::Component {
   static void SetSlot(sh::Object* holder, int index, const sh::Sprite& sprite);
   static void PlayAnim(sh::Object* o, const char* state);
   void SetInteraction(bool on);
+  void ShowCoins();
   void WrongTap();
   void CompleteOrder();
   void ChampionshipIngredient(int n);
