@@ -8,20 +8,17 @@
 #include <pugixml.hpp>
 
 #include "engine/animation_data.h"
+#include "engine/data_paths.h"
 #include "engine/world.h"
 #include "platform/animator.h"
 #include "platform/component.h"
 #include "platform/log.h"
 
-#ifndef STACKHOUSE_ASSETS_DIR
-#define STACKHOUSE_ASSETS_DIR "assets"
-#endif
-
 namespace sh {
 namespace {
 
 std::string& assets_root() {
-  static std::string dir = STACKHOUSE_ASSETS_DIR;
+  static std::string dir = default_assets_dir();
   return dir;
 }
 

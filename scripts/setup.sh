@@ -11,7 +11,7 @@ packages=(g++ make cmake pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
           fonts-dejavu-core)
 if [ "$purpose" = test ]; then
-  packages+=(libgtest-dev libbenchmark-dev xvfb xauth)
+  packages+=(libgtest-dev libbenchmark-dev xvfb xauth appstream dpkg-dev)
 fi
 
 missing=()

@@ -15,6 +15,7 @@
 
 #include "engine/console.h"
 #include "engine/engine.h"
+#include "engine/scene_file.h"
 #include "engine/sdl/pointer_input.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_renderer.h"
@@ -184,6 +185,20 @@ bool desktop_available(std::string& error) {
   return ok;
 }
 
+// The game's icon on the window (task bars and window lists show it).
+static void set_window_icon(SDL_Window* window) {
+  const std::string path = assets_dir() + "/icon/stackhouse.svg";
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, 128, 128) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!icon) {
+    log_warning("the window has no icon: " + path + " cannot be read");
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 int run_desktop(Engine& engine, Console& console, const DesktopOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -201,6 +216,7 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
     return 1;
   }
   SDL_SetWindowMinimumSize(window, 180, 320);
+  set_window_icon(window);
   SDL_Renderer* sdl_renderer = make_renderer(window);
   if (!sdl_renderer) {
     std::fprintf(stderr, "stackhouse: cannot draw in the window: %s\n", SDL_GetError());
