@@ -204,7 +204,8 @@ std::shared_ptr<AnimatorController> parse_controller(const pugi::xml_node& node,
       error = at(t) + ": bad condition";
       return nullptr;
     }
-    for (const auto& [param, _] : tr.conditions) {
+    for (const auto& condition : tr.conditions) {
+      const std::string& param = condition.first;
       bool known = std::any_of(c->params.begin(), c->params.end(), [&](const auto& p) { return p.first == param; });
       if (!known) { error = at(t) + ": unknown parameter '" + param + "'"; return nullptr; }
     }

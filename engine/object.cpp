@@ -230,8 +230,10 @@ Component* Object::get_component(std::string_view class_name) const {
 }
 
 Component* Object::get_component(std::type_index type) const {
-  for (const auto& c : components_)
-    if (std::type_index(typeid(*c)) == type) return c.get();
+  for (const auto& c : components_) {
+    const Component& component = *c;
+    if (std::type_index(typeid(component)) == type) return c.get();
+  }
   return nullptr;
 }
 

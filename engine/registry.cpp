@@ -286,3 +286,18 @@ std::string format_field(const std::shared_ptr<const Template>& v) { return v ? 
 
 }  // namespace detail
 }  // namespace sh
+
+namespace sh {
+
+std::string Range::check(double v) const {
+  if (v >= lo && v <= hi && (!whole || v == std::floor(v))) return {};
+  auto text = [](double x) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, x);
+    return std::string(buf, r.ptr);
+  };
+  return std::string("must be a ") + (whole ? "whole number" : "number") + " from " + text(lo) + " to " + text(hi) +
+         ", got " + text(v);
+}
+
+}  // namespace sh

@@ -1,5 +1,6 @@
 #include "engine/scene_file.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -13,6 +14,7 @@
 #include "platform/animator.h"
 #include "platform/component.h"
 #include "platform/log.h"
+#include "platform/xml.h"
 
 namespace sh {
 namespace {
@@ -52,6 +54,15 @@ const std::map<std::string, std::set<std::string, std::less<>>, std::less<>> kPa
     {"trail", {"start-width", "end-width", "color", "layer", "order"}},
 };
 
+// Templates being read, innermost last: a template that instances itself, directly or
+// through another, would otherwise be read again and again.
+std::vector<std::string>& templates_in_progress() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+std::shared_ptr<const Template> load_template_reporting(std::string_view name, std::string& error);
+
 struct Parser {
   const std::string& source;
   const std::string& text;
@@ -59,6 +70,9 @@ struct Parser {
   std::string error;
 
   LineIndex lines;
+  // How deep the object being read sits (a root is 1), and the deepest object seen.
+  int depth = 0;
+  int deepest = 0;
   std::string at(const pugi::xml_node& n) const { return source + ":" + std::to_string(lines.line(n.offset_debug())); }
   bool fail(const pugi::xml_node& n, const std::string& what) {
     if (error.empty()) error = at(n) + ": " + what;
@@ -66,17 +80,26 @@ struct Parser {
   }
   int line_of(const pugi::xml_node& n) const { return lines.line(n.offset_debug()); }
 
-  std::shared_ptr<const AnimatorController> controller(const std::string& name) {
+  std::shared_ptr<const AnimatorController> controller(const std::string& name, std::string& why) {
     if (auto it = out.controllers.find(name); it != out.controllers.end()) return it->second;
-    std::string err;
-    auto c = load_controller(name, err);
+    auto c = load_controller(name, why);
     if (c) out.controllers[name] = c;
     return c;
   }
 
-  std::shared_ptr<const Template> find_template(const std::string& name) {
+  std::shared_ptr<const Template> find_template(const std::string& name, std::string& why) {
     if (auto it = out.templates.find(name); it != out.templates.end()) return it->second;
-    return load_template(name);
+    return load_template_reporting(name, why);
+  }
+
+  // Counts one level down for an object read at `n`; false (with the error) when that
+  // is deeper than objects may nest.
+  bool enter(const pugi::xml_node& n, int height = 1) {
+    ++depth;
+    deepest = std::max(deepest, depth + height - 1);
+    if (depth + height - 1 > kMaxObjectDepth)
+      return fail(n, "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
+    return true;
   }
 
   bool part(const pugi::xml_node& n, ObjectDef& def) {
@@ -90,7 +113,7 @@ struct Parser {
       p.attrs[a.name()] = a.value();
     }
     if (kind == "text" && !n.attribute("value")) {
-      p.text = n.child_value();
+      p.text = whole_text(n);
       p.has_text = true;
     }
     if (kind == "button") {
@@ -110,8 +133,9 @@ struct Parser {
     }
     if (kind == "animator") {
       const std::string cname = p.attrs["controller"];
-      auto c = controller(cname);
-      if (!c) return fail(n, "unknown animator controller '" + cname + "'");
+      std::string why;
+      auto c = controller(cname, why);
+      if (!c) return fail(n, "unknown animator controller '" + cname + "' (" + why + ")");
       if (auto st = p.attrs.find("state"); st != p.attrs.end() && c->state_index(st->second) < 0)
         return fail(n, "object '" + def.name + "': unknown animator state '" + st->second + "' (states: " +
                            c->state_names() + ")");
@@ -141,7 +165,7 @@ struct Parser {
         fd.value = f.attribute("value").value();
       } else {
         std::vector<std::string> items;
-        for (auto item : f.children("item")) items.push_back(item.child_value());
+        for (auto item : f.children("item")) items.push_back(whole_text(item));
         fd.value = detail::join_list(items);
       }
       c.fields.push_back(std::move(fd));
@@ -193,19 +217,33 @@ struct Parser {
   bool object(const pugi::xml_node& n, ObjectDef& def) {
     def.line = line_of(n);
     if (!n.attribute("name")) return fail(n, "<object> needs a name");
-    return body(n, def, {});
+    if (!enter(n)) return false;
+    const bool ok = body(n, def, {});
+    --depth;
+    return ok;
   }
 
   bool instance(const pugi::xml_node& n, ObjectDef& def) {
     const std::string tname = n.attribute("template").value();
-    auto t = find_template(tname);
-    if (!t || t->roots.empty()) return fail(n, "unknown template '" + tname + "'");
+    std::string why;
+    auto t = find_template(tname, why);
+    if (!t || t->roots.empty())
+      return fail(n, "unknown template '" + tname + "'" + (why.empty() ? "" : " (" + why + ")"));
     def = t->roots.front();
     def.line = line_of(n);
+    if (!enter(n, std::max(1, t->height))) return false;
+    const int at = depth;
+    const bool ok = instance_body(n, def, tname, at);
+    depth = at - 1;
+    return ok;
+  }
+
+  bool instance_body(const pugi::xml_node& n, ObjectDef& def, const std::string& tname, int at) {
     if (!body(n, def, {"template", "path"})) return false;
     for (auto s : n.children("set")) {
       const std::string path = s.attribute("path").value();
       ObjectDef* target = &def;
+      depth = at;
       std::string_view rest = path;
       while (!rest.empty()) {
         const size_t slash = rest.find('/');
@@ -222,6 +260,7 @@ struct Parser {
         }
         if (!next) return fail(s, "template '" + tname + "' has no object '" + path + "'");
         target = next;
+        ++depth;
       }
       if (!body(s, *target, {"path"})) return false;
     }
@@ -245,7 +284,9 @@ struct Parser {
       auto obj = t.child("object");
       if (sub->name.empty() || !obj) return fail(t, "<template> needs a name and one <object>");
       ObjectDef def;
+      deepest = 0;
       if (!object(obj, def)) return false;
+      sub->height = deepest;
       sub->roots.push_back(std::move(def));
       sub->controllers = out.controllers;
       out.templates[sub->name] = sub;
@@ -281,6 +322,7 @@ std::shared_ptr<const Template> parse_document(const std::string& text, const st
     error = p.error;
     return nullptr;
   }
+  p.deepest = 0;
   for (auto c : root.children()) {
     if (c.type() != pugi::node_element) continue;
     const std::string kind = c.name();
@@ -296,6 +338,7 @@ std::shared_ptr<const Template> parse_document(const std::string& text, const st
     }
     tmpl->roots.push_back(std::move(def));
   }
+  tmpl->height = p.deepest;
   for (const auto& d : tmpl->roots) tmpl->object_count += count_objects(d);
   return tmpl;
 }
@@ -525,22 +568,39 @@ std::shared_ptr<const Template> parse_template_file(const std::string& path, std
   return parse_document(text, path, "template", error);
 }
 
-std::shared_ptr<const Template> load_template(std::string_view name) {
+namespace {
+
+std::shared_ptr<const Template> load_template_reporting(std::string_view name, std::string& error) {
   // Cached by file, so a change of the assets folder (tests) never returns another's.
   static std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
   if (!valid_name(name)) {
-    log_error("no template named '" + std::string(name) + "'");
+    error = "no template named '" + std::string(name) + "'";
     return nullptr;
   }
   const std::string path = assets_root() + "/templates/" + std::string(name) + ".xml";
   if (auto it = cache.find(path); it != cache.end()) return it->second;
-  std::string error;
-  auto t = parse_template_file(path, error);
-  if (!t) {
-    log_error(error);
+  auto& reading = templates_in_progress();
+  if (std::find(reading.begin(), reading.end(), path) != reading.end()) {
+    error = path + ": the template instances itself";
     return nullptr;
   }
+  reading.push_back(path);
+  struct Done {
+    std::vector<std::string>& names;
+    ~Done() { names.pop_back(); }
+  } done{reading};
+  auto t = parse_template_file(path, error);
+  if (!t) return nullptr;
   cache[path] = t;
+  return t;
+}
+
+}  // namespace
+
+std::shared_ptr<const Template> load_template(std::string_view name) {
+  std::string error;
+  auto t = load_template_reporting(name, error);
+  if (!t) log_error(error);
   return t;
 }
 
@@ -639,7 +699,11 @@ bool SceneBuilder::finish(std::string& error) {
       for (const auto& f : c.fields) {
         const FieldInfo* fi = info->field(f.name);
         std::string err;
-        if (fi && !fi->set(comp, f.value, ctx, err)) note(f.line, c.class_name + "." + f.name + ": " + err);
+        if (fi && !fi->set(comp, f.value, ctx, err)) {
+          const std::string what = c.class_name + "." + f.name + ": " + err;
+          note(f.line, what);
+          comp.note_load_error(tmpl_.source + ":" + std::to_string(f.line) + ": " + what);
+        }
       }
     }
   }

@@ -70,6 +70,10 @@ struct ObjectDef {
   int line = 0;
 };
 
+// Objects of a scene or template nest at most this deep (a root is at depth 1; a
+// template's objects count from where it is instanced). Deeper files are rejected.
+inline constexpr int kMaxObjectDepth = 256;
+
 struct Template {
   std::string name;
   std::string source;  // the file, for messages
@@ -77,6 +81,7 @@ struct Template {
   std::map<std::string, std::shared_ptr<const Template>> templates;
   std::map<std::string, std::shared_ptr<const AnimatorController>> controllers;
   size_t object_count = 0;
+  int height = 0;  // how deep its objects nest (a lone root: 1)
 };
 
 // Reads a scene file; empty with `error` ("FILE:LINE: what") when it is missing or

@@ -23,6 +23,13 @@ void ShowPopUp(const char* name) {
   if (sh::Component* m = Manager(); m && target) m->call("ShowPopUpMenu", target);
 }
 
+// True when the kitchen could not set the level up (it has said why in the log).
+bool KitchenRefused() {
+  sh::Object* o = sh::find_object("LevelGenerator");
+  const LevelGenerator* k = o ? o->get_component<LevelGenerator>() : nullptr;
+  return k && k->setUpFailed;
+}
+
 void PopUpMessage(const std::string& title, const std::string& text) {
   sh::Component* m = Manager();
   if (!m) return;
@@ -133,6 +140,14 @@ sh::Routine AnimEvents::StartingPopUp() {
     co_return;
   Sound("Play_LoadingDeparting");
   co_await sh::wait(1.0);
+  if (KitchenRefused()) {
+    const bool level_mode = GlobalVariables::GameplayMode == 1;
+    PopUpMessage(level_mode ? "LEVEL " + std::to_string(GlobalVariables::currentLevel) : std::string("Time Attack"),
+                 std::string(level_mode ? "This level" : "Time Attack") +
+                     " cannot be played: the game's data for it is damaged.");
+    startShowned = true;
+    co_return;
+  }
   switch (GlobalVariables::GameplayMode) {
     case 1: {
       const LevelStruct* row = LevelsParser::Row(GlobalVariables::currentLevel);

@@ -364,12 +364,31 @@ sh::Routine LevelGenerator::SetUpRoutine() {
     messageUnlock = m ? m->text() : nullptr;
     imageUnlock = i ? i->image() : nullptr;
   }
+  if (mode == 1 || mode == 2) {
+    // A clock or patience the scene gave badly (see the scene's error) would make a level
+    // that never ends or divides by zero: refuse it rather than play it.
+    const std::pair<const char*, const char*> timers[] = {{"LevelTimer", "LevelTimer"},
+                                                          {"CustomerTimerBar", "CustomerTimer"}};
+    for (const auto& [path, cls] : timers) {
+      if (mode == 2 && std::string_view(cls) == "CustomerTimer") continue;
+      sh::Object* o = sh::find_object(path);
+      sh::Component* c = o ? o->get_component(cls) : nullptr;
+      if (c && !c->load_error().empty()) {
+        setUpFailed = true;
+        gameStarted = false;
+        sh::log_error("level " + std::to_string(level) + ": " + c->load_error() + "; the level cannot start");
+        OpenStartControls();
+        co_return;
+      }
+    }
+  }
   if (mode == 1) {
     // A level the table does not know cannot be played: say so and never start.
     if (!LevelsParser::Row(level)) {
       setUpFailed = true;
-      sh::log_error("level " + std::to_string(level) + " has no row in the level table (" +
+      sh::log_error("level " + std::to_string(level) + " has no usable row in the level table (" +
                     std::to_string(LevelsParser::ListOfLevels.size()) + " rows); the level cannot start");
+      OpenStartControls();
       co_return;
     }
     if (static_cast<int>(CharacterParser::ListOfCharacters.size()) < maxNumberOfCharachters) {
@@ -377,6 +396,7 @@ sh::Routine LevelGenerator::SetUpRoutine() {
       sh::log_error("level " + std::to_string(level) + " brings " + std::to_string(maxNumberOfCharachters) +
                     " customer types but the customer table has " +
                     std::to_string(CharacterParser::ListOfCharacters.size()) + " rows; the level cannot start");
+      OpenStartControls();
       co_return;
     }
   }
@@ -450,6 +470,12 @@ sh::Routine LevelGenerator::SetUpRoutine() {
   // Only now may the player start: an order made before the set-up would have no bubble
   // to show it in and no customer to serve.
   setUpDone = true;
+  OpenStartControls();
+}
+
+void LevelGenerator::OpenStartControls() {
+  // A refused level opens them too: its message pop-up's OK must close the message (and
+  // StartGame refuses to play).
   if (sh::Object* canvas = sh::find_object("Canvas"))
     for (const char* path : kStartControls)
       if (sh::Object* o = canvas->find(path); o && o->button()) o->button()->interactable = true;
@@ -494,12 +520,12 @@ void LevelGenerator::SetUnlockMessage(const std::string& title, const std::strin
 }
 
 void LevelGenerator::StartGameChange() {
-  if (setUpDone) gameStarted = true;
+  if (setUpDone) gameStarted = true;  // never before the set-up, never for a refused level
 }
 
 void LevelGenerator::StartGame() {
   if (setUpFailed) {
-    sh::log_error("StartGame: this level was not set up (see above); it cannot start");
+    sh::log("StartGame: this level was refused (see above); it cannot start");  // the OK of the refusal message
     return;
   }
   if (!setUpDone) {

@@ -76,7 +76,8 @@ void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
   b.op("AddOrRemoveTime", &LevelTimer::AddOrRemoveTime);
   b.routine("TimerDecrease", &LevelTimer::TimerDecrease);
   b.routine("FreezeRoutine", &LevelTimer::FreezeRoutine);
-  b.field("counterTime", &LevelTimer::counterTime);
+  // The level's length in whole seconds: a clock of 0 would never run out.
+  b.field("counterTime", &LevelTimer::counterTime, sh::Range{1, 3600, true});
   b.field("counterTimeStart", &LevelTimer::counterTimeStart);
   b.field("minutes", &LevelTimer::minutes);
   b.field("seconds", &LevelTimer::seconds);

@@ -69,6 +69,14 @@ class Component {
   // ---- shortcuts to the owner's components
   template <class T> T* get_component() const;
 
+  // The first field value the scene file gave this component that could not be taken
+  // ("FILE:LINE: Class.field: why"; the field kept its default), empty when all loaded.
+  // A component whose set-up matters can refuse to run on it.
+  const std::string& load_error() const { return load_error_; }
+  void note_load_error(const std::string& error) {
+    if (load_error_.empty()) load_error_ = error;
+  }
+
   // Engine use.
   void attach(Object* owner) { object_ = owner; }
   bool was_created = false;
@@ -77,6 +85,7 @@ class Component {
  private:
   Object* object_ = nullptr;
   bool enabled_ = true;
+  std::string load_error_;
 };
 
 }  // namespace sh

@@ -150,6 +150,16 @@ template <> struct ArgTraits<Object*> {
 template <class A> using ArgOf = ArgTraits<std::remove_cvref_t<A>>;
 }  // namespace detail
 
+// The values text may give a number field: from `lo` to `hi`, whole numbers only when
+// `whole`.
+struct Range {
+  double lo = 0;
+  double hi = 0;
+  bool whole = false;
+  // Empty when `v` fits, else "must be a whole number from 1 to 3600, got 0".
+  std::string check(double v) const;
+};
+
 struct OpInfo {
   std::string name;
   ArgKind arg = ArgKind::none;
@@ -263,6 +273,23 @@ class ClassBinder {
       return true;
     };
     info_.fields[name] = std::move(f);
+  }
+
+  // A number field that text (a scene file, the console) may set only within `range`;
+  // other values are refused with the rule and the field keeps its value.
+  template <class F>
+  void field(std::string name, F T::*member, Range range) {
+    static_assert(std::is_arithmetic_v<F>, "a range fits number fields");
+    field(name, member);
+    FieldInfo& f = info_.fields[name];
+    f.set = [member, range](Component& c, std::string_view text, const FieldContext& ctx, std::string& err) {
+      F value{};
+      if (!detail::parse_field(text, value, ctx, err)) return false;
+      err = range.check(static_cast<double>(value));
+      if (!err.empty()) return false;
+      static_cast<T&>(c).*member = value;
+      return true;
+    };
   }
 
   // A field read and written through functions (a property).
