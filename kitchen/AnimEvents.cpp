@@ -7,6 +7,7 @@
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "state/GlobalVariables.h"
+#include "state/Saturating.h"
 #include "state/LevelsParser.h"
 
 namespace game {
@@ -97,7 +98,7 @@ void AnimEvents::AddTips() {
   auto* collect = tip ? tip->get_component<TipsCollect>() : nullptr;
   if (!collect || collect->paid) return;
   collect->paid = true;
-  LevelGenerator::tipsEarningsFinal += collect->tipsAmount;
+  LevelGenerator::tipsEarningsFinal = SaturatingAdd(LevelGenerator::tipsEarningsFinal, collect->tipsAmount);
   if (sh::Object* o = sh::find_object("LevelGenerator"))
     if (auto* k = o->get_component<LevelGenerator>()) k->AddPointsToScore(collect->tipsAmount);
 }

@@ -14,6 +14,7 @@
 #include "platform/random.h"
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
+#include "state/Saturating.h"
 #include "state/LevelsParser.h"
 
 namespace game {
@@ -585,7 +586,7 @@ void LevelGenerator::GenerateNewOrder() {
     SetSlot(DeliveryHolder, k, empty);
   }
   invoke("NewCharacter", 0.33);
-  mealEarningFinal += mealPrice;
+  mealEarningFinal = SaturatingAdd(mealEarningFinal, mealPrice);
   mealPrice = 0;
   currentSideOrder = 0;
   for (int s = 1; s <= maxNumberOfSideFoodOrders; ++s) allPosiblleSideFoodOrders.push_back(s);
@@ -893,9 +894,10 @@ void LevelGenerator::AddPointsToScore(int amount) {
   }
   const int mode = GlobalVariables::GameplayMode;
   const int goal = Goal();
-  if (mode == 1 && score < goal && score + amount >= goal) PlayAnim(sh::find_object("GoalHolder"), "GoalReach");
-  score += amount;
-  GlobalVariables::coins += GlobalVariables::doubleCoins ? 2 * amount : amount;
+  if (mode == 1 && score < goal && SaturatingAdd(score, amount) >= goal) PlayAnim(sh::find_object("GoalHolder"), "GoalReach");
+  score = SaturatingAdd(score, amount);
+  GlobalVariables::coins =
+      SaturatingAdd(GlobalVariables::coins, GlobalVariables::doubleCoins ? SaturatingAdd(amount, amount) : amount);
   if (sh::Object* o = sh::find_object("CoinsText"); o && o->text()) o->text()->set_text(std::to_string(GlobalVariables::coins));
   sh::prefs().set_int("coins", GlobalVariables::coins);
   sh::prefs().save();

@@ -38,6 +38,11 @@ class MenuManager : public sh::Component {
   }
   void ShowPopUpDialogTitleText(std::string t) { ShowPopUpMessageTitleText(std::move(t)); }
   void ShowPopUpDialogCustomMessageText(std::string m) { ShowPopUpMessageCustomMessageText(std::move(m)); }
+  // Tells the player, in the message pop-up, that progress is not being saved; the pop-up's
+  // own message (if the scene shows one meanwhile) follows when the player closes it.
+  void ShowSaveNotice(std::string title, std::string text);
+  // The notice's OK button and the back key while the notice is shown.
+  void CloseNotice();
   void ChangePopUpType(int number);
   void EnableObject(sh::Object* o);
   void DisableObject(sh::Object* o);
@@ -55,6 +60,8 @@ class MenuManager : public sh::Component {
   std::vector<sh::Object*> disabledObjects;
 
   static inline int popupType = 1;
+  // The player has been told that progress is not being saved (once per run).
+  static inline bool saveNoticeShown = false;
 
   // How long a closing pop-up stays active for its closing animation.
   static constexpr double kCloseWait = 1.2;
@@ -63,6 +70,13 @@ class MenuManager : public sh::Component {
   void HandleBackKey();
   sh::Object* Below(const char* root, const char* name);
   void ClosePopUpNamed(const char* root, const char* name);
+  void TellIfProgressIsNotSaved();
+  void ShowNoticeButtons(bool notice);
+
+  // While a notice is shown, a message the scene asks for waits behind it.
+  bool noticeShowing = false;
+  bool messageWaiting = false;
+  std::string waitingTitle, waitingText;
 };
 
 }  // namespace game

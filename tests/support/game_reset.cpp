@@ -4,6 +4,7 @@
 #include "championship/Timer.h"
 #include "kitchen/AnimEvents.h"
 #include "kitchen/LevelGenerator.h"
+#include "menus/MenuManager.h"
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelsParser.h"
@@ -28,6 +29,7 @@ void ResetGameClassFields() {
   G::maxLevelWorld1 = G::maxLevelWorld2 = G::maxLevelWorld3 = 0;
   G::removeAds = false;
   G::doubleCoins = false;
+  MenuManager::saveNoticeShown = false;
   using L = LevelGenerator;
   L::videoChampAvailable = L::videoChampWatched = L::timeFreezeActive = L::winGame = false;
   L::currentCharacter = -1;
