@@ -75,10 +75,11 @@ class Kitchen {
     return false;
   }
   // Waits until the panel `name` of "Canvas/PopUps" stands open (its opening animation
-  // done); false when it does not open within `most` seconds.
+  // done) and the loading curtain has gone; false when that takes over `most` seconds.
   bool WaitUntilOpen(const std::string& name, double most = 6.0) {
     for (int f = 0; f < static_cast<int>(most * 60); ++f) {
-      if (h.run("active Canvas/PopUps/" + name) == "ok 1" && State("Canvas/PopUps/" + name) == "Open") {
+      if (h.run("active Canvas/PopUps/" + name) == "ok 1" && State("Canvas/PopUps/" + name) == "Open" &&
+          h.run("active Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder/Curtain") != "ok 1") {
         h.seconds(0.35);
         return true;
       }
