@@ -369,15 +369,15 @@ bool Button::click(Object& owner) {
       log_error("button '" + owner.path() + "': " + b.component + " has no operation " + b.operation);
       continue;
     }
-    Value arg;
+    Args args;
     std::string err;
     FieldContext ctx;
     ctx.resolve_object = [&](std::string_view p) { return resolve_reference(p, &owner, roots); };
-    if (op->arg != ArgKind::none && !parse_value(op->arg, b.argument, ctx, arg, err)) {
+    if (!op->parse_args(b.arguments, ctx, args, err)) {
       log_error("button '" + owner.path() + "': " + err);
       continue;
     }
-    comp->call(b.operation, arg);
+    comp->call_with(b.operation, args);
   }
   for (const auto& l : extra) l();
   return true;

@@ -41,7 +41,7 @@ bool valid_name(std::string_view name) {
 }
 
 const std::set<std::string, std::less<>> kObjectAttrs = {
-    "name", "active", "pos", "z", "size", "anchor", "anchor-min", "anchor-max", "pivot", "scale", "rotation", "stretch"};
+    "name", "active", "pos", "z", "size", "anchor", "anchor-min", "anchor-max", "pivot", "scale", "rotation", "stretch", "clip"};
 const std::map<std::string, std::set<std::string, std::less<>>, std::less<>> kPartAttrs = {
     {"image", {"sprite", "color", "enabled", "fill", "fill-method", "fill-origin", "clockwise", "preserve-aspect"}},
     {"text", {"value", "size", "color", "align", "bold", "italic", "wrap", "best-fit", "min-size", "outline",
@@ -124,7 +124,14 @@ struct Parser {
         for (auto a : c.attributes()) click[a.name()] = a.value();
         const ClassInfo* info = Registry::instance().find(click["component"]);
         if (!info) return fail(c, "click: unknown component class '" + click["component"] + "'");
-        if (!info->op(click["op"]))
+        const OpInfo* op = info->op(click["op"]);
+        if (op) {
+          const auto given = argument_texts([&](const std::string& k) { return c.attribute(k.c_str()) ? c.attribute(k.c_str()).value() : nullptr; });
+          if (given.size() > op->args.size())
+            return fail(c, "click: " + info->name + "." + op->name + " takes " + op->takes() + ", not " +
+                               std::to_string(given.size()) + " argument(s)");
+        }
+        if (!op)
           return fail(c, "click: " + info->name + " has no operation '" + click["op"] + "' (it has: " +
                              info->op_names() + ")");
         p.clicks.push_back(std::move(click));
@@ -397,6 +404,11 @@ struct Applier {
       r.local_scale = s;
     }
     get(a, "rotation", r.rotation, d.line);
+    if (a.count("clip")) {
+      bool clip = false;
+      get(a, "clip", clip, d.line);
+      o.set_clips_children(clip);
+    }
   }
 
   static TextAlign align_of(const std::string& s) {
@@ -472,7 +484,10 @@ struct Applier {
           cb.target_path = val("target");
           cb.component = val("component");
           cb.operation = val("op");
-          cb.argument = val("arg");
+          cb.arguments = argument_texts([&](const std::string& k) -> const char* {
+            auto it = c.find(k);
+            return it == c.end() ? nullptr : it->second.c_str();
+          });
           b.on_click.push_back(std::move(cb));
         }
       } else if (kind == "animator") {

@@ -8,6 +8,7 @@
 //       <text size="48" color="white" align="center" bold="1" outline="#000000">Hello</text>
 //       <button interactable="1">
 //         <click target="Canvas" component="MenuManager" op="ShowPopUpMenu" arg="Canvas/PopUps/PopUpPause"/>
+//         <click target="Canvas" component="MenuManager" op="ShowPopUpMessage" arg="Oops" arg2="Not enough coins"/>
 //       </button>
 //       <animator controller="Tray" state="Idle"/>
 //       <audio clip="Coins" volume="0.8" loop="0"/>
@@ -23,7 +24,9 @@
 //
 // Object attributes: name, active, pos="x,y", z, size="w,h", anchor="x,y" (both
 // anchors), anchor-min, anchor-max, pivot, scale="s" or "x,y[,z]", rotation,
-// stretch="1" (fill the parent). References in fields, click targets and object
+// stretch="1" (fill the parent), clip="1" (the children are drawn only inside this
+// object's rectangle, and a tap outside it reaches none of them: a scroll view's
+// viewport). References in fields, click targets and object
 // arguments are paths from the scene's roots ("Canvas/PopUps/PopUpPause"), active or
 // not; "./A" and "../A" are relative to the object that holds the reference.
 // Templates may also live in assets/templates/NAME.xml (a <template> root).
@@ -119,6 +122,19 @@ class SceneBuilder {
   size_t built_ = 0;
   bool started_ = false;
 };
+
+// The argument texts of a <click> or <event>: its attributes arg, arg2, arg3, ... up to
+// the first one missing.
+template <class Attr>
+std::vector<std::string> argument_texts(Attr&& attr) {
+  std::vector<std::string> out;
+  for (int i = 1;; ++i) {
+    const std::string key = i == 1 ? "arg" : "arg" + std::to_string(i);
+    const char* v = attr(key);
+    if (!v) return out;
+    out.push_back(v);
+  }
+}
 
 // Resolves a reference path for an object of a built tree: "./x", "../x", or from
 // `roots` by name (first segment a root, then children, active or not).

@@ -155,6 +155,8 @@ void LevelTimer::SetTimerText() {
   LevelGenerator* kitchen = FindKitchen();
   if (kitchen) kitchen->levelOver = true;
   TimeUpDisableInteraction();
+  // The level is over: from now on the back key neither pauses nor resumes it.
+  SetStatic("MenuManager", "popupType", "0");
   if (timerText) timerText->set_text("00:00");
   LevelGenerator::gameActive = false;
   Sound("Stop_TimeCountDown");
@@ -178,7 +180,7 @@ void LevelTimer::TimeUpDisableInteraction() {
     for (int k = 0; holder && k < holder->child_count(); ++k)
       if (sh::Object* b = holder->child(k)->child(0); b && b->button()) b->button()->interactable = false;
   }
-  for (const char* name : {"AddTimeImage", "StopTimeImage"})
+  for (const char* name : {"AddTimeImage", "StopTimeImage", "ButtonPause"})
     if (sh::Object* o = sh::find_object(name); o && o->button()) o->button()->interactable = false;
   // Tips still lying on the counter are part of it: they pay no more once the time is up.
   if (sh::Object* tips = sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips"))
@@ -189,6 +191,7 @@ void LevelTimer::TimeUpDisableInteraction() {
 // ---- pause -----------------------------------------------------------------------------
 
 void LevelTimer::PauseGame() {
+  if (timeUp_) return;  // a level that has ended has nothing left to pause
   LevelGenerator::gameActive = false;
   isPause = true;
   stop_routine("TimerDecrease");
@@ -205,7 +208,7 @@ void LevelTimer::PauseGame() {
 }
 
 void LevelTimer::SetGameActive() {
-  if (!LevelGenerator::gameStarted) return;
+  if (!LevelGenerator::gameStarted || timeUp_) return;  // nothing resumes a level that has ended
   LevelGenerator::gameActive = true;
   if (GlobalVariables::GameplayMode != 0) {
     UnpauseTips();

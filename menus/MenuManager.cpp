@@ -22,6 +22,8 @@ void MenuManager::bind(sh::ClassBinder<MenuManager>& b) {
   b.op("ClosePopUpMenu", &MenuManager::ClosePopUpMenu);
   b.routine("HidePopUp", &MenuManager::HidePopUp);
   b.op("ShowMessage", &MenuManager::ShowMessage);
+  b.op("ShowPopUpMessage", &MenuManager::ShowPopUpMessage);
+  b.op("ShowPopUpDialog", &MenuManager::ShowPopUpDialog);
   b.op("ShowPopUpMessageTitleText", &MenuManager::ShowPopUpMessageTitleText);
   b.op("ShowPopUpMessageCustomMessageText", &MenuManager::ShowPopUpMessageCustomMessageText);
   b.op("ShowPopUpDialogTitleText", &MenuManager::ShowPopUpDialogTitleText);

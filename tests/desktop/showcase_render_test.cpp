@@ -19,7 +19,7 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/sdl/canvas.h"
+#include "engine/canvas.h"
 #include "engine/sdl/markup.h"
 #include "tests/engine/harness.h"
 
@@ -87,7 +87,7 @@ TEST(Letterbox, FitsTheCanvasAndMapsBothWays) {
       {2160, 3840, 2.f, 0, 0},       // high-DPI drawable
   };
   for (const Case& c : cases) {
-    const auto box = sdl::Letterbox::fit(c.w, c.h);
+    const auto box = Letterbox::fit(c.w, c.h);
     EXPECT_FLOAT_EQ(box.scale, c.scale) << c.w << "x" << c.h;
     EXPECT_FLOAT_EQ(box.offset_x, c.off_x) << c.w << "x" << c.h;
     EXPECT_FLOAT_EQ(box.offset_y, c.off_y) << c.w << "x" << c.h;
@@ -136,6 +136,12 @@ class Program {
     pid_ = fork();
     if (pid_ == 0) {
       for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+#ifdef __SANITIZE_ADDRESS__
+      // The GL driver that the window loads is unloaded before the leak report, so its
+      // allocations come out without names and cannot be suppressed by library; the leak
+      // check of the game's own code runs in the headless programs and the tests themselves.
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+#endif
       const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (err >= 0) dup2(err, 2);
       if (console) {
@@ -279,7 +285,7 @@ TEST_F(ShowcaseTest, ScreenshotShowsTheScene) {
   ASSERT_TRUE(pic.ok()) << IMG_GetError() << "\n" << read_text(log);
   ASSERT_EQ(pic.w(), kWindowW);
   ASSERT_EQ(pic.h(), kWindowH);
-  const auto box = sdl::Letterbox::fit(kWindowW, kWindowH);
+  const auto box = Letterbox::fit(kWindowW, kWindowH);
   auto canvas = [&](float x, float y) {
     const Vec2 w = box.to_window({x, y});
     return pic.at(static_cast<int>(w.x), static_cast<int>(w.y));

@@ -170,11 +170,15 @@ TEST_F(GameState, OneBadSavedValueIsMendedOnItsOwnAndTheRestIsKept) {
     };
     for (const auto& o : others) {
       if (key == o.key) {
-        if (key != "maxLevelWorld2") EXPECT_EQ(o.field, c.field);
+        if (key != "maxLevelWorld2") {
+          EXPECT_EQ(o.field, c.field);
+        }
         continue;
       }
       EXPECT_EQ(o.field, o.kept) << o.key;
-      if (std::string(o.key) != "maxLevelWorld2") EXPECT_EQ(p.get_int(o.key, -77), o.kept) << o.key;
+      if (std::string(o.key) != "maxLevelWorld2") {
+        EXPECT_EQ(p.get_int(o.key, -77), o.kept) << o.key;
+      }
     }
     EXPECT_EQ(GlobalVariables::currentStarsWorld1, 150) << "the record is kept";
   }
