@@ -59,12 +59,11 @@ TEST(Boosts, TheGoalPopUpsCoinFigureCountsDownWithoutAFlicker) {
     GlobalVariables::coins = 5000;
     ASSERT_TRUE(kc.WaitUntilOpen("PopUpGoal"));
     ASSERT_EQ(kc.Text("NumberOfCoinsGoal"), "5000");
-    const std::string row = "Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder/";
-    ASSERT_EQ(kc.h.run("tap " + row + "#0/#0"), "ok");  // hints, 1000
+    ASSERT_EQ(kc.BuyBoost(1), "ok");  // hints, 1000
     const int want = second_after < 0 ? 4000 : 3200;
     int last = 5000;
     for (int f = 0; f < 120; ++f) {
-      if (f == second_after) ASSERT_EQ(kc.h.run("tap " + row + "#2/#0"), "ok");  // happy time, 800
+      if (f == second_after) ASSERT_EQ(kc.BuyBoost(3), "ok");  // happy time, 800
       const int shown = std::stoi(kc.Text("NumberOfCoinsGoal"));
       EXPECT_LE(shown, last) << "frame " << f;
       EXPECT_GE(shown, want) << "frame " << f;

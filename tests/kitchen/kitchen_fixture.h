@@ -87,15 +87,6 @@ class Kitchen {
 
   // ---- as a player: tap what shows, wait for what moves
 
-  // Taps `path` at every frame until the tap is taken, as a player tapping the spot as
-  // soon as the game lets them; false when it is not taken within `most` seconds.
-  bool TapAsSoonAsItAnswers(const std::string& path, double most = 6.0) {
-    for (int f = 0; f < static_cast<int>(most * 60); ++f) {
-      if (h.run("tap " + path) == "ok") return true;
-      h.frames(1);
-    }
-    return false;
-  }
   // Waits until the panel `name` of "Canvas/PopUps" stands open (its opening animation
   // done) and the loading curtain has gone; false when that takes over `most` seconds.
   bool WaitUntilOpen(const std::string& name, double most = 6.0) {
@@ -129,7 +120,7 @@ class Kitchen {
     for (int n : burger) all &= TapIngredient(n) == "ok";
     return all;
   }
-  // Serves order after order, collecting the newest tip, until the clock ends the level;
+  // Serves order after order, collecting a tip after each, until the clock ends the level;
   // then waits for the result.
   void PlayToTheEnd() {
     for (int guard = 0; guard < 200 && Text("LevelTimer/#0") != "00:00"; ++guard) {

@@ -12,8 +12,8 @@
 namespace game::test {
 namespace {
 
-const char* kPlay = "Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay";
-const char* kOk = "Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ButtonOk";
+const char* kPlay = Kitchen::kPlay;
+const char* kOk = Kitchen::kOk;
 const char* kTips = "Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips";
 
 // The start control of a mode and the pop-up it sits on.
@@ -25,9 +25,13 @@ TEST(LevelFlow, PlayTakesTapsOnlyOnceTheLevelIsSetUpAndADoubleTapStartsItOnce) {
     SCOPED_TRACE("mode " + std::to_string(mode));
     Kitchen kc(mode, 3, 1, /*set_up=*/false);
     sh::LogCapture log;
-    // However early the player hits the spot, nothing starts before the set-up.
+    // However early the player hits the spot, nothing starts before the set-up: the
+    // control itself is off (the message pop-up is not even shown yet), whatever else
+    // lies over it.
+    const std::string off = mode == 2 ? "is not active" : "is not interactable";
     for (int f = 0; f < 55; ++f) {
-      EXPECT_NE(kc.h.run(std::string("tap ") + StartControl(mode)), "ok") << "frame " << f;
+      const std::string answer = kc.h.run(std::string("tap ") + StartControl(mode));
+      EXPECT_NE(answer.find(off), std::string::npos) << "frame " << f << ": " << answer;
       kc.h.frames(1);
     }
     EXPECT_EQ(log.count("Ingredient List "), 0) << "no order before the set-up";
@@ -89,7 +93,7 @@ TEST(LevelFlow, ALevelReachedAgainStartsLikeTheFirst) {
     ASSERT_TRUE(kc.WaitForScene("GamePlay"));
     EXPECT_EQ(GlobalVariables::currentLevel, c.want_level);
     EXPECT_EQ(kc.Text("CoinsText"), std::to_string(coins)) << "the header on the level's first frame";
-    ASSERT_TRUE(kc.TapAsSoonAsItAnswers(StartControl(c.mode)));
+    ASSERT_EQ(kc.TapOnTheWay({StartControl(c.mode)}), "ok");
     kc.h.seconds(2.1);
     EXPECT_EQ(kc.Text("CoinsText"), std::to_string(coins));
     ASSERT_TRUE(kc.ServeOrder());
