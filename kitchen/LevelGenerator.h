@@ -74,6 +74,11 @@ class LevelGenerator : public sh::Component {
 
   // True when hint arrows are shown (the hints boost or the tutorial level).
   static bool HintsShown() { return hintsPowerActive || tutorial; }
+  // True while the pause pop-up's pause holds the level (the clock's isPause).
+  static bool Paused();
+  // Runs the order held back while the game was paused or the tips tutorial waited,
+  // once neither holds any more.
+  void ReleaseHeldOrder();
 
   // ---- instance fields
   int maxNumberOfCharachters = 0;
@@ -156,6 +161,8 @@ class LevelGenerator : public sh::Component {
   bool scoreFinal = false;
   // The player is leaving the kitchen; the first leaving control wins, later ones do nothing.
   bool leaving = false;
+  // An order came due while play was held (paused, or the tips tutorial waiting).
+  bool orderHeld = false;
 
   // ---- class-level fields
   static inline bool videoChampAvailable = false;
@@ -179,6 +186,13 @@ class LevelGenerator : public sh::Component {
   static inline bool tutorial = false;
   static inline bool tipsTutorial = true;
   static inline bool timeVideoWatched = false;
+  // The start of play has handed the level to the clocks (after its 1.5 s and any pause
+  // within them); false before that and again once the time is up. Only a running level
+  // takes taps on the counter and resumes after a pause.
+  static inline bool playRunning = false;
+  // The tips tutorial shows its note and waits for the tap on the tip: the clocks, the
+  // customer's patience and the next order wait with it, through any pause.
+  static inline bool tipsTutorialWaiting = false;
 
  private:
   // The counter button (child 0 of child `index`) of a holder, and its hint arrow.
@@ -189,6 +203,7 @@ class LevelGenerator : public sh::Component {
   void SetInteraction(bool on);
   void ShowCoins();
   void OpenStartControls();
+  void FitOrderStack(int layers);
   void WrongTap();
   void CompleteOrder();
   void ChampionshipIngredient(int n);

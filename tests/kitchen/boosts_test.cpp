@@ -55,7 +55,7 @@ TEST(Boosts, BoughtWithExactlyThePriceRefusedBelowItAndOnlyOnce) {
 TEST(Boosts, TheGoalPopUpsCoinFigureCountsDownWithoutAFlicker) {
   for (int second_after : {-1, 4, 40}) {  // frames between the two purchases; -1: one purchase
     SCOPED_TRACE("second purchase after " + std::to_string(second_after) + " frames");
-    Kitchen kc(1, 60, 1, /*set_up=*/false);
+    Kitchen kc(1, 60, 1, true, /*set_up=*/false);
     GlobalVariables::coins = 5000;
     ASSERT_TRUE(kc.WaitUntilOpen("PopUpGoal"));
     ASSERT_EQ(kc.Text("NumberOfCoinsGoal"), "5000");

@@ -20,13 +20,13 @@ namespace game::test {
 class Kitchen {
  public:
   // `set_up`: run the level's one-second set-up before returning.
-  Kitchen(int mode, int level, int world = 1, bool set_up = true) {
+  Kitchen(int mode, int level, int world = 1, bool tutorialPassed = true, bool set_up = true) {
     sh::register_game_components();
     ResetGameClassFields();
     GlobalVariables::GameplayMode = mode;
     GlobalVariables::currentLevel = level;
     GlobalVariables::numberOfWorldSelected = world;
-    GlobalVariables::tutorialPassed = true;
+    GlobalVariables::tutorialPassed = tutorialPassed;
     std::string error;
     loaded = h.world().load_now("GamePlay", &error);
     EXPECT_TRUE(loaded) << error;

@@ -23,7 +23,7 @@ const char* StartPopUp(int mode) { return mode == 2 ? "PopUpMessage" : "PopUpGoa
 TEST(LevelFlow, PlayTakesTapsOnlyOnceTheLevelIsSetUpAndADoubleTapStartsItOnce) {
   for (int mode : {1, 2}) {
     SCOPED_TRACE("mode " + std::to_string(mode));
-    Kitchen kc(mode, 3, 1, /*set_up=*/false);
+    Kitchen kc(mode, 3, 1, true, /*set_up=*/false);
     sh::LogCapture log;
     // However early the player hits the spot, nothing starts before the set-up: the
     // control itself is off (the message pop-up is not even shown yet), whatever else
