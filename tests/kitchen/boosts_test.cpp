@@ -63,7 +63,9 @@ TEST(Boosts, TheGoalPopUpsCoinFigureCountsDownWithoutAFlicker) {
     const int want = second_after < 0 ? 4000 : 3200;
     int last = 5000;
     for (int f = 0; f < 120; ++f) {
-      if (f == second_after) ASSERT_EQ(kc.BuyBoost(3), "ok");  // happy time, 800
+      if (f == second_after) {
+        ASSERT_EQ(kc.BuyBoost(3), "ok");  // happy time, 800
+      }
       const int shown = std::stoi(kc.Text("NumberOfCoinsGoal"));
       EXPECT_LE(shown, last) << "frame " << f;
       EXPECT_GE(shown, want) << "frame " << f;
