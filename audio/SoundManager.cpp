@@ -98,6 +98,10 @@ SoundManager* SoundManager::Instance() {
   return instance;
 }
 
+void SoundManager::Cue(void (SoundManager::*sound)()) {
+  if (SoundManager* live = Instance()) (live->*sound)();
+}
+
 void SoundManager::LoadSwitches() {
   sh::Prefs& store = sh::prefs();
   if (!store.has_key("SoundOn")) return;

@@ -1,7 +1,10 @@
 #include "kitchen/AnimEvents.h"
 
+#include "audio/SoundManager.h"
 #include "kitchen/LevelGenerator.h"
+#include "kitchen/LevelTimer.h"
 #include "kitchen/TipsCollect.h"
+#include "menus/MenuManager.h"
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -13,29 +16,30 @@
 namespace game {
 namespace {
 
-sh::Component* Manager() {
+// The hooks play in every scene, so they look the menu manager and the kitchen up when
+// they fire instead of declaring them as needs.
+MenuManager* Manager() {
   sh::Object* canvas = sh::find_object("Canvas");
-  return canvas ? canvas->get_component("MenuManager") : nullptr;
+  return canvas ? canvas->get_component<MenuManager>() : nullptr;
 }
 
 void ShowPopUp(const char* name) {
   sh::Object* popups = sh::find_object("Canvas/PopUps");
   sh::Object* target = popups ? popups->find(name) : nullptr;
-  if (sh::Component* m = Manager(); m && target) m->call("ShowPopUpMenu", target);
+  if (MenuManager* m = Manager(); m && target) m->ShowPopUpMenu(target);
 }
 
 // True when the kitchen could not set the level up (it has said why in the log).
 bool KitchenRefused() {
-  sh::Object* o = sh::find_object("LevelGenerator");
-  const LevelGenerator* k = o ? o->get_component<LevelGenerator>() : nullptr;
+  const LevelGenerator* k = FindKitchen();
   return k && k->setUpFailed;
 }
 
 void PopUpMessage(const std::string& title, const std::string& text) {
-  sh::Component* m = Manager();
+  MenuManager* m = Manager();
   if (!m) return;
-  m->call("ShowPopUpMessageTitleText", title);
-  m->call("ShowPopUpMessageCustomMessageText", text);
+  m->ShowPopUpMessageTitleText(title);
+  m->ShowPopUpMessageCustomMessageText(text);
 }
 
 // Loads `scene` at once; on failure says so and lifts the loading curtain of `curtain`
@@ -87,7 +91,8 @@ void AnimEvents::TurnOfLoading() {
 void AnimEvents::StartWorldChooser() {
   sh::Object* menus = sh::find_object("Canvas/Menus");
   sh::Object* chooser = menus ? menus->find("WorldChooserMenu") : nullptr;
-  if (sh::Component* m = Manager(); m && chooser) m->call("ShowPopUpMenu", chooser);
+  if (MenuManager* m = Manager(); m && chooser) m->ShowPopUpMenu(chooser);
+  // By name until the world chooser's component is written.
   if (chooser)
     for (const auto& c : chooser->components())
       if (c->class_info().op("SetArrivingStateOfWorldChooser")) c->call("SetArrivingStateOfWorldChooser");
@@ -99,8 +104,7 @@ void AnimEvents::AddTips() {
   if (!collect || collect->paid) return;
   collect->paid = true;
   LevelGenerator::tipsEarningsFinal = SaturatingAdd(LevelGenerator::tipsEarningsFinal, collect->tipsAmount);
-  if (sh::Object* o = sh::find_object("LevelGenerator"))
-    if (auto* k = o->get_component<LevelGenerator>()) k->AddPointsToScore(collect->tipsAmount);
+  if (LevelGenerator* k = FindKitchen()) k->AddPointsToScore(collect->tipsAmount);
 }
 
 void AnimEvents::WinSparkles() {
@@ -110,19 +114,19 @@ void AnimEvents::WinSparkles() {
 }
 
 void AnimEvents::ChampionshipLeaderboard() {
-  const sh::ClassInfo* info = sh::Registry::instance().find("MenuManager");
-  std::string why;
-  if (const sh::StaticFieldInfo* f = info ? info->static_field("popupType") : nullptr) f->set("4", why);
+  MenuManager::popupType = 4;
   if (sh::Object* popups = sh::find_object("Canvas/PopUps"))
     if (sh::Object* board = popups->find("ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard"); board && board->animator())
       board->animator()->play("ChampionshipLeaderBoardArriving");
 }
 
 void AnimEvents::CustomerArrivalSound() {
-  if (sh::active_scene_name() == "GamePlay") Sound("Play_CustomerArrival");
+  if (sh::active_scene_name() == "GamePlay") SoundManager::Cue(&SoundManager::Play_CustomerArrival);
 }
 
-void AnimEvents::TimeUpDisableInteraction() { CallKitchen("LevelTimer", "LevelTimer", "TimeUpDisableInteraction"); }
+void AnimEvents::TimeUpDisableInteraction() {
+  if (LevelTimer* clock = sh::find_component<LevelTimer>()) clock->TimeUpDisableInteraction();
+}
 
 void AnimEvents::StartTipsDeparting() {
   if (LevelGenerator::tipsTutorial && object().animator()) object().animator()->play("TipsDeparting");
@@ -139,7 +143,7 @@ sh::Routine AnimEvents::StartingPopUp() {
   if (startShowned || sh::active_scene_name() != "GamePlay" || LevelGenerator::gameActive ||
       LevelGenerator::timeFreezeActive)
     co_return;
-  Sound("Play_LoadingDeparting");
+  SoundManager::Cue(&SoundManager::Play_LoadingDeparting);
   co_await sh::wait(1.0);
   // Every AnimEvents of the scene starts this in the same frame; one shows the pop-up.
   if (startShowned) co_return;
@@ -155,7 +159,7 @@ sh::Routine AnimEvents::StartingPopUp() {
     case 1: {
       const LevelStruct* row = LevelsParser::Row(GlobalVariables::currentLevel);
       if (row && row->levelUnlockedItem != 0) {
-        Sound("Play_UnlockNewItem");
+        SoundManager::Cue(&SoundManager::Play_UnlockNewItem);
         ShowPopUp("PopUpUnlocked");
       } else {
         ShowPopUp("PopUpGoal");

@@ -1,6 +1,8 @@
 #include "menus/MenuManager.h"
 
+#include "audio/SoundManager.h"
 #include "kitchen/LevelGenerator.h"
+#include "kitchen/LevelTimer.h"
 #include "menus/Menu.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -217,10 +219,10 @@ void MenuManager::start() {
   const std::string& scene = sh::active_scene_name();
   if (scene == "MainScene") {
     popupType = 1;
-    Sound("Play_MenuMusic");
+    SoundManager::Cue(&SoundManager::Play_MenuMusic);
   } else if (scene == "GamePlay") {
     popupType = 0;
-    Sound("Play_GameplayMusic");
+    SoundManager::Cue(&SoundManager::Play_GameplayMusic);
   }
   if (!disabledObjects.empty()) {
     sh::log("disabledObjects.Length " + std::to_string(disabledObjects.size()));
@@ -275,7 +277,9 @@ void MenuManager::HandleBackKey() {
   }
   if (scene != "GamePlay") return;
   const int mode = GlobalVariables::GameplayMode;
-  auto level_timer = [](const char* op) { CallKitchen("LevelTimer", "LevelTimer", op); };
+  auto level_timer = [](void (LevelTimer::*op)()) {
+    if (LevelTimer* clock = sh::find_component<LevelTimer>()) (clock->*op)();
+  };
   if (mode == 0) {
     switch (popupType) {
       case 1: popupType = row(2.f, 2); ShowPopUpMenu(Below("Canvas/PopUps", "PopUpPause")); break;
@@ -283,7 +287,7 @@ void MenuManager::HandleBackKey() {
       case 3: popupType = row(1.5f, 1); ShowPopUpMenu(Below("Canvas/PopUps", "ShopHolder")); break;
       case 4:
         row(2.f, 4);
-        CallKitchen("LevelGenerator", "LevelGenerator", "StartLoadingSceneFromGameplay", std::string("home"));
+        if (LevelGenerator* kitchen = sh::find_component<LevelGenerator>()) kitchen->StartLoadingSceneFromGameplay("home");
         break;
       case 5: popupType = row(2.f, 3); ClosePopUpNamed("Canvas/PopUps", "PopUpMessage"); break;
       default: break;
@@ -295,19 +299,19 @@ void MenuManager::HandleBackKey() {
       case 1:
         row(1.5f, 2);
         ShowPopUpMenu(Below("Canvas/PopUps", "PopUpPause"));
-        level_timer("PauseGame");
+        level_timer(&LevelTimer::PauseGame);
         popupType = 2;
         break;
       case 2:
         row(1.5f, 1);
         ClosePopUpNamed("Canvas/PopUps", "PopUpPause");
-        level_timer("SetGameActive");
+        level_timer(&LevelTimer::SetGameActive);
         popupType = 1;
         break;
       case 3:
         row(1.5f, 1);
         ShowPopUpMenu(Below("Canvas/PopUps", "ShopHolder"));
-        level_timer("PauseGame");
+        level_timer(&LevelTimer::PauseGame);
         popupType = 1;
         break;
       default: break;
