@@ -1,7 +1,8 @@
 // The one way the game plays music and sound effects.
 //
 // The manager's object (assets/templates/SoundManager.xml, part of the process-wide
-// services) holds 24 audio sources, one per sound, set as the fields below. Buttons and
+// services) holds 24 audio sources, one per sound, on the children of "Sources" named
+// after the fields below (the manager's scene needs). Buttons and
 // animation events ask for a sound by an operation's name on the live manager
 // ("Play_Coins", "Stop_GameplayMusic", ...); game code calls them on Instance(), or
 // through Cue(). Two class-level switches decide whether an
