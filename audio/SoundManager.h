@@ -2,12 +2,12 @@
 //
 // The manager's object (assets/templates/SoundManager.xml, part of the process-wide
 // services) holds 24 audio sources, one per sound, on the children of "Sources" named
-// after the fields below (the manager's scene needs). Buttons and
-// animation events ask for a sound by an operation's name on the live manager
-// ("Play_Coins", "Stop_GameplayMusic", ...); game code calls them on Instance(), or
-// through Cue(). Two class-level switches decide whether an
-// operation does anything: `musicOn` for the two music sources, `soundOn` for the
-// effects. A switch is on only when it equals exactly 1 (a stored 2 counts as off).
+// after the fields below (the manager's scene needs). Buttons and animation events ask
+// for a sound by an operation's name on the live manager ("Play_Coins",
+// "Stop_GameplayMusic", ...); game code calls them on Instance(), or through Cue(). Two
+// class-level switches decide whether an operation does anything: `musicOn` for the two
+// music sources, `soundOn` for the effects. A switch is on only when it equals exactly 1
+// (a stored 2 counts as off).
 //
 // When it starts, the manager keeps its object alive through every scene change, loads
 // the switches from the preference store ("SoundOn", "MusicOn") if they were ever
