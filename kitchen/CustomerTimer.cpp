@@ -26,6 +26,7 @@ void CustomerTimer::bind(sh::ClassBinder<CustomerTimer>& b) {
   b.field("MyGreen", &CustomerTimer::MyGreen);
 
   auto n = sh::needs(b);
+  n.image(".", &CustomerTimer::timerImage);  // the patience bar
   n.component("LevelGenerator", &CustomerTimer::kitchen);
   n.animator("CharacterHolder/AnimationHolder", &CustomerTimer::Character);
 }
@@ -42,7 +43,6 @@ float CustomerTimer::FullPatience() { return LevelGenerator::happyTimePowerActiv
 void CustomerTimer::start() {
   timeUnit = 100.f / counterTime;
   counterTime = counterTimeStart = FullPatience();
-  timerImage = object().image();
 }
 
 void CustomerTimer::PlayMood(const char* state) {

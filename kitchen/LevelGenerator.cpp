@@ -121,7 +121,9 @@ void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
   n.button("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ButtonOk", &G::messageOkButton);
   n.animator("CoinsHolder", &G::coinsHolder);
   n.button("StopTimeImage", &G::stopTimeImage);
+  n.image("StopTimeImage");
   n.button("AddTimeImage", &G::addTimeImage);
+  n.image("AddTimeImage");
   n.object("LockedStopTime", &G::stopTimeLock);
   n.object("LockedAddTime", &G::addTimeLock);
   n.button("ButtonPause", &G::pauseButton);

@@ -71,6 +71,8 @@ void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
   b.field("MyGreen", &LevelTimer::MyGreen);
 
   auto n = sh::needs(b);
+  n.image(".", &LevelTimer::timerImage);  // the clock bar
+  n.text("./#0", &LevelTimer::timerText);  // mm:ss
   n.component("LevelGenerator", &LevelTimer::kitchen);
   n.component("CustomerTimerBar", &LevelTimer::customerTimer);
   n.component("Canvas", &LevelTimer::menuManager);
@@ -103,8 +105,6 @@ std::string LevelTimer::ClockText(int total) {
 void LevelTimer::start() {
   timeUnit = 100.f / counterTime;
   counterTimeStart = counterTime;
-  timerImage = object().image();
-  timerText = object().child(0) ? object().child(0)->text() : nullptr;
   SetTimerText();
 }
 
