@@ -231,6 +231,29 @@ std::string Console::execute(const std::string& line) {
     for (const auto& c : o->children()) names.push_back(c->name());
     return ok(detail::join_list(names));
   }
+  if (cmd == "pos") {
+    if (auto u = need(1, 1, "pos PATH"); !u.empty()) return u;
+    Object* o = object_at(a[1], why);
+    if (!o) return err(why);
+    const Vec2 p = o->rect().anchored_position;
+    return ok(detail::format_float(p.x) + " " + detail::format_float(p.y));
+  }
+  if (cmd == "find") {
+    if (auto u = need(1, 1, "find CLASS"); !u.empty()) return u;
+    if (!Registry::instance().find(a[1])) return err("no component class '" + a[1] + "'");
+    std::vector<std::string> paths;
+    std::function<void(const Object&)> visit = [&](const Object& o) {
+      if (o.destroyed()) return;
+      if (o.get_component(a[1])) paths.push_back(o.path());
+      for (const auto& c : o.children()) visit(*c);
+    };
+    for (Object* r : world.roots()) visit(*r);
+    return ok(detail::join_list(paths));
+  }
+  if (cmd == "urls") {
+    if (auto u = need(0, 0, "urls"); !u.empty()) return u;
+    return ok(detail::join_list(engine_.opened_urls));
+  }
   if (cmd == "exists") {
     if (auto u = need(1, 1, "exists PATH"); !u.empty()) return u;
     return ok(resolve(a[1]) ? "1" : "0");

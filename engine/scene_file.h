@@ -23,10 +23,31 @@
 //
 // Object attributes: name, active, pos="x,y", z, size="w,h", anchor="x,y" (both
 // anchors), anchor-min, anchor-max, pivot, scale="s" or "x,y[,z]", rotation,
-// stretch="1" (fill the parent). References in fields, click targets and object
+// stretch="1" (fill the parent), clip="1" (the children are drawn only inside this
+// object's rectangle, and a tap outside it reaches none of them: a scroll view's
+// viewport). References in fields, click targets and object
 // arguments are paths from the scene's roots ("Canvas/PopUps/PopUpPause"), active or
 // not; "./A" and "../A" are relative to the object that holds the reference.
 // Templates may also live in assets/templates/NAME.xml (a <template> root).
+//
+// Repetition without copies, wherever objects may stand (the top of a file, inside an
+// object, a <set>, a template or another repeat):
+//
+//   <repeat var="i" from="1" count="60" columns="5" step="216,-294">
+//     <instance template="LevelButton" name="Level{i}" pos="-432,0">
+//       <set path="Button"><button><click target="Canvas" component="MenuManager" op="LoadLevel" arg="{i}"/></button></set>
+//     </instance>
+//   </repeat>
+//
+// makes its body (objects, instances, repeats) `count` times, k = 0 .. count-1, with
+// {i} = from + k in every attribute value and text of the body (and of the template
+// copies it makes). Copy k is moved from its own pos by (k % columns * step.x,
+// k / columns * step.y) with columns, by k * step without. var defaults to "i", from
+// to 0, step to 0,0. A {name} that no enclosing repeat defines is an error; braces
+// around anything that is not a name ("{}") are kept.
+//
+// A wrong attribute value (a number that is not one, an unknown alignment) is an error
+// with the file and the line, never a silent default.
 #pragma once
 
 #include <map>

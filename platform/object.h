@@ -89,6 +89,10 @@ class Object {
   void set_local_scale(Vec3 s) { rect_.local_scale = s; }
   // Size of the rectangle after layout (needs the parent chain).
   Vec2 size() const;
+  // A clipping object shows its children only inside its own rectangle, and a pointer
+  // outside that rectangle reaches nothing below it.
+  bool clips_children() const { return clips_children_; }
+  void set_clips_children(bool clips) { clips_children_ = clips; }
 
   // ---- parts (null when the object has none)
   Image* image() { return image_.get(); }
@@ -96,6 +100,7 @@ class Object {
   Text* text() { return text_.get(); }
   const Text* text() const { return text_.get(); }
   Button* button() { return button_.get(); }
+  const Button* button() const { return button_.get(); }
   Animator* animator() { return animator_.get(); }
   const Animator* animator() const { return animator_.get(); }
   AudioSource* audio() { return audio_.get(); }
@@ -145,6 +150,7 @@ class Object {
   std::string name_;
   bool active_ = true;
   bool destroyed_ = false;
+  bool clips_children_ = false;
   Object* parent_ = nullptr;
   const std::string* scene_tag_ = nullptr;
   RectTransform rect_;

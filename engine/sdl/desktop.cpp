@@ -15,7 +15,7 @@
 
 #include "engine/console.h"
 #include "engine/engine.h"
-#include "engine/sdl/pointer_input.h"
+#include "engine/pointer_input.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "platform/log.h"
@@ -35,7 +35,7 @@ struct Session {
   SDL_Window* window;
   SDL_Renderer* sdl_renderer;
   sdl::SdlRenderer& renderer;
-  sdl::PointerInput pointer;
+  PointerInput pointer;
 
   // Window event coordinates (points) to drawable pixels, which differ on high-DPI screens.
   Vec2 drawable_point(float wx, float wy) const {
@@ -52,7 +52,7 @@ struct Session {
     return Vec2{drawable.x * static_cast<float>(ww) / static_cast<float>(std::max(dw, 1)),
                 drawable.y * static_cast<float>(wh) / static_cast<float>(std::max(dh, 1))};
   }
-  void push(sdl::PointerInput::Kind kind, Vec2 drawable) {
+  void push(PointerInput::Kind kind, Vec2 drawable) {
     pointer.push(kind, renderer.letterbox().to_canvas(drawable));
   }
   // One frame: input (the pointer), the world's frame, audio, drawing.
@@ -89,11 +89,11 @@ std::string click_at_command(const std::vector<std::string>& args) {
   Session& s = *g_session;
   const Vec2 at_window = s.window_point(s.renderer.letterbox().to_window({x, y}));
   const Vec2 drawable = s.drawable_point(at_window.x, at_window.y);
-  const std::vector<sdl::Placed> placed = sdl::place_objects(s.engine.world());
-  Object* target = sdl::topmost_button(placed, s.renderer.letterbox().to_canvas(drawable));
+  const std::vector<Placed> placed = place_objects(s.engine.world());
+  Object* target = topmost_button(placed, s.renderer.letterbox().to_canvas(drawable));
   const std::string path = target ? target->path() : std::string();
-  s.push(sdl::PointerInput::Kind::down, drawable);
-  s.push(sdl::PointerInput::Kind::up, drawable);
+  s.push(PointerInput::Kind::down, drawable);
+  s.push(PointerInput::Kind::up, drawable);
   int clicks = 0;
   World& world = s.engine.world();
   const float step = s.engine.options().step;
@@ -256,7 +256,7 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
     if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) frame_budget = 1.0 / mode.refresh_rate;
   }
 
-  auto push_pointer = [&](sdl::PointerInput::Kind kind, Vec2 drawable) { session.push(kind, drawable); };
+  auto push_pointer = [&](PointerInput::Kind kind, Vec2 drawable) { session.push(kind, drawable); };
   auto drawable_point = [&](float wx, float wy) { return session.drawable_point(wx, wy); };
   auto set_paused = [&] {
     const bool now = !focused || minimised;
@@ -296,16 +296,16 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
         case SDL_MOUSEBUTTONDOWN:
           if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
           mouse_down = true;
-          push_pointer(sdl::PointerInput::Kind::down, drawable_point(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+          push_pointer(PointerInput::Kind::down, drawable_point(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
           break;
         case SDL_MOUSEMOTION:
           if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouse_down) break;
-          push_pointer(sdl::PointerInput::Kind::move, drawable_point(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+          push_pointer(PointerInput::Kind::move, drawable_point(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
           break;
         case SDL_MOUSEBUTTONUP:
           if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouse_down) break;
           mouse_down = false;
-          push_pointer(sdl::PointerInput::Kind::up, drawable_point(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+          push_pointer(PointerInput::Kind::up, drawable_point(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
           break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -321,9 +321,9 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
           int dw = 1, dh = 1;
           SDL_GetRendererOutputSize(sdl_renderer, &dw, &dh);
           const Vec2 at{ev.tfinger.x * static_cast<float>(dw), ev.tfinger.y * static_cast<float>(dh)};
-          const auto kind = ev.type == SDL_FINGERDOWN   ? sdl::PointerInput::Kind::down
-                            : ev.type == SDL_FINGERUP ? sdl::PointerInput::Kind::up
-                                                      : sdl::PointerInput::Kind::move;
+          const auto kind = ev.type == SDL_FINGERDOWN   ? PointerInput::Kind::down
+                            : ev.type == SDL_FINGERUP ? PointerInput::Kind::up
+                                                      : PointerInput::Kind::move;
           if (ev.type == SDL_FINGERUP) finger_down = false;
           push_pointer(kind, at);
           break;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/sdl/canvas.h"
+#include "engine/canvas.h"
 #include "engine/sdl/sprite_cache.h"
 #include "engine/sdl/text_renderer.h"
 

@@ -19,7 +19,7 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/sdl/canvas.h"
+#include "engine/canvas.h"
 #include "engine/sdl/markup.h"
 #include "tests/engine/harness.h"
 
@@ -87,7 +87,7 @@ TEST(Letterbox, FitsTheCanvasAndMapsBothWays) {
       {2160, 3840, 2.f, 0, 0},       // high-DPI drawable
   };
   for (const Case& c : cases) {
-    const auto box = sdl::Letterbox::fit(c.w, c.h);
+    const auto box = Letterbox::fit(c.w, c.h);
     EXPECT_FLOAT_EQ(box.scale, c.scale) << c.w << "x" << c.h;
     EXPECT_FLOAT_EQ(box.offset_x, c.off_x) << c.w << "x" << c.h;
     EXPECT_FLOAT_EQ(box.offset_y, c.off_y) << c.w << "x" << c.h;
@@ -279,7 +279,7 @@ TEST_F(ShowcaseTest, ScreenshotShowsTheScene) {
   ASSERT_TRUE(pic.ok()) << IMG_GetError() << "\n" << read_text(log);
   ASSERT_EQ(pic.w(), kWindowW);
   ASSERT_EQ(pic.h(), kWindowH);
-  const auto box = sdl::Letterbox::fit(kWindowW, kWindowH);
+  const auto box = Letterbox::fit(kWindowW, kWindowH);
   auto canvas = [&](float x, float y) {
     const Vec2 w = box.to_window({x, y});
     return pic.at(static_cast<int>(w.x), static_cast<int>(w.y));

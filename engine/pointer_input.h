@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "engine/sdl/canvas.h"
+#include "engine/canvas.h"
 
-namespace sh::sdl {
+namespace sh {
 
 class PointerInput {
  public:
@@ -33,4 +33,4 @@ class PointerInput {
   ObjectId pressed_ = 0;
 };
 
-}  // namespace sh::sdl
+}  // namespace sh

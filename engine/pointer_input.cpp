@@ -1,8 +1,8 @@
-#include "engine/sdl/pointer_input.h"
+#include "engine/pointer_input.h"
 
 #include "engine/world.h"
 
-namespace sh::sdl {
+namespace sh {
 
 int PointerInput::apply(World& world) {
   int clicks = 0;
@@ -48,4 +48,4 @@ int PointerInput::apply(World& world) {
   return clicks;
 }
 
-}  // namespace sh::sdl
+}  // namespace sh
