@@ -59,6 +59,7 @@ void MenuManager::bind(sh::ClassBinder<MenuManager>& b) {
   b.op("ShowPopUpDialogTitleText", &MenuManager::ShowPopUpDialogTitleText);
   b.op("ShowPopUpDialogCustomMessageText", &MenuManager::ShowPopUpDialogCustomMessageText);
   b.op("ChangePopUpType", &MenuManager::ChangePopUpType);
+  b.op("ReturnFromMessage", &MenuManager::ReturnFromMessage);
   b.op("EnableObject", &MenuManager::EnableObject);
   b.op("DisableObject", &MenuManager::DisableObject);
   b.op("LoadScene", &MenuManager::LoadScene);
@@ -169,6 +170,10 @@ void MenuManager::ShowPopUpMessage(const std::string& title, const std::string& 
 
 void MenuManager::ChangePopUpType(int number) { popupType = number; }
 
+void MenuManager::ReturnFromMessage() {
+  if (popupType == 10) popupType = 2;
+}
+
 void MenuManager::EnableObject(sh::Object* o) {
   if (o && !o->active_self()) o->set_active(true);
 }
@@ -261,6 +266,20 @@ void MenuManager::StartMainScene() {
     SetActive(world2 ? world2->find("Locked") : nullptr, false);
   } else if (G::currentStars >= 150) {
     SetActive(world2 ? world2->find("Locked") : nullptr, false);
+  }
+  // The mode row shows the mode the game is in (the scene shows the level mode).
+  if (G::GameplayMode != 1) {
+    const int mode = G::GameplayMode;
+    G::GameplayMode = 1;
+    if (sh::Object* modes = object().find("Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModesHolder")) {
+      sh::Object* deselected = modes->find("DeselectedHolder");
+      sh::Object* selected = modes->find("SelectedHolder");
+      SetActive(ChildOf(deselected, 1), true);
+      SetActive(ChildOf(selected, 1), false);
+      SetActive(ChildOf(deselected, mode), false);
+      SetActive(ChildOf(selected, mode), true);
+    }
+    G::GameplayMode = mode;
   }
   worldSelectHeader = sh::find_object("Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/HeaderHolder");
   levelSelectHeader = sh::find_object("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder");
@@ -388,6 +407,7 @@ void MenuManager::StartModeOrLevelSelector() {
       if (G::numberOfWorldSelected == 2) SetText(title, "WORLD 2");
       if (G::numberOfWorldSelected == 0) SetText(title, "WORLD 3");
       ShowPopUpMenu(Below("Canvas/Menus", "LevelChooserMenu"));
+      popupType = 7;
       if (G::numberOfWorldSelected == 1) SetText(title, "WORLD 1");
       PrepareLevels();
       break;

@@ -49,6 +49,8 @@ class MenuManager : public sh::Component {
   void ShowPopUpDialogTitleText(std::string t) { ShowPopUpMessageTitleText(std::move(t)); }
   void ShowPopUpDialogCustomMessageText(std::string m) { ShowPopUpMessageCustomMessageText(std::move(m)); }
   void ChangePopUpType(int number);
+  // The message pop-up's OK: over the shop the back key goes back to the shop.
+  void ReturnFromMessage();
   void EnableObject(sh::Object* o);
   void DisableObject(sh::Object* o);
   void LoadScene(std::string levelName);
