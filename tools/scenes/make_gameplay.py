@@ -689,13 +689,15 @@ def win_menu():
                                    "rate": 18, "lifetime": 1.2, "size": 40, "velocity": (0, 40), "spread": 120}),
                    pos=(0, 250), size=(600, 240), active=False)
     buttons = obj("ButtonsHolder",
-                  pill("ButtonNext", "NEXT", sprite="ui/pill_green", pos=(110, 0), size=(320, 116),
+                  pill("ButtonNext", "NEXT", sprite="ui/pill_green", pos=(200, 0), size=(290, 116),
                        clicks=(leave("next"),)),
-                  obj("ButtonRestartBG", image("ui/pill"), pos=(-200, 0), size=(200, 116)),
+                  obj("ButtonRestartBG", image("ui/pill"), pos=(-60, 0), size=(200, 116)),
                   obj("ButtonRestart", image("ui/pill", color="#00000000"), button(leave("restart")),
                       obj("Label", text("AGAIN", size=38, color=PANEL_TEXT, outline=None), size=(160, 80)),
-                      pos=(-200, 0), size=(200, 116)),
-                  pos=(0, -440), size=(700, 130))
+                      pos=(-60, 0), size=(200, 116)),
+                  pill("ButtonHome", "HOME", pos=(-270, 0), size=(190, 116), label_color=PANEL_TEXT, label_size=38,
+                       clicks=(leave("home"),)),
+                  pos=(0, -440), size=(760, 130))
     return panel_frame("WinMenu", [header("TextHeader", "WELL DONE!")],
                        holder_chain=("WinHolder", "AnimationHolder"),
                        beside_body=(stars, sparkles, results("Win"), buttons))
