@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "engine/engine.h"
+#include "engine/hit_test.h"
+#include "engine/pointer_input.h"
 #include "platform/animator.h"
 #include "platform/clock.h"
 #include "platform/component.h"
@@ -25,6 +27,14 @@ std::string escape_answer(const std::string& text) {
 }
 
 Console::Console(Engine& engine) : engine_(engine) {}
+
+void Console::pointer_frame() {
+  World& world = engine_.world();
+  const float step = engine_.options().step;
+  world.step(step, [&] { pointer_.apply(world); });
+  engine_.audio().tick(step);
+  if (engine_.renderer()) engine_.renderer()->render(world);
+}
 
 void Console::add_command(std::string name, Extension run) { extensions_.emplace_back(std::move(name), std::move(run)); }
 
@@ -157,9 +167,48 @@ std::string Console::execute(const std::string& line) {
     if (!o->button()) return err("'" + a[1] + "' is not a button");
     if (!o->active_in_hierarchy()) return err("'" + a[1] + "' is not active");
     if (!o->button()->interactable) return err("'" + a[1] + "' is not interactable");
-    world.step(engine_.options().step, [o] { o->button()->click(*o); });
+    // A press and a release where a player would put a finger, through the pointer.
+    Vec2 at;
+    if (!tap_point(world, *o, at, why)) return err(why);
+    PointerInput pointer;
+    pointer.push(PointerInput::Kind::down, at);
+    pointer.push(PointerInput::Kind::up, at);
+    int clicks = 0;
+    world.step(engine_.options().step, [&] { clicks = pointer.apply(world); });
     engine_.audio().tick(engine_.options().step);
+    if (!clicks) return err("'" + a[1] + "' did not take the click");
     return ok();
+  }
+  if (cmd == "drag") {
+    if (auto u = need(3, 3, "drag PATH DX DY"); !u.empty()) return u;
+    Object* o = object_at(a[1], why);
+    if (!o) return err(why);
+    float dx = 0, dy = 0;
+    if (!detail::parse_float(a[2], dx) || !detail::parse_float(a[3], dy) || !std::isfinite(dx) || !std::isfinite(dy))
+      return err("DX and DY are canvas units (numbers, y up)");
+    Vec2 from;
+    if (!visible_centre(world, *o, from, why)) return err(why);
+    // A finger: down, a steady slide over several frames, up where it stopped.
+    constexpr int kMoves = 8;
+    pointer_.push(PointerInput::Kind::down, from);
+    pointer_frame();
+    for (int i = 1; i <= kMoves; ++i) {
+      const float t = static_cast<float>(i) / kMoves;
+      pointer_.push(PointerInput::Kind::move, {from.x + dx * t, from.y + dy * t});
+      pointer_frame();
+    }
+    pointer_.push(PointerInput::Kind::up, {from.x + dx, from.y + dy});
+    pointer_frame();
+    return ok();
+  }
+  if (cmd == "rect") {
+    if (auto u = need(1, 1, "rect PATH"); !u.empty()) return u;
+    Object* o = object_at(a[1], why);
+    if (!o) return err(why);
+    CanvasRect r;
+    if (!canvas_rect(world, *o, r)) return err("'" + a[1] + "' is not active");
+    return ok(detail::format_float(r.x) + " " + detail::format_float(r.y) + " " + detail::format_float(r.w) + " " +
+              detail::format_float(r.h));
   }
   if (cmd == "back") {
     if (auto u = need(0, 0, "back"); !u.empty()) return u;

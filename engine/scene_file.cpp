@@ -54,6 +54,8 @@ const std::map<std::string, std::set<std::string, std::less<>>, std::less<>> kPa
     {"renderer", {"layer", "order"}},
     {"particles", {"shape", "sprite", "color", "rate", "lifetime", "size", "velocity", "spread", "emitting", "layer", "order"}},
     {"trail", {"start-width", "end-width", "color", "layer", "order"}},
+    {"scroll", {"content", "vertical", "horizontal", "inertia", "deceleration", "elasticity", "wheel-step"}},
+    {"swipe", {"distance"}},
 };
 
 struct Parser {
@@ -148,17 +150,36 @@ struct Parser {
       p.text = sub(n, n.child_value());
       p.has_text = true;
     }
-    if (kind == "button") {
+    if (kind == "button" || kind == "swipe") {
       for (auto c : n.children()) {
         if (c.type() != pugi::node_element) continue;
-        if (std::string(c.name()) != "click") return fail(c, "<button> holds only <click> elements");
+        const std::string element = c.name();
+        if (kind == "button" && element != "click") return fail(c, "<button> holds only <click> elements");
+        if (kind == "swipe" && element != "left" && element != "right")
+          return fail(c, "<swipe> holds only <left> and <right> elements");
         std::map<std::string, std::string> click;
-        for (auto a : c.attributes()) click[a.name()] = sub(c, a);
+        for (auto a : c.attributes()) {
+          const std::string an = a.name();
+          if (an != "target" && an != "component" && an != "op" && an != "arg")
+            return fail(c, "<" + element + "> has no attribute '" + an + "' (it has: target, component, op, arg)");
+          click[an] = sub(c, a);
+        }
         const ClassInfo* info = Registry::instance().find(click["component"]);
-        if (!info) return fail(c, "click: unknown component class '" + click["component"] + "'");
-        if (!info->op(click["op"]))
-          return fail(c, "click: " + info->name + " has no operation '" + click["op"] + "' (it has: " +
+        if (!info) return fail(c, element + ": unknown component class '" + click["component"] + "'");
+        const OpInfo* op = info->op(click["op"]);
+        if (!op)
+          return fail(c, element + ": " + info->name + " has no operation '" + click["op"] + "' (it has: " +
                              info->op_names() + ")");
+        // Arguments that are not references can be checked now ("Level{i}" binds a number).
+        if (op->arg != ArgKind::object && op->arg != ArgKind::string) {
+          Value v;
+          std::string err;
+          if (op->arg == ArgKind::none && !click["arg"].empty())
+            return fail(c, element + ": " + info->name + "." + op->name + " takes no argument");
+          if (!parse_value(op->arg, click["arg"], FieldContext{}, v, err))
+            return fail(c, element + ": " + info->name + "." + op->name + " arg: " + err);
+        }
+        if (kind == "swipe") click["side"] = element;
         p.clicks.push_back(std::move(click));
         p.click_lines.push_back(line_of(c));
       }
@@ -596,6 +617,39 @@ struct Applier {
           get(a, "outline-width", ol.width, p.line);
           t.outline = ol;
         }
+      } else if (kind == "scroll") {
+        ScrollView& sv = o.add_scroll();
+        if (auto it = a.find("content"); it != a.end()) sv.content_path = it->second;
+        else fail(p.line, "<scroll> needs content (the path of the scrolled object below it)");
+        get(a, "vertical", sv.vertical, p.line);
+        get(a, "horizontal", sv.horizontal, p.line);
+        get(a, "inertia", sv.inertia, p.line);
+        get(a, "deceleration", sv.deceleration, p.line);
+        get(a, "elasticity", sv.elasticity, p.line);
+        get(a, "wheel-step", sv.wheel_step, p.line);
+        if (!(sv.deceleration >= 0.f && sv.deceleration <= 1.f)) {
+          fail(p.line, "deceleration: the share of speed kept after a second is from 0 to 1");
+          sv.deceleration = 0.135f;
+        }
+        if (!(sv.elasticity > 0.f)) {
+          fail(p.line, "elasticity: seconds, more than 0");
+          sv.elasticity = 0.1f;
+        }
+      } else if (kind == "swipe") {
+        Swipe& sw = o.add_swipe();
+        get(a, "distance", sw.distance, p.line);
+        for (const auto& c : p.clicks) {
+          ClickBinding cb;
+          auto val = [&](const char* k) {
+            auto it = c.find(k);
+            return it == c.end() ? std::string() : it->second;
+          };
+          cb.target_path = val("target");
+          cb.component = val("component");
+          cb.operation = val("op");
+          cb.argument = val("arg");
+          (val("side") == "left" ? sw.left : sw.right).push_back(std::move(cb));
+        }
       } else if (kind == "button") {
         Button& b = o.add_button();
         get(a, "interactable", b.interactable, p.line);
@@ -796,20 +850,35 @@ bool SceneBuilder::finish(std::string& error) {
     if (first_error.empty()) first_error = tmpl_.source + ":" + std::to_string(line) + ": " + what;
   };
   for (auto& [o, def] : made_) {
+    auto bind = [&](ClickBinding& cb, int line) {
+      Object* target = resolve_reference(cb.target_path, o, lookup_roots);
+      if (!target) {
+        note(line, "object '" + def->name + "': click target '" + cb.target_path + "' not found");
+        return;
+      }
+      cb.target_id = target->id();
+      if (!target->get_component(cb.component))
+        note(line, "object '" + def->name + "': click target '" + cb.target_path + "' has no " + cb.component);
+    };
     if (Button* b = o->button()) {
       auto pit = def->parts.find("button");
       for (size_t i = 0; i < b->on_click.size(); ++i) {
-        ClickBinding& cb = b->on_click[i];
         const int line = pit != def->parts.end() && i < pit->second.click_lines.size() ? pit->second.click_lines[i] : def->line;
-        Object* target = resolve_reference(cb.target_path, o, lookup_roots);
-        if (!target) {
-          note(line, "object '" + def->name + "': click target '" + cb.target_path + "' not found");
-          continue;
-        }
-        cb.target_id = target->id();
-        if (!target->get_component(cb.component))
-          note(line, "object '" + def->name + "': click target '" + cb.target_path + "' has no " + cb.component);
+        bind(b->on_click[i], line);
       }
+    }
+    if (Swipe* sw = o->swipe()) {
+      auto pit = def->parts.find("swipe");
+      const int line = pit != def->parts.end() ? pit->second.line : def->line;
+      for (auto& cb : sw->left) bind(cb, line);
+      for (auto& cb : sw->right) bind(cb, line);
+    }
+    if (ScrollView* sv = o->scroll(); sv && !sv->content_path.empty()) {
+      auto pit = def->parts.find("scroll");
+      const int line = pit != def->parts.end() ? pit->second.line : def->line;
+      Object* content = o->find(sv->content_path);
+      if (!content) note(line, "object '" + def->name + "': scroll content '" + sv->content_path + "' is not below it");
+      else sv->content_id = content->id();
     }
     size_t ci = 0;
     for (const auto& c : def->components) {

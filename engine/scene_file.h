@@ -21,6 +21,24 @@
 //     </object>
 //   </scene>
 //
+// A scrolled list and a swipe area (see scroll_view.h for how they move):
+//
+//   <object name="Viewport" size="1000,1500" clip="1">
+//     <scroll content="Content" vertical="1" horizontal="0" inertia="1" deceleration="0.135"
+//             elasticity="0.1" wheel-step="150"/>
+//     <object name="Content"> ... </object>
+//   </object>
+//   <object name="WorldsHolder">
+//     <swipe distance="120">
+//       <left target="Canvas" component="MenuManager" op="MoveLeftWorld"/>
+//       <right target="Canvas" component="MenuManager" op="MoveRightWorld"/>
+//     </swipe>
+//   </object>
+//
+// `content` is a path below the scroll object. Click, left and right elements take
+// target, component, op and arg; an arg that is a number, a 0/1 or none is checked when
+// the file is read.
+//
 // Object attributes: name, active, pos="x,y", z, size="w,h", anchor="x,y" (both
 // anchors), anchor-min, anchor-max, pivot, scale="s" or "x,y[,z]", rotation,
 // stretch="1" (fill the parent), clip="1" (the children are drawn only inside this

@@ -150,6 +150,8 @@ void LevelTimer::SetTimerText() {
   if (timeUp_) return;  // the level ends once
   timeUp_ = true;
   TimeUpDisableInteraction();
+  // The level is over: from now on the back key neither pauses nor resumes it.
+  SetStatic("MenuManager", "popupType", "0");
   if (timerText) timerText->set_text("00:00");
   LevelGenerator::gameActive = false;
   Sound("Stop_TimeCountDown");
@@ -172,13 +174,14 @@ void LevelTimer::TimeUpDisableInteraction() {
     for (int k = 0; holder && k < holder->child_count(); ++k)
       if (sh::Object* b = holder->child(k)->child(0); b && b->button()) b->button()->interactable = false;
   }
-  for (const char* name : {"AddTimeImage", "StopTimeImage"})
+  for (const char* name : {"AddTimeImage", "StopTimeImage", "ButtonPause"})
     if (sh::Object* o = sh::find_object(name); o && o->button()) o->button()->interactable = false;
 }
 
 // ---- pause -----------------------------------------------------------------------------
 
 void LevelTimer::PauseGame() {
+  if (timeUp_) return;  // a level that has ended has nothing left to pause
   LevelGenerator::gameActive = false;
   isPause = true;
   stop_routine("TimerDecrease");
@@ -195,7 +198,7 @@ void LevelTimer::PauseGame() {
 }
 
 void LevelTimer::SetGameActive() {
-  if (!LevelGenerator::gameStarted) return;
+  if (!LevelGenerator::gameStarted || timeUp_) return;  // nothing resumes a level that has ended
   LevelGenerator::gameActive = true;
   if (GlobalVariables::GameplayMode != 0) {
     UnpauseTips();

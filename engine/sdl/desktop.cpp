@@ -36,6 +36,7 @@ struct Session {
   SDL_Renderer* sdl_renderer;
   sdl::SdlRenderer& renderer;
   PointerInput pointer;
+  PointerInput keys;  // taps made by keyboard shortcuts, apart from the mouse's press
 
   // Window event coordinates (points) to drawable pixels, which differ on high-DPI screens.
   Vec2 drawable_point(float wx, float wy) const {
@@ -58,7 +59,10 @@ struct Session {
   // One frame: input (the pointer), the world's frame, audio, drawing.
   void frame(float dt) {
     World& world = engine.world();
-    world.step(dt, [&] { pointer.apply(world); });
+    world.step(dt, [&] {
+      pointer.apply(world);
+      keys.apply(world);
+    });
     engine.audio().tick(dt);
     renderer.render(world);
   }
@@ -162,6 +166,12 @@ SDL_Renderer* make_renderer(SDL_Window* window) {
 
 void set_desktop_key_hook(DesktopKeyHook hook) { key_hook() = std::move(hook); }
 
+void desktop_tap_at(Vec2 canvas_point) {
+  if (!g_session) return;
+  g_session->keys.push(PointerInput::Kind::down, canvas_point);
+  g_session->keys.push(PointerInput::Kind::up, canvas_point);
+}
+
 bool desktop_available(std::string& error) {
   const bool was_up = SDL_WasInit(SDL_INIT_VIDEO) != 0;
   if (!was_up && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -226,7 +236,7 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
     raw->adopt_playing(engine.world());
   }
   engine.url_opener = &open_url_with_sdl;
-  Session session{engine, window, sdl_renderer, *renderer, {}};
+  Session session{engine, window, sdl_renderer, *renderer, {}, {}};
   g_session = &session;
   console.add_command("screenshot", &screenshot_command);
   console.add_command("click-at", &click_at_command);
@@ -307,6 +317,15 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
           mouse_down = false;
           push_pointer(PointerInput::Kind::up, drawable_point(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
           break;
+        case SDL_MOUSEWHEEL: {
+          if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+          const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+          const Vec2 at = session.renderer.letterbox().to_canvas(drawable_point(static_cast<float>(mx), static_cast<float>(my)));
+          session.pointer.push_wheel(at, {static_cast<float>(ev.wheel.x) * flip, static_cast<float>(ev.wheel.y) * flip});
+          break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

@@ -114,6 +114,44 @@ TEST(Console, PositionsComponentsByClassAndOpenedAddresses) {
   EXPECT_EQ(h.run("urls"), "ok market://details?id=com.stackhouse.burgers|https://example.org/rate");
 }
 
+// A button half hidden under a disabled panel, and one beside it.
+const char* kTaps = R"(
+<scene name="Taps">
+  <object name="Canvas" stretch="1">
+    <object name="Free" pos="-300,0" size="200,100" scale="1.5">
+      <image/><button><click target="Canvas/Free" component="Probe" op="Hit"/></button>
+      <component class="Probe" label="Free"/>
+    </object>
+    <object name="Under" pos="200,0" size="200,100">
+      <image/><button><click target="Canvas/Under" component="Probe" op="Hit"/></button>
+      <component class="Probe" label="Under"/>
+    </object>
+    <object name="Panel" pos="250,0" size="300,400"><image/><button interactable="0"/></object>
+  </object>
+</scene>)";
+
+TEST(Console, TapsOnlyWhatAPlayerCanReachAndTellsWhatIsInTheWay) {
+  Harness h;
+  h.load_text(kTaps);
+  EXPECT_EQ(h.run("rect Canvas/Free"), "ok -450 -75 300 150") << "after its scale";
+  EXPECT_EQ(h.run("tap Canvas/Free"), "ok");
+  EXPECT_EQ(h.component<Probe>("Canvas/Free")->hits, 1);
+  // The panel lies over Under's centre: the tap would land on the panel.
+  EXPECT_EQ(h.run("tap Canvas/Under"),
+            "error: 'Canvas/Under' is covered by 'Canvas/Panel', which would take the click");
+  EXPECT_EQ(h.component<Probe>("Canvas/Under")->hits, 0);
+  h.at("Canvas/Panel")->set_active(false);
+  EXPECT_EQ(h.run("tap Canvas/Under"), "ok");
+  EXPECT_EQ(h.component<Probe>("Canvas/Under")->hits, 1);
+  // A pop-up still at zero scale cannot be tapped, though it is active and interactable.
+  h.at("Canvas/Free")->set_local_scale({0, 0, 1});
+  EXPECT_EQ(h.run("tap Canvas/Free"), "error: 'Canvas/Free' has no area on the screen (scaled to zero)");
+  EXPECT_EQ(h.run("rect Canvas/Free"), "ok -300 0 0 0");
+  EXPECT_EQ(h.component<Probe>("Canvas/Free")->hits, 1);
+  EXPECT_EQ(h.run("rect Canvas/Panel"), "error: 'Canvas/Panel' is not active");
+  EXPECT_EQ(h.run("rect"), "error: usage: rect PATH");
+}
+
 TEST(Console, StoreClockPauseAndQuit) {
   TempDir dir;
   {

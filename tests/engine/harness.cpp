@@ -68,6 +68,15 @@ void Harness::load_text(const std::string& xml) {
   world().load_parsed(scene);
 }
 
+std::string Harness::tap_when_ready(const std::string& path, double seconds) {
+  std::string answer = run("tap " + path);
+  for (int i = 0; answer != "ok" && i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+    frames(1);
+    answer = run("tap " + path);
+  }
+  return answer;
+}
+
 void Harness::frames(int n) {
   for (int i = 0; i < n; ++i) engine_->frame();
 }

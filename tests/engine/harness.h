@@ -76,6 +76,9 @@ class Harness {
   void frames(int n);
   void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
   std::string run(const std::string& console_line) { return console_->execute(console_line); }
+  // Taps the button as soon as a player could (frame by frame, for up to `seconds`);
+  // the last answer of `tap`.
+  std::string tap_when_ready(const std::string& path, double seconds = 5);
   Object* at(const std::string& path) { return Console::resolve(path); }
   template <class T> T* component(const std::string& path) {
     Object* o = at(path);

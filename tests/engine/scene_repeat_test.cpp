@@ -23,7 +23,7 @@ TEST(SceneRepeat, AGridOfNumberedButtonsWithTheirBindings) {
   <object name="Canvas">
     <object name="Sum"><component class="Probe" label="Sum"/></object>
     <repeat var="i" from="1" count="7" columns="3" step="100,-50">
-      <object name="Level{i}" pos="10,20">
+      <object name="Level{i}" pos="10,20" size="80,40">
         <image sprite="levels/l{i}"/>
         <text>Level {i}</text>
         <button><click target="Canvas/Sum" component="Probe" op="Add" arg="{i}"/></button>

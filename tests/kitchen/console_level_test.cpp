@@ -75,7 +75,7 @@ TEST(ConsoleLevel, AnIdleLevelIsLostAndSavesNothing) {
 TEST(ConsoleLevel, ATimeAttackRunEndsWithItsResult) {
   LevelRun run(2, 1);
   // Time Attack starts from its message pop-up.
-  ASSERT_EQ(run("call LevelGenerator LevelGenerator StartGame"), "ok");
+  ASSERT_EQ(run("tap PopUpMessage/AnimationHolder/Body/ButtonOk"), "ok");
   ASSERT_EQ(run("wait 1.6"), "ok");
   // Every served order wins two seconds, so a quick player could go on for ever: serve
   // twelve, then let the clock run out.

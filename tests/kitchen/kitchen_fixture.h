@@ -34,12 +34,33 @@ class Kitchen {
     h.frames(1);
   }
 
-  // Leaves the goal pop-up: the start of play, then its 1.5 s and the tray's 0.5 s.
+  // Starts play as a player does, once the button can be tapped: GREAT! on a new item's
+  // pop-up and then PLAY on the goal pop-up (levels), or OK on the message pop-up (Time
+  // Attack, championship). Then waits out the start of play's 1.5 s and the tray's 0.5 s.
   void Start() {
-    EXPECT_EQ(h.run("call LevelGenerator LevelGenerator StartGameChange"), "ok");
-    EXPECT_EQ(h.run("call LevelGenerator LevelGenerator StartGame"), "ok");
+    EXPECT_EQ(TapOnTheWay(GlobalVariables::GameplayMode == 1 ? kPlay : kOk), "ok");
     h.seconds(2.1);
   }
+  // Buys boost 1 (hints), 2 (tip master) or 3 (happy time) on the goal pop-up.
+  std::string BuyBoost(int n) {
+    return TapOnTheWay("Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder/Boost" +
+                       std::to_string(n) + "/BoostButton");
+  }
+  // Taps `path` as soon as a player could, passing a new item's pop-up on the way; the
+  // last answer.
+  std::string TapOnTheWay(const std::string& path) {
+    std::string answer;
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+      if (h.run(std::string("tap ") + kUnlockedContinue) == "ok") continue;
+      answer = h.run("tap " + path);
+      if (answer == "ok") break;
+      h.frames(1);
+    }
+    return answer;
+  }
+  static constexpr const char* kPlay = "Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay";
+  static constexpr const char* kOk = "Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ButtonOk";
+  static constexpr const char* kUnlockedContinue = "Canvas/PopUps/PopUpUnlocked/AnimationHolder/Body/ButtonContinue";
 
   LevelGenerator& k() { return *h.component<LevelGenerator>("LevelGenerator"); }
 

@@ -77,7 +77,8 @@ TEST(GameFlow, FromTheIntroThroughTheTutorialHomeAndTheChooserToTheSecondLevel) 
   // The start pop-up shows the level's goal; play starts from it.
   ASSERT_TRUE(game.WaitFor("anim Canvas/PopUps/PopUpGoal", "ok Open 1", 3.0));
   EXPECT_EQ(game("text TextHeaderGoalLevel"), "ok LEVEL 1");
-  ASSERT_EQ(game("tap PopUpGoal/AnimationHolder/Body/ButtonPlay"), "ok");
+  // PLAY is tapped once the curtain has drawn back from it.
+  ASSERT_TRUE(game.WaitFor("tap PopUpGoal/AnimationHolder/Body/ButtonPlay", "ok", 1.0));
   ASSERT_TRUE(game.WaitFor("get-static LevelGenerator gameActive", "ok 1", 3.0));
 
   const int served = game.PlayToTheEnd();
