@@ -540,7 +540,6 @@ TEST_F(MainScene, ShopSellsEachUpgradeOnceGreysItAndRefusesWithoutCoins) {
   EXPECT_EQ(at(items + "DoubleCoinsButton/DoubleCoinsButton/Body")->image()->color, grey);
   EXPECT_EQ(at(items + "DoubleCoinsButton/DoubleCoinsButton/Icon")->image()->color, grey);
   EXPECT_NE(H().run("tap " + items + "DoubleCoinsButton"), "ok") << "bought once";
-  menu().ShowSpecialOffer();
   shop.BuyDoubleCoinsOffer();
   EXPECT_EQ(G::coins, 6000 - shop.doubleCoinsPrice) << "the offer does not sell it again";
 
