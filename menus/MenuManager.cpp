@@ -540,7 +540,8 @@ int MenuManager::StartInterstitialOffer() {
 void MenuManager::ShowStartInterstitial() {
   interstitialOffer = StartInterstitialOffer();
   sh::Object* card = crossPromotionInterstitial;
-  if (!interstitialOffer || !card) return;
+  if (!interstitialOffer || !card || interstitialShown) return;
+  interstitialShown = true;
   struct Card { int offer; const char* title; const char* text; const char* go; };
   static const Card cards[] = {
       {2, "TIME ATTACK", "Race the clock! Every finished order adds 2 seconds.", "PLAY"},

@@ -82,8 +82,8 @@ class MenuManager : public sh::Component {
   void ShowVideoReward(int ID);
   void VideoRewardAvailable(int ID);
   // The start interstitial: a card inviting the player to a mode not tried yet (Time
-  // Attack, the championship, a world opened but never played). Nothing when there is
-  // none to offer.
+  // Attack, the championship, a world opened but never played), at most once per run.
+  // Nothing when there is none to offer.
   void ShowStartInterstitial();
   // The card's button: goes where the card invites.
   void AcceptStartInterstitial();
@@ -129,6 +129,8 @@ class MenuManager : public sh::Component {
   int interstitialOffer = 0;
 
   static inline int popupType = 1;
+  // The start interstitial's card has been shown in this run.
+  static inline bool interstitialShown = false;
 
   // How long a closing pop-up stays active for its closing animation.
   static constexpr double kCloseWait = 1.2;

@@ -604,6 +604,9 @@ TEST_F(MainScene, StartInterstitialInvitesToAModeNotTriedAndGoesThere) {
   EXPECT_EQ(MenuManager::popupType, 1);
 
   menu().ShowStartInterstitial();
+  EXPECT_FALSE(active("Canvas/PopUps/PopUpInterstitial")) << "once per run";
+  MenuManager::interstitialShown = false;  // a later run
+  menu().ShowStartInterstitial();
   H().seconds(0.4);
   ASSERT_EQ(H().run("tap Canvas/PopUps/PopUpInterstitial/AnimationHolder/Body/ButtonGo"), "ok");
   EXPECT_EQ(G::GameplayMode, 2);

@@ -53,6 +53,7 @@ void ResetGameClassFields() {
   Rate::appStartedNumber = 0;
   Rate::alreadyRated = 0;
   MenuManager::popupType = 1;
+  MenuManager::interstitialShown = false;
   SoundManager::musicOn = 1;
   SoundManager::soundOn = 1;
   SoundManager::resumeCountdownTime = 0;
