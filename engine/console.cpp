@@ -1,5 +1,6 @@
 #include "engine/console.h"
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -93,6 +94,9 @@ Object* Console::resolve(const std::string& path) {
 
 namespace {
 
+constexpr int kMostWaitSeconds = 3600;
+constexpr int kMostFrames = kMostWaitSeconds * 60;
+
 std::string ok(const std::string& v = {}) { return v.empty() ? "ok" : "ok " + escape_answer(v); }
 std::string err(const std::string& why) { return "error: " + escape_answer(why); }
 
@@ -148,15 +152,18 @@ std::string Console::execute(const std::string& line) {
   }
   if (cmd == "wait" || cmd == "frames") {
     if (auto u = need(1, 1, cmd == "wait" ? "wait SECONDS" : "frames N"); !u.empty()) return u;
+    // Bounded so that a slip of the keyboard cannot hang the program: an hour of game time.
+    const bool wait = cmd == "wait";
+    const std::string range = wait ? "wait takes seconds from 0 to " + std::to_string(kMostWaitSeconds)
+                                   : "frames takes a whole number from 0 to " + std::to_string(kMostFrames);
     double amount = 0;
-    try {
-      amount = std::stod(a[1]);
-    } catch (...) {
-      return err("'" + a[1] + "' is not a number");
-    }
-    if (amount < 0 || !std::isfinite(amount)) return err("the amount must be positive");
-    const long long frames = cmd == "wait" ? std::llround(amount / engine_.options().step)
-                                           : static_cast<long long>(amount);
+    const std::string& text = a[1];
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), amount);
+    if (read.ec == std::errc::invalid_argument || read.ptr != text.data() + text.size())
+      return err("'" + text + "' is not a number: " + range);
+    if (read.ec != std::errc() || !(amount >= 0) || amount > (wait ? kMostWaitSeconds : kMostFrames) || (!wait && amount != std::floor(amount)))
+      return err("'" + a[1] + "' is out of range: " + range);
+    const long long frames = wait ? std::llround(amount / engine_.options().step) : static_cast<long long>(amount);
     for (long long i = 0; i < frames && !engine_.quitting(); ++i) engine_.frame();
     return ok();
   }
@@ -217,18 +224,22 @@ std::string Console::execute(const std::string& line) {
     return ok();
   }
   if (cmd == "call") {
-    if (n < 3) return err("usage: call PATH COMPONENT OPERATION [ARG]");
+    if (n < 3) return err("usage: call PATH COMPONENT OPERATION [ARG...]");
     Component* c = component_at(a[1], a[2], why);
     if (!c) return err(why);
     const OpInfo* op = c->class_info().op(a[3]);
     if (!op) return err(a[2] + " has no operation '" + a[3] + "' (it has: " + c->class_info().op_names() + ")");
-    Value arg;
     FieldContext ctx;
     ctx.resolve_object = [](std::string_view p) { return resolve(std::string(p)); };
-    const std::string text = join_from(a, 4);
-    if (op->arg == ArgKind::none && n > 3) return err(a[3] + " takes no argument");
-    if (op->arg != ArgKind::none && !parse_value(op->arg, text, ctx, arg, why)) return err(why);
-    c->call(a[3], arg);
+    // One argument is the rest of the line; several are one word (or quoted text) each.
+    std::vector<std::string> texts;
+    if (op->args.size() == 1 && n > 3) texts.push_back(join_from(a, 4));
+    else texts.assign(a.begin() + 4, a.end());
+    if (texts.size() != op->args.size() && !(op->args.size() == 1 && texts.empty()))
+      return err(a[3] + " takes " + op->takes() + (op->args.size() > 1 ? " (quote texts with spaces)" : ""));
+    Args args;
+    if (!op->parse_args(texts, ctx, args, why)) return err(why);
+    c->call_with(a[3], args);
     return ok();
   }
   if (cmd == "get" || cmd == "set") {

@@ -66,7 +66,8 @@ bool tap_point(const World& world, const Object& button, Vec2& point, std::strin
   }
   const CanvasRect whole = bounds(*p);
   if (whole.empty() || p->to_canvas.scale_x() * p->to_canvas.scale_y() == 0.f) {
-    why = name + " has no area on the screen (scaled to zero)";
+    const bool scaled = p->to_canvas.scale_x() * p->to_canvas.scale_y() == 0.f;
+    why = name + " has no area on the screen (" + (scaled ? "scaled to zero" : "its size is zero") + ")";
     return false;
   }
   if (!draws_something(button)) {

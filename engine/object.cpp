@@ -238,8 +238,10 @@ Component* Object::get_component(std::string_view class_name) const {
 }
 
 Component* Object::get_component(std::type_index type) const {
-  for (const auto& c : components_)
-    if (std::type_index(typeid(*c)) == type) return c.get();
+  for (const auto& c : components_) {
+    const Component& component = *c;
+    if (std::type_index(typeid(component)) == type) return c.get();
+  }
   return nullptr;
 }
 
@@ -381,15 +383,15 @@ void run_bindings(Object& owner, const std::vector<ClickBinding>& bindings, cons
       log_error(what + ": " + b.component + " has no operation " + b.operation);
       continue;
     }
-    Value arg;
+    Args args;
     std::string err;
     FieldContext ctx;
     ctx.resolve_object = [&](std::string_view p) { return resolve_reference(p, &owner, roots); };
-    if (op->arg != ArgKind::none && !parse_value(op->arg, b.argument, ctx, arg, err)) {
+    if (!op->parse_args(b.arguments, ctx, args, err)) {
       log_error(what + ": " + err);
       continue;
     }
-    comp->call(b.operation, arg);
+    comp->call_with(b.operation, args);
   }
 }
 

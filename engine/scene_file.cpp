@@ -9,20 +9,18 @@
 #include <pugixml.hpp>
 
 #include "engine/animation_data.h"
+#include "engine/data_paths.h"
 #include "engine/world.h"
 #include "platform/animator.h"
 #include "platform/component.h"
 #include "platform/log.h"
-
-#ifndef STACKHOUSE_ASSETS_DIR
-#define STACKHOUSE_ASSETS_DIR "assets"
-#endif
+#include "platform/xml.h"
 
 namespace sh {
 namespace {
 
 std::string& assets_root() {
-  static std::string dir = STACKHOUSE_ASSETS_DIR;
+  static std::string dir = default_assets_dir();
   return dir;
 }
 
@@ -58,6 +56,16 @@ const std::map<std::string, std::set<std::string, std::less<>>, std::less<>> kPa
     {"swipe", {"distance"}},
 };
 
+// Templates being read, innermost last: a template that instances itself, directly or
+// through another, would otherwise be read again and again.
+std::vector<std::string>& templates_in_progress() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+std::shared_ptr<const Template> load_template_reporting(std::string_view name, std::string& error);
+size_t count_objects(const ObjectDef& d);
+
 struct Parser {
   const std::string& source;
   const std::string& text;
@@ -65,6 +73,9 @@ struct Parser {
   std::string error;
 
   LineIndex lines;
+  // How deep the object being read sits (a root is 1), and the deepest object seen.
+  int depth = 0;
+  int deepest = 0;
   std::string at(const pugi::xml_node& n) const { return source + ":" + std::to_string(lines.line(n.offset_debug())); }
   bool fail(const pugi::xml_node& n, const std::string& what) {
     if (error.empty()) error = at(n) + ": " + what;
@@ -74,6 +85,8 @@ struct Parser {
 
   // Variables of the enclosing <repeat> elements, innermost last.
   std::vector<std::pair<std::string, std::string>> vars;
+  // Objects made by repeats so far (a few nested repeats multiply fast).
+  size_t repeated = 0;
 
   // `raw` with every "{name}" of a repeat variable replaced by its number. Inside a
   // repeat, "{name}" of a name no repeat defines is an error; braces around anything
@@ -123,17 +136,26 @@ struct Parser {
   }
   std::string sub(const pugi::xml_node& n, const pugi::xml_attribute& a) { return sub(n, a.value()); }
 
-  std::shared_ptr<const AnimatorController> controller(const std::string& name) {
+  std::shared_ptr<const AnimatorController> controller(const std::string& name, std::string& why) {
     if (auto it = out.controllers.find(name); it != out.controllers.end()) return it->second;
-    std::string err;
-    auto c = load_controller(name, err);
+    auto c = load_controller(name, why);
     if (c) out.controllers[name] = c;
     return c;
   }
 
-  std::shared_ptr<const Template> find_template(const std::string& name) {
+  std::shared_ptr<const Template> find_template(const std::string& name, std::string& why) {
     if (auto it = out.templates.find(name); it != out.templates.end()) return it->second;
-    return load_template(name);
+    return load_template_reporting(name, why);
+  }
+
+  // Counts one level down for an object read at `n`; false (with the error) when that
+  // is deeper than objects may nest.
+  bool enter(const pugi::xml_node& n, int height = 1) {
+    ++depth;
+    deepest = std::max(deepest, depth + height - 1);
+    if (depth + height - 1 > kMaxObjectDepth)
+      return fail(n, "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
+    return true;
   }
 
   bool part(const pugi::xml_node& n, ObjectDef& def) {
@@ -147,7 +169,7 @@ struct Parser {
       p.attrs[a.name()] = sub(n, a);
     }
     if (kind == "text" && !n.attribute("value")) {
-      p.text = sub(n, n.child_value());
+      p.text = sub(n, whole_text(n));
       p.has_text = true;
     }
     if (kind == "button" || kind == "swipe") {
@@ -160,8 +182,10 @@ struct Parser {
         std::map<std::string, std::string> click;
         for (auto a : c.attributes()) {
           const std::string an = a.name();
-          if (an != "target" && an != "component" && an != "op" && an != "arg")
-            return fail(c, "<" + element + "> has no attribute '" + an + "' (it has: target, component, op, arg)");
+          const bool argument = an.rfind("arg", 0) == 0 &&
+                                (an.size() == 3 || std::all_of(an.begin() + 3, an.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
+          if (an != "target" && an != "component" && an != "op" && !argument)
+            return fail(c, "<" + element + "> has no attribute '" + an + "' (it has: target, component, op, arg, arg2, ...)");
           click[an] = sub(c, a);
         }
         const ClassInfo* info = Registry::instance().find(click["component"]);
@@ -170,14 +194,21 @@ struct Parser {
         if (!op)
           return fail(c, element + ": " + info->name + " has no operation '" + click["op"] + "' (it has: " +
                              info->op_names() + ")");
+        const auto given = argument_texts([&](const std::string& k) -> const char* {
+          auto it = click.find(k);
+          return it == click.end() ? nullptr : it->second.c_str();
+        });
+        if (given.size() > op->args.size())
+          return fail(c, element + ": " + info->name + "." + op->name + " takes " + op->takes() + ", not " +
+                             std::to_string(given.size()) + " argument(s)");
         // Arguments that are not references can be checked now ("Level{i}" binds a number).
-        if (op->arg != ArgKind::object && op->arg != ArgKind::string) {
+        for (size_t i = 0; i < op->args.size(); ++i) {
+          if (op->args[i] == ArgKind::object || op->args[i] == ArgKind::string) continue;
           Value v;
           std::string err;
-          if (op->arg == ArgKind::none && !click["arg"].empty())
-            return fail(c, element + ": " + info->name + "." + op->name + " takes no argument");
-          if (!parse_value(op->arg, click["arg"], FieldContext{}, v, err))
-            return fail(c, element + ": " + info->name + "." + op->name + " arg: " + err);
+          if (!parse_value(op->args[i], i < given.size() ? given[i] : std::string(), FieldContext{}, v, err))
+            return fail(c, element + ": " + info->name + "." + op->name + " argument " + std::to_string(i + 1) +
+                               ": " + err);
         }
         if (kind == "swipe") click["side"] = element;
         p.clicks.push_back(std::move(click));
@@ -186,8 +217,9 @@ struct Parser {
     }
     if (kind == "animator") {
       const std::string cname = p.attrs["controller"];
-      auto c = controller(cname);
-      if (!c) return fail(n, "unknown animator controller '" + cname + "'");
+      std::string why;
+      auto c = controller(cname, why);
+      if (!c) return fail(n, "unknown animator controller '" + cname + "' (" + why + ")");
       if (auto st = p.attrs.find("state"); st != p.attrs.end() && c->state_index(st->second) < 0)
         return fail(n, "object '" + def.name + "': unknown animator state '" + st->second + "' (states: " +
                            c->state_names() + ")");
@@ -217,7 +249,7 @@ struct Parser {
         fd.value = sub(f, f.attribute("value"));
       } else {
         std::vector<std::string> items;
-        for (auto item : f.children("item")) items.push_back(sub(item, item.child_value()));
+        for (auto item : f.children("item")) items.push_back(sub(item, whole_text(item)));
         fd.value = detail::join_list(items);
       }
       c.fields.push_back(std::move(fd));
@@ -271,20 +303,34 @@ struct Parser {
   bool object(const pugi::xml_node& n, ObjectDef& def) {
     def.line = line_of(n);
     if (!n.attribute("name")) return fail(n, "<object> needs a name");
-    return body(n, def, {});
+    if (!enter(n)) return false;
+    const bool ok = body(n, def, {});
+    --depth;
+    return ok;
   }
 
   bool instance(const pugi::xml_node& n, ObjectDef& def) {
     const std::string tname = sub(n, n.attribute("template"));
-    auto t = find_template(tname);
-    if (!t || t->roots.empty()) return fail(n, "unknown template '" + tname + "'");
+    std::string why;
+    auto t = find_template(tname, why);
+    if (!t || t->roots.empty())
+      return fail(n, "unknown template '" + tname + "'" + (why.empty() ? "" : " (" + why + ")"));
     def = t->roots.front();
     def.line = line_of(n);
     if (!vars.empty()) substitute_known(def);
+    if (!enter(n, std::max(1, t->height))) return false;
+    const int at = depth;
+    const bool ok = instance_body(n, def, tname, at);
+    depth = at - 1;
+    return ok;
+  }
+
+  bool instance_body(const pugi::xml_node& n, ObjectDef& def, const std::string& tname, int at) {
     if (!body(n, def, {"template", "path"})) return false;
     for (auto s : n.children("set")) {
       const std::string path = sub(s, s.attribute("path"));
       ObjectDef* target = &def;
+      depth = at;
       std::string_view rest = path;
       while (!rest.empty()) {
         const size_t slash = rest.find('/');
@@ -301,6 +347,7 @@ struct Parser {
         }
         if (!next) return fail(s, "template '" + tname + "' has no object '" + path + "'");
         target = next;
+        ++depth;
       }
       if (!body(s, *target, {"path"})) return false;
     }
@@ -399,6 +446,9 @@ struct Parser {
           made.push_back(std::move(def));
         }
         for (auto& def : made) {
+          repeated += count_objects(def);
+          if (repeated > kMaxRepeatedObjects)
+            return fail(n, "<repeat> makes more than " + std::to_string(kMaxRepeatedObjects) + " objects in this file");
           if (offset.x != 0 || offset.y != 0) {
             Vec2 pos;
             std::string err;
@@ -432,7 +482,9 @@ struct Parser {
       auto obj = t.child("object");
       if (sub->name.empty() || !obj) return fail(t, "<template> needs a name and one <object>");
       ObjectDef def;
+      deepest = 0;
       if (!object(obj, def)) return false;
+      sub->height = deepest;
       sub->roots.push_back(std::move(def));
       sub->controllers = out.controllers;
       out.templates[sub->name] = sub;
@@ -463,11 +515,12 @@ std::shared_ptr<const Template> parse_document(const std::string& text, const st
   auto tmpl = std::make_shared<Template>();
   tmpl->name = root.attribute("name").value();
   tmpl->source = source;
-  Parser p{source, text, *tmpl, {}, LineIndex(text), {}};
+  Parser p{source, text, *tmpl, {}, LineIndex(text), 0, 0, {}, 0};
   if (!p.controllers_and_templates(root)) {
     error = p.error;
     return nullptr;
   }
+  p.deepest = 0;
   for (auto c : root.children()) {
     if (c.type() != pugi::node_element) continue;
     const std::string kind = c.name();
@@ -490,6 +543,7 @@ std::shared_ptr<const Template> parse_document(const std::string& text, const st
     }
     tmpl->roots.push_back(std::move(def));
   }
+  tmpl->height = p.deepest;
   for (const auto& d : tmpl->roots) tmpl->object_count += count_objects(d);
   return tmpl;
 }
@@ -647,7 +701,10 @@ struct Applier {
           cb.target_path = val("target");
           cb.component = val("component");
           cb.operation = val("op");
-          cb.argument = val("arg");
+          cb.arguments = argument_texts([&](const std::string& k) -> const char* {
+            auto it = c.find(k);
+            return it == c.end() ? nullptr : it->second.c_str();
+          });
           (val("side") == "left" ? sw.left : sw.right).push_back(std::move(cb));
         }
       } else if (kind == "button") {
@@ -666,7 +723,10 @@ struct Applier {
           cb.target_path = val("target");
           cb.component = val("component");
           cb.operation = val("op");
-          cb.argument = val("arg");
+          cb.arguments = argument_texts([&](const std::string& k) -> const char* {
+            auto it = c.find(k);
+            return it == c.end() ? nullptr : it->second.c_str();
+          });
           b.on_click.push_back(std::move(cb));
         }
       } else if (kind == "animator") {
@@ -766,22 +826,39 @@ std::shared_ptr<const Template> parse_template_file(const std::string& path, std
   return parse_document(text, path, "template", error);
 }
 
-std::shared_ptr<const Template> load_template(std::string_view name) {
+namespace {
+
+std::shared_ptr<const Template> load_template_reporting(std::string_view name, std::string& error) {
   // Cached by file, so a change of the assets folder (tests) never returns another's.
   static std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
   if (!valid_name(name)) {
-    log_error("no template named '" + std::string(name) + "'");
+    error = "no template named '" + std::string(name) + "'";
     return nullptr;
   }
   const std::string path = assets_root() + "/templates/" + std::string(name) + ".xml";
   if (auto it = cache.find(path); it != cache.end()) return it->second;
-  std::string error;
-  auto t = parse_template_file(path, error);
-  if (!t) {
-    log_error(error);
+  auto& reading = templates_in_progress();
+  if (std::find(reading.begin(), reading.end(), path) != reading.end()) {
+    error = path + ": the template instances itself";
     return nullptr;
   }
+  reading.push_back(path);
+  struct Done {
+    std::vector<std::string>& names;
+    ~Done() { names.pop_back(); }
+  } done{reading};
+  auto t = parse_template_file(path, error);
+  if (!t) return nullptr;
   cache[path] = t;
+  return t;
+}
+
+}  // namespace
+
+std::shared_ptr<const Template> load_template(std::string_view name) {
+  std::string error;
+  auto t = load_template_reporting(name, error);
+  if (!t) log_error(error);
   return t;
 }
 
@@ -849,7 +926,9 @@ bool SceneBuilder::finish(std::string& error) {
   auto note = [&](int line, const std::string& what) {
     if (first_error.empty()) first_error = tmpl_.source + ":" + std::to_string(line) + ": " + what;
   };
-  for (auto& [o, def] : made_) {
+  for (auto& made : made_) {
+    Object* o = made.first;
+    const ObjectDef* def = made.second;
     auto bind = [&](ClickBinding& cb, int line) {
       Object* target = resolve_reference(cb.target_path, o, lookup_roots);
       if (!target) {
@@ -895,7 +974,11 @@ bool SceneBuilder::finish(std::string& error) {
       for (const auto& f : c.fields) {
         const FieldInfo* fi = info->field(f.name);
         std::string err;
-        if (fi && !fi->set(comp, f.value, ctx, err)) note(f.line, c.class_name + "." + f.name + ": " + err);
+        if (fi && !fi->set(comp, f.value, ctx, err)) {
+          const std::string what = c.class_name + "." + f.name + ": " + err;
+          note(f.line, what);
+          comp.note_load_error(tmpl_.source + ":" + std::to_string(f.line) + ": " + what);
+        }
       }
     }
   }

@@ -8,6 +8,7 @@
 //       <text size="48" color="white" align="center" bold="1" outline="#000000">Hello</text>
 //       <button interactable="1">
 //         <click target="Canvas" component="MenuManager" op="ShowPopUpMenu" arg="Canvas/PopUps/PopUpPause"/>
+//         <click target="Canvas" component="MenuManager" op="ShowPopUpMessage" arg="Oops" arg2="Not enough coins"/>
 //       </button>
 //       <animator controller="Tray" state="Idle"/>
 //       <audio clip="Coins" volume="0.8" loop="0"/>
@@ -109,6 +110,12 @@ struct ObjectDef {
   int line = 0;
 };
 
+// Objects of a scene or template nest at most this deep (a root is at depth 1; a
+// template's objects count from where it is instanced). Deeper files are rejected.
+inline constexpr int kMaxObjectDepth = 256;
+// How many objects the repeats of one file may make in all.
+inline constexpr size_t kMaxRepeatedObjects = 100000;
+
 struct Template {
   std::string name;
   std::string source;  // the file, for messages
@@ -116,6 +123,7 @@ struct Template {
   std::map<std::string, std::shared_ptr<const Template>> templates;
   std::map<std::string, std::shared_ptr<const AnimatorController>> controllers;
   size_t object_count = 0;
+  int height = 0;  // how deep its objects nest (a lone root: 1)
 };
 
 // Reads a scene file; empty with `error` ("FILE:LINE: what") when it is missing or
@@ -153,6 +161,19 @@ class SceneBuilder {
   size_t built_ = 0;
   bool started_ = false;
 };
+
+// The argument texts of a <click> or <event>: its attributes arg, arg2, arg3, ... up to
+// the first one missing.
+template <class Attr>
+std::vector<std::string> argument_texts(Attr&& attr) {
+  std::vector<std::string> out;
+  for (int i = 1;; ++i) {
+    const std::string key = i == 1 ? "arg" : "arg" + std::to_string(i);
+    const char* v = attr(key);
+    if (!v) return out;
+    out.push_back(v);
+  }
+}
 
 // Resolves a reference path for an object of a built tree: "./x", "../x", or from
 // `roots` by name (first segment a root, then children, active or not).

@@ -14,6 +14,7 @@
 #include "platform/random.h"
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
+#include "state/Saturating.h"
 #include "state/LevelsParser.h"
 
 namespace game {
@@ -333,11 +334,28 @@ sh::Routine LevelGenerator::SetUpRoutine() {
     messageUnlock = m ? m->text() : nullptr;
     imageUnlock = i ? i->image() : nullptr;
   }
+  if (mode == 1 || mode == 2) {
+    // A clock or patience the scene gave badly (see the scene's error) would make a level
+    // that never ends or divides by zero: refuse it rather than play it.
+    const std::pair<const char*, const char*> timers[] = {{"LevelTimer", "LevelTimer"},
+                                                          {"CustomerTimerBar", "CustomerTimer"}};
+    for (const auto& [path, cls] : timers) {
+      if (mode == 2 && std::string_view(cls) == "CustomerTimer") continue;
+      sh::Object* o = sh::find_object(path);
+      sh::Component* c = o ? o->get_component(cls) : nullptr;
+      if (c && !c->load_error().empty()) {
+        setUpFailed = true;
+        gameStarted = false;
+        sh::log_error("level " + std::to_string(level) + ": " + c->load_error() + "; the level cannot start");
+        co_return;
+      }
+    }
+  }
   if (mode == 1) {
     // A level the table does not know cannot be played: say so and never start.
     if (!LevelsParser::Row(level)) {
       setUpFailed = true;
-      sh::log_error("level " + std::to_string(level) + " has no row in the level table (" +
+      sh::log_error("level " + std::to_string(level) + " has no usable row in the level table (" +
                     std::to_string(LevelsParser::ListOfLevels.size()) + " rows); the level cannot start");
       co_return;
     }
@@ -456,7 +474,9 @@ void LevelGenerator::SetUnlockMessage(const std::string& title, const std::strin
   if (imageUnlock) imageUnlock->sprite = image;
 }
 
-void LevelGenerator::StartGameChange() { gameStarted = true; }
+void LevelGenerator::StartGameChange() {
+  if (!setUpFailed) gameStarted = true;
+}
 
 void LevelGenerator::StartGame() {
   if (setUpFailed) {
@@ -512,7 +532,7 @@ void LevelGenerator::GenerateNewOrder() {
     SetSlot(DeliveryHolder, k, empty);
   }
   invoke("NewCharacter", 0.33);
-  mealEarningFinal += mealPrice;
+  mealEarningFinal = SaturatingAdd(mealEarningFinal, mealPrice);
   mealPrice = 0;
   currentSideOrder = 0;
   for (int s = 1; s <= maxNumberOfSideFoodOrders; ++s) allPosiblleSideFoodOrders.push_back(s);
@@ -813,9 +833,10 @@ void LevelGenerator::AddPointsToScore(int amount) {
   sh::log("POZIVA SE AddPointsToScore " + std::to_string(amount));
   const int mode = GlobalVariables::GameplayMode;
   const int goal = Goal();
-  if (mode == 1 && score < goal && score + amount >= goal) PlayAnim(sh::find_object("GoalHolder"), "GoalReach");
-  score += amount;
-  GlobalVariables::coins += GlobalVariables::doubleCoins ? 2 * amount : amount;
+  if (mode == 1 && score < goal && SaturatingAdd(score, amount) >= goal) PlayAnim(sh::find_object("GoalHolder"), "GoalReach");
+  score = SaturatingAdd(score, amount);
+  GlobalVariables::coins =
+      SaturatingAdd(GlobalVariables::coins, GlobalVariables::doubleCoins ? SaturatingAdd(amount, amount) : amount);
   if (sh::Object* o = sh::find_object("CoinsText"); o && o->text()) o->text()->set_text(std::to_string(GlobalVariables::coins));
   sh::prefs().set_int("coins", GlobalVariables::coins);
   sh::prefs().save();

@@ -143,7 +143,8 @@ class LevelGenerator : public sh::Component {
       character5RandomLast = 99, character6RandomLast = 99, character7RandomLast = 99;
   int& RandomCurrent(int type);
   int& RandomLast(int type);
-  // True when the level could not be set up (no row in the level table): play never starts.
+  // True when the level could not be set up (no usable row in the level table, or a clock
+  // the scene gave badly): play never starts and the start pop-up says so.
   bool setUpFailed = false;
 
   // ---- class-level fields

@@ -10,6 +10,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "state/GlobalVariables.h"
+#include "state/Saturating.h"
 #include "state/LevelsParser.h"
 
 namespace game {
@@ -76,7 +77,8 @@ void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
   b.op("AddOrRemoveTime", &LevelTimer::AddOrRemoveTime);
   b.routine("TimerDecrease", &LevelTimer::TimerDecrease);
   b.routine("FreezeRoutine", &LevelTimer::FreezeRoutine);
-  b.field("counterTime", &LevelTimer::counterTime);
+  // The level's length in whole seconds: a clock of 0 would never run out.
+  b.field("counterTime", &LevelTimer::counterTime, sh::Range{1, 3600, true});
   b.field("counterTimeStart", &LevelTimer::counterTimeStart);
   b.field("minutes", &LevelTimer::minutes);
   b.field("seconds", &LevelTimer::seconds);
@@ -88,8 +90,8 @@ void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
 
 int LevelTimer::StarsFor(int score, int goal) {
   if (score < goal) return 0;
-  if (score <= goal + goal * 10 / 100) return 1;
-  if (score <= goal + goal * 30 / 100) return 2;
+  if (score <= SaturatingAdd(goal, static_cast<int>(goal * 10LL / 100))) return 1;
+  if (score <= SaturatingAdd(goal, static_cast<int>(goal * 30LL / 100))) return 2;
   return 3;
 }
 
@@ -239,7 +241,7 @@ void LevelTimer::NotEnoughCoins() {
 
 bool LevelTimer::PayPowerUp() {
   Sound("Play_PowerUp");
-  GlobalVariables::coins -= kPowerUpPrice;
+  GlobalVariables::coins = SaturatingAdd(GlobalVariables::coins, -kPowerUpPrice);
   SetLabel("CoinsText", std::to_string(GlobalVariables::coins));
   sh::prefs().set_int("coins", GlobalVariables::coins);
   sh::prefs().save();
@@ -358,8 +360,8 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
   const int goal = row ? row->levelGoal : 0;
   const int score = LevelGenerator::score;
   auto reconcile = [] {
-    if (LevelGenerator::score != LevelGenerator::tipsEarningsFinal + LevelGenerator::mealEarningFinal)
-      LevelGenerator::mealEarningFinal = LevelGenerator::score - LevelGenerator::tipsEarningsFinal;
+    if (LevelGenerator::score != SaturatingAdd(LevelGenerator::tipsEarningsFinal, LevelGenerator::mealEarningFinal))
+      LevelGenerator::mealEarningFinal = SaturatingAdd(LevelGenerator::score, -LevelGenerator::tipsEarningsFinal);
   };
   if (score < goal) {
     Sound("Stop_GameplayMusic");

@@ -13,6 +13,7 @@
 #include "shell/Rate.h"
 #include "state/GlobalVariables.h"
 #include "util/StringLoggingExtensions.h"
+#include "state/Saturating.h"
 
 namespace game {
 namespace {
@@ -54,10 +55,13 @@ void MenuManager::bind(sh::ClassBinder<MenuManager>& b) {
   b.op("ClosePopUpMenu", &MenuManager::ClosePopUpMenu);
   b.routine("HidePopUp", &MenuManager::HidePopUp);
   b.op("ShowMessage", &MenuManager::ShowMessage);
+  b.op("ShowPopUpMessage", &MenuManager::ShowPopUpMessage);
+  b.op("ShowPopUpDialog", &MenuManager::ShowPopUpDialog);
   b.op("ShowPopUpMessageTitleText", &MenuManager::ShowPopUpMessageTitleText);
   b.op("ShowPopUpMessageCustomMessageText", &MenuManager::ShowPopUpMessageCustomMessageText);
   b.op("ShowPopUpDialogTitleText", &MenuManager::ShowPopUpDialogTitleText);
   b.op("ShowPopUpDialogCustomMessageText", &MenuManager::ShowPopUpDialogCustomMessageText);
+  b.op("CloseNotice", &MenuManager::CloseNotice);
   b.op("ChangePopUpType", &MenuManager::ChangePopUpType);
   b.op("ReturnFromMessage", &MenuManager::ReturnFromMessage);
   b.op("EnableObject", &MenuManager::EnableObject);
@@ -114,6 +118,7 @@ void MenuManager::bind(sh::ClassBinder<MenuManager>& b) {
   b.field("CoinsLevel", &MenuManager::CoinsLevel);
   b.field("CoinsShop", &MenuManager::CoinsShop);
   b.field("interstitialOffer", &MenuManager::interstitialOffer);
+  b.static_field("saveNoticeShown", &saveNoticeShown);
 }
 
 void MenuManager::ShowMenu(sh::Object* menu) {
@@ -152,12 +157,27 @@ sh::Routine MenuManager::HidePopUp(sh::Object* menu) {
 
 void MenuManager::ShowMessage(std::string message) { sh::log(message); }
 
+namespace {
+constexpr const char* kMessage = "PopUps/PopUpMessage";
+constexpr const char* kMessageBody = "PopUps/PopUpMessage/AnimationHolder/Body/";
+}  // namespace
+
 void MenuManager::ShowPopUpMessageTitleText(std::string title) {
+  if (noticeShowing) {
+    waitingTitle = std::move(title);
+    messageWaiting = true;
+    return;
+  }
   if (sh::Object* t = object().find("PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader"); t && t->text())
     t->text()->set_text(title);
 }
 
 void MenuManager::ShowPopUpMessageCustomMessageText(std::string text) {
+  if (noticeShowing) {
+    waitingText = std::move(text);
+    messageWaiting = true;
+    return;
+  }
   if (sh::Object* m = object().find("PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage"); m && m->text())
     m->text()->set_text(text);
   ShowPopUpMenu(object().find("PopUps/PopUpMessage"));
@@ -166,6 +186,63 @@ void MenuManager::ShowPopUpMessageCustomMessageText(std::string text) {
 void MenuManager::ShowPopUpMessage(const std::string& title, const std::string& text) {
   ShowPopUpMessageTitleText(title);
   ShowPopUpMessageCustomMessageText(text);
+}
+
+void MenuManager::ShowNoticeButtons(bool notice) {
+  sh::Object* ok = object().find(std::string(kMessageBody) + "ButtonOk");
+  sh::Object* close = object().find(std::string(kMessageBody) + "ButtonClose");
+  // Without a close button of its own the notice keeps the message's OK.
+  if (!close) return;
+  close->set_active(notice);
+  if (ok) ok->set_active(!notice);
+}
+
+void MenuManager::ShowSaveNotice(std::string title, std::string text) {
+  sh::Object* popup = object().find(kMessage);
+  if (!popup) return;
+  if (popup->active_self() && !noticeShowing) {
+    // A message is up already: it waits behind the notice with its own texts.
+    auto label = [&](const char* path) {
+      sh::Object* o = object().find(std::string(kMessageBody) + path);
+      return o && o->text() ? o->text()->text() : std::string();
+    };
+    waitingTitle = label("HeaderHolder/TextHeader");
+    waitingText = label("ContentHolder/TextBG/TextMessage");
+    messageWaiting = true;
+  }
+  noticeShowing = false;
+  ShowPopUpMessage(title, text);
+  noticeShowing = true;
+  ShowNoticeButtons(true);
+}
+
+void MenuManager::CloseNotice() {
+  if (!noticeShowing) return;
+  noticeShowing = false;
+  ShowNoticeButtons(false);
+  if (messageWaiting) {
+    messageWaiting = false;
+    ShowPopUpMessage(waitingTitle, waitingText);
+    return;
+  }
+  ClosePopUpMenu(object().find(kMessage));
+}
+
+void MenuManager::TellIfProgressIsNotSaved() {
+  if (saveNoticeShown) return;
+  const sh::SaveStatus status = sh::prefs().save_status();
+  if (status == sh::SaveStatus::saving || !object().find(kMessage)) return;
+  saveNoticeShown = true;
+  if (status == sh::SaveStatus::already_running) {
+    sh::log("Told the player that the game is already running and this copy does not save");
+    ShowSaveNotice("Already open",
+                   "The game is already running in another window. What you do here is not saved.");
+  } else {
+    sh::log("Told the player that progress cannot be saved");
+    ShowSaveNotice("Not saved",
+                   "Your progress cannot be saved right now: the disk is full or cannot be written. "
+                   "Play on, the game keeps trying.");
+  }
 }
 
 void MenuManager::ChangePopUpType(int number) { popupType = number; }
@@ -216,7 +293,7 @@ void MenuManager::ClosePopUpNamed(const char* root, const char* name) {
 }
 
 void MenuManager::start() {
-  ++GlobalVariables::numberOfStart;
+  GlobalVariables::numberOfStart = SaturatingAdd(GlobalVariables::numberOfStart, 1);
   const std::string& scene = sh::active_scene_name();
   if (scene == "MainScene") {
     StartMainScene();
@@ -632,10 +709,18 @@ void MenuManager::TestRemoveAds() {
   sh::prefs().save();
 }
 
-void MenuManager::update() { HandleBackKey(); }
+void MenuManager::update() {
+  TellIfProgressIsNotSaved();
+  HandleBackKey();
+}
 
 void MenuManager::HandleBackKey() {
   if (!sh::back_key_released() || !canEscape) return;
+  if (noticeShowing) {
+    start_routine("ChangeEscapeBool", sh::Value(1.f));
+    CloseNotice();
+    return;
+  }
   const std::string& scene = sh::active_scene_name();
   auto row = [&](float block, int next) {
     start_routine("ChangeEscapeBool", sh::Value(block));

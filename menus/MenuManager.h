@@ -48,6 +48,11 @@ class MenuManager : public sh::Component {
   }
   void ShowPopUpDialogTitleText(std::string t) { ShowPopUpMessageTitleText(std::move(t)); }
   void ShowPopUpDialogCustomMessageText(std::string m) { ShowPopUpMessageCustomMessageText(std::move(m)); }
+  // Tells the player, in the message pop-up, that progress is not being saved; the pop-up's
+  // own message (if the scene shows one meanwhile) follows when the player closes it.
+  void ShowSaveNotice(std::string title, std::string text);
+  // The notice's OK button and the back key while the notice is shown.
+  void CloseNotice();
   void ChangePopUpType(int number);
   // The message pop-up's OK: over the shop the back key goes back to the shop.
   void ReturnFromMessage();
@@ -131,6 +136,8 @@ class MenuManager : public sh::Component {
   static inline int popupType = 1;
   // The start interstitial's card has been shown in this run.
   static inline bool interstitialShown = false;
+  // The player has been told that progress is not being saved (once per run).
+  static inline bool saveNoticeShown = false;
 
   // How long a closing pop-up stays active for its closing animation.
   static constexpr double kCloseWait = 1.2;
@@ -144,6 +151,13 @@ class MenuManager : public sh::Component {
   bool WorldOpen();
   void ShowLoading();
   void WriteText(const char* object, const std::string& text);
+  void TellIfProgressIsNotSaved();
+  void ShowNoticeButtons(bool notice);
+
+  // While a notice is shown, a message the scene asks for waits behind it.
+  bool noticeShowing = false;
+  bool messageWaiting = false;
+  std::string waitingTitle, waitingText;
 };
 
 }  // namespace game

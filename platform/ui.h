@@ -107,14 +107,14 @@ class Text {
 };
 
 // A call made when a button is clicked: an operation, by name, of a component class on
-// a target object, with an optional argument written as text (parsed by the operation's
-// argument kind when the scene loads).
+// a target object, with its arguments written as text (parsed by the operation's
+// argument kinds at the click).
 struct ClickBinding {
   uint64_t target_id = 0;  // object id, resolved when the scene loads
   std::string target_path;
   std::string component;
   std::string operation;
-  std::string argument;
+  std::vector<std::string> arguments;
 };
 
 class Button {

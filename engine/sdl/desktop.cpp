@@ -16,9 +16,11 @@
 #include "engine/console.h"
 #include "engine/engine.h"
 #include "engine/pointer_input.h"
+#include "engine/scene_file.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "platform/log.h"
+#include "platform/registry.h"
 
 namespace sh {
 namespace {
@@ -84,12 +86,8 @@ std::string click_at_command(const std::vector<std::string>& args) {
   if (args.size() != 2) return "error: usage: click-at X Y";
   if (!g_session) return "error: there is no window";
   float x = 0, y = 0;
-  try {
-    x = std::stof(args[0]);
-    y = std::stof(args[1]);
-  } catch (...) {
-    return "error: X and Y are canvas coordinates (numbers)";
-  }
+  if (!detail::parse_float(args[0], x) || !detail::parse_float(args[1], y))
+    return "error: X and Y are canvas coordinates (finite numbers)";
   Session& s = *g_session;
   const Vec2 at_window = s.window_point(s.renderer.letterbox().to_window({x, y}));
   const Vec2 drawable = s.drawable_point(at_window.x, at_window.y);
@@ -194,6 +192,20 @@ bool desktop_available(std::string& error) {
   return ok;
 }
 
+// The game's icon on the window (task bars and window lists show it).
+static void set_window_icon(SDL_Window* window) {
+  const std::string path = assets_dir() + "/icon/stackhouse.svg";
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, 128, 128) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!icon) {
+    log_warning("the window has no icon: " + path + " cannot be read");
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 int run_desktop(Engine& engine, Console& console, const DesktopOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -211,6 +223,7 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
     return 1;
   }
   SDL_SetWindowMinimumSize(window, 180, 320);
+  set_window_icon(window);
   SDL_Renderer* sdl_renderer = make_renderer(window);
   if (!sdl_renderer) {
     std::fprintf(stderr, "stackhouse: cannot draw in the window: %s\n", SDL_GetError());

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -297,17 +298,38 @@ TEST(DesktopRender, PngSpritesAndPreservedAspect) {
   EXPECT_TRUE(is(off.at(0, -300 - 150), kBlack));
 }
 
-TEST(DesktopRender, MissingSpriteIsLoggedOnceAndShownAsAPlaceholder) {
-  LogCapture log;
-  Harness h;
-  h.load_text(scene("<object name=\"X\" size=\"400,400\"><image sprite=\"no/such\"/></object>"));
-  Offscreen off(540, 960);
-  off.draw(h.world());
-  off.draw(h.world());
-  EXPECT_EQ(log.count("sprite 'no/such' not found"), 1);
-  EXPECT_TRUE(is(off.at(150, 150), Rgb{255, 0, 255})) << "a magenta box where the picture should be";
-  EXPECT_TRUE(is(off.at(0, 0), Rgb{60, 0, 60}));
-  EXPECT_TRUE(is(off.at(300, 300), kBlack)) << "only inside its rectangle";
+TEST(DesktopRender, MissingOrUnusableSpriteIsLoggedOnceAndShownAsAPlaceholder) {
+  // Pictures the cache cannot scale by: sizes that are infinite or far below a pixel.
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "sprites" / "t");
+  const char* svg_head = "<svg xmlns=\"http://www.w3.org/2000/svg\" ";
+  std::ofstream(dir.path() / "sprites" / "t" / "endless.svg") << svg_head << "width=\"inf\" height=\"40\"><rect/></svg>";
+  std::ofstream(dir.path() / "sprites" / "t" / "speck.svg") << svg_head << "width=\"1e-40\" height=\"1e-40\"><rect/></svg>";
+  const std::string old_assets = assets_dir();
+  set_assets_dir(dir.path().string());
+  struct Case {
+    const char* sprite;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"no/such", "sprite 'no/such' not found"},
+      {"t/endless", (dir.path() / "sprites" / "t" / "endless.svg").string() + ": width=\"inf\" is not a picture size"},
+      {"t/speck", "speck.svg: width=\"1e-40\" is not a picture size (1 to 16384 px); sprite 't/speck' is drawn as a placeholder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    LogCapture log;
+    Harness h;
+    h.load_text(scene("<object name=\"X\" size=\"400,400\"><image sprite=\"" + std::string(c.sprite) + "\"/></object>"));
+    Offscreen off(540, 960);
+    off.draw(h.world());
+    off.draw(h.world());
+    EXPECT_EQ(log.count(c.logged), 1);
+    EXPECT_TRUE(is(off.at(150, 150), Rgb{255, 0, 255})) << "a magenta box where the picture should be";
+    EXPECT_TRUE(is(off.at(0, 0), Rgb{60, 0, 60}));
+    EXPECT_TRUE(is(off.at(300, 300), kBlack)) << "only inside its rectangle";
+  }
+  set_assets_dir(old_assets);
 }
 
 std::string labels_scene(int n) {

@@ -84,7 +84,37 @@ TEST(Console, CallsOperationsAndReadsAndWritesFields) {
   EXPECT_EQ(h.run("wait 2"), "ok");
   EXPECT_EQ(count_in_trace("C.tick"), 2);
   EXPECT_EQ(h.run("frames 3"), "ok");
-  EXPECT_EQ(h.run("wait -1"), "error: the amount must be positive");
+}
+
+TEST(Console, WaitAndFramesTakeOnlyAmountsInTheirRange) {
+  Harness h;
+  h.load_text(kScene);
+  const std::string seconds = "wait takes seconds from 0 to 3600";
+  const std::string frames = "frames takes a whole number from 0 to 216000";
+  struct Case {
+    std::string command, answer;
+  };
+  const Case cases[] = {
+      {"wait 1e300", "error: '1e300' is out of range: " + seconds},
+      {"wait 1e400", "error: '1e400' is out of range: " + seconds},
+      {"wait -1", "error: '-1' is out of range: " + seconds},
+      {"wait nan", "error: 'nan' is out of range: " + seconds},
+      {"wait inf", "error: 'inf' is out of range: " + seconds},
+      {"wait 3600.5", "error: '3600.5' is out of range: " + seconds},
+      {"wait soon", "error: 'soon' is not a number: " + seconds},
+      {"wait 2s", "error: '2s' is not a number: " + seconds},
+      {"frames 1e20", "error: '1e20' is out of range: " + frames},
+      {"frames 2147483648", "error: '2147483648' is out of range: " + frames},
+      {"frames -3", "error: '-3' is out of range: " + frames},
+      {"frames 2.5", "error: '2.5' is out of range: " + frames},
+      {"frames NaN", "error: 'NaN' is out of range: " + frames},
+      {"wait 0", "ok"},
+      {"wait 0.5", "ok"},
+      {"frames 0", "ok"},
+      {"frames 3", "ok"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(h.run(c.command), c.answer) << c.command;
+  EXPECT_EQ(h.world().frame(), 33) << "only the amounts in range ran";
 }
 
 TEST(Console, PositionsComponentsByClassAndOpenedAddresses) {
@@ -150,6 +180,45 @@ TEST(Console, TapsOnlyWhatAPlayerCanReachAndTellsWhatIsInTheWay) {
   EXPECT_EQ(h.component<Probe>("Canvas/Free")->hits, 1);
   EXPECT_EQ(h.run("rect Canvas/Panel"), "error: 'Canvas/Panel' is not active");
   EXPECT_EQ(h.run("rect"), "error: usage: rect PATH");
+}
+
+// An operation of two arguments, from a button, an animation event and the console.
+TEST(Console, OperationsWithSeveralArgumentsAreBoundAndCalled) {
+  Harness h;
+  h.load_text(R"(<scene name="Pairs">
+  <controller name="Once" default="Go"><state name="Go" length="1"><event time="0.5" op="Pair" arg="2" arg2="from the event"/></state></controller>
+  <object name="Canvas" stretch="1">
+    <object name="Probe"><component class="Probe" label="P"/><animator controller="Once"/></object>
+    <object name="Button" size="200,100"><image/>
+      <button><click target="Canvas/Probe" component="Probe" op="Pair" arg="3" arg2="two words"/></button></object>
+  </object></scene>)");
+  auto* p = h.component<Probe>("Canvas/Probe");
+  EXPECT_EQ(h.run("tap Canvas/Button"), "ok");
+  EXPECT_EQ(p->total, 3);
+  EXPECT_EQ(p->said, "two words");
+  h.seconds(0.6);
+  EXPECT_EQ(p->total, 5);
+  EXPECT_EQ(p->said, "from the event");
+  struct Case {
+    const char* command;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"call Canvas/Probe Probe Pair 4 \"quoted text\"", "ok"},
+      {"call Canvas/Probe Probe Pair 4", "error: Pair takes an integer and a string (quote texts with spaces)"},
+      {"call Canvas/Probe Probe Pair 4 two words", "error: Pair takes an integer and a string (quote texts with spaces)"},
+      {"call Canvas/Probe Probe Pair four words", "error: 'four' is not an integer"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(h.run(c.command), c.answer) << c.command;
+  EXPECT_EQ(p->total, 9);
+  EXPECT_EQ(p->said, "quoted text");
+  // A button that gives an operation more texts than it takes is refused when the scene loads.
+  std::string error;
+  EXPECT_EQ(parse_scene_text(R"(<scene name="S"><object name="A"><button>
+    <click target="A" component="Probe" op="Add" arg="1" arg2="2"/></button></object></scene>)",
+                             "test.xml", error),
+            nullptr);
+  EXPECT_EQ(error, "test.xml:2: click: Probe.Add takes an integer, not 2 argument(s)");
 }
 
 TEST(Console, StoreClockPauseAndQuit) {

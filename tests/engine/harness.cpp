@@ -23,6 +23,7 @@ void Probe::bind(ClassBinder<Probe>& b) {
   b.op("Say", &Probe::Say);
   b.op("Toggle", &Probe::Toggle);
   b.op("Target", &Probe::Target);
+  b.op("Pair", &Probe::Pair);
   b.op("SelfDestruct", &Probe::SelfDestruct);
   b.routine("Ticker", &Probe::Ticker);
   b.routine("Steps", &Probe::Steps);

@@ -72,6 +72,8 @@ TEST_F(HitTest, ButtonsAPlayerCannotTapNameWhatIsInTheWay) {
        "'Canvas/Go' has no area on the screen (scaled to zero)"},
       {"zero scale of a parent", [](Harness& x) { x.at("Canvas/Viewport")->set_local_scale({1, 0, 1}); },
        "Canvas/Viewport/List/Inside", "'Canvas/Viewport/List/Inside' has no area on the screen (scaled to zero)"},
+      {"zero size", [](Harness& x) { x.at("Canvas/Go")->rect().size_delta = {0, 100}; }, "Canvas/Go",
+       "'Canvas/Go' has no area on the screen (its size is zero)"},
       {"transparent", [](Harness& x) { x.at("Canvas/Go")->image()->color = {1, 1, 1, 0}; }, "Canvas/Go",
        "'Canvas/Go' is fully transparent"},
       {"off the screen", [](Harness& x) { x.at("Canvas/Go")->rect().anchored_position = {0, 1100}; }, "Canvas/Go",

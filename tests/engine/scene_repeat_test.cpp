@@ -129,6 +129,8 @@ TEST(SceneRepeat, MistakesAreRejectedWithFileAndLine) {
       {"<repeat count='2'><repeat count='2'><object name='B'/></repeat></repeat>",
        "test.xml:2: <repeat> var 'i' is already the variable of an enclosing repeat"},
       {"<repeat count='2' step='1,1'><object name='B' pos='up'/></repeat>", "test.xml:2: pos: 'up' is not x,y"},
+      {"<repeat var='a' count='1000'><repeat var='b' count='1000'><object name='B'/></repeat></repeat>",
+       "test.xml:2: <repeat> makes more than 100000 objects in this file"},
       {"<repeat count='2'><object name='B'><component class='Probe' lable='{i}'/></object></repeat>",
        "test.xml:2: Probe has no field 'lable'"},
   };

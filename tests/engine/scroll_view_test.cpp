@@ -230,7 +230,7 @@ TEST(ScrollFiles, MistakesInScrollAndSwipePartsAreReportedWithTheLine) {
        "test.xml:3: <left> has no attribute 'args'", true},
       {"<swipe><left target='A' component='Probe' op='Jump'/></swipe>", "test.xml:3: left: Probe has no operation 'Jump'", true},
       {"<button><click target='A' component='Probe' op='Add' arg='Level3'/></button>",
-       "test.xml:3: click: Probe.Add arg: 'Level3' is not an integer", true},
+       "test.xml:3: click: Probe.Add argument 1: 'Level3' is not an integer", true},
       {"<button><click target='A' component='Probe' op='Hit' arg='1'/></button>", "test.xml:3: click: Probe.Hit takes no argument", true},
       {"<scroll vertical='1'/>", "test.xml:3: <scroll> needs content", false},
       {"<scroll content='Elsewhere'/>", "test.xml:3: object 'A': scroll content 'Elsewhere' is not below it", false},

@@ -34,26 +34,27 @@ class Kitchen {
     h.frames(1);
   }
 
-  // Starts play as a player does, once the button can be tapped: GREAT! on a new item's
-  // pop-up and then PLAY on the goal pop-up (levels), or OK on the message pop-up (Time
-  // Attack, championship). Then waits out the start of play's 1.5 s and the tray's 0.5 s.
+  // Starts play as a player does, once a button can be tapped: GREAT! on a new item's
+  // pop-up, then PLAY on the goal pop-up (levels) or OK on the message pop-up (Time
+  // Attack, the championship, a level that cannot be played). Then waits out the start
+  // of play's 1.5 s and the tray's 0.5 s.
   void Start() {
-    EXPECT_EQ(TapOnTheWay(GlobalVariables::GameplayMode == 1 ? kPlay : kOk), "ok");
+    EXPECT_EQ(TapOnTheWay({kPlay, kOk}), "ok");
     h.seconds(2.1);
   }
   // Buys boost 1 (hints), 2 (tip master) or 3 (happy time) on the goal pop-up.
   std::string BuyBoost(int n) {
-    return TapOnTheWay("Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder/Boost" +
-                       std::to_string(n) + "/BoostButton");
+    return TapOnTheWay({"Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder/Boost" +
+                        std::to_string(n) + "/BoostButton"});
   }
-  // Taps `path` as soon as a player could, passing a new item's pop-up on the way; the
-  // last answer.
-  std::string TapOnTheWay(const std::string& path) {
+  // Taps the first of `paths` a player can tap, as soon as one can be, passing a new
+  // item's pop-up on the way; the last answer.
+  std::string TapOnTheWay(const std::vector<std::string>& paths) {
     std::string answer;
     for (int frame = 0; frame < 6 * 60; ++frame) {
       if (h.run(std::string("tap ") + kUnlockedContinue) == "ok") continue;
-      answer = h.run("tap " + path);
-      if (answer == "ok") break;
+      for (const std::string& path : paths)
+        if ((answer = h.run("tap " + path)) == "ok") return answer;
       h.frames(1);
     }
     return answer;

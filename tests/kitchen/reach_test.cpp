@@ -9,7 +9,7 @@ namespace {
 
 TEST(Reach, ClosedAndCoveringPopUpsDecideWhatATapReaches) {
   Kitchen kc(1, 60);
-  ASSERT_EQ(kc.TapOnTheWay(Kitchen::kPlay), "ok");
+  ASSERT_EQ(kc.TapOnTheWay({Kitchen::kPlay}), "ok");
   const std::vector<int> order = kc.k().ingredientsList;
   // The goal pop-up shrinks to nothing before it goes: its PLAY cannot start the level again.
   kc.h.seconds(0.5);

@@ -2,6 +2,8 @@
 // scene's choice of the next scene, and the intro handing over to the splash screen.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -90,7 +92,7 @@ TEST_F(SceneFlow, SplashCountsApplicationStartsInTheStore) {
     std::optional<int> stored;
     int expected;
   };
-  for (Case c : {Case{{}, 1}, Case{2, 3}, Case{0, 1}, Case{41, 42}}) {
+  for (Case c : {Case{{}, 1}, Case{2, 3}, Case{0, 1}, Case{41, 42}, Case{INT_MAX, INT_MAX}}) {
     h.reset();
     h = std::make_unique<sh::test::Harness>();
     if (c.stored) h->engine().prefs().set_int("appStartedNumber", *c.stored);

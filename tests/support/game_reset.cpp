@@ -31,6 +31,7 @@ void ResetGameClassFields() {
   G::maxLevelWorld1 = G::maxLevelWorld2 = G::maxLevelWorld3 = 0;
   G::removeAds = false;
   G::doubleCoins = false;
+  MenuManager::saveNoticeShown = false;
   using L = LevelGenerator;
   L::videoChampAvailable = L::videoChampWatched = L::timeFreezeActive = L::winGame = false;
   L::currentCharacter = -1;

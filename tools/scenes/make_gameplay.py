@@ -611,7 +611,12 @@ def popup_message():
     ok = pill("ButtonOk", "OK", sprite="ui/pill_green", pos=(0, -330), size=(300, 110),
               clicks=(click("StartGameChange"), click("StartGame"),
                       menus("ClosePopUpMenu", f"{POPUPS}/PopUpMessage"), menus("ChangePopUpType", 1)))
-    return panel_frame("PopUpMessage", [header("TextHeader", "", y=290, width=440), content, ok], size=(600, 720))
+    # The notice that progress cannot be saved: its OK only closes it.
+    close = pill("ButtonClose", "OK", sprite="ui/pill_green", pos=(0, -330), size=(300, 110),
+                 clicks=(menus("CloseNotice"),))
+    close.attrs["active"] = "0"
+    return panel_frame("PopUpMessage", [header("TextHeader", "", y=290, width=440), content, ok, close],
+                       size=(600, 720))
 
 
 def popup_pause():
