@@ -201,7 +201,7 @@ TEST_F(MainScene, LevelButtonsAreSixtyCopiesBoundToTheirLevel) {
     EXPECT_EQ(b->name(), "Level" + std::to_string(i + 1));
     ASSERT_NE(b->button(), nullptr);
     bool loads = false;
-    for (const auto& c : b->button()->on_click) loads |= c.operation == "LoadLevel" && c.argument == std::to_string(i + 1);
+    for (const auto& c : b->button()->on_click) loads |= c.operation == "LoadLevel" && c.arguments == std::vector<std::string>{std::to_string(i + 1)};
     EXPECT_TRUE(loads);
     ASSERT_GE(b->child_count(), 3);
     EXPECT_EQ(b->child(1)->name(), "Unlocked");
