@@ -14,6 +14,7 @@
 #include "shell/DailyRewards.h"
 #include "state/GlobalVariables.h"
 #include "tests/engine/harness.h"
+#include "tests/support/console_process.h"
 #include "tests/support/game_reset.h"
 
 namespace game {
@@ -169,3 +170,38 @@ TEST_F(DailyPopUp, TheDayIsDecidedOncePerRunAndPausingWritesTheStamp) {
 
 }  // namespace
 }  // namespace game
+
+namespace game::test {
+namespace {
+
+// Two runs of the real program from the intro: the next calendar day's start brings the
+// reward of day 1 over the main menu; collecting it counts the coins in.
+TEST(DailyRewardRuns, TheNextDaysStartPaysDayOne) {
+  sh::test::TempDir dir;
+  {
+    ConsoleProcess first({"--data-dir", dir.path().string()});
+    ASSERT_EQ(first("clock 2026-08-20 21:15:00"), "ok");
+    for (int i = 0; i < 60 && first("scene") != "ok MainScene"; ++i) first("wait 0.1");
+    ASSERT_EQ(first("scene"), "ok MainScene");
+    EXPECT_EQ(first("anim Canvas/PopUps/DailyReward"), "ok Hidden 1") << "the first start";
+    ASSERT_EQ(first("quit"), "ok");
+  }
+  ConsoleProcess second({"--data-dir", dir.path().string()});
+  ASSERT_EQ(second("clock 2026-08-21 08:00:00"), "ok");
+  for (int i = 0; i < 60 && second("scene") != "ok MainScene"; ++i) second("wait 0.1");
+  ASSERT_EQ(second("scene"), "ok MainScene");
+  second("wait 0.5");
+  EXPECT_EQ(second("anim Canvas/PopUps/DailyReward"), "ok DailyRewardArrival 1");
+  EXPECT_EQ(second("anim Canvas/PopUps/DailyReward/AnimationHolder/Body/DaysHolder/Day1"), "ok DailyRewardDay 1");
+  EXPECT_NE(second("tap Canvas/Menus/MainMenu/AnimationHolder/ButtonPlay"), "ok") << "the reward is in front";
+  ASSERT_EQ(second("tap Canvas/PopUps/DailyReward/AnimationHolder/Body/ButtonCollect"), "ok");
+  second("wait 1.5");
+  EXPECT_EQ(second("get-static GlobalVariables coins"), "ok 100");
+  EXPECT_EQ(second("pref-get coins"), "ok int 100");
+  EXPECT_EQ(second("anim Canvas/PopUps/DailyReward"), "ok Hidden 1");
+  EXPECT_EQ(second("tap Canvas/Menus/MainMenu/AnimationHolder/ButtonPlay"), "ok");
+  second("quit");
+}
+
+}  // namespace
+}  // namespace game::test
