@@ -66,10 +66,17 @@ bool Shop::Pay(int price, bool fromOffer) {
   if (G::coins < price) {
     Sound("Play_NoMoney");
     if (MenuManager* m = Manager()) {
+      // From the special offer the player lands in the shop: the message sits over it, and
+      // the back key closes the message, then the shop.
+      if (fromOffer) {
+        sh::Object* popups = sh::find_object("Canvas/PopUps");
+        m->ClosePopUpMenu(popups ? popups->find("PopUpDoubleCoins") : nullptr);
+        m->RefreshShopCoins();
+        m->ShowPopUpMenu(&object());
+      }
       m->ShowPopUpMessage("NOT ENOUGH COINS",
                           "You need " + std::to_string(price - G::coins) + " more coins. Play a few levels and come back!");
-      // Over the shop the back key closes the message and returns to the shop.
-      if (!fromOffer) MenuManager::popupType = 10;
+      MenuManager::popupType = 10;
     }
     return false;
   }

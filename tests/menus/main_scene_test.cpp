@@ -589,6 +589,25 @@ TEST_F(MainScene, SpecialOfferSellsDoubleCoinsAtHalfPrice) {
   EXPECT_FALSE(active("Canvas/PopUps/PopUpDoubleCoins"));
 }
 
+TEST_F(MainScene, SpecialOfferWithoutEnoughCoinsLeadsToTheShopAndBackWalksOut) {
+  Boot([](sh::Prefs& p) { p.set_int("coins", 900); });
+  menu().ShowSpecialOffer();
+  H().seconds(0.5);
+  ASSERT_EQ(H().run("tap Canvas/PopUps/PopUpDoubleCoins/AnimationHolder/Body/ButtonBuy"), "ok");
+  EXPECT_EQ(G::coins, 900);
+  EXPECT_FALSE(G::doubleCoins);
+  EXPECT_TRUE(active("Canvas/PopUps/PopUpMessage"));
+  EXPECT_TRUE(active("Canvas/Menus/ShopHolder"));
+  EXPECT_EQ(MenuManager::popupType, 10);
+  for (const char* closes : {"Canvas/PopUps/PopUpMessage", "Canvas/Menus/ShopHolder"}) {
+    H().run("back");
+    H().seconds(1.3);
+    EXPECT_FALSE(active(closes)) << closes;
+  }
+  EXPECT_FALSE(active("Canvas/PopUps/PopUpDoubleCoins"));
+  EXPECT_EQ(MenuManager::popupType, 1);
+}
+
 // ---- the start interstitial ------------------------------------------------------------
 
 TEST_F(MainScene, StartInterstitialInvitesToAModeNotTriedAndGoesThere) {
