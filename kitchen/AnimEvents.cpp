@@ -137,6 +137,8 @@ sh::Routine AnimEvents::StartingPopUp() {
     co_return;
   Sound("Play_LoadingDeparting");
   co_await sh::wait(1.0);
+  // Every AnimEvents of the scene starts this in the same frame; one shows the pop-up.
+  if (startShowned) co_return;
   if (KitchenRefused()) {
     const bool level_mode = GlobalVariables::GameplayMode == 1;
     PopUpMessage(level_mode ? "LEVEL " + std::to_string(GlobalVariables::currentLevel) : std::string("Time Attack"),

@@ -156,6 +156,7 @@ void LevelTimer::SetTimerText() {
   SetStatic("MenuManager", "popupType", "0");
   if (timerText) timerText->set_text("00:00");
   LevelGenerator::gameActive = false;
+  LevelGenerator::playRunning = false;
   Sound("Stop_TimeCountDown");
   LevelGenerator::hintsPowerActive = false;
   LevelGenerator::tipsMasterPowerActive = false;
@@ -200,17 +201,27 @@ void LevelTimer::PauseGame() {
 }
 
 void LevelTimer::SetGameActive() {
-  if (!LevelGenerator::gameStarted || timeUp_) return;  // nothing resumes a level that has ended
-  LevelGenerator::gameActive = true;
+  if (!LevelGenerator::gameStarted) return;
+  isPause = false;
+  if (timeUp_) return;  // nothing resumes a level that has ended
+  // Resuming gives back only what the pause took: the start of play, the tips tutorial
+  // and a time freeze go on holding what they hold, and release it themselves.
+  const bool tutorial_holds = LevelGenerator::tipsTutorialWaiting;
+  const bool clocks_held = tutorial_holds || timeFrezzeActive;
+  const bool resume = LevelGenerator::playRunning && !clocks_held;
+  if (resume) LevelGenerator::gameActive = true;
   if (GlobalVariables::GameplayMode != 0) {
     UnpauseTips();
     if (LevelGenerator::isMadCustomer) invoke("ActivateParticlesForCharacter", 0.5);
-    isPause = false;
-    if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
-    Sound("Resume_TimeCountDown");
-    if (!timeFrezzeActive) StartLevelTimer();
+    if (!clocks_held) {
+      if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
+      Sound("Resume_TimeCountDown");
+    }
+    if (resume) StartLevelTimer();
   }
-  if (GlobalVariables::GameplayMode == 1) CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
+  if (GlobalVariables::GameplayMode == 1 && resume) CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
+  if (sh::Object* o = sh::find_object("LevelGenerator"))
+    if (auto* kitchen = o->get_component<LevelGenerator>()) kitchen->ReleaseHeldOrder();
 }
 
 void LevelTimer::PauseTips() {
@@ -272,20 +283,29 @@ sh::Routine LevelTimer::FreezeRoutine() {
   if (level_mode) Play(sh::find_object("IceHolderCustomerTimer"), "IceArriving");
   co_await sh::wait(5.0);
   while (isPause) co_await sh::next_frame();
-  Sound("Resume_TimeCountDown");
-  if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
+  // The ice goes; the clocks run again only in a level still running and not held by the
+  // tips tutorial.
+  const bool resume = LevelGenerator::playRunning && !LevelGenerator::tipsTutorialWaiting && !timeUp_;
+  if (resume) {
+    Sound("Resume_TimeCountDown");
+    if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
+  }
   Play(sh::find_object("IceHolderBg"), "IceDeparting");
   Play(sh::find_object("IceHolderMainTimer"), "IceDeparting");
   if (level_mode) {
     Play(sh::find_object("IceHolderCustomerTimer"), "IceDeparting");
-    LevelGenerator::customerActive = true;
-    LevelGenerator::gameActive = true;
-    CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
+    if (resume) {
+      LevelGenerator::customerActive = true;
+      LevelGenerator::gameActive = true;
+      CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
+    }
   }
-  LevelGenerator::gameActive = true;
   LevelGenerator::timeFreezeActive = false;
   timeFrezzeActive = false;
-  StartLevelTimer();
+  if (resume) {
+    LevelGenerator::gameActive = true;
+    StartLevelTimer();
+  }
 }
 
 void LevelTimer::ShowFloatingLabel(const std::string& text, sh::Color face, sh::Color outline) {

@@ -451,6 +451,40 @@ TEST(DesktopRender, WrappingAlignmentAndBestFit) {
   EXPECT_LT(right.top - right.height, -40.f);
 }
 
+// A long wrapped text keeps the largest size it has room for: its lines measured whole
+// may come out a pixel wider than the words measured one by one, and that must not halve
+// the size (the third world's fries message, in the unlock pop-up's box).
+TEST(DesktopRender, BestFitOfAWrappedTextKeepsTheSizeItHasRoomFor) {
+  Harness h;
+  struct Case {
+    const char* words;
+    int at_least;
+  };
+  const Case cases[] = {
+      {"Customers at the night market now order fries too. Serve side foods in any order.", 32},
+      {"Customers at the diner now order fries too. Serve side foods in any order.", 34},
+      {"Customers at the beach shack now order fries too. Serve side foods in any order.", 32},
+  };
+  std::string body;
+  for (int i = 0; i < 3; ++i)
+    body += "<object name=\"M" + std::to_string(i) + "\" pos=\"0," + std::to_string(600 - 400 * i) +
+            "\" size=\"600,200\"><text size=\"36\" bold=\"1\" best-fit=\"1\" min-size=\"22\">" + cases[i].words +
+            "</text></object>";
+  h.load_text(scene(body));
+  Offscreen off(540, 960);  // the window's size under the virtual display
+  off.draw(h.world());
+  const float scale = off.view().letterbox().scale;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(cases[i].words);
+    Object* o = h.at("Canvas/M" + std::to_string(i));
+    const sdl::LabelImage* fit = off.view().text().label(o->id(), *o->text(), {600, 200}, scale);
+    ASSERT_TRUE(fit);
+    EXPECT_GE(fit->font_size, cases[i].at_least);
+    EXPECT_LE(fit->height, 202.f);
+    EXPECT_LE(fit->width, 600.f * 1.03f);
+  }
+}
+
 TEST(DesktopRender, ParticlesFollowTheirEmitterDeterministically) {
   const std::string xml = scene(
       "<object name=\"Fx\" size=\"200,200\"><particles shape=\"sparkle\" color=\"#ffff00\" rate=\"40\" lifetime=\"1\" "

@@ -19,13 +19,13 @@ namespace game::test {
 
 class Kitchen {
  public:
-  Kitchen(int mode, int level, int world = 1) {
+  Kitchen(int mode, int level, int world = 1, bool tutorialPassed = true) {
     sh::register_game_components();
     ResetGameClassFields();
     GlobalVariables::GameplayMode = mode;
     GlobalVariables::currentLevel = level;
     GlobalVariables::numberOfWorldSelected = world;
-    GlobalVariables::tutorialPassed = true;
+    GlobalVariables::tutorialPassed = tutorialPassed;
     std::string error;
     loaded = h.world().load_now("GamePlay", &error);
     EXPECT_TRUE(loaded) << error;

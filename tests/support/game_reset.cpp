@@ -44,6 +44,8 @@ void ResetGameClassFields() {
   L::tutorial = false;
   L::tipsTutorial = true;
   L::timeVideoWatched = false;
+  L::playRunning = false;
+  L::tipsTutorialWaiting = false;
   AnimEvents::startShowned = false;
   LevelsParser::ListOfLevels.clear();
   CharacterParser::ListOfCharacters.clear();
