@@ -91,11 +91,10 @@ void AnimEvents::TurnOfLoading() {
 void AnimEvents::StartWorldChooser() {
   sh::Object* menus = sh::find_object("Canvas/Menus");
   sh::Object* chooser = menus ? menus->find("WorldChooserMenu") : nullptr;
-  if (MenuManager* m = Manager(); m && chooser) m->ShowPopUpMenu(chooser);
-  // By name until the world chooser's component is written.
-  if (chooser)
-    for (const auto& c : chooser->components())
-      if (c->class_info().op("SetArrivingStateOfWorldChooser")) c->call("SetArrivingStateOfWorldChooser");
+  MenuManager* m = Manager();
+  if (!m || !chooser) return;
+  m->ShowPopUpMenu(chooser);
+  m->SetArrivingStateOfWorldChooser();
 }
 
 void AnimEvents::AddTips() {

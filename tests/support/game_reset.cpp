@@ -5,6 +5,8 @@
 #include "kitchen/AnimEvents.h"
 #include "kitchen/LevelGenerator.h"
 #include "menus/MenuManager.h"
+#include "shell/DailyRewards.h"
+#include "shell/Rate.h"
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelsParser.h"
@@ -48,6 +50,13 @@ void ResetGameClassFields() {
   LevelsParser::ListOfLevels.clear();
   CharacterParser::ListOfCharacters.clear();
   Timer::counterTime = 7200.f;
+  Timer::counterKnown = false;
+  DailyRewards::LevelReward = 0;
+  DailyRewards::decidedThisRun = false;
+  Rate::appStartedNumber = 0;
+  Rate::alreadyRated = 0;
+  MenuManager::popupType = 1;
+  MenuManager::interstitialShown = false;
   SoundManager::musicOn = 1;
   SoundManager::soundOn = 1;
   SoundManager::resumeCountdownTime = 0;
