@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "platform/object.h"
 
@@ -15,23 +16,21 @@ std::map<std::type_index, std::vector<NeedInfo>>& table() {
 
 bool relative(std::string_view path) { return path == "." || path.starts_with("./") || path.starts_with("../"); }
 
-// The first object named `name` with every object above it active, in tree order.
-Object* active_by_name(Object& o, std::string_view name) {
-  if (!o.active_self()) return nullptr;
-  if (o.name() == name) return &o;
-  for (const auto& c : o.children())
-    if (Object* hit = active_by_name(*c, name)) return hit;
-  return nullptr;
+// The first object of each name with every object above it active, in tree order: what
+// the first segment of a path names.
+using FirstByName = std::unordered_map<std::string_view, Object*>;
+void index_active(Object& o, FirstByName& index) {
+  if (!o.active_self()) return;
+  index.emplace(o.name(), &o);
+  for (const auto& c : o.children()) index_active(*c, index);
 }
 
-// find_needed's rule over `roots` instead of the loaded world.
-Object* find_among(std::string_view path, const std::vector<Object*>& roots) {
+// find_needed's rule over the indexed roots instead of the loaded world.
+Object* find_among(std::string_view path, const FirstByName& index) {
   const size_t slash = path.find('/');
-  Object* cur = nullptr;
-  for (Object* r : roots)
-    if ((cur = active_by_name(*r, path.substr(0, slash)))) break;
-  if (!cur || slash == std::string_view::npos) return cur;
-  return cur->find(path.substr(slash + 1));
+  auto it = index.find(path.substr(0, slash));
+  if (it == index.end()) return nullptr;
+  return slash == std::string_view::npos ? it->second : it->second->find(path.substr(slash + 1));
 }
 
 void visit(Object& o, const std::function<void(Object&)>& fn) {
@@ -81,8 +80,9 @@ void resolve_needs(Component& c) {
 
 std::string check_needs(const std::vector<Object*>& roots, const std::vector<Object*>& also,
                         const std::string& file) {
-  std::vector<Object*> all = roots;
-  all.insert(all.end(), also.begin(), also.end());
+  FirstByName index;
+  for (Object* r : roots) index_active(*r, index);
+  for (Object* r : also) index_active(*r, index);
   std::string out;
   std::set<std::string> said;  // a class on many objects lacks a global path once
   for (Object* r : roots) {
@@ -91,7 +91,7 @@ std::string check_needs(const std::vector<Object*>& roots, const std::vector<Obj
         const std::vector<NeedInfo>* needs = needs_of(typeid(*c));
         if (!needs) continue;
         for (const NeedInfo& n : *needs) {
-          Object* found = relative(n.path) ? o.find(n.path) : find_among(n.path, all);
+          Object* found = relative(n.path) ? o.find(n.path) : find_among(n.path, index);
           std::string why;
           if (!found) {
             why = relative(n.path) ? "no such object" : "no such active object";

@@ -75,78 +75,11 @@ void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
   b.routine("ActivateHintsCoorutine", &LevelGenerator::ActivateHintsCoorutine);
   b.op("StartLoadingSceneFromGameplay", &LevelGenerator::StartLoadingSceneFromGameplay);
 
-  using G = LevelGenerator;
-  auto n = sh::needs(b);
-  n.component("LevelTimer", &G::levelTimer);
-  n.component("CustomerTimerBar", &G::customerTimer);
-  n.component("Canvas", &G::menuManager);
-  n.component("CharacterHolder", &G::characterChanger);
-  // The world's dressing.
-  n.image("MainMenu/AnimationHolder/BG", &G::decorBG);
-  n.image("MainMenu/AnimationHolder/BG/BGBlur", &G::decorBlur);
-  n.image("RestorantHolder", &G::decorRestaurant);
-  n.image("Tray", &G::decorTray);
-  n.image("Plate", &G::decorPlate);
-  n.animator("Plate");
-  n.image("LeftLegImage", &G::decorLeftLeg);
-  n.image("RightLegImage", &G::decorRightLeg);
-  n.image("TableHolderImage", &G::decorTable);
-  n.image("BurgerPosterImage", &G::decorPoster);
-  n.object("TableHolder", &G::tableHolder).children(9);
-  // The counter: child k holds button 0 (its child 0 the hint arrow) and lock 1.
-  n.object("IngredientsHolder", &G::hintHolder).children(14);
-  n.object("SideFoodsHolder", &G::sideFoodHintsHolder).children(4);
-  // What the modes switch off.
-  n.object("PowerUpsHolder", &G::powerUpsHolder);
-  n.object("LevelTimerHolder", &G::levelTimerHolder);
-  n.animator("HeaderHolder/GoalHolder", &G::goalHolder);
-  n.object("MainMenu/AnimationHolder/HeaderHolder/CoinHolderlHolder", &G::coinHolder);
-  n.object("ChampionshipHolder", &G::championshipHolder);
-  n.animator("CustomerTimer", &G::customerTimerHolder);
-  // The labels and the pop-ups.
-  n.text("CoinsText", &G::coinsLabel);
-  n.text("NumberOfCoinsGoal", &G::goalCoinsText);
-  n.text("TextHeaderGoalLevel", &G::headerGoalText);
-  n.text("StartGoalText", &G::startGoalText);
-  n.text("MainGoalText", &G::mainGoalText);
-  n.object("Canvas/PopUps", &G::popUps);
-  n.text("Canvas/PopUps/PopUpUnlocked/AnimationHolder/Body/HeaderHolder/TextHeader", &G::titleUnlock);
-  n.text("Canvas/PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/TextBG/TextMessage", &G::messageUnlock);
-  n.image("Canvas/PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/ItemBG/Item", &G::imageUnlock);
-  n.object("Canvas/PopUps/LoadingHolder", &G::loadingHolder);
-  n.animator("Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder", &G::loadingCurtain);
-  // Row k of the goal pop-up's boosts: 0 the button, 2 the price, 3 the lock, 4 the bought mark.
-  n.object("Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder", &G::boostRows).children(3);
-  n.button("Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay", &G::playButton);
-  n.button("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ButtonOk", &G::messageOkButton);
-  n.animator("CoinsHolder", &G::coinsHolder);
-  n.button("StopTimeImage", &G::stopTimeImage);
-  n.image("StopTimeImage");
-  n.button("AddTimeImage", &G::addTimeImage);
-  n.image("AddTimeImage");
-  n.object("LockedStopTime", &G::stopTimeLock);
-  n.object("LockedAddTime", &G::addTimeLock);
-  n.button("ButtonPause", &G::pauseButton);
-  // The order, the tray and the customer.
-  n.object("CharacterHolder", &G::CharacterChangerObject);
-  n.object("CharacterHolder/AnimationHolder", &G::characterFigure);
-  n.object("DeliveryHolder", &G::DeliveryHolder).children(10);
-  n.object("MainMealOrder", &G::MainMealOrder).children(10);
-  n.object("SideFoodOrder", &G::SideFoodOrder).children(4);
-  n.object("DeliverySideFoodHolder", &G::DeliverySideFoodHolder).children(4);
-  n.animator("FoodDeliveryHolder", &G::FoodDeliveryHolder);
-  n.animator("CorrectHolder", &G::CorrectHolder).children(2);
-  n.image("ReferenceImage/CorrectImage", &G::correctImage);
-  n.image("ReferenceImage/IncorrectImage", &G::incorrectImage);
-  n.animator("ClockHolder", &G::clockHolder);
-  n.object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips", &G::tipsHolder);
-  n.animator("TipsTutorialHolder", &G::tipsTutorialHolder);
-  n.object("HeadBG", &G::headBG);
-  n.object("Canvas/PopUps/WinMenu/AnimationHolder/WinHolder", &G::winHolder);
-  // The championship's counter.
-  n.animator("SubmitHolder", &G::submitHolder);
-  n.animator("TrayHolder/Plate", &G::championshipPlate);
+  BindScene(sh::needs(b));
+  BindFields(b);
+}
 
+void LevelGenerator::BindFields(sh::ClassBinder<LevelGenerator>& b) {
   b.field("maxNumberOfCharachters", &LevelGenerator::maxNumberOfCharachters);
   b.field("WorldOneSprites", &LevelGenerator::WorldOneSprites);
   b.field("WorldTwoSprites", &LevelGenerator::WorldTwoSprites);
@@ -241,6 +174,81 @@ void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
   b.static_field("timeVideoWatched", &timeVideoWatched);
   b.static_field("playRunning", &playRunning);
   b.static_field("tipsTutorialWaiting", &tipsTutorialWaiting);
+}
+
+// What the kitchen works on in its scene, found once before created(); a scene file that
+// lacks any of it is refused when it loads.
+void LevelGenerator::BindScene(sh::NeedsBinder<LevelGenerator> n) {
+  using G = LevelGenerator;
+  n.component("LevelTimer", &G::levelTimer);
+  n.component("CustomerTimerBar", &G::customerTimer);
+  n.component("Canvas", &G::menuManager);
+  n.component("CharacterHolder", &G::characterChanger);
+  // The world's dressing.
+  n.image("MainMenu/AnimationHolder/BG", &G::decorBG);
+  n.image("MainMenu/AnimationHolder/BG/BGBlur", &G::decorBlur);
+  n.image("RestorantHolder", &G::decorRestaurant);
+  n.image("Tray", &G::decorTray);
+  n.image("Plate", &G::decorPlate);
+  n.animator("Plate");
+  n.image("LeftLegImage", &G::decorLeftLeg);
+  n.image("RightLegImage", &G::decorRightLeg);
+  n.image("TableHolderImage", &G::decorTable);
+  n.image("BurgerPosterImage", &G::decorPoster);
+  n.object("TableHolder", &G::tableHolder).children(9);
+  // The counter: child k holds button 0 (its child 0 the hint arrow) and lock 1.
+  n.object("IngredientsHolder", &G::hintHolder).children(14);
+  n.object("SideFoodsHolder", &G::sideFoodHintsHolder).children(4);
+  // What the modes switch off.
+  n.object("PowerUpsHolder", &G::powerUpsHolder);
+  n.object("LevelTimerHolder", &G::levelTimerHolder);
+  n.animator("HeaderHolder/GoalHolder", &G::goalHolder);
+  n.object("MainMenu/AnimationHolder/HeaderHolder/CoinHolderlHolder", &G::coinHolder);
+  n.object("ChampionshipHolder", &G::championshipHolder);
+  n.animator("CustomerTimer", &G::customerTimerHolder);
+  // The labels and the pop-ups.
+  n.text("CoinsText", &G::coinsLabel);
+  n.text("NumberOfCoinsGoal", &G::goalCoinsText);
+  n.text("TextHeaderGoalLevel", &G::headerGoalText);
+  n.text("StartGoalText", &G::startGoalText);
+  n.text("MainGoalText", &G::mainGoalText);
+  n.object("Canvas/PopUps", &G::popUps);
+  n.text("Canvas/PopUps/PopUpUnlocked/AnimationHolder/Body/HeaderHolder/TextHeader", &G::titleUnlock);
+  n.text("Canvas/PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/TextBG/TextMessage", &G::messageUnlock);
+  n.image("Canvas/PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/ItemBG/Item", &G::imageUnlock);
+  n.object("Canvas/PopUps/LoadingHolder", &G::loadingHolder);
+  n.animator("Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder", &G::loadingCurtain);
+  // Row k of the goal pop-up's boosts: 0 the button, 2 the price, 3 the lock, 4 the bought mark.
+  n.object("Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder", &G::boostRows).children(3);
+  n.button("Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay", &G::playButton);
+  n.button("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ButtonOk", &G::messageOkButton);
+  n.animator("CoinsHolder", &G::coinsHolder);
+  n.button("StopTimeImage", &G::stopTimeImage);
+  n.image("StopTimeImage");
+  n.button("AddTimeImage", &G::addTimeImage);
+  n.image("AddTimeImage");
+  n.object("LockedStopTime", &G::stopTimeLock);
+  n.object("LockedAddTime", &G::addTimeLock);
+  n.button("ButtonPause", &G::pauseButton);
+  // The order, the tray and the customer.
+  n.object("CharacterHolder", &G::CharacterChangerObject);
+  n.object("CharacterHolder/AnimationHolder", &G::characterFigure);
+  n.object("DeliveryHolder", &G::DeliveryHolder).children(10);
+  n.object("MainMealOrder", &G::MainMealOrder).children(10);
+  n.object("SideFoodOrder", &G::SideFoodOrder).children(4);
+  n.object("DeliverySideFoodHolder", &G::DeliverySideFoodHolder).children(4);
+  n.animator("FoodDeliveryHolder", &G::FoodDeliveryHolder);
+  n.animator("CorrectHolder", &G::CorrectHolder).children(2);
+  n.image("ReferenceImage/CorrectImage", &G::correctImage);
+  n.image("ReferenceImage/IncorrectImage", &G::incorrectImage);
+  n.animator("ClockHolder", &G::clockHolder);
+  n.object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips", &G::tipsHolder);
+  n.animator("TipsTutorialHolder", &G::tipsTutorialHolder);
+  n.object("HeadBG", &G::headBG);
+  n.object("Canvas/PopUps/WinMenu/AnimationHolder/WinHolder", &G::winHolder);
+  // The championship's counter.
+  n.animator("SubmitHolder", &G::submitHolder);
+  n.animator("TrayHolder/Plate", &G::championshipPlate);
 }
 
 int& LevelGenerator::RandomCurrent(int t) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/needs.h"
 #include "platform/types.h"
 
 namespace sh {
@@ -39,6 +40,8 @@ class LevelGenerator : public sh::Component {
  public:
   SH_COMPONENT(LevelGenerator)
   static void bind(sh::ClassBinder<LevelGenerator>& b);
+  static void BindFields(sh::ClassBinder<LevelGenerator>& b);
+  static void BindScene(sh::NeedsBinder<LevelGenerator> n);
 
   void created() override;
   void start() override;
