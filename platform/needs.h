@@ -85,56 +85,72 @@ class NeedsBinder {
 
   // Each takes a member for the part, or for the object itself (Object* T::*), or none.
   NeedInfo& object(std::string path, Object* T::*member = nullptr) {
-    return add(std::move(path), NeedPart::object, [](Object&) { return true; }, member, [](Object* o) { return o; });
+    return add<ObjectPart>(std::move(path), member);
   }
-  template <class M = Text>
-  NeedInfo& text(std::string path, M* T::*member = nullptr) {
-    return add(std::move(path), NeedPart::text, [](Object& o) { return o.text() != nullptr; }, member,
-               [](Object* o) { return o ? o->text() : nullptr; });
+  template <class M = Text> NeedInfo& text(std::string path, M* T::*member = nullptr) {
+    return add<TextPart>(std::move(path), member);
   }
-  template <class M = Image>
-  NeedInfo& image(std::string path, M* T::*member = nullptr) {
-    return add(std::move(path), NeedPart::image, [](Object& o) { return o.image() != nullptr; }, member,
-               [](Object* o) { return o ? o->image() : nullptr; });
+  template <class M = Image> NeedInfo& image(std::string path, M* T::*member = nullptr) {
+    return add<ImagePart>(std::move(path), member);
   }
-  template <class M = Button>
-  NeedInfo& button(std::string path, M* T::*member = nullptr) {
-    return add(std::move(path), NeedPart::button, [](Object& o) { return o.button() != nullptr; }, member,
-               [](Object* o) { return o ? o->button() : nullptr; });
+  template <class M = Button> NeedInfo& button(std::string path, M* T::*member = nullptr) {
+    return add<ButtonPart>(std::move(path), member);
   }
-  template <class M = Animator>
-  NeedInfo& animator(std::string path, M* T::*member = nullptr) {
-    return add(std::move(path), NeedPart::animator, [](Object& o) { return o.animator() != nullptr; }, member,
-               [](Object* o) { return o ? o->animator() : nullptr; });
+  template <class M = Animator> NeedInfo& animator(std::string path, M* T::*member = nullptr) {
+    return add<AnimatorPart>(std::move(path), member);
   }
-  template <class M = AudioSource>
-  NeedInfo& audio(std::string path, M* T::*member = nullptr) {
-    return add(std::move(path), NeedPart::audio, [](Object& o) { return o.audio() != nullptr; }, member,
-               [](Object* o) { return o ? o->audio() : nullptr; });
+  template <class M = AudioSource> NeedInfo& audio(std::string path, M* T::*member = nullptr) {
+    return add<AudioPart>(std::move(path), member);
   }
-  template <class C>
-  NeedInfo& component(std::string path, C* T::*member) {
-    NeedInfo& n = add(std::move(path), NeedPart::component,
-                      [](Object& o) { return o.get_component<C>() != nullptr; }, member,
-                      [](Object* o) { return o ? o->get_component<C>() : nullptr; });
+  template <class C> NeedInfo& component(std::string path, C* T::*member) {
+    NeedInfo& n = add<ComponentPart<C>>(std::move(path), member);
     n.component = C::kClassName;
     return n;
   }
 
  private:
-  template <class M, class Pick>
-  NeedInfo& add(std::string path, NeedPart part, std::function<bool(Object&)> has, M* T::*member,
-                Pick pick) {
+  struct ObjectPart {
+    static constexpr NeedPart kind = NeedPart::object;
+    static Object* of(Object& o) { return &o; }
+  };
+  struct TextPart {
+    static constexpr NeedPart kind = NeedPart::text;
+    static Text* of(Object& o) { return o.text(); }
+  };
+  struct ImagePart {
+    static constexpr NeedPart kind = NeedPart::image;
+    static Image* of(Object& o) { return o.image(); }
+  };
+  struct ButtonPart {
+    static constexpr NeedPart kind = NeedPart::button;
+    static Button* of(Object& o) { return o.button(); }
+  };
+  struct AnimatorPart {
+    static constexpr NeedPart kind = NeedPart::animator;
+    static Animator* of(Object& o) { return o.animator(); }
+  };
+  struct AudioPart {
+    static constexpr NeedPart kind = NeedPart::audio;
+    static AudioSource* of(Object& o) { return o.audio(); }
+  };
+  template <class C> struct ComponentPart {
+    static constexpr NeedPart kind = NeedPart::component;
+    static C* of(Object& o) { return o.get_component<C>(); }
+  };
+
+  // The member receives the part (or the object, for an Object* member); null when absent.
+  template <class Part, class M>
+  NeedInfo& add(std::string path, M* T::*member) {
     NeedInfo n;
     n.path = std::move(path);
-    n.part = part;
-    n.has_part = std::move(has);
+    n.part = Part::kind;
+    n.has_part = [](Object& o) { return Part::of(o) != nullptr; };
     if (member)
-      n.store = [member, pick](Component& c, Object* o) {
+      n.store = [member](Component& c, Object* o) {
         if constexpr (std::is_same_v<M, Object>) {
           static_cast<T&>(c).*member = o;
         } else {
-          static_cast<T&>(c).*member = pick(o);
+          static_cast<T&>(c).*member = o ? Part::of(*o) : nullptr;
         }
       };
     list_.push_back(std::move(n));
