@@ -11,6 +11,7 @@
 #include "kitchen/LevelTimer.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
+#include "menus/Shop.h"
 #include "kitchen/LevelGenerator.h"
 #include "platform/registry.h"
 #include "shell/GameServicesLoader.h"
@@ -41,6 +42,7 @@ void register_game_components() {
   register_component<game::AnimEvents>();
   register_component<game::Menu>();
   register_component<game::MenuManager>();
+  register_component<game::Shop>();
   register_component<game::SoundManager>();
   register_component<game::AdsManager>();
   register_component<game::SoundSettings>();

@@ -1,5 +1,6 @@
 #include "menus/MenuManager.h"
 
+#include "ads/AdsManager.h"
 #include "kitchen/LevelGenerator.h"
 #include "menus/Menu.h"
 #include "platform/input.h"
@@ -30,6 +31,9 @@ void MenuManager::bind(sh::ClassBinder<MenuManager>& b) {
   b.op("LoadScene", &MenuManager::LoadScene);
   b.op("LoadSceneAsync", &MenuManager::LoadSceneAsync);
   b.routine("ChangeEscapeBool", &MenuManager::ChangeEscapeBool);
+  b.op("ShowInterstitial", &MenuManager::ShowInterstitial);
+  b.op("ShowVideoReward", &MenuManager::ShowVideoReward);
+  b.op("VideoRewardAvailable", &MenuManager::VideoRewardAvailable);
   b.field("currentMenu", &MenuManager::currentMenu);
   b.field("currentPopUpMenu", &MenuManager::currentPopUpMenu);
   b.field("canEscape", &MenuManager::canEscape);
@@ -199,7 +203,16 @@ void MenuManager::HandleBackKey() {
         row(2.f, 4);
         CallKitchen("LevelGenerator", "LevelGenerator", "StartLoadingSceneFromGameplay", std::string("home"));
         break;
-      case 5: popupType = row(2.f, 3); ClosePopUpNamed("Canvas/PopUps", "PopUpMessage"); break;
+      case 5:
+        popupType = row(2.f, 3);
+        ClosePopUpNamed("Canvas/PopUps", "PopUpMessage");
+        // The message's OK starts play; leaving the message by the back key must too, or
+        // the counter would stay locked for the whole visit.
+        if (!LevelGenerator::gameStarted) {
+          CallKitchen("LevelGenerator", "LevelGenerator", "StartGameChange");
+          CallKitchen("LevelGenerator", "LevelGenerator", "StartGame");
+        }
+        break;
       default: break;
     }
     return;
@@ -227,6 +240,19 @@ void MenuManager::HandleBackKey() {
       default: break;
     }
   }
+}
+
+void MenuManager::ShowInterstitial() {
+  if (GlobalVariables::removeAds) return;
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+}
+
+void MenuManager::ShowVideoReward(int ID) {
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowVideoReward(ID);
+}
+
+void MenuManager::VideoRewardAvailable(int) {
+  if (AdsManager* ads = AdsManager::Instance()) ads->IsVideoRewardAvailable();
 }
 
 }  // namespace game

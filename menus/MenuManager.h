@@ -44,6 +44,11 @@ class MenuManager : public sh::Component {
   void LoadScene(std::string levelName);
   void LoadSceneAsync(std::string levelName);
   sh::Routine ChangeEscapeBool(float time);
+  // The ads manager's requests of the menus' buttons. ID plays no part: the reward
+  // follows from where the player is when the video completes.
+  void ShowInterstitial();
+  void ShowVideoReward(int ID);
+  void VideoRewardAvailable(int ID);
 
   // The objects of the full-screen menu last shown and of the pop-up last shown (each
   // carries a Menu).

@@ -125,6 +125,9 @@ void GlobalVariables::start() {
     store.set_int("maxLevelWorld3 ", maxLevelWorld3);
     store.save();
   }
+  // The shop's upgrades, bought once and kept (menus/Shop).
+  if (store.get_int("RemoveAds") == 1) removeAds = true;
+  if (store.get_int("DoubleCoins") == 1) doubleCoins = true;
   if (store.has_key("AllLevels")) {
     ReadLevels();
   } else {
