@@ -698,8 +698,8 @@ def judges():
                 header("TextHeader", "THE JUDGES ARE TASTING", y=300, width=620),
                 obj("Judges", *faces, stretch=True),
                 obj("Desk", image("ui/judges_desk"), pos=(0, -150), size=(720, 120)),
-                obj("Drum", image("ui/drum"), pos=(0, -250), size=(150, 120)),
-                panel_text("Thinking", "Hmm...", (0, -160), (300, 60), tsize=40, color=WHITE, bold=True),
+                obj("Drum", image("ui/drum"), pos=(-140, -262), size=(150, 120)),
+                panel_text("Thinking", "Hmm...", (90, -262), (260, 70), tsize=46),
                 size=(800, 700))
     return obj("WaitingForJudgesHolder", animator("WaitingForJudges"), component("AnimEvents"), panel,
                stretch=True, active=False)
@@ -734,7 +734,7 @@ def leaderboard():
                 panel_text("Caption", "Your prize", (-150, 0), (260, 60), tsize=38, align="right"),
                 obj("Coin", image("ui/coin"), pos=(30, 0), size=(86, 86)),
                 obj("PrizeText", text("+0", size=58, align="left"), pos=(180, 2), size=(220, 80)),
-                pos=(0, 440), size=(700, 100))
+                pos=(0, 360), size=(700, 100))
     home = pill("ButtonHome", "HOME", sprite="ui/pill_green", pos=(0, -520), size=(360, 112), clicks=(leave("home"),))
     floor = obj("Floor", image(None, color="#5a3422"), pos=(0, PODIUM_FLOOR - 6), size=(860, 12))
     return obj("ChampionshipLeaderBoard", animator("Leaderboard"),
