@@ -40,6 +40,10 @@ void ScriptedRewardedVideo::skip() {
   if (events_.closed) events_.closed();
 }
 
+void ScriptedRewardedVideo::reset() {
+  *this = ScriptedRewardedVideo();
+}
+
 void ScriptedRewardedVideo::withdraw(const std::string& message) {
   loads_succeed = false;
   loaded_ = false;

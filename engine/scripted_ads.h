@@ -32,6 +32,8 @@ class ScriptedRewardedVideo final : public RewardedVideo {
   bool open() const { return open_; }
   // The video on hand is gone and every later load fails: a failed load event now.
   void withdraw(const std::string& message);
+  // As a fresh process has it: nothing loaded or open, no listener, the default script.
+  void reset();
   int loads = 0, shows = 0;
   std::string last_ad_unit;
 

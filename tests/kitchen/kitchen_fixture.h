@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ namespace game::test {
 
 class Kitchen {
  public:
-  Kitchen(int mode, int level, int world = 1) {
+  // `data_dir`: a folder for the store (a real, saved one); empty keeps it in memory.
+  Kitchen(int mode, int level, int world = 1, std::filesystem::path data_dir = {}) : h(std::move(data_dir)) {
     sh::register_game_components();
     ResetGameClassFields();
     GlobalVariables::GameplayMode = mode;

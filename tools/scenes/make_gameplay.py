@@ -752,7 +752,7 @@ def championship_menu():
                component("Menu"),
                obj("Backdrop", image("ui/backdrop", color="#00000000"), blocker(), stretch=True),
                obj("AnimationHolder", video_offer(), judges(), leaderboard(), pos=(0, 20), size=(900, 1240)),
-               stretch=True)
+               stretch=True, active=False)
 
 
 # ---- the in-game shop ------------------------------------------------------------------------
