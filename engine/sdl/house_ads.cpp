@@ -280,7 +280,7 @@ bool HouseAds::tick(float dt) {
     const float left = kVideoSeconds - c.elapsed;
     if (c.progress) c.progress->set_fill_amount(c.elapsed / kVideoSeconds);
     if (c.countdown)
-      c.countdown->set_text(left > 0 ? "Your reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
+      c.countdown->set_text(left > 0 ? "Your reward in " + std::to_string(static_cast<int>(std::ceil(left - 1e-4f))) + " s"
                                      : "Your reward in 0 s");
     if (counting && left <= 0) {
       close_card(true);
@@ -289,7 +289,7 @@ bool HouseAds::tick(float dt) {
   } else {
     const float left = kInterstitialCloseAfter - c.elapsed;
     if (left > 0) {
-      c.action_label->set_text("CLOSE IN " + std::to_string(static_cast<int>(std::ceil(left))));
+      c.action_label->set_text("CLOSE IN " + std::to_string(static_cast<int>(std::ceil(left - 1e-4f))));
     } else if (c.action && c.action->button() && !c.action->button()->interactable) {
       c.action->button()->interactable = true;
       c.action_label->set_text("CLOSE");
