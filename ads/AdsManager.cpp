@@ -61,9 +61,10 @@ void AdsManager::created() {
   InitializeAds();
 }
 
-void AdsManager::destroyed() {
+void AdsManager::Release() {
   *self_ = nullptr;
   if (rewardedVideoFirstProvider) rewardedVideoFirstProvider->set_events({});
+  rewardedVideoFirstProvider = nullptr;
   if (interstitialFirstProvider) interstitialFirstProvider->set_events({});
   if (instance == this) instance = nullptr;
 }

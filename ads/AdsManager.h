@@ -33,7 +33,9 @@ class AdsManager : public sh::Component {
   void created() override;
   // Handles the service events that arrived since the last frame.
   void update() override;
-  void destroyed() override;
+  void destroyed() override { Release(); }
+  // Also when the world goes without destroying its objects one by one.
+  ~AdsManager() override { Release(); }
 
   void InitializeAds();
   void RequestRewardedVideo();
@@ -83,6 +85,8 @@ class AdsManager : public sh::Component {
   static inline AdsManager* instance = nullptr;
 
  private:
+  // Lets go of the services' listeners and of the shared instance.
+  void Release();
   // Wraps a service callback: the event is queued for update(), and dropped once this
   // component is gone.
   std::function<void()> Later(std::function<void()> event);

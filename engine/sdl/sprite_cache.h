@@ -27,7 +27,9 @@ struct Picture {
 
 class SpriteCache {
  public:
-  static constexpr size_t kMaxSizedTextures = 96;
+  // The kitchen with the championship leaderboard draws about 150 sprite sizes at once;
+  // fewer places would make every frame rasterise again what the last one dropped.
+  static constexpr size_t kMaxSizedTextures = 384;
   static constexpr int kStepsPerDoubling = 6;
 
   explicit SpriteCache(SDL_Renderer* renderer);

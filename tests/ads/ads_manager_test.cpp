@@ -162,7 +162,9 @@ TEST(AdsGrant, HomeCoinsInTheMainMenuCountUpAndOnlyTheSecondServicePlaysTheCoins
     if (second) sh::scripted_first_ads().video.withdraw("No fill");
     m.h.frames(1);
     m.ads().ShowVideoReward(0);
-    if (second) EXPECT_EQ(sh::scripted_second_ads().last_placement, "rewardedVideo") << "the fallback";
+    if (second) {
+      EXPECT_EQ(sh::scripted_second_ads().last_placement, "rewardedVideo") << "the fallback";
+    }
     m.h.frames(1);
     EXPECT_EQ(GlobalVariables::coins, 350);
     EXPECT_EQ(sh::prefs().get_int("coins"), 350);
@@ -204,7 +206,9 @@ TEST(AdsGrant, TheKitchenGrantsExtraTimeInTheLevelModeAndTheChampionshipVideoOth
   for (const int mode : {1, 0, 2}) {
     SCOPED_TRACE("mode " + std::to_string(mode));
     Kitchen kc(mode, 1);
-    if (mode == 1) EXPECT_EQ(kc.h.run("active " + kGoalOffer), "ok 1");
+    if (mode == 1) {
+      EXPECT_EQ(kc.h.run("active " + kGoalOffer), "ok 1");
+    }
     AdsManager::Instance()->ShowVideoReward(0);
     kc.h.frames(1);
     if (mode == 1) {
@@ -269,7 +273,9 @@ TEST(AdsServices, SkippedAndFailedVideosGrantNothing) {
     AdsManager::Instance()->ShowVideoReward(0);
     kc.h.frames(2);
     EXPECT_FALSE(LevelGenerator::videoChampWatched);
-    if (c.first_loaded) EXPECT_EQ(sh::scripted_first_ads().video.loads, 2) << "closed: the next one loads";
+    if (c.first_loaded) {
+      EXPECT_EQ(sh::scripted_first_ads().video.loads, 2) << "closed: the next one loads";
+    }
   }
 }
 
