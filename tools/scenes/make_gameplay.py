@@ -635,9 +635,9 @@ def popup_pause():
                   pill("ButtonShop", "SHOP", pos=(0, -170), size=(400, 110), label_color=PANEL_TEXT,
                        clicks=(menus("ClosePopUpMenu", f"{POPUPS}/PopUpPause"), menus("ShowPopUpMenu", SHOP),
                                menus("ChangePopUpType", 1))),
-                  pos=(0, 100), size=(600, 500))
-    return panel_frame("PopUpPause", [header("TextHeader", "PAUSED", y=380, width=440), content, sound_settings()],
-                       size=(600, 900))
+                  pos=(0, 70), size=(600, 500))
+    return panel_frame("PopUpPause", [header("TextHeader", "PAUSED", y=438, width=440), content, sound_settings()],
+                       size=(600, 1020))
 
 
 SETTINGS = f"{POPUPS}/PopUpPause/AnimationHolder/Body/SettingsHolder"
@@ -657,7 +657,7 @@ def sound_settings():
                panel_text("Caption", "Sound", (0, 40), (500, 50), tsize=32, color="#8a5a3a"),
                toggle("ButtonSound", "EFFECTS", "SoundOnOff", "SoundOnOff", -135),
                toggle("ButtonMusic", "MUSIC", "MusicOnOff", "MusicOnOff", 135),
-               pos=(0, -270), size=(560, 200))
+               pos=(0, -310), size=(560, 200))
 
 
 # ---- the championship pop-up -------------------------------------------------------------
