@@ -62,18 +62,22 @@ void AdsManager::created() {
 }
 
 void AdsManager::Release() {
+  // The services may outlive this component (or, at exit, go before it): their listeners
+  // stay with them and find it gone. Nothing here calls into a service.
   *self_ = nullptr;
-  if (rewardedVideoFirstProvider) rewardedVideoFirstProvider->set_events({});
   rewardedVideoFirstProvider = nullptr;
-  if (interstitialFirstProvider) interstitialFirstProvider->set_events({});
   if (instance == this) instance = nullptr;
 }
 
-std::function<void()> AdsManager::Later(std::function<void()> event) {
-  std::weak_ptr<AdsManager*> self = self_;
-  return [self, event = std::move(event)] {
-    if (auto alive = self.lock(); alive && *alive) (*alive)->events_.push_back(event);
-  };
+void AdsManager::Queue(const std::weak_ptr<AdsManager*>& self, std::function<void(AdsManager&)> event) {
+  if (auto alive = self.lock(); alive && *alive) {
+    AdsManager* ads = *alive;
+    ads->events_.push_back([ads, event = std::move(event)] { event(*ads); });
+  }
+}
+
+std::function<void()> AdsManager::Later(std::function<void(AdsManager&)> event) {
+  return [self = std::weak_ptr<AdsManager*>(self_), event = std::move(event)] { Queue(self, event); };
 }
 
 void AdsManager::update() {
@@ -96,15 +100,17 @@ void AdsManager::InitializeAds() {
 
 void AdsManager::RequestRewardedVideo() {
   sh::RewardedVideoEvents ev;
-  ev.loaded = Later([this] { HandleVideoLoadedFirstProvider(); });
-  ev.failed_to_load = [this](const std::string& m) { Later([this, m] { HandleVideoFailedToLoadFirstProvider(m); })(); };
-  ev.opening = Later([this] { HandleVideoOpenedFirstProvider(); });
-  ev.started = Later([this] { HandleVideoStartedFirstProvider(); });
-  ev.rewarded = [this](double amount, const std::string& type) {
-    Later([this, amount, type] { HandleVideoRewardedFirstProvider(amount, type); })();
+  ev.loaded = Later([](AdsManager& a) { a.HandleVideoLoadedFirstProvider(); });
+  ev.failed_to_load = [self = std::weak_ptr<AdsManager*>(self_)](const std::string& m) {
+    Queue(self, [m](AdsManager& a) { a.HandleVideoFailedToLoadFirstProvider(m); });
   };
-  ev.closed = Later([this] { HandleVideoClosedFirstProvider(); });
-  ev.leaving_application = Later([this] { HandleVideoLeftApplicationFirstProvider(); });
+  ev.opening = Later([](AdsManager& a) { a.HandleVideoOpenedFirstProvider(); });
+  ev.started = Later([](AdsManager& a) { a.HandleVideoStartedFirstProvider(); });
+  ev.rewarded = [self = std::weak_ptr<AdsManager*>(self_)](double amount, const std::string& type) {
+    Queue(self, [amount, type](AdsManager& a) { a.HandleVideoRewardedFirstProvider(amount, type); });
+  };
+  ev.closed = Later([](AdsManager& a) { a.HandleVideoClosedFirstProvider(); });
+  ev.leaving_application = Later([](AdsManager& a) { a.HandleVideoLeftApplicationFirstProvider(); });
   rewardedVideoFirstProvider->set_events(std::move(ev));
   videoRequestFirstProvider = sh::AdRequest{};
   rewardedVideoFirstProvider->load(videoRequestFirstProvider, videoFirstProviderId);
@@ -114,11 +120,13 @@ void AdsManager::RequestInterstitial() {
   interstitialFirstProvider = sh::first_ad_service().create_interstitial(interstitialFirstProviderId);
   if (!interstitialFirstProvider) return;
   sh::InterstitialEvents ev;
-  ev.loaded = Later([this] { HandleOnAdLoaded(); });
-  ev.failed_to_load = [this](const std::string& m) { Later([this, m] { HandleOnAdFailedToLoad(m); })(); };
-  ev.opening = Later([this] { HandleOnAdOpened(); });
-  ev.closed = Later([this] { HandleOnAdClosed(); });
-  ev.leaving_application = Later([this] { HandleOnAdLeavingApplication(); });
+  ev.loaded = Later([](AdsManager& a) { a.HandleOnAdLoaded(); });
+  ev.failed_to_load = [self = std::weak_ptr<AdsManager*>(self_)](const std::string& m) {
+    Queue(self, [m](AdsManager& a) { a.HandleOnAdFailedToLoad(m); });
+  };
+  ev.opening = Later([](AdsManager& a) { a.HandleOnAdOpened(); });
+  ev.closed = Later([](AdsManager& a) { a.HandleOnAdClosed(); });
+  ev.leaving_application = Later([](AdsManager& a) { a.HandleOnAdLeavingApplication(); });
   interstitialFirstProvider->set_events(std::move(ev));
   interstitialRequestFirstProvider = sh::AdRequest{};
   interstitialFirstProvider->load(interstitialRequestFirstProvider);
@@ -162,9 +170,8 @@ void AdsManager::ShowVideoFirstProvider() {
 
 void AdsManager::ShowVideoSecondProvider() {
   rewardPending = true;
-  std::weak_ptr<AdsManager*> self = self_;
-  sh::second_ad_service().show(secondProviderVideoPlacementId, [this, self](sh::ShowResult r) {
-    if (auto alive = self.lock(); alive && *alive) Later([this, r] { HandleShowResultSecondProvider(r); })();
+  sh::second_ad_service().show(secondProviderVideoPlacementId, [self = std::weak_ptr<AdsManager*>(self_)](sh::ShowResult r) {
+    Queue(self, [r](AdsManager& a) { a.HandleShowResultSecondProvider(r); });
   });
 }
 
@@ -235,6 +242,7 @@ void AdsManager::GrantReward(bool secondProvider) {
 
 void AdsManager::SpeedUpChampionship() {
   sh::Prefs& store = sh::prefs();
+  Timer::counterKnown = true;
   if (Timer::counterTime > 1800.f) {
     Timer::counterTime -= 1800.f;
     store.set_int("ChefPlayed", 0);

@@ -87,9 +87,10 @@ class AdsManager : public sh::Component {
  private:
   // Lets go of the services' listeners and of the shared instance.
   void Release();
-  // Wraps a service callback: the event is queued for update(), and dropped once this
-  // component is gone.
-  std::function<void()> Later(std::function<void()> event);
+  // A service callback: the event is queued for update(), and dropped once this component
+  // is gone.
+  std::function<void()> Later(std::function<void(AdsManager&)> event);
+  static void Queue(const std::weak_ptr<AdsManager*>& self, std::function<void(AdsManager&)> event);
   std::vector<std::function<void()>> events_;
   std::shared_ptr<AdsManager*> self_ = std::make_shared<AdsManager*>(this);
 };

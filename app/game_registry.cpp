@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundSettings.h"
+#include "championship/Timer.h"
 
 #include "kitchen/AnimEvents.h"
 #include "kitchen/CharacterChanger.h"
@@ -17,6 +18,8 @@
 #include "shell/GameServicesLoader.h"
 #include "shell/IntroLoading.h"
 #include "shell/LoadingScript.h"
+#include "shell/DailyRewards.h"
+#include "shell/Rate.h"
 #include "shell/SplashScene.h"
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
@@ -43,6 +46,9 @@ void register_game_components() {
   register_component<game::Menu>();
   register_component<game::MenuManager>();
   register_component<game::Shop>();
+  register_component<game::Timer>();
+  register_component<game::DailyRewards>();
+  register_component<game::Rate>();
   register_component<game::SoundManager>();
   register_component<game::AdsManager>();
   register_component<game::SoundSettings>();

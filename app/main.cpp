@@ -26,9 +26,15 @@
 
 namespace {
 
+#ifndef STACKHOUSE_VERSION
+#define STACKHOUSE_VERSION "0"
+#endif
+
+constexpr const char* kUsageLine = "usage: stackhouse [options]";
+
 void usage() {
+  std::printf("%s\n", kUsageLine);
   std::puts(
-      "usage: stackhouse [options]\n"
       "  --headless          no window and no audio device; fixed time step\n"
       "  --console           read console commands from standard input (one answer line each)\n"
       "  --scene NAME        first scene (default: Intro)\n"
@@ -40,11 +46,16 @@ void usage() {
       "  --assets DIR        the assets folder (default: the one of this build)\n"
       "  --set CLASS.FIELD=VALUE  set a class-level field before the first scene loads\n"
       "                      (for example --set GlobalVariables.currentLevel=12)\n"
-      "  --log FILE          write the log to FILE instead of standard error\n"
-      "  --quiet             log warnings and errors only\n"
+      "  --log FILE          write the whole log to FILE (the terminal shows warnings and errors only)\n"
+      "  --verbose           write the whole log to standard error\n"
+      "  --quiet             log warnings and errors only, also to the --log file\n"
       "  --fps               show the frame rate in a corner\n"
-      "  --bot               play one level of the kitchen by itself and print what happened\n"
-      "                      (headless; choose the level with --set GlobalVariables.currentLevel=N)");
+      "  --bot               play one level of the kitchen by itself, as a steady player, and print\n"
+      "                      what happened (headless; choose the level and mode with --set, e.g.\n"
+      "                      GlobalVariables.currentLevel=N, GlobalVariables.GameplayMode=2); exit\n"
+      "                      status 3 when a part of the mode cannot be played yet\n"
+      "  --help, -h          this list\n"
+      "  --version           the version of the game");
 }
 
 bool scene_exists(const std::string& name) {
@@ -65,6 +76,7 @@ int main(int argc, char** argv) {
   std::string screenshot;
   std::string data_dir;
   std::vector<std::string> settings;
+  bool verbose = false, quiet = false, log_file = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* what) -> std::string {
@@ -84,18 +96,25 @@ int main(int argc, char** argv) {
       else if (a == "--data-dir") data_dir = value("a folder");
       else if (a == "--seed") opt.seed = static_cast<uint32_t>(std::stoul(value("a number")));
       else if (a == "--assets") opt.assets_dir = value("a folder");
-      else if (a == "--log") sh::set_log_file(value("a file name"));
+      else if (a == "--log") { sh::set_log_file(value("a file name")); log_file = true; }
       else if (a == "--set") settings.push_back(value("CLASS.FIELD=VALUE"));
-      else if (a == "--quiet") sh::set_log_quiet(true);
+      else if (a == "--quiet") quiet = true;
+      else if (a == "--verbose") verbose = true;
       else if (a == "--fps") settings.push_back("FPS_Counter.show=1");
       else if (a == "--bot") bot = true;
       else if (a == "--help" || a == "-h") { usage(); return 0; }
-      else { std::fprintf(stderr, "stackhouse: unknown option '%s' (see --help)\n", a.c_str()); return 2; }
+      else if (a == "--version") { std::printf("stackhouse %s\n", STACKHOUSE_VERSION); return 0; }
+      else {
+        std::fprintf(stderr, "stackhouse: unknown option '%s'\n%s (--help lists the options)\n", a.c_str(), kUsageLine);
+        return 2;
+      }
     } catch (const std::exception&) {
       std::fprintf(stderr, "stackhouse: bad value for %s\n", a.c_str());
       return 2;
     }
   }
+  // The terminal hears only warnings and errors unless the player asks for the whole log.
+  sh::set_log_quiet(quiet || !(verbose || log_file));
   opt.headless = headless;
   if (!(opt.step > 0.f && opt.step <= 1.f)) {
     std::fprintf(stderr, "stackhouse: --step must be between 0 and 1 second\n");
@@ -178,14 +197,9 @@ int main(int argc, char** argv) {
   if (bot) {
     const game::BotResult r = game::PlayLevel(engine, 24);
     engine.quit();
-    if (!r.started) {
-      std::printf("bot: the level could not be set up (see the log)\n");
-      return 1;
-    }
-    std::printf("bot: level %d, mode %d: %s with %d coins (meals %d, tips %d) in %d taps\n",
-                game::GlobalVariables::currentLevel, game::GlobalVariables::GameplayMode,
-                r.won ? "won" : "not won", r.score, r.meals, r.tips, r.taps);
-    return 0;
+    int status = 0;
+    std::printf("%s\n", game::BotReport(r, status).c_str());
+    return status;
   }
 
   if (console_mode) {

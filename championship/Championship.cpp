@@ -103,12 +103,8 @@ void Championship::CloseWatchVideoReview(LevelGenerator& k) {
   k.start_routine("WaitForJudges");
 }
 
-sh::Routine Championship::WaitForJudges(LevelGenerator&) {
-  co_await sh::wait(0.5);
-  Play(BelowPopUps(kJudges), "WaitingForJudgesArriving");
-  co_await sh::wait(5.0);
-  Play(BelowPopUps(kJudges), "WaitingForJudgesDeparting");
-}
+void Championship::JudgesArrive() { Play(BelowPopUps(kJudges), "WaitingForJudgesArriving"); }
+void Championship::JudgesDepart() { Play(BelowPopUps(kJudges), "WaitingForJudgesDeparting"); }
 
 // ---- the leaderboard ------------------------------------------------------------------------
 
@@ -157,6 +153,7 @@ void Championship::GenerateLeaderBoardFood(LevelGenerator& k, bool videoWatched,
   // their wait has still used the championship and keeps the prize. The process-wide
   // clock follows too, or the quit save would write back an older value over it.
   Timer::counterTime = kCooldown;
+  Timer::counterKnown = true;
   sh::Prefs& store = sh::prefs();
   store.set_float("ChefTimer", kCooldown);
   store.set_int("ChefPlayed", 1);
@@ -179,43 +176,42 @@ void Championship::UndoMeal(LevelGenerator& k) {
   if (!k.championshipallMealsOrder.empty()) k.start_routine("UndoMealCoorutine");
 }
 
-sh::Routine Championship::UndoMealCoorutine(LevelGenerator& k) {
-  std::vector<int>& log = k.championshipallMealsOrder;
-  if (log.empty()) co_return;
-  const size_t at = log.size() - 1;
-  const int e = log.back();
+Championship::Undo Championship::UndoBegin(LevelGenerator& k) {
+  const std::vector<int>& log = k.championshipallMealsOrder;
+  if (log.empty()) return {};
+  const Undo undo{true, log.size() - 1, log.back()};
+  const int e = undo.entry;
   sh::log("Trenutno je " + std::to_string(e));
-  // Two undos pressed within the wait both read the same last entry; only the first may
-  // take it off. The entry must still be the last one, at the place it was read, and
-  // the count it lowers must be above 0.
-  auto still_last = [&] { return log.size() == at + 1 && log.back() == e; };
-  auto skipped = [&] {
-    sh::log("UndoMealCoorutine: the tray changed during the undo; nothing more is taken off");
-    k.championshipEndOrder = std::find(log.begin(), log.end(), 2) != log.end();
-  };
   if (e < 15) {
     if (k.championshipEndOrder) k.championshipEndOrder = false;
     const int slot = k.championshipMainOrderIndex - 1;
     Play(k.DeliveryHolder && slot >= 0 ? k.DeliveryHolder->child(slot) : nullptr, "IgredientDeparting");
-    co_await sh::wait(0.15);
-    if (!still_last() || k.championshipMainOrderIndex <= 0) {
-      skipped();
-      co_return;
-    }
-    if (k.DeliveryHolder) SetSprite(k.DeliveryHolder->child(k.championshipMainOrderIndex - 1), k.empty);
-    log.pop_back();
-    --k.championshipMainOrderIndex;
-  } else if (e >= 20 && e <= 23) {
-    Play(k.DeliverySideFoodHolder ? k.DeliverySideFoodHolder->child(e - 20) : nullptr, "IgredientDeparting");
-    co_await sh::wait(0.15);
-    if (!still_last() || k.championshipSideOrderIndex <= 0) {
-      skipped();
-      co_return;
-    }
-    if (k.DeliverySideFoodHolder) SetSprite(k.DeliverySideFoodHolder->child(e - 20), k.empty);
-    log.pop_back();
-    --k.championshipSideOrderIndex;
+    return undo;
   }
+  if (e >= 20 && e <= 23) {
+    Play(k.DeliverySideFoodHolder ? k.DeliverySideFoodHolder->child(e - 20) : nullptr, "IgredientDeparting");
+    return undo;
+  }
+  return {};
+}
+
+void Championship::UndoEnd(LevelGenerator& k, const Undo& undo) {
+  std::vector<int>& log = k.championshipallMealsOrder;
+  const int e = undo.entry;
+  const bool layer = e < 15;
+  int& count = layer ? k.championshipMainOrderIndex : k.championshipSideOrderIndex;
+  if (log.size() != undo.at + 1 || log.back() != e || count <= 0) {
+    sh::log("UndoMealCoorutine: the tray changed during the undo; nothing more is taken off");
+    k.championshipEndOrder = std::find(log.begin(), log.end(), 2) != log.end();
+    return;
+  }
+  if (layer) {
+    if (k.DeliveryHolder) SetSprite(k.DeliveryHolder->child(count - 1), k.empty);
+  } else if (k.DeliverySideFoodHolder) {
+    SetSprite(k.DeliverySideFoodHolder->child(e - 20), k.empty);
+  }
+  log.pop_back();
+  --count;
 }
 
 }  // namespace game

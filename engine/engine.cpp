@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/data_paths.h"
 #include "engine/scene_file.h"
 #include "engine/sqlite_prefs.h"
 #include "platform/android.h"
@@ -13,10 +14,6 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
-
-#ifndef STACKHOUSE_GENERATED_DIR
-#define STACKHOUSE_GENERATED_DIR "generated"
-#endif
 
 namespace sh {
 namespace {
@@ -32,7 +29,7 @@ std::filesystem::path default_data_dir() {
 
 std::string sounds_dir() {
   if (const char* dir = std::getenv("STACKHOUSE_SOUNDS_DIR"); dir && *dir) return dir;
-  return std::string(STACKHOUSE_GENERATED_DIR) + "/sounds";
+  return default_sounds_dir();
 }
 
 Engine::Engine(const EngineOptions& options) : options_(options) {
@@ -124,6 +121,7 @@ bool screen_never_sleeps() { return g_engine->never_sleep; }
 
 bool open_url(std::string_view url) {
   g_engine->last_url = std::string(url);
+  g_engine->opened_urls.push_back(g_engine->last_url);
   if (g_engine->url_opener) return g_engine->url_opener(g_engine->last_url);
   log("open_url (no browser in this build): " + std::string(url));
   return false;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/world.h"
 
@@ -101,6 +102,7 @@ class Engine {
   int screen_w = 1080, screen_h = 1920;
   bool never_sleep = false;
   std::string last_url;
+  std::vector<std::string> opened_urls;  // every address passed to open_url since start
   bool (*url_opener)(const std::string&) = nullptr;
 
  private:

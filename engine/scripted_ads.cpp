@@ -50,10 +50,6 @@ void ScriptedRewardedVideo::withdraw(const std::string& message) {
   if (events_.failed_to_load) events_.failed_to_load(message);
 }
 
-ScriptedInterstitial::~ScriptedInterstitial() {
-  if (scripted_first_ads().last_interstitial == this) scripted_first_ads().last_interstitial = nullptr;
-}
-
 void ScriptedInterstitial::load(const AdRequest&) {
   ++loads;
   loaded_ = loads_succeed;
@@ -72,7 +68,7 @@ void ScriptedInterstitial::show() {
 std::unique_ptr<Interstitial> ScriptedFirstAds::create_interstitial(const std::string&) {
   auto i = std::make_unique<ScriptedInterstitial>();
   i->loads_succeed = interstitials_load;
-  last_interstitial = i.get();
+  last_ = i->self_;
   return i;
 }
 
@@ -135,7 +131,7 @@ std::string script_ads(const std::string& what, const std::string& how) {
   if (what == "interstitial") {
     if (how != "load" && how != "fail") return "an interstitial can load or fail";
     first.interstitials_load = how == "load";
-    if (first.last_interstitial) first.last_interstitial->loads_succeed = first.interstitials_load;
+    if (ScriptedInterstitial* card = first.last_interstitial()) card->loads_succeed = first.interstitials_load;
     return {};
   }
   return "ads video ... or ads interstitial ...";

@@ -45,7 +45,7 @@ class ScriptedRewardedVideo final : public RewardedVideo {
 
 class ScriptedInterstitial final : public Interstitial {
  public:
-  ~ScriptedInterstitial() override;
+  ~ScriptedInterstitial() override { *self_ = nullptr; }
   void set_events(InterstitialEvents events) override { events_ = std::move(events); }
   void load(const AdRequest&) override;
   bool is_loaded() const override { return loaded_; }
@@ -54,8 +54,10 @@ class ScriptedInterstitial final : public Interstitial {
   int loads = 0, shows = 0;
 
  private:
+  friend class ScriptedFirstAds;
   InterstitialEvents events_;
   bool loaded_ = false;
+  std::shared_ptr<ScriptedInterstitial*> self_ = std::make_shared<ScriptedInterstitial*>(this);
 };
 
 class ScriptedFirstAds final : public FirstAdService {
@@ -65,8 +67,9 @@ class ScriptedFirstAds final : public FirstAdService {
   std::unique_ptr<Interstitial> create_interstitial(const std::string& ad_unit_id) override;
   ScriptedRewardedVideo video;
   std::string initialized_with;
-  // The last interstitial made (owned by the caller).
-  ScriptedInterstitial* last_interstitial = nullptr;
+  // The last interstitial made (owned by the caller), while it lives.
+  ScriptedInterstitial* last_interstitial() const { return last_ ? *last_ : nullptr; }
+  std::shared_ptr<ScriptedInterstitial*> last_;
   bool interstitials_load = true;
 };
 

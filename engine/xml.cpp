@@ -16,6 +16,7 @@ namespace sh {
 struct XmlTree {
   pugi::xml_document doc;
   std::string source;
+  std::vector<size_t> line_starts;  // offsets where each line of the text begins
 };
 
 namespace {
@@ -59,6 +60,24 @@ std::pair<size_t, size_t> line_and_column(std::string_view text, size_t offset) 
 
 }  // namespace
 
+std::string whole_text(const pugi::xml_node& node) {
+  // Every text and CDATA piece below the node in document order, comments and
+  // processing instructions left out. Walked without recursion: data files may nest
+  // deeper than the stack allows.
+  std::string out;
+  pugi::xml_node at = node.first_child();
+  while (at && at != node) {
+    if (at.type() == pugi::node_pcdata || at.type() == pugi::node_cdata) out += at.value();
+    if (at.first_child()) {
+      at = at.first_child();
+      continue;
+    }
+    while (at && at != node && !at.next_sibling()) at = at.parent();
+    if (at && at != node) at = at.next_sibling();
+  }
+  return out;
+}
+
 // ---- XmlNode
 
 std::string XmlNode::name() const {
@@ -68,7 +87,15 @@ std::string XmlNode::name() const {
 
 std::string XmlNode::text() const {
   if (attribute_) return pugi::xml_attribute(attribute_).value();
-  return pugi::xml_node(node_).text().get();
+  return whole_text(pugi::xml_node(node_));
+}
+
+int XmlNode::line() const {
+  if (!tree_ || !node_) return 0;
+  const ptrdiff_t offset = pugi::xml_node(node_).offset_debug();
+  if (offset < 0) return 0;
+  const auto& starts = tree_->line_starts;
+  return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), static_cast<size_t>(offset)) - starts.begin());
 }
 
 bool XmlNode::has_attr(std::string_view name) const {
@@ -176,6 +203,9 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view text, std::string
                                               std::string* error) {
   auto tree = std::make_shared<XmlTree>();
   tree->source = std::string(source_name);
+  tree->line_starts.push_back(0);
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') tree->line_starts.push_back(i + 1);
   const pugi::xml_parse_result result = tree->doc.load_buffer(text.data(), text.size());
   if (!result) {
     const auto [line, column] = line_and_column(text, static_cast<size_t>(result.offset));

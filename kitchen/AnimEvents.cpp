@@ -7,6 +7,7 @@
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "state/GlobalVariables.h"
+#include "state/Saturating.h"
 #include "state/LevelsParser.h"
 
 namespace game {
@@ -21,6 +22,13 @@ void ShowPopUp(const char* name) {
   sh::Object* popups = sh::find_object("Canvas/PopUps");
   sh::Object* target = popups ? popups->find(name) : nullptr;
   if (sh::Component* m = Manager(); m && target) m->call("ShowPopUpMenu", target);
+}
+
+// True when the kitchen could not set the level up (it has said why in the log).
+bool KitchenRefused() {
+  sh::Object* o = sh::find_object("LevelGenerator");
+  const LevelGenerator* k = o ? o->get_component<LevelGenerator>() : nullptr;
+  return k && k->setUpFailed;
 }
 
 void PopUpMessage(const std::string& title, const std::string& text) {
@@ -78,17 +86,17 @@ void AnimEvents::TurnOfLoading() {
 void AnimEvents::StartWorldChooser() {
   sh::Object* menus = sh::find_object("Canvas/Menus");
   sh::Object* chooser = menus ? menus->find("WorldChooserMenu") : nullptr;
-  if (sh::Component* m = Manager(); m && chooser) m->call("ShowPopUpMenu", chooser);
-  if (chooser)
-    for (const auto& c : chooser->components())
-      if (c->class_info().op("SetArrivingStateOfWorldChooser")) c->call("SetArrivingStateOfWorldChooser");
+  sh::Component* m = Manager();
+  if (!m || !chooser) return;
+  m->call("ShowPopUpMenu", chooser);
+  m->call("SetArrivingStateOfWorldChooser");
 }
 
 void AnimEvents::AddTips() {
   sh::Object* tip = object().parent();
   auto* collect = tip ? tip->get_component<TipsCollect>() : nullptr;
   if (!collect) return;
-  LevelGenerator::tipsEarningsFinal += collect->tipsAmount;
+  LevelGenerator::tipsEarningsFinal = SaturatingAdd(LevelGenerator::tipsEarningsFinal, collect->tipsAmount);
   if (sh::Object* o = sh::find_object("LevelGenerator"))
     if (auto* k = o->get_component<LevelGenerator>()) k->AddPointsToScore(collect->tipsAmount);
 }
@@ -136,6 +144,16 @@ sh::Routine AnimEvents::StartingPopUp() {
     co_return;
   Sound("Play_LoadingDeparting");
   co_await sh::wait(1.0);
+  // Every AnimEvents of the scene starts this in the same frame; one shows the pop-up.
+  if (startShowned) co_return;
+  if (KitchenRefused()) {
+    const bool level_mode = GlobalVariables::GameplayMode == 1;
+    PopUpMessage(level_mode ? "LEVEL " + std::to_string(GlobalVariables::currentLevel) : std::string("Time Attack"),
+                 std::string(level_mode ? "This level" : "Time Attack") +
+                     " cannot be played: the game's data for it is damaged.");
+    startShowned = true;
+    co_return;
+  }
   switch (GlobalVariables::GameplayMode) {
     case 1: {
       const LevelStruct* row = LevelsParser::Row(GlobalVariables::currentLevel);

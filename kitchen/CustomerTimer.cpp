@@ -17,7 +17,8 @@ void CustomerTimer::bind(sh::ClassBinder<CustomerTimer>& b) {
   b.op("AddTime", &CustomerTimer::AddTime);
   b.routine("TimerDecrease", &CustomerTimer::TimerDecrease);
   b.routine("FreezeRoutine", &CustomerTimer::FreezeRoutine);
-  b.field("counterTime", &CustomerTimer::counterTime);
+  // Whole seconds: the bar's step is 100 / counterTime and the tick counts to exactly 0.
+  b.field("counterTime", &CustomerTimer::counterTime, sh::Range{1, 600, true});
   b.field("counterTimeStart", &CustomerTimer::counterTimeStart);
   b.field("timeUnit", &CustomerTimer::timeUnit);
   b.field("MyGreen", &CustomerTimer::MyGreen);

@@ -15,6 +15,7 @@
 #include "platform/random.h"
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
+#include "state/Saturating.h"
 #include "state/LevelsParser.h"
 
 namespace game {
@@ -175,6 +176,8 @@ void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
   b.static_field("tutorial", &tutorial);
   b.static_field("tipsTutorial", &tipsTutorial);
   b.static_field("timeVideoWatched", &timeVideoWatched);
+  b.static_field("playRunning", &playRunning);
+  b.static_field("tipsTutorialWaiting", &tipsTutorialWaiting);
 }
 
 int& LevelGenerator::RandomCurrent(int t) {
@@ -224,6 +227,8 @@ void LevelGenerator::created() {
   tipsEarningsFinal = 0;
   mealEarningFinal = 0;
   gameStarted = false;
+  playRunning = false;
+  tipsTutorialWaiting = false;
   // Tips of an earlier level went with its scene: a count carried over would misplace
   // this level's tips.
   numberOfTips = 0;
@@ -341,11 +346,28 @@ sh::Routine LevelGenerator::SetUpRoutine() {
     messageUnlock = m ? m->text() : nullptr;
     imageUnlock = i ? i->image() : nullptr;
   }
+  if (mode == 1 || mode == 2) {
+    // A clock or patience the scene gave badly (see the scene's error) would make a level
+    // that never ends or divides by zero: refuse it rather than play it.
+    const std::pair<const char*, const char*> timers[] = {{"LevelTimer", "LevelTimer"},
+                                                          {"CustomerTimerBar", "CustomerTimer"}};
+    for (const auto& [path, cls] : timers) {
+      if (mode == 2 && std::string_view(cls) == "CustomerTimer") continue;
+      sh::Object* o = sh::find_object(path);
+      sh::Component* c = o ? o->get_component(cls) : nullptr;
+      if (c && !c->load_error().empty()) {
+        setUpFailed = true;
+        gameStarted = false;
+        sh::log_error("level " + std::to_string(level) + ": " + c->load_error() + "; the level cannot start");
+        co_return;
+      }
+    }
+  }
   if (mode == 1) {
     // A level the table does not know cannot be played: say so and never start.
     if (!LevelsParser::Row(level)) {
       setUpFailed = true;
-      sh::log_error("level " + std::to_string(level) + " has no row in the level table (" +
+      sh::log_error("level " + std::to_string(level) + " has no usable row in the level table (" +
                     std::to_string(LevelsParser::ListOfLevels.size()) + " rows); the level cannot start");
       co_return;
     }
@@ -464,7 +486,9 @@ void LevelGenerator::SetUnlockMessage(const std::string& title, const std::strin
   if (imageUnlock) imageUnlock->sprite = image;
 }
 
-void LevelGenerator::StartGameChange() { gameStarted = true; }
+void LevelGenerator::StartGameChange() {
+  if (!setUpFailed) gameStarted = true;
+}
 
 void LevelGenerator::StartGame() {
   if (setUpFailed) {
@@ -476,11 +500,14 @@ void LevelGenerator::StartGame() {
 
 sh::Routine LevelGenerator::StartGameCoorutine() {
   const int mode = GlobalVariables::GameplayMode;
+  // The first order shows at once; the counter takes taps only once play runs.
   if (mode == 1 || mode == 2) GenerateNewOrder();
   co_await sh::wait(1.5);
+  // A pause pressed during those 1.5 s holds the start until it ends.
+  while (Paused()) co_await sh::next_frame();
   if (mode == 1 || mode == 2) PlayAnim(sh::find_object("ClockHolder"), "ClockIdle");
   gameActive = true;
-  invoke("FoodDeliveryStart", 0.5);
+  playRunning = true;
   if (mode == 1) {
     if (Character) Character->play("CharacterIArriving");
     customerActive = true;
@@ -489,6 +516,24 @@ sh::Routine LevelGenerator::StartGameCoorutine() {
   SetInteraction(true);
   if (mode == 1 || mode == 2) CallKitchen("LevelTimer", "LevelTimer", "StartLevelTimer");
   ActivatePauseButton();
+  // The tray comes half a second later, held as well by a pause in between.
+  co_await sh::wait(0.5);
+  while (Paused()) co_await sh::next_frame();
+  FoodDeliveryStart();
+}
+
+bool LevelGenerator::Paused() {
+  sh::Object* o = sh::find_object("LevelTimer");
+  auto* clock = o ? o->get_component<LevelTimer>() : nullptr;
+  return clock && clock->isPause;
+}
+
+void LevelGenerator::ReleaseHeldOrder() {
+  if (!orderHeld || !playRunning || tipsTutorialWaiting || Paused()) return;
+  orderHeld = false;
+  GenerateNewOrder();
+  // The customer is dressed while still away, then walks in.
+  if (GlobalVariables::GameplayMode == 1 && Character) Character->play("CharacterAwayHappy");
 }
 
 void LevelGenerator::ActivatePauseButton() {
@@ -498,8 +543,27 @@ void LevelGenerator::ActivatePauseButton() {
 // ---- orders ----------------------------------------------------------------------------
 
 void LevelGenerator::GenerateNewOrder() {
+  // An order due while play is held comes when it is released (ReleaseHeldOrder).
+  if (playRunning && (tipsTutorialWaiting || Paused())) {
+    if (!orderHeld) {
+      // Until it comes the next customer stays away, the bubble shows no order and the
+      // tray (off screen now) comes back empty.
+      for (int k = 0; k < 10; ++k) {
+        SetSlot(MainMealOrder, k, empty);
+        SetSlot(DeliveryHolder, k, empty);
+      }
+      for (int i = 0; i < 4; ++i) {
+        SetSlot(SideFoodOrder, i, empty);
+        SetSlot(DeliverySideFoodHolder, i, empty);
+      }
+      if (GlobalVariables::GameplayMode == 1 && Character) Character->play("CharacterOffStage");
+    }
+    orderHeld = true;
+    return;
+  }
   sh::Random& rng = sh::random();
-  EnableInteraction();
+  // Before the start of play has run and after the time is up the counter stays off.
+  if (playRunning) EnableInteraction();
   PlayAnim(sh::find_object("Plate"), "IgredientDeparting");
   if (GlobalVariables::GameplayMode == 1 && maxNumberOfCharachters > 0) {
     do {
@@ -520,7 +584,7 @@ void LevelGenerator::GenerateNewOrder() {
     SetSlot(DeliveryHolder, k, empty);
   }
   invoke("NewCharacter", 0.33);
-  mealEarningFinal += mealPrice;
+  mealEarningFinal = SaturatingAdd(mealEarningFinal, mealPrice);
   mealPrice = 0;
   currentSideOrder = 0;
   for (int s = 1; s <= maxNumberOfSideFoodOrders; ++s) allPosiblleSideFoodOrders.push_back(s);
@@ -582,9 +646,41 @@ void LevelGenerator::MainMealOrded() {
     if (ingredient >= 1 && ingredient <= static_cast<int>(IngredientsSprites.size()))
       SetSlot(MainMealOrder, p, IngredientsSprites[static_cast<size_t>(ingredient - 1)]);
   }
+  FitOrderStack(n);
   sh::log("Ingredient List " + Ints(ingredientsList));
   if (numberofMainMealOrders == 1 && HintsShown()) SetHint(hintHolder, 0, true);
   lastIngredient = 99;
+}
+
+// The order bubble draws the burger the way the tray does, each layer overlapping the one
+// below by the tray's own step, and scales the whole stack to the bubble by the burger's
+// height: a small burger is drawn large, a ten-layer one smaller, every layer readable.
+void LevelGenerator::FitOrderStack(int layers) {
+  if (!MainMealOrder || layers < 1 || MainMealOrder->child_count() < layers) return;
+  // The tray's proportions: the rise from one layer to the next against a layer's height.
+  float rise = 0.55f;
+  if (DeliveryHolder && DeliveryHolder->child_count() >= 2) {
+    const sh::RectTransform& a = DeliveryHolder->child(0)->rect();
+    const sh::RectTransform& b = DeliveryHolder->child(1)->rect();
+    const float layer = a.size_delta.y;
+    if (layer > 0.f) rise = (b.anchor_min.y - a.anchor_min.y) * DeliveryHolder->size().y / layer;
+  }
+  constexpr float kAspect = 300.f / 70.f;  // a layer's picture
+  const sh::Vec2 box = MainMealOrder->size();
+  // A short burger has room to spread its layers further apart than the tray does (up to
+  // 0.8 of a layer), so a thin filling under the top bun still shows.
+  const float widest = box.x / kAspect;
+  if (layers > 1) rise = std::clamp((box.y / widest - 1.f) / static_cast<float>(layers - 1), rise, std::max(rise, 0.8f));
+  const float h = std::min(widest, box.y / ((layers - 1) * rise + 1.f));
+  const float step = h * rise;
+  const float bottom = -0.5f * ((layers - 1) * step + h);  // the burger stands in the middle
+  for (int k = 0; k < MainMealOrder->child_count(); ++k) {
+    sh::RectTransform& r = MainMealOrder->child(k)->rect();
+    r.anchor_min = r.anchor_max = {0.5f, 0.5f};
+    r.pivot = {0.5f, 0.f};
+    r.size_delta = {h * kAspect, h};
+    r.anchored_position = {0.f, bottom + static_cast<float>(std::min(k, layers - 1)) * step};
+  }
 }
 
 void LevelGenerator::SideMealOrder(int k) {
@@ -821,9 +917,10 @@ void LevelGenerator::AddPointsToScore(int amount) {
   sh::log("POZIVA SE AddPointsToScore " + std::to_string(amount));
   const int mode = GlobalVariables::GameplayMode;
   const int goal = Goal();
-  if (mode == 1 && score < goal && score + amount >= goal) PlayAnim(sh::find_object("GoalHolder"), "GoalReach");
-  score += amount;
-  GlobalVariables::coins += GlobalVariables::doubleCoins ? 2 * amount : amount;
+  if (mode == 1 && score < goal && SaturatingAdd(score, amount) >= goal) PlayAnim(sh::find_object("GoalHolder"), "GoalReach");
+  score = SaturatingAdd(score, amount);
+  GlobalVariables::coins =
+      SaturatingAdd(GlobalVariables::coins, GlobalVariables::doubleCoins ? SaturatingAdd(amount, amount) : amount);
   if (sh::Object* o = sh::find_object("CoinsText"); o && o->text()) o->text()->set_text(std::to_string(GlobalVariables::coins));
   sh::prefs().set_int("coins", GlobalVariables::coins);
   sh::prefs().save();
@@ -843,6 +940,7 @@ void LevelGenerator::AddPointsToScore(int amount) {
 void LevelGenerator::CreateTip() {
   if (!tipsTutorial) {
     gameActive = false;
+    tipsTutorialWaiting = true;
     CallKitchen("LevelTimer", "LevelTimer", "StopTimerDecrease");
     if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(0);
     PlayAnim(sh::find_object("TipsTutorialHolder"), "TipsTutorialArriving");
@@ -953,8 +1051,19 @@ sh::Routine LevelGenerator::ActivateHintsCoorutine() {
 void LevelGenerator::SubmitMeal() { Championship::SubmitMeal(*this); }
 void LevelGenerator::UndoMeal() { Championship::UndoMeal(*this); }
 void LevelGenerator::CloseWatchVideoReview() { Championship::CloseWatchVideoReview(*this); }
-sh::Routine LevelGenerator::WaitForJudges() { return Championship::WaitForJudges(*this); }
-sh::Routine LevelGenerator::UndoMealCoorutine() { return Championship::UndoMealCoorutine(*this); }
+sh::Routine LevelGenerator::WaitForJudges() {
+  co_await sh::wait(0.5);
+  Championship::JudgesArrive();
+  co_await sh::wait(5.0);
+  Championship::JudgesDepart();
+}
+
+sh::Routine LevelGenerator::UndoMealCoorutine() {
+  const Championship::Undo undo = Championship::UndoBegin(*this);
+  if (!undo.valid) co_return;
+  co_await sh::wait(0.15);
+  Championship::UndoEnd(*this, undo);
+}
 void LevelGenerator::GenerateLeaderBoardFood(bool videoWatched) {
   Championship::GenerateLeaderBoardFood(*this, videoWatched, sh::random().value01());
 }
@@ -992,6 +1101,8 @@ void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
     GlobalVariables::GameplayMode = 1;
   }
   gameActive = false;
+  playRunning = false;
+  tipsTutorialWaiting = false;
   isMadCustomer = false;
   sh::Object* popups = sh::find_object("Canvas/PopUps");
   sh::Object* loading = popups ? popups->find("LoadingHolder") : nullptr;

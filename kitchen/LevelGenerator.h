@@ -82,6 +82,11 @@ class LevelGenerator : public sh::Component {
 
   // True when hint arrows are shown (the hints boost or the tutorial level).
   static bool HintsShown() { return hintsPowerActive || tutorial; }
+  // True while the pause pop-up's pause holds the level (the clock's isPause).
+  static bool Paused();
+  // Runs the order held back while the game was paused or the tips tutorial waited,
+  // once neither holds any more.
+  void ReleaseHeldOrder();
 
   // ---- instance fields
   int maxNumberOfCharachters = 0;
@@ -153,8 +158,11 @@ class LevelGenerator : public sh::Component {
   int& RandomLast(int type);
   // The burger of this visit has been submitted: it is judged and paid once.
   bool championshipSubmitted = false;
-  // True when the level could not be set up (no row in the level table): play never starts.
+  // True when the level could not be set up (no usable row in the level table, or a clock
+  // the scene gave badly): play never starts and the start pop-up says so.
   bool setUpFailed = false;
+  // An order came due while play was held (paused, or the tips tutorial waiting).
+  bool orderHeld = false;
 
   // ---- class-level fields
   static inline bool videoChampAvailable = false;
@@ -178,6 +186,13 @@ class LevelGenerator : public sh::Component {
   static inline bool tutorial = false;
   static inline bool tipsTutorial = true;
   static inline bool timeVideoWatched = false;
+  // The start of play has handed the level to the clocks (after its 1.5 s and any pause
+  // within them); false before that and again once the time is up. Only a running level
+  // takes taps on the counter and resumes after a pause.
+  static inline bool playRunning = false;
+  // The tips tutorial shows its note and waits for the tap on the tip: the clocks, the
+  // customer's patience and the next order wait with it, through any pause.
+  static inline bool tipsTutorialWaiting = false;
 
  private:
   // The counter button (child 0 of child `index`) of a holder, and its hint arrow.
@@ -186,6 +201,7 @@ class LevelGenerator : public sh::Component {
   static void SetSlot(sh::Object* holder, int index, const sh::Sprite& sprite);
   static void PlayAnim(sh::Object* o, const char* state);
   void SetInteraction(bool on);
+  void FitOrderStack(int layers);
   void WrongTap();
   void CompleteOrder();
   void ChampionshipIngredient(int n);

@@ -10,6 +10,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "state/GlobalVariables.h"
+#include "state/Saturating.h"
 #include "state/LevelsParser.h"
 
 namespace game {
@@ -76,7 +77,8 @@ void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
   b.op("AddOrRemoveTime", &LevelTimer::AddOrRemoveTime);
   b.routine("TimerDecrease", &LevelTimer::TimerDecrease);
   b.routine("FreezeRoutine", &LevelTimer::FreezeRoutine);
-  b.field("counterTime", &LevelTimer::counterTime);
+  // The level's length in whole seconds: a clock of 0 would never run out.
+  b.field("counterTime", &LevelTimer::counterTime, sh::Range{1, 3600, true});
   b.field("counterTimeStart", &LevelTimer::counterTimeStart);
   b.field("minutes", &LevelTimer::minutes);
   b.field("seconds", &LevelTimer::seconds);
@@ -88,8 +90,8 @@ void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
 
 int LevelTimer::StarsFor(int score, int goal) {
   if (score < goal) return 0;
-  if (score <= goal + goal * 10 / 100) return 1;
-  if (score <= goal + goal * 30 / 100) return 2;
+  if (score <= SaturatingAdd(goal, static_cast<int>(goal * 10LL / 100))) return 1;
+  if (score <= SaturatingAdd(goal, static_cast<int>(goal * 30LL / 100))) return 2;
   return 3;
 }
 
@@ -150,8 +152,11 @@ void LevelTimer::SetTimerText() {
   if (timeUp_) return;  // the level ends once
   timeUp_ = true;
   TimeUpDisableInteraction();
+  // The level is over: from now on the back key neither pauses nor resumes it.
+  SetStatic("MenuManager", "popupType", "0");
   if (timerText) timerText->set_text("00:00");
   LevelGenerator::gameActive = false;
+  LevelGenerator::playRunning = false;
   Sound("Stop_TimeCountDown");
   LevelGenerator::hintsPowerActive = false;
   LevelGenerator::tipsMasterPowerActive = false;
@@ -172,13 +177,14 @@ void LevelTimer::TimeUpDisableInteraction() {
     for (int k = 0; holder && k < holder->child_count(); ++k)
       if (sh::Object* b = holder->child(k)->child(0); b && b->button()) b->button()->interactable = false;
   }
-  for (const char* name : {"AddTimeImage", "StopTimeImage"})
+  for (const char* name : {"AddTimeImage", "StopTimeImage", "ButtonPause"})
     if (sh::Object* o = sh::find_object(name); o && o->button()) o->button()->interactable = false;
 }
 
 // ---- pause -----------------------------------------------------------------------------
 
 void LevelTimer::PauseGame() {
+  if (timeUp_) return;  // a level that has ended has nothing left to pause
   LevelGenerator::gameActive = false;
   isPause = true;
   stop_routine("TimerDecrease");
@@ -196,16 +202,26 @@ void LevelTimer::PauseGame() {
 
 void LevelTimer::SetGameActive() {
   if (!LevelGenerator::gameStarted) return;
-  LevelGenerator::gameActive = true;
+  isPause = false;
+  if (timeUp_) return;  // nothing resumes a level that has ended
+  // Resuming gives back only what the pause took: the start of play, the tips tutorial
+  // and a time freeze go on holding what they hold, and release it themselves.
+  const bool tutorial_holds = LevelGenerator::tipsTutorialWaiting;
+  const bool clocks_held = tutorial_holds || timeFrezzeActive;
+  const bool resume = LevelGenerator::playRunning && !clocks_held;
+  if (resume) LevelGenerator::gameActive = true;
   if (GlobalVariables::GameplayMode != 0) {
     UnpauseTips();
     if (LevelGenerator::isMadCustomer) invoke("ActivateParticlesForCharacter", 0.5);
-    isPause = false;
-    if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
-    Sound("Resume_TimeCountDown");
-    if (!timeFrezzeActive) StartLevelTimer();
+    if (!clocks_held) {
+      if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
+      Sound("Resume_TimeCountDown");
+    }
+    if (resume) StartLevelTimer();
   }
-  if (GlobalVariables::GameplayMode == 1) CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
+  if (GlobalVariables::GameplayMode == 1 && resume) CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
+  if (sh::Object* o = sh::find_object("LevelGenerator"))
+    if (auto* kitchen = o->get_component<LevelGenerator>()) kitchen->ReleaseHeldOrder();
 }
 
 void LevelTimer::PauseTips() {
@@ -236,7 +252,7 @@ void LevelTimer::NotEnoughCoins() {
 
 bool LevelTimer::PayPowerUp() {
   Sound("Play_PowerUp");
-  GlobalVariables::coins -= kPowerUpPrice;
+  GlobalVariables::coins = SaturatingAdd(GlobalVariables::coins, -kPowerUpPrice);
   SetLabel("CoinsText", std::to_string(GlobalVariables::coins));
   sh::prefs().set_int("coins", GlobalVariables::coins);
   sh::prefs().save();
@@ -267,20 +283,29 @@ sh::Routine LevelTimer::FreezeRoutine() {
   if (level_mode) Play(sh::find_object("IceHolderCustomerTimer"), "IceArriving");
   co_await sh::wait(5.0);
   while (isPause) co_await sh::next_frame();
-  Sound("Resume_TimeCountDown");
-  if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
+  // The ice goes; the clocks run again only in a level still running and not held by the
+  // tips tutorial.
+  const bool resume = LevelGenerator::playRunning && !LevelGenerator::tipsTutorialWaiting && !timeUp_;
+  if (resume) {
+    Sound("Resume_TimeCountDown");
+    if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
+  }
   Play(sh::find_object("IceHolderBg"), "IceDeparting");
   Play(sh::find_object("IceHolderMainTimer"), "IceDeparting");
   if (level_mode) {
     Play(sh::find_object("IceHolderCustomerTimer"), "IceDeparting");
-    LevelGenerator::customerActive = true;
-    LevelGenerator::gameActive = true;
-    CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
+    if (resume) {
+      LevelGenerator::customerActive = true;
+      LevelGenerator::gameActive = true;
+      CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
+    }
   }
-  LevelGenerator::gameActive = true;
   LevelGenerator::timeFreezeActive = false;
   timeFrezzeActive = false;
-  StartLevelTimer();
+  if (resume) {
+    LevelGenerator::gameActive = true;
+    StartLevelTimer();
+  }
 }
 
 void LevelTimer::ShowFloatingLabel(const std::string& text, sh::Color face, sh::Color outline) {
@@ -355,8 +380,8 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
   const int goal = row ? row->levelGoal : 0;
   const int score = LevelGenerator::score;
   auto reconcile = [] {
-    if (LevelGenerator::score != LevelGenerator::tipsEarningsFinal + LevelGenerator::mealEarningFinal)
-      LevelGenerator::mealEarningFinal = LevelGenerator::score - LevelGenerator::tipsEarningsFinal;
+    if (LevelGenerator::score != SaturatingAdd(LevelGenerator::tipsEarningsFinal, LevelGenerator::mealEarningFinal))
+      LevelGenerator::mealEarningFinal = SaturatingAdd(LevelGenerator::score, -LevelGenerator::tipsEarningsFinal);
   };
   if (score < goal) {
     Sound("Stop_GameplayMusic");

@@ -31,17 +31,23 @@ void TipsCollect::Collect() {
 
 void TipsCollect::ContinueTutorial() {
   if (LevelGenerator::tipsTutorial) return;
-  LevelGenerator::gameActive = true;
+  LevelGenerator::tipsTutorialWaiting = false;
+  LevelGenerator::tipsTutorial = true;
   if (sh::Object* arrow = sh::find_object("ArrowTips")) sh::destroy(arrow);
+  if (sh::Object* holder = sh::find_object("TipsTutorialHolder"); holder && holder->animator())
+    holder->animator()->play("TipsTutorialDeparting");
+  // What the tutorial held runs again, unless a pause or a time freeze holds it still;
+  // their own ends restart it then.
+  if (!LevelGenerator::playRunning || LevelGenerator::Paused() || LevelGenerator::timeFreezeActive) return;
+  LevelGenerator::gameActive = true;
   const int mode = GlobalVariables::GameplayMode;
   if (mode == 1 || mode == 2) {
     if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
     CallKitchen("LevelTimer", "LevelTimer", "StartTimerDecreaseForTut");
   }
   if (mode == 1) CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
-  if (sh::Object* holder = sh::find_object("TipsTutorialHolder"); holder && holder->animator())
-    holder->animator()->play("TipsTutorialDeparting");
-  LevelGenerator::tipsTutorial = true;
+  if (sh::Object* o = sh::find_object("LevelGenerator"))
+    if (auto* kitchen = o->get_component<LevelGenerator>()) kitchen->ReleaseHeldOrder();
 }
 
 }  // namespace game

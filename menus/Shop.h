@@ -1,19 +1,23 @@
-// A shop of upgrades bought once with coins: "Remove ads" (no interstitials from then on;
-// saved as "RemoveAds" = 1) and "Double coins" (every payment at the counter counts twice;
-// "DoubleCoins" = 1). The main menu's shop and the kitchen's in-game shop carry this one
-// component, so both sell the same things at the same prices the same way.
+// The shop, on "ShopHolder" of the main menu and of the kitchen (its in-game shop): two
+// upgrades bought once for good with coins.
+// "Remove ads" stops the interstitials (stored as "RemoveAds" = 1); "Double coins" pays
+// twice for every coin earned in the kitchen (stored as the key "DoubleCoins"). The
+// special offer "PopUpDoubleCoins" sells Double coins at half price.
 //
-// The scene sets the two items (`removeAdsItem`, `doubleCoinsItem`), each with children
-// "BuyButton" (a button with its "Price" label) and "Owned" (shown once bought), the
-// coin label and the holder that shakes when the coins are short. start() fills prices
-// and the coin label and shows what is owned.
+// A bought item shows grey (the menu manager's `Siva`) and its button no longer takes
+// taps. Too few coins plays the "no money" sound and says so in the message pop-up (in
+// the kitchen, whose message pop-up starts play, the shop's coin counter shakes); the
+// balance is never taken below zero. Both shops lay their items out below the shop as
+// "AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton" (the button) with
+// "RemoveAdsButton/Body", "/Icon" and "/Price" inside, and the same for DoubleCoinsButton.
 #pragma once
 
+#include <string>
+
 #include "platform/component.h"
-#include "platform/types.h"
 
 namespace sh {
-class Text;
+class Object;
 }
 
 namespace game {
@@ -24,23 +28,24 @@ class Shop : public sh::Component {
   static void bind(sh::ClassBinder<Shop>& b);
 
   void start() override;
+  void enabled() override;
 
   void BuyRemoveAds();
   void BuyDoubleCoins();
-  // Prices, coin label and owned marks as they stand now.
-  void RefreshShop();
+  void BuyDoubleCoinsOffer();
+  // Greys the items already bought and writes the prices.
+  void RefreshItems();
 
-  int removeAdsPrice = 4000;
-  int doubleCoinsPrice = 6000;
-  sh::Text* coinsText = nullptr;
-  sh::Object* coinsHolder = nullptr;
-  sh::Object* removeAdsItem = nullptr;
-  sh::Object* doubleCoinsItem = nullptr;
-  sh::Color Siva{0.60784f, 0.60784f, 0.60784f, 1.f};
+  // Set against what a steady player earns: Double coins after about fifteen won levels
+  // of the first world, Remove ads after about ten.
+  int removeAdsPrice = 3000;
+  int doubleCoinsPrice = 5000;
+  int doubleCoinsOfferPrice = 2500;
 
  private:
-  void Buy(bool& owned, const char* key, int price, sh::Object* item);
-  void ShowItem(sh::Object* item, int price, bool owned);
+  // Takes `price` coins when there are enough; otherwise the "no money" answer.
+  bool Pay(int price, bool fromOffer);
+  void Grey(const char* item);
 };
 
 }  // namespace game

@@ -63,11 +63,23 @@ class Component {
   void invoke(std::string_view op, Seconds delay);
 
   // ---- calls by name
-  // Calls a plain operation, or starts a routine of that name on this component.
+  // Calls a plain operation, or starts a routine of that name on this component, with
+  // no argument or one. False (and a log line) when there is no such operation or the
+  // argument does not fit.
   bool call(std::string_view op, const Value& arg = {});
+  // The same with any number of arguments, in order.
+  bool call_with(std::string_view op, const Args& args);
 
   // ---- shortcuts to the owner's components
   template <class T> T* get_component() const;
+
+  // The first field value the scene file gave this component that could not be taken
+  // ("FILE:LINE: Class.field: why"; the field kept its default), empty when all loaded.
+  // A component whose set-up matters can refuse to run on it.
+  const std::string& load_error() const { return load_error_; }
+  void note_load_error(const std::string& error) {
+    if (load_error_.empty()) load_error_ = error;
+  }
 
   // Engine use.
   void attach(Object* owner) { object_ = owner; }
@@ -77,6 +89,7 @@ class Component {
  private:
   Object* object_ = nullptr;
   bool enabled_ = true;
+  std::string load_error_;
 };
 
 }  // namespace sh

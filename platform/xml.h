@@ -13,11 +13,16 @@
 namespace pugi {
 struct xml_node_struct;
 struct xml_attribute_struct;
+class xml_node;
 }  // namespace pugi
 
 namespace sh {
 
 struct XmlTree;
+
+// The whole text content of a pugixml element (see XmlNode::text); for the engine's
+// own file readers.
+std::string whole_text(const pugi::xml_node& node);
 
 // An element, or an attribute when XPath selected one (e.g. "//level/@name"). An
 // attribute node has its name and its value as text(), no attributes or children, and
@@ -32,8 +37,13 @@ class XmlNode {
   bool is_attribute() const { return attribute_ != nullptr; }
 
   std::string name() const;
-  // The element's first text (or CDATA) child, as written; an attribute's value.
+  // The element's whole text content: every text and CDATA piece inside it, nested
+  // ones included, in document order, comments left out ("7<!--x-->5" reads "75").
+  // An attribute's value.
   std::string text() const;
+  // The 1-based line of the element in its document's text (an attribute: of its
+  // element); 0 for an invalid node.
+  int line() const;
 
   // The attribute's value, or `fallback` when it is absent.
   std::string attr(std::string_view name, std::string_view fallback = {}) const;

@@ -24,17 +24,20 @@ void CharacterParser::ParseText(const std::string& text, const std::string& sour
     sh::log_error("the customer table is not readable: " + error);
     return;
   }
-  int index = 0;
+  int type = 0;
   for (const sh::XmlNode& node : doc->select("/xml/character")) {
-    ++index;
-    const auto tip = ChildInt(node, "maxtip");
-    const auto patience = ChildInt(node, "patience");
-    if (!node.has_attr("name") || !tip || !patience) {
-      sh::log_error(source + ": character element " + std::to_string(index) +
-                    " lacks its name, maxtip or patience; the table stops before it");
+    RowReader read(node, source);
+    CharacterStruct row;
+    row.characterName = read.Attr("name");
+    row.maxTip = read.Int("maxtip", 0);
+    row.patience = read.Int("patience", 1);
+    if (!read.ok()) {
+      // Rows are customer types by their place, so nothing after a bad row can be used.
+      sh::log_error(read.fault() + "; the customer table stops before customer type " + std::to_string(type));
       return;
     }
-    ListOfCharacters.push_back({node.attr("name"), *tip, *patience});
+    ListOfCharacters.push_back(std::move(row));
+    ++type;
   }
 }
 

@@ -22,6 +22,9 @@ class CharacterParser : public sh::Component {
   static void bind(sh::ClassBinder<CharacterParser>& b);
 
   void start() override { ParseXML(); }
+  // Appends one row per <character> of the resource, stopping with an error naming the
+  // file and line at a row that lacks a value, or whose tip is below 0 or patience
+  // below 1.
   void ParseXML() { ParseResource(); }
   // Reads the shipped resource into the table.
   static void ParseResource();

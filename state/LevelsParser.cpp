@@ -1,9 +1,12 @@
 #include "state/LevelsParser.h"
 
-#include <charconv>
+#include <algorithm>
+#include <map>
+#include <set>
 
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "state/GlobalVariables.h"
 #include "state/TableParsing.h"
 
 namespace game {
@@ -26,45 +29,72 @@ void LevelsParser::ParseText(const std::string& text, const std::string& source)
     sh::log_error("the level table is not readable: " + error);
     return;
   }
-  int index = 0;
+  const char* names[] = {"unlockedTitleWorld1", "unlockedMessageWorld1", "unlockedTitleWorld2",
+                         "unlockedMessageWorld2", "unlockedTitleWorld3", "unlockedMessageWorld3"};
+  std::vector<LevelStruct> rows;
+  std::map<int, int> line_of;     // level number -> line of its first row
+  std::set<int> refused;          // numbers whose rows are wrong or given twice
   for (const sh::XmlNode& node : doc->select("/xml/level")) {
-    ++index;
+    RowReader read(node, source);
     LevelStruct row;
-    std::optional<int> number;
-    if (node.has_attr("number")) {
-      const std::string text = node.attr("number");
-      int v = 0;
-      auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-      if (!text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size()) number = v;
-    }
-    const auto goal = ChildInt(node, "goal");
-    const auto item = ChildInt(node, "unlockedItem");
-    const char* names[] = {"unlockedTitleWorld1", "unlockedMessageWorld1", "unlockedTitleWorld2",
-                           "unlockedMessageWorld2", "unlockedTitleWorld3", "unlockedMessageWorld3"};
+    row.levelNumber = read.IntAttr("number", 1);
+    row.levelGoal = read.Int("goal", 1);
+    row.levelUnlockedItem = read.Int("unlockedItem", 0);
     std::string* fields[] = {&row.levelUnlockedTitleWorld1, &row.levelUnlockedMessageWorld1,
                              &row.levelUnlockedTitleWorld2, &row.levelUnlockedMessageWorld2,
                              &row.levelUnlockedTitleWorld3, &row.levelUnlockedMessageWorld3};
-    bool texts_ok = true;
-    for (int i = 0; i < 6; ++i) {
-      const auto t = ChildText(node, names[i]);
-      if (!t) texts_ok = false;
-      else *fields[i] = *t;
+    for (int i = 0; i < 6; ++i) *fields[i] = read.Text(names[i]);
+    const std::string number_text = node.attr("number");
+    if (!read.ok()) {
+      // The row's own number, if it has one, so that level is refused rather than missing.
+      RowReader number_only(node, source);
+      const int n = number_only.IntAttr("number", 1);
+      if (number_only.ok()) {
+        refused.insert(n);
+        sh::log_error(read.fault() + "; level " + std::to_string(n) + " cannot be played");
+      } else {
+        sh::log_error(read.fault() + "; the row is left out");
+      }
+      continue;
     }
-    if (!number || !goal || !item || !texts_ok) {
-      sh::log_error(source + ": level element " + std::to_string(index) +
-                    " lacks its number, goal, unlocked item or an unlock text; the table stops before it");
-      return;
+    if (row.levelNumber > GlobalVariables::kLevelsPerWorld) {
+      sh::log_error(source + ":" + std::to_string(node.line()) + ": level " + std::to_string(row.levelNumber) +
+                    " is past the last level of a world (" + std::to_string(GlobalVariables::kLevelsPerWorld) +
+                    "); the row is left out");
+      continue;
     }
-    row.levelNumber = *number;
-    row.levelGoal = *goal;
-    row.levelUnlockedItem = *item;
-    ListOfLevels.push_back(std::move(row));
+    if (auto seen = line_of.find(row.levelNumber); seen != line_of.end()) {
+      sh::log_error(source + ":" + std::to_string(node.line()) + ": level " + std::to_string(row.levelNumber) +
+                    " is given twice (also on line " + std::to_string(seen->second) + "); level " +
+                    std::to_string(row.levelNumber) + " cannot be played");
+      refused.insert(row.levelNumber);
+      continue;
+    }
+    line_of[row.levelNumber] = node.line();
+    rows.push_back(std::move(row));
   }
+  // Levels the table does not name: a gap would otherwise go unnoticed until the level
+  // is chosen.
+  const int last = GlobalVariables::kLevelsPerWorld;
+  for (int n = 1; n <= last; ++n) {
+    if (line_of.count(n) || refused.count(n)) continue;
+    int m = n;
+    while (m + 1 <= last && !line_of.count(m + 1) && !refused.count(m + 1)) ++m;
+    sh::log_error(source + ": no row for " +
+                  (m == n ? "level " + std::to_string(n) : "levels " + std::to_string(n) + " to " + std::to_string(m)) +
+                  "; " + (m == n ? "it cannot" : "they cannot") + " be played");
+    n = m;
+  }
+  for (LevelStruct& row : rows)
+    if (!refused.count(row.levelNumber)) ListOfLevels.push_back(std::move(row));
 }
 
 const LevelStruct* LevelsParser::Row(int level) {
-  if (level < 1 || level > static_cast<int>(ListOfLevels.size())) return nullptr;
-  return &ListOfLevels[static_cast<size_t>(level - 1)];
+  // By the level's number, not its place: a missing or misplaced row must not shift the
+  // levels after it. The first row of a number wins, so a later load changes nothing.
+  for (const LevelStruct& row : ListOfLevels)
+    if (row.levelNumber == level) return &row;
+  return nullptr;
 }
 
 }  // namespace game

@@ -18,15 +18,17 @@ namespace sh::sdl {
 namespace {
 constexpr int kMaxTexturePx = 4096;
 
-// The width and height of the root <svg> element when both are plain pixel numbers, so
-// the authored size is known without rasterising the picture once to find out.
-bool svg_pixel_size(const std::string& svg, float& w, float& h) {
+}  // namespace
+
+bool svg_pixel_size(const std::string& svg, float& w, float& h, std::string& error) {
+  error.clear();
   const size_t start = svg.find("<svg");
   if (start == std::string::npos) return false;
   const size_t end = svg.find('>', start);
   if (end == std::string::npos) return false;
   const std::string tag = svg.substr(start, end - start);
-  auto number = [&](const char* name, float& out) {
+  // 1 when the attribute is a plain pixel number, 0 when absent or in other units.
+  auto number = [&](const char* name, float& out) -> bool {
     const std::string key = std::string(" ") + name + "=\"";
     const size_t at = tag.find(key);
     if (at == std::string::npos) return false;
@@ -36,12 +38,24 @@ bool svg_pixel_size(const std::string& svg, float& w, float& h) {
     std::string v = tag.substr(from, to - from);
     if (v.size() > 2 && v.compare(v.size() - 2, 2, "px") == 0) v.resize(v.size() - 2);
     char* stop = nullptr;
-    out = std::strtof(v.c_str(), &stop);
-    return stop && *stop == '\0' && out > 0;
+    const double d = std::strtod(v.c_str(), &stop);
+    if (v.empty() || !stop || *stop != '\0') return false;
+    // Sizes are what the cache scales by: an infinite, zero or microscopic one would make
+    // every scale step meaningless.
+    if (!std::isfinite(d) || d < kMinSvgPx || d > kMaxSvgPx) {
+      if (error.empty())
+        error = std::string(name) + "=\"" + tag.substr(from, to - from) + "\" is not a picture size (" +
+                std::to_string(static_cast<int>(kMinSvgPx)) + " to " + std::to_string(static_cast<int>(kMaxSvgPx)) +
+                " px)";
+      return false;
+    }
+    out = static_cast<float>(d);
+    return true;
   };
-  return number("width", w) && number("height", h);
+  const bool has_w = number("width", w);
+  const bool has_h = number("height", h);
+  return has_w && has_h && error.empty();
 }
-}  // namespace
 
 struct SpriteCache::Source {
   bool svg = false;
@@ -80,14 +94,19 @@ SpriteCache::Source* SpriteCache::source(const std::string& name) {
     std::ostringstream ss;
     ss << in.rdbuf();
     s->data = ss.str();
-    if (svg_pixel_size(s->data, s->natural_w, s->natural_h)) {
+    std::string bad_size;
+    if (svg_pixel_size(s->data, s->natural_w, s->natural_h, bad_size)) {
       s->ok = true;
       return s;
+    }
+    if (!bad_size.empty()) {
+      log_error(s->path + ": " + bad_size + "; sprite '" + name + "' is drawn as a placeholder");
+      return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(s->data.data(), static_cast<int>(s->data.size()));
     SDL_Surface* surf = rw ? IMG_LoadSVG_RW(rw) : nullptr;
     if (rw) SDL_RWclose(rw);
-    if (!surf || surf->w <= 0 || surf->h <= 0) {
+    if (!surf || surf->w < kMinSvgPx || surf->h < kMinSvgPx || surf->w > kMaxSvgPx || surf->h > kMaxSvgPx) {
       log_warning("sprite '" + name + "': " + s->path + " cannot be read (" + IMG_GetError() + ")");
       if (surf) SDL_FreeSurface(surf);
       return nullptr;

@@ -25,6 +25,16 @@ struct Picture {
   float natural_w = 0, natural_h = 0;        // of the sprite as authored (its aspect)
 };
 
+// Authored SVG sizes the cache accepts, in pixels a side.
+inline constexpr double kMinSvgPx = 1;
+inline constexpr double kMaxSvgPx = 16384;
+
+// The width and height of the root <svg> element when both are plain pixel numbers, so
+// the authored size is known without rasterising the picture once to find out. False
+// when either is absent or in other units; false with `error` ("width=\"inf\" is not a
+// picture size (1 to 16384 px)") when one is given but is no usable size.
+bool svg_pixel_size(const std::string& svg, float& w, float& h, std::string& error);
+
 class SpriteCache {
  public:
   // The kitchen with the championship leaderboard draws about 150 sprite sizes at once;

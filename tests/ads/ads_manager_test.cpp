@@ -314,13 +314,12 @@ TEST(AdsServices, AVideoReportedTwiceGrantsOnce) {
   m.ads().ShowVideoReward(0);  // the reloaded video, watched again: a new reward
   m.h.frames(1);
   EXPECT_EQ(GlobalVariables::coins, 200);
-  m.ads().destroyed();  // it lets go of the fake before the fake goes
   sh::install_ad_services(nullptr, nullptr);
 }
 
 TEST(AdsServices, AnInterstitialAskedForBeforeItHasLoadedStartsALoadAndRemoveAdsShowsNone) {
   MainMenu m;
-  sh::ScriptedInterstitial* card = sh::scripted_first_ads().last_interstitial;
+  sh::ScriptedInterstitial* card = sh::scripted_first_ads().last_interstitial();
   ASSERT_TRUE(card);
   EXPECT_EQ(card->loads, 1);
   card->loads_succeed = false;

@@ -28,7 +28,7 @@ std::string Side(int s) { return "world1/side/" + std::to_string(s); }
 
 // A championship kitchen, started, with its counter tappable.
 struct Champ {
-  explicit Champ(std::filesystem::path dir = {}) : kc(0, 1, 1, std::move(dir)) { kc.Start(); }
+  explicit Champ(std::filesystem::path dir = {}) : kc(0, 1, 1, true, std::move(dir)) { kc.Start(); }
   LevelGenerator& k() { return kc.k(); }
   void Build(const std::vector<int>& taps) {
     // Ingredients are 1 to 14; side foods are written 20 + index, as the meal log has them.
@@ -163,7 +163,9 @@ TEST(ChampionshipSubmit, RivalsOverManyDrawsHave5To8LayersUnderTheTopBunAnd0To4S
       ASSERT_LE(h, 8);
       EXPECT_EQ(c.Place(p, "DeliveryHolderPlace", 0), Ing(1));
       EXPECT_EQ(c.Place(p, "DeliveryHolderPlace", h), Ing(2));
-      for (int k = 1; k < h; ++k) EXPECT_TRUE(fillings.count(layers[static_cast<size_t>(k)])) << layers[static_cast<size_t>(k)];
+      for (int k = 1; k < h; ++k) {
+        EXPECT_TRUE(fillings.count(layers[static_cast<size_t>(k)])) << layers[static_cast<size_t>(k)];
+      }
       const std::vector<std::string> sides = c.Sides(p);
       side_counts.insert(static_cast<int>(sides.size()));
       for (size_t s = 0; s < sides.size(); ++s) EXPECT_EQ(sides[s], Side(static_cast<int>(s) + 1));
@@ -194,8 +196,11 @@ TEST(ChampionshipSubmit, TheNameLabelsFollowThePlaceOfTheDraw) {
     Championship::GenerateLeaderBoardFood(c.k(), cs.video, cs.r);
     EXPECT_EQ(c.PlayerPlace(), cs.place);
     EXPECT_EQ(GlobalVariables::coins - before, Championship::PrizeFor(cs.place));
-    for (int p = 1; p <= 3; ++p)
-      if (p != cs.place) EXPECT_TRUE(names.count(c.kc.Text(Championship::NameLabel(p))));
+    for (int p = 1; p <= 3; ++p) {
+      if (p != cs.place) {
+        EXPECT_TRUE(names.count(c.kc.Text(Championship::NameLabel(p))));
+      }
+    }
   }
 }
 
@@ -273,7 +278,7 @@ TEST(ChampionshipVideo, TheOfferWatchedRaisesTheOddsOfLaterSubmissionsNotOfThisO
   EXPECT_EQ(c.kc.h.run("active " + offer), "ok 1");
   EXPECT_EQ(c.kc.h.run("active " + kMenu + "/AnimationHolder/WaitingForJudgesHolder"), "ok 0");
   EXPECT_EQ(c.PlayerPlace(), 2);
-  EXPECT_EQ(c.kc.h.run("tap " + offer + "/Panel/ButtonWatch"), "ok");
+  EXPECT_EQ(c.kc.TapOnTheWay({offer + "/Panel/ButtonWatch"}), "ok");
   c.kc.h.frames(1);
   EXPECT_TRUE(LevelGenerator::videoChampWatched);
   EXPECT_EQ(c.kc.State(offer), "WatchVideoDeparting");
@@ -282,7 +287,10 @@ TEST(ChampionshipVideo, TheOfferWatchedRaisesTheOddsOfLaterSubmissionsNotOfThisO
   EXPECT_EQ(GlobalVariables::coins, 100);
 
   // The kitchen again without going home: the flag holds and the same draw wins.
-  ASSERT_EQ(c.kc.h.run("load GamePlay"), "ok");
+  c.kc.h.seconds(6.5);
+  ASSERT_EQ(c.kc.h.run("call LevelGenerator LevelGenerator StartLoadingSceneFromGameplay restart"), "ok");
+  c.kc.h.seconds(2.0);  // the curtain, then the loading scene's second
+  ASSERT_EQ(c.kc.h.run("scene"), "ok GamePlay");
   c.kc.h.seconds(1.1);
   c.kc.Start();
   c.Build({1, 2});
@@ -297,7 +305,7 @@ TEST(ChampionshipVideo, DecliningTheOfferSendsTheBurgerToTheJudgesOnce) {
   c.Build({1, 2});
   ASSERT_EQ(c.Submit(), "ok");
   const std::string no = kMenu + "/AnimationHolder/WatchVideoHolder/Panel/ButtonNoThanks";
-  EXPECT_EQ(c.kc.h.run("tap " + no), "ok");
+  EXPECT_EQ(c.kc.TapOnTheWay({no}), "ok");
   EXPECT_EQ(c.kc.h.run("tap " + no), "ok") << "pressed again while the offer leaves";
   EXPECT_EQ(c.k().running_routines("WaitForJudges"), 1);
   EXPECT_FALSE(LevelGenerator::videoChampWatched);

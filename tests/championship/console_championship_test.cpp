@@ -26,6 +26,7 @@ TEST(ConsoleChampionship, FromTheStartMessageToTheLeaderboard) {
   EXPECT_EQ(run("get LevelGenerator LevelGenerator championshipallMealsOrder"), "ok 1|9|23|3|2");
   EXPECT_EQ(run("ads video skip"), "ok");
   ASSERT_EQ(run("tap ButtonSubmit"), "ok");
+  ASSERT_EQ(run("wait 0.4"), "ok");  // the pop-up opens
   EXPECT_EQ(run("active " + menu + "/WatchVideoHolder"), "ok 1") << "a video is ready: the offer";
   const std::string coins = run("get-static GlobalVariables coins");
   EXPECT_NE(coins, "ok 0") << "the prize is paid at the submission";

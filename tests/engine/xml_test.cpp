@@ -137,6 +137,25 @@ TEST(Xml, BadXPathGivesNothingAndLogsTheExpression) {
   }
 }
 
+TEST(Xml, TextIsTheWholeContentAndLinesAreTheElements) {
+  std::string error;
+  const auto doc = XmlDocument::parse("<xml>\n<goal>7<!--x-->5<![CDATA[!]]><b>9</b></goal>\n\n<tip a=\"1\"/></xml>",
+                                      "t.xml", &error);
+  ASSERT_TRUE(doc) << error;
+  EXPECT_EQ(doc->select_one("//goal").text(), "75!9");
+  EXPECT_EQ(doc->select_one("//goal").line(), 2);
+  EXPECT_EQ(doc->select_one("//tip").line(), 4);
+  EXPECT_EQ(doc->select_one("//tip/@a").line(), 4);
+  // Deep nesting is read without running out of stack.
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  deep += "x";
+  for (int i = 0; i < 100000; ++i) deep += "</a>";
+  const auto tall = XmlDocument::parse(deep, "deep.xml", &error);
+  ASSERT_TRUE(tall) << error;
+  EXPECT_EQ(tall->root().text(), "x");
+}
+
 TEST(Xml, NodesOutliveTheDocument) {
   XmlNode goal, name;
   {

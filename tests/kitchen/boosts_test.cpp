@@ -52,7 +52,7 @@ TEST(Boosts, BoughtWithExactlyThePriceRefusedBelowItAndOnlyOnce) {
 TEST(Boosts, HintsMarkTheNextIngredientAndSideFood) {
   Kitchen kc(1, 60);
   GlobalVariables::coins = 1000;
-  kc.h.run("call LevelGenerator LevelGenerator ActivateHintPowerUp");
+  ASSERT_EQ(kc.BuyBoost(1), "ok");
   kc.Start();
   kc.SetOrder({1, 7, 2}, {3});
   auto arrow = [&](const char* holder, int index) {

@@ -21,13 +21,14 @@ namespace game::test {
 class Kitchen {
  public:
   // `data_dir`: a folder for the store (a real, saved one); empty keeps it in memory.
-  Kitchen(int mode, int level, int world = 1, std::filesystem::path data_dir = {}) : h(std::move(data_dir)) {
+  Kitchen(int mode, int level, int world = 1, bool tutorialPassed = true, std::filesystem::path data_dir = {})
+      : h(std::move(data_dir)) {
     sh::register_game_components();
     ResetGameClassFields();
     GlobalVariables::GameplayMode = mode;
     GlobalVariables::currentLevel = level;
     GlobalVariables::numberOfWorldSelected = world;
-    GlobalVariables::tutorialPassed = true;
+    GlobalVariables::tutorialPassed = tutorialPassed;
     std::string error;
     loaded = h.world().load_now("GamePlay", &error);
     EXPECT_TRUE(loaded) << error;
@@ -36,12 +37,34 @@ class Kitchen {
     h.frames(1);
   }
 
-  // Leaves the goal pop-up: the start of play, then its 1.5 s and the tray's 0.5 s.
+  // Starts play as a player does, once a button can be tapped: GREAT! on a new item's
+  // pop-up, then PLAY on the goal pop-up (levels) or OK on the message pop-up (Time
+  // Attack, the championship, a level that cannot be played). Then waits out the start
+  // of play's 1.5 s and the tray's 0.5 s.
   void Start() {
-    EXPECT_EQ(h.run("call LevelGenerator LevelGenerator StartGameChange"), "ok");
-    EXPECT_EQ(h.run("call LevelGenerator LevelGenerator StartGame"), "ok");
+    EXPECT_EQ(TapOnTheWay({kPlay, kOk}), "ok");
     h.seconds(2.1);
   }
+  // Buys boost 1 (hints), 2 (tip master) or 3 (happy time) on the goal pop-up.
+  std::string BuyBoost(int n) {
+    return TapOnTheWay({"Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder/Boost" +
+                        std::to_string(n) + "/BoostButton"});
+  }
+  // Taps the first of `paths` a player can tap, as soon as one can be, passing a new
+  // item's pop-up on the way; the last answer.
+  std::string TapOnTheWay(const std::vector<std::string>& paths) {
+    std::string answer;
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+      if (h.run(std::string("tap ") + kUnlockedContinue) == "ok") continue;
+      for (const std::string& path : paths)
+        if ((answer = h.run("tap " + path)) == "ok") return answer;
+      h.frames(1);
+    }
+    return answer;
+  }
+  static constexpr const char* kPlay = "Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay";
+  static constexpr const char* kOk = "Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ButtonOk";
+  static constexpr const char* kUnlockedContinue = "Canvas/PopUps/PopUpUnlocked/AnimationHolder/Body/ButtonContinue";
 
   LevelGenerator& k() { return *h.component<LevelGenerator>("LevelGenerator"); }
 

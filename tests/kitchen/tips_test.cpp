@@ -85,7 +85,7 @@ TEST(Tips, PlacesFillInOrderAndAFifthTipSharesTheLastPlace) {
 TEST(Tips, TipMasterCollectsByItselfAfterOneSecond) {
   Kitchen kc(1, 60);
   GlobalVariables::coins = 2000;
-  kc.h.run("call LevelGenerator LevelGenerator ActivateTipMasterPowerUp");
+  ASSERT_EQ(kc.BuyBoost(2), "ok");
   EXPECT_TRUE(LevelGenerator::tipsMasterPowerActive);
   kc.Start();
   ServeCustomer(kc, 2);

@@ -14,7 +14,8 @@ namespace game::test {
 namespace {
 
 const std::string kShop = "Canvas/PopUps/ShopHolder";
-const std::string kItems = kShop + "/AnimationHolder/Body/ContentHolder";
+const std::string kItems = kShop + "/AnimationHolder/ShopPartHolder/BGShopContent";
+const std::string kCoins = kShop + "/AnimationHolder/ShopPartHolder/CoinsHolder";
 
 struct InGameShop {
   explicit InGameShop(int coins) : kc(1, 1) {
@@ -25,8 +26,8 @@ struct InGameShop {
     EXPECT_EQ(kc.h.run("tap Canvas/PopUps/PopUpPause/AnimationHolder/Body/ContentHolder/ButtonShop"), "ok");
     kc.h.seconds(0.4);
   }
-  std::string Buy(const char* item) { return kc.h.run("tap " + kItems + "/" + item + "/BuyButton"); }
-  bool Owned(const char* item) { return kc.h.at(kItems + "/" + item + "/Owned") != nullptr; }
+  std::string Buy(const std::string& item) { return kc.h.run("tap " + kItems + "/" + item); }
+  std::string Price(const std::string& item) { return kc.Text(kItems + "/" + item + "/" + item + "/Price"); }
   Kitchen kc;
 };
 
@@ -35,10 +36,9 @@ TEST(Shop, ThePauseOpensItWithPricesAndTheBalance) {
   EXPECT_EQ(StateOf(s.kc.h.at("Canvas/PopUps")->find("ShopHolder")), (PanelState{true, true}));
   EXPECT_FALSE(IsOpen(s.kc.h.at("Canvas/PopUps")->find("PopUpPause"))) << "the pause made way";
   const Shop& shop = *s.kc.h.component<Shop>(kShop);
-  EXPECT_EQ(s.kc.Text(kItems + "/RemoveAdsButton/BuyButton/Price"), std::to_string(shop.removeAdsPrice));
-  EXPECT_EQ(s.kc.Text(kItems + "/DoubleCoinsButton/BuyButton/Price"), std::to_string(shop.doubleCoinsPrice));
-  ASSERT_EQ(s.kc.h.run("call " + kShop + " Shop RefreshShop"), "ok");
-  EXPECT_EQ(s.kc.Text(kItems + "/CoinsHolder/ShopCoinsText"), "5000");
+  EXPECT_EQ(s.Price("RemoveAdsButton"), std::to_string(shop.removeAdsPrice));
+  EXPECT_EQ(s.Price("DoubleCoinsButton"), std::to_string(shop.doubleCoinsPrice));
+  EXPECT_EQ(s.kc.Text(kCoins + "/CoinShopText"), "5000") << "the balance when it opens";
   EXPECT_TRUE(s.kc.h.component<LevelTimer>("LevelTimer")->isPause) << "the level waits while the player shops";
   EXPECT_EQ(s.kc.h.run("tap " + kShop + "/AnimationHolder/Body/ButtonClose"), "ok");
   EXPECT_FALSE(s.kc.h.component<LevelTimer>("LevelTimer")->isPause);
@@ -58,8 +58,10 @@ TEST(Shop, EachUpgradeIsBoughtOnceWhenTheCoinsAreThereAndKept) {
     EXPECT_EQ(GlobalVariables::coins, 10000 - price);
     EXPECT_EQ(sh::prefs().get_int("coins"), 10000 - price);
     EXPECT_EQ(sh::prefs().get_int(key), 1);
-    EXPECT_EQ(s.kc.h.run("active " + kItems + "/" + item + "/Owned"), "ok 1");
-    EXPECT_EQ(s.kc.h.run("active " + kItems + "/" + item + "/BuyButton"), "ok 0");
+    EXPECT_EQ(s.Price(item), "BOUGHT");
+    EXPECT_EQ(s.Buy(item), "error: '" + kItems + "/" + item + "' is not interactable");
+    EXPECT_EQ(s.kc.Text(kCoins + "/CoinShopText"), std::to_string(10000 - price));
+    EXPECT_EQ(s.kc.Text("CoinsText"), std::to_string(10000 - price)) << "the kitchen's header too";
     ASSERT_EQ(s.kc.h.run("call " + kShop + " Shop " + (ads ? "BuyRemoveAds" : "BuyDoubleCoins")), "ok");
     EXPECT_EQ(GlobalVariables::coins, 10000 - price) << "owned: not paid twice";
   }
@@ -71,7 +73,8 @@ TEST(Shop, TooFewCoinsBuyNothing) {
   EXPECT_FALSE(GlobalVariables::doubleCoins);
   EXPECT_EQ(GlobalVariables::coins, 100);
   EXPECT_FALSE(sh::prefs().has_key("DoubleCoins"));
-  EXPECT_EQ(s.kc.State(kItems + "/CoinsHolder"), "NotEnoughCoins");
+  EXPECT_EQ(s.kc.State(kCoins), "NotEnoughCoins");
+  EXPECT_FALSE(IsOpen(s.kc.h.at("Canvas/PopUps")->find("PopUpMessage"))) << "the kitchen's message starts play";
 }
 
 TEST(Shop, BoughtUpgradesAreReadBackAtStartAndDoubleTheCounterPayments) {
@@ -86,7 +89,10 @@ TEST(Shop, BoughtUpgradesAreReadBackAtStartAndDoubleTheCounterPayments) {
   h.seconds(1.2);
   EXPECT_TRUE(GlobalVariables::removeAds);
   EXPECT_TRUE(GlobalVariables::doubleCoins);
-  EXPECT_EQ(h.run("active " + kItems + "/RemoveAdsButton/BuyButton"), "ok 0") << "the shop shows them owned";
+  ASSERT_EQ(h.run("call Canvas MenuManager ShowPopUpMenu Canvas/PopUps/ShopHolder"), "ok");
+  h.frames(1);
+  EXPECT_EQ(h.at("Canvas/PopUps")->find("ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton/RemoveAdsButton/Price")->text()->text(), "BOUGHT")
+      << "the shop shows them owned";
   h.component<LevelGenerator>("LevelGenerator")->AddPointsToScore(6);
   EXPECT_EQ(GlobalVariables::coins, 52);
 }

@@ -64,7 +64,7 @@ TEST_F(Tables, ShippedCustomerTableHasSevenTypesOverTheFourTipSizes) {
   EXPECT_EQ(CharacterParser::Row(7), nullptr);
 }
 
-TEST_F(Tables, ChildOrderDoesNotMatterAndBrokenElementsStopTheTable) {
+TEST_F(Tables, ChildOrderDoesNotMatterAndABrokenRowRefusesOnlyItsLevel) {
   const std::string good = level_xml(1, std::string("<goal>20</goal><unlockedItem>0</unlockedItem>") + kTexts);
   const std::string reordered =
       level_xml(2, std::string(kTexts) + "<unlockedItem>3</unlockedItem><goal> 25 </goal>");
@@ -72,11 +72,14 @@ TEST_F(Tables, ChildOrderDoesNotMatterAndBrokenElementsStopTheTable) {
   const std::string after = level_xml(4, std::string("<goal>40</goal><unlockedItem>0</unlockedItem>") + kTexts);
   sh::LogCapture log;
   LevelsParser::ParseText("<xml>" + good + reordered + no_goal + after + "</xml>", "test");
-  ASSERT_EQ(LevelsParser::ListOfLevels.size(), 2u) << "loading stops at the broken element";
+  ASSERT_EQ(LevelsParser::ListOfLevels.size(), 3u);
   EXPECT_EQ(LevelsParser::Row(2)->levelGoal, 25);
   EXPECT_EQ(LevelsParser::Row(2)->levelUnlockedItem, 3);
   EXPECT_EQ(LevelsParser::Row(2)->levelUnlockedMessageWorld3, "M3");
-  EXPECT_TRUE(log.has_fragment("level element 3"));
+  EXPECT_EQ(LevelsParser::Row(3), nullptr) << "the broken row is refused";
+  ASSERT_NE(LevelsParser::Row(4), nullptr) << "and the rows after it still load";
+  EXPECT_EQ(LevelsParser::Row(4)->levelGoal, 40);
+  EXPECT_TRUE(log.has_fragment("test:1: <level> has no <goal>; level 3 cannot be played"));
 
   struct Case {
     std::string xml;
@@ -87,13 +90,26 @@ TEST_F(Tables, ChildOrderDoesNotMatterAndBrokenElementsStopTheTable) {
       {"<xml><level><goal>1</goal><unlockedItem>0</unlockedItem>" + std::string(kTexts) + "</level></xml>", 0},
       {"<xml>" + good + "<level", 0},
       {"<other>" + good + "</other>", 0},
-      {"<xml>" + good + good + "</xml>", 2},
+      {"<xml>" + good + good + "</xml>", 0},  // which of the two is meant cannot be told
   };
   for (const Case& c : cases) {
     LevelsParser::ListOfLevels.clear();
     LevelsParser::ParseText(c.xml, "test");
     EXPECT_EQ(LevelsParser::ListOfLevels.size(), c.rows) << c.xml;
   }
+}
+
+TEST_F(Tables, RowsServeTheLevelOfTheirNumberWhereverTheyStand) {
+  // Level 2 written before level 1, level 3 missing: no other level takes its goal.
+  auto row = [](int n, const std::string& goal) {
+    return level_xml(n, "<goal>" + goal + "</goal><unlockedItem>0</unlockedItem>" + kTexts);
+  };
+  LevelsParser::ParseText("<xml>" + row(2, "22") + row(1, "11") + row(4, "4<!-- four -->4") + "</xml>", "test");
+  ASSERT_EQ(LevelsParser::ListOfLevels.size(), 3u);
+  EXPECT_EQ(LevelsParser::Row(1)->levelGoal, 11);
+  EXPECT_EQ(LevelsParser::Row(2)->levelGoal, 22);
+  EXPECT_EQ(LevelsParser::Row(3), nullptr);
+  EXPECT_EQ(LevelsParser::Row(4)->levelGoal, 44) << "the whole text of the value, around the comment";
 }
 
 TEST_F(Tables, LoadingTwiceKeepsTheFirstRows) {

@@ -1,8 +1,8 @@
 """Sprites of the Chef Championship and the ads: the three judges, their desk and drum,
-the podium, the submit cloche and the undo arrow, the video clapper, the shop's upgrades."""
+the podium, the submit cloche and the undo arrow, the video clapper."""
 
 from svgkit import Svg, circle, ellipse, group, path, polygon, rect, star_pts
-from ui import GOLD, GOLD_D, GOLD_L, GREEN, GREEN_D, OL, RED, RED_D, BLUE, BLUE_D, SH, coin_items, shadowed
+from ui import GOLD, GOLD_L, GREEN, OL, RED, RED_D, BLUE, SH, shadowed
 
 SKINS = ("#f4c9a0", "#c98e62", "#8d5a3b")
 TIES = (RED, BLUE, GREEN)
@@ -144,33 +144,8 @@ def clapper():
     return s.text()
 
 
-def no_ads():
-    s = Svg(130, 130)
-    screen = [rect(14, 22, 102, 78, rx=12, fill="#e8f6ff", stroke=OL, sw=6),
-              rect(50, 100, 30, 14, fill="#c9d2dc", stroke=OL, sw=5)]
-    shadowed(s, screen, 2, 4, 0.25)
-    s.add(rect(30, 40, 70, 14, rx=6, fill=BLUE))
-    s.add(rect(30, 62, 48, 10, rx=5, fill=BLUE_D, opacity=0.6))
-    s.add(circle(65, 62, 50, fill="none", stroke=OL, sw=14))
-    s.add(circle(65, 62, 50, fill="none", stroke=RED, sw=8))
-    s.add(path("M 30,27 L 100,97", stroke=OL, sw=14))
-    s.add(path("M 30,27 L 100,97", stroke=RED, sw=8))
-    return s.text()
-
-
-def double_coins():
-    s = Svg(130, 130)
-    s.add(group(coin_items(0, 0, 36, 4), transform="translate(50,76)"))
-    s.add(group(coin_items(0, 0, 36, 4), transform="translate(80,54)"))
-    s.add(rect(62, 92, 62, 34, rx=12, fill=GREEN, stroke=OL, sw=4))
-    s.add(path("M 74,102 L 90,118 M 90,102 L 74,118", stroke="#ffffff", sw=5))
-    s.add(path("M 98,104 Q 104,98 110,104 Q 112,110 98,118 L 112,118", stroke="#ffffff", sw=4))
-    return s.text()
-
-
 def all_contest():
     out = [(f"ui/judge{n}", judge(n)) for n in (1, 2, 3)]
     out += [("ui/judges_desk", judges_desk()), ("ui/drum", drum()), ("ui/podium", podium()),
-            ("ui/cloche", cloche()), ("ui/undo", undo()), ("ui/clapper", clapper()),
-            ("ui/no_ads", no_ads()), ("ui/double_coins", double_coins())]
+            ("ui/cloche", cloche()), ("ui/undo", undo()), ("ui/clapper", clapper())]
     return out

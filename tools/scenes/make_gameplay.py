@@ -183,7 +183,7 @@ def pill(name, label, sprite="ui/pill", pos=(0, 0), size=(360, 120), clicks=(), 
 
 
 def panel_frame(name, body_children, size=(900, 1100), pos=(0, 40), active=False, holder_chain=(),
-                beside_body=()):
+                beside_body=(), controller="PopUp", extra=()):
     """A menu or pop-up: the whole-screen object with the IsOpen animator, a dimming
     backdrop that takes the taps, and AnimationHolder (the part that scales) holding the
     panel "Body". `holder_chain` puts holders between AnimationHolder and Body
@@ -193,8 +193,9 @@ def panel_frame(name, body_children, size=(900, 1100), pos=(0, 40), active=False
     for holder in reversed(holder_chain):
         inner = [obj(holder, *inner, stretch=True)]
     return obj(name,
-               animator("PopUp"),
+               animator(controller),
                component("Menu"),
+               *extra,
                obj("Backdrop", image("ui/backdrop", color="#00000000"), blocker(), stretch=True),
                obj("AnimationHolder", *inner, pos=pos, size=size),
                stretch=True, active=active)
@@ -418,8 +419,10 @@ def customer():
                       for n, x, vx in (("SmokeParticleLeft", -150, -30), ("SmokeParticleRight", 150, 30))],
                     stretch=True),
                 size=(320, 320))
+    # The figure's arrival plays the arrival sound (AnimEvents.CustomerArrivalSound).
     figure = inst("CustomerFigure", "AnimationHolder",
                   animator("Customer", state="CharacterOffStage"),
+                  component("AnimEvents"),
                   set_("Body/Head", smoke),
                   scale=0.8)
     return obj("CharacterHolder",
@@ -457,7 +460,8 @@ def order_bubble():
     return obj("OrderBubble",
                image("ui/bubble"),
                timer,
-               obj("MainMealOrder", *burger_slots, pos=(-66, -26), size=(204, 144)),
+               # The kitchen scales the stack in here to each burger's height.
+               obj("MainMealOrder", *burger_slots, pos=(-86, -8), size=(216, 228)),
                obj("SideFoodOrder", *side_slots, pos=(112, -22), size=(164, 164)),
                pos=(196, 448), size=(420, 360))
 
@@ -618,7 +622,12 @@ def popup_message():
     ok = pill("ButtonOk", "OK", sprite="ui/pill_green", pos=(0, -330), size=(300, 110),
               clicks=(click("StartGameChange"), click("StartGame"),
                       menus("ClosePopUpMenu", f"{POPUPS}/PopUpMessage"), menus("ChangePopUpType", 1)))
-    return panel_frame("PopUpMessage", [header("TextHeader", "", y=290, width=440), content, ok], size=(600, 720))
+    # The notice that progress cannot be saved: its OK only closes it.
+    close = pill("ButtonClose", "OK", sprite="ui/pill_green", pos=(0, -330), size=(300, 110),
+                 clicks=(menus("CloseNotice"),))
+    close.attrs["active"] = "0"
+    return panel_frame("PopUpMessage", [header("TextHeader", "", y=290, width=440), content, ok, close],
+                       size=(600, 720))
 
 
 def popup_pause():
@@ -645,16 +654,18 @@ SETTINGS = f"{POPUPS}/PopUpPause/AnimationHolder/Body/SettingsHolder"
 
 def sound_settings():
     """The effects and music toggles. Each toggle's off-marker ("SoundOnOff",
-    "MusicOnOff") is a red cross on its corner, hidden here; SoundSettings shows it while
+    "MusicOnOff") is a red cross on its outer upper corner, away from the "Sound" caption
+    between the toggles and clear of the label, hidden here; SoundSettings shows it while
     that channel is off. The panel's component starts when the pause pop-up first opens."""
     def toggle(name, label, marker, op, x):
-        return pill(name, label, pos=(x, -30), size=(250, 110), label_color=PANEL_TEXT, label_size=40,
+        outer = -1 if x < 0 else 1
+        return pill(name, label, pos=(x, -30), size=(250, 110), label_color=PANEL_TEXT, label_size=36,
                     clicks=(click(op, target=SETTINGS, component="SoundSettings"),)).add(
-            obj(marker, image("ui/wrong", enabled=False), pos=(104, 38), size=(72, 72)))
+            obj(marker, image("ui/wrong", enabled=False), pos=(outer * 122, 48), size=(56, 56)))
     return obj("SettingsHolder",
                component("SoundSettings"),
                obj("Rule", image(None, color="#b07a4860"), pos=(0, 78), size=(500, 4)),
-               panel_text("Caption", "Sound", (0, 40), (500, 50), tsize=32, color="#8a5a3a"),
+               panel_text("Caption", "Sound", (0, 40), (240, 50), tsize=32, color="#8a5a3a"),
                toggle("ButtonSound", "EFFECTS", "SoundOnOff", "SoundOnOff", -135),
                toggle("ButtonMusic", "MUSIC", "MusicOnOff", "MusicOnOff", 135),
                pos=(0, -310), size=(560, 200))
@@ -761,17 +772,19 @@ SHOP = f"{POPUPS}/ShopHolder"
 
 
 def shop_item(name, icon, title, note, op, y):
+    """An upgrade as the Shop component finds it: the button `name` holding a part of the
+    same name with "Body", "Icon" and "Price"."""
     return obj(name,
-               image(None, color="#b07a4826"),
-               obj("Icon", image(icon, preserve_aspect=True), pos=(-270, 0), size=(130, 130)),
-               panel_text("Title", title, (-30, 30), (320, 56), tsize=40, align="left"),
-               panel_text("Note", note, (-30, -26), (320, 48), tsize=28, align="left", color="#8a5a3a", bold=False),
-               obj("BuyButton", image("ui/pill_green"), button(click(op, target=SHOP, component="Shop")),
-                   obj("Coin", image("ui/coin"), pos=(-58, 2), size=(52, 52)),
-                   obj("Price", text("0", size=38, align="left", best_fit=True, min_size=20), pos=(26, 4),
-                       size=(110, 56)),
-                   pos=(240, 0), size=(210, 92)),
-               obj("Owned", image("ui/correct"), pos=(240, 0), size=(90, 90), active=False),
+               button(click(op, target=SHOP, component="Shop")),
+               obj(name,
+                   obj("Body", image("menus/shop_item"), stretch=True),
+                   obj("Icon", image(icon, preserve_aspect=True), pos=(-270, 0), size=(130, 130)),
+                   panel_text("Name", title, (-20, 30), (340, 56), tsize=40, align="left"),
+                   panel_text("Info", note, (-20, -26), (340, 48), tsize=28, align="left", color="#8a5a3a",
+                              bold=False),
+                   obj("Coin", image("ui/coin"), pos=(255, 30), size=(52, 52)),
+                   panel_text("Price", "0", (255, -26), (170, 52), tsize=38),
+                   stretch=True),
                pos=(0, y), size=(740, 170))
 
 
@@ -779,28 +792,25 @@ def shop():
     """The in-game shop: the same upgrades as the main menu's shop, bought with coins the
     same way (the Shop component). The back key re-opens it after the championship's start
     message; the pause pop-up has a button for it."""
-    content = obj("ContentHolder",
-                  obj("CoinsHolder", animator("CoinHolder"),
-                      panel_text("CoinsCaption", "Your coins:", (-96, 0), (300, 60), tsize=34, align="right"),
-                      obj("CoinsIcon", image("ui/coin"), pos=(88, 0), size=(60, 60)),
-                      obj("ShopCoinsText", text("0", size=40, align="left", color=PANEL_TEXT, outline=None),
-                          pos=(220, 0), size=(200, 60)),
-                      pos=(0, 250), size=(700, 70)),
-                  shop_item("RemoveAdsButton", "ui/no_ads", "Remove ads", "No more ads between games",
-                            "BuyRemoveAds", 90),
-                  shop_item("DoubleCoinsButton", "ui/double_coins", "Double coins", "Every meal pays twice",
-                            "BuyDoubleCoins", -100),
-                  pos=(0, 0), size=(780, 640))
+    part = obj("ShopPartHolder",
+               obj("CoinsHolder", animator("CoinHolder"),
+                   panel_text("CoinsCaption", "Your coins:", (-96, 0), (300, 60), tsize=34, align="right"),
+                   obj("CoinsIcon", image("ui/coin"), pos=(88, 0), size=(60, 60)),
+                   obj("CoinShopText", text("0", size=40, align="left", color=PANEL_TEXT, outline=None),
+                       pos=(220, 0), size=(200, 60)),
+                   pos=(0, 250), size=(700, 70)),
+               obj("BGShopContent",
+                   shop_item("RemoveAdsButton", "menus/no_ads", "Remove ads", "No more breaks between levels",
+                             "BuyRemoveAds", 90),
+                   shop_item("DoubleCoinsButton", "menus/double_coins", "Double coins", "Every meal pays twice",
+                             "BuyDoubleCoins", -100),
+                   stretch=True),
+               pos=(0, 0), size=(780, 640))
     close = pill("ButtonClose", "CLOSE", pos=(0, -380), size=(320, 106), label_color=PANEL_TEXT,
                  clicks=(menus("ClosePopUpMenu", SHOP), clock("SetGameActive"), menus("ChangePopUpType", 1)))
-    frame = panel_frame("ShopHolder", [header("TextHeader", "SHOP", y=440, width=440), content, close],
-                        size=(820, 1000))
-    content_path = "./AnimationHolder/Body/ContentHolder"
-    frame.children.insert(0, component("Shop",
-                                       field("coinsText", value=f"{content_path}/CoinsHolder/ShopCoinsText"),
-                                       field("coinsHolder", value=f"{content_path}/CoinsHolder"),
-                                       field("removeAdsItem", value=f"{content_path}/RemoveAdsButton"),
-                                       field("doubleCoinsItem", value=f"{content_path}/DoubleCoinsButton")))
+    frame = panel_frame("ShopHolder", [header("TextHeader", "SHOP", y=440, width=440), close],
+                        size=(820, 1000), beside_body=(part,))
+    frame.children.insert(0, component("Shop"))
     return frame
 
 
@@ -855,17 +865,24 @@ def win_menu():
                    E("particles", {"shape": "sparkle", "sprite": "ui/sparkle", "color": "#fff3a0",
                                    "rate": 18, "lifetime": 1.2, "size": 40, "velocity": (0, 40), "spread": 120}),
                    pos=(0, 250), size=(600, 240), active=False)
+    # HOME goes back to the main menu. After the last level of a world no level follows:
+    # the end of the level hides NEXT and the shadow under AGAIN, moves AGAIN to NEXT's
+    # place and HOME to AGAIN's.
+    home = pill("ButtonHome", "HOME", pos=(-270, 0), size=(190, 116), label_color=PANEL_TEXT, label_size=38,
+                clicks=(leave("home"),))
     buttons = obj("ButtonsHolder",
-                  pill("ButtonNext", "NEXT", sprite="ui/pill_green", pos=(110, 0), size=(320, 116),
+                  pill("ButtonNext", "NEXT", sprite="ui/pill_green", pos=(200, 0), size=(290, 116),
                        clicks=(leave("next"),)),
-                  obj("ButtonRestartBG", image("ui/pill"), pos=(-200, 0), size=(200, 116)),
-                  obj("ButtonRestart", image("ui/pill", color="#00000000"), button(leave("restart")),
-                      obj("Label", text("AGAIN", size=38, color=PANEL_TEXT, outline=None), size=(160, 80)),
-                      pos=(-200, 0), size=(200, 116)),
-                  pos=(0, -440), size=(700, 130))
+                  obj("ButtonRestartBG", image("ui/pill", color="#5a342240"), pos=(-60, -8), size=(208, 120)),
+                  pill("ButtonRestart", "AGAIN", pos=(-60, 0), size=(200, 116), label_color=PANEL_TEXT,
+                       label_size=38, clicks=(leave("restart"),)),
+                  home,
+                  pos=(0, -440), size=(760, 130))
+    # Its opening animation ends with the win sparkles (AnimEvents.WinSparkles).
     return panel_frame("WinMenu", [header("TextHeader", "WELL DONE!")],
                        holder_chain=("WinHolder", "AnimationHolder"),
-                       beside_body=(stars, sparkles, results("Win"), buttons))
+                       beside_body=(stars, sparkles, results("Win"), buttons),
+                       controller="WinMenu", extra=(component("AnimEvents"),))
 
 
 def lose_menu():
@@ -932,10 +949,12 @@ def scene():
                   customer(),
                   restaurant(),
                   order_bubble(),
+                  # The tips tutorial's note sits on the counter's front just under the
+                  # first tip's place, clear of the arrow that bobs above the tip.
                   obj("TipsTutorialHolder", image("ui/pill", color="#2a1838e6"), animator("TipsTutorial"),
                       obj("Note", text("Tap the tip to take it!", size=34, best_fit=True, min_size=20),
                           pos=(0, 4), size=(380, 70)),
-                      pos=(-300, 350), size=(430, 92), scale=0),
+                      pos=(-150, 158), size=(430, 92), scale=0),
                   table(),
                   *counter(),
                   tray(),

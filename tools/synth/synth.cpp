@@ -10,6 +10,8 @@
 //
 // One command per line, settings as key=value. An indented line continues the line above
 // (handy for long note lists). A word starting with '#' comments out the rest of the line.
+// Every line, the last one too, ends with a newline: a file that stops inside a line is
+// reported as cut off instead of building what is left of it.
 // Times are seconds, frequencies Hz, volumes linear (the whole sound is normalised anyway).
 //
 //   sound length=S | beats=B tempo=BPM  loop=0|1  peak=-3  fade=0.005

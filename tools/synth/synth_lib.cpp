@@ -750,7 +750,14 @@ Recipe load_recipe(const std::filesystem::path& path) {
   if (!in) throw RecipeError(path.string(), 0, "cannot read the file");
   std::ostringstream text;
   text << in.rdbuf();
-  return parse_recipe(text.str(), path.string(), path.stem().string());
+  const std::string body = text.str();
+  // Every recipe line ends with a newline, so a file that stops inside a line was cut
+  // off (a failed copy or save); what is left would still build, as a wrong sound.
+  if (!body.empty() && body.back() != '\n') {
+    const int last_line = 1 + static_cast<int>(std::count(body.begin(), body.end(), '\n'));
+    throw RecipeError(path.string(), last_line, "the file ends inside this line: it looks cut off");
+  }
+  return parse_recipe(body, path.string(), path.stem().string());
 }
 
 std::size_t frame_count(const Recipe& recipe) {
@@ -867,6 +874,8 @@ DirectoryResult synthesise_directory(const std::filesystem::path& recipe_dir, co
       result.written.push_back(recipe.name);
     } catch (const RecipeError& e) {
       result.errors.push_back(e.what());
+      // No sound from an earlier build stands in for the broken recipe.
+      fs::remove(out_dir / (path.stem().string() + ".wav"), ec);
     }
   }
   return result;

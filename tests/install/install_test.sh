@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The game installed with `cmake --install` into a temporary prefix, and as the Debian package
+# that CPack builds: each installed program starts headless from another folder, finds its
+# own data beside itself (not the source tree's), and says nothing on the terminal.
+#   install_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+app=com.stackhouse.burgers
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+check_tree() {  # PREFIX
+  for f in bin/stackhouse share/stackhouse/assets/scenes/GamePlay.xml share/stackhouse/assets/icon/stackhouse.svg \
+           share/stackhouse/sounds/Coins.wav share/stackhouse/sounds/menuMusic.wav \
+           share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
+           share/icons/hicolor/scalable/apps/$app.svg; do
+    [ -e "$1/$f" ] || fail "$1 has no $f"
+  done
+  for size in 16 24 32 48 64 128 256 512; do
+    [ -s "$1/share/icons/hicolor/${size}x${size}/apps/$app.png" ] || fail "no ${size}x${size} icon in $1"
+  done
+  [ ! -e "$1/share/stackhouse/assets/sounds" ] || fail "sound recipes were installed"
+}
+
+check_runs() {  # PREFIX NAME
+  local prefix=$1 name=$2
+  (cd "$work" && "$prefix/bin/stackhouse" --headless --scene GamePlay --frames 180 --data-dir "$work/data-$name" \
+      >"$work/$name.out" 2>"$work/$name.err") || fail "$name: the installed game exited with $? ($(cat "$work/$name.err"))"
+  [ ! -s "$work/$name.err" ] || fail "$name: the game spoke on the terminal: $(head -5 "$work/$name.err")"
+  [ -f "$work/data-$name/prefs.sqlite3" ] || fail "$name: no saved progress in the data folder"
+  "$prefix/bin/stackhouse" --version | grep -q '^stackhouse [0-9]' || fail "$name: --version"
+  # The installed data is what the program reads: without its own copy of a scene it cannot load it,
+  # although the source tree still has that scene.
+  rm "$prefix/share/stackhouse/assets/scenes/Showcase.xml"
+  if "$prefix/bin/stackhouse" --headless --scene Showcase --frames 1 >/dev/null 2>&1; then
+    fail "$name: the installed program read the source tree's scenes"
+  fi
+}
+
+# 1. cmake --install into a prefix, then moved: the program finds its data relative to itself.
+cmake --install "$build" --prefix "$work/staged" >/dev/null
+mv "$work/staged" "$work/moved"
+check_tree "$work/moved"
+check_runs "$work/moved" install
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$work/moved/share/metainfo/$app.metainfo.xml" >/dev/null \
+    || fail "appstreamcli rejects the metainfo file"
+fi
+
+# 2. The Debian package.
+(cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null) || fail "cpack could not build the package"
+deb=$(ls "$work"/package/*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libsdl2 libsqlite3 libpugixml fonts-dejavu-core; do
+  grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
+done
+dpkg-deb -x "$deb" "$work/deb"
+check_tree "$work/deb/usr"
+check_runs "$work/deb/usr" package
+echo "installed and packaged game start: ok"
