@@ -6,6 +6,7 @@
 #include "championship/Timer.h"
 #include "kitchen/LevelGenerator.h"
 #include "kitchen/LevelTimer.h"
+#include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "platform/animator.h"
 #include "platform/log.h"
@@ -213,7 +214,12 @@ void AdsManager::GrantReward(bool secondProvider) {
     sh::Object* canvas = sh::find_object("Canvas");
     MenuManager* menus = canvas ? canvas->get_component<MenuManager>() : nullptr;
     const bool home = menus && menus->currentMenu && menus->currentMenu->name().find("MainMenu") != std::string::npos;
-    if (!home) {
+    // The world chooser opens over the main menu as a pop-up, so the main menu stays the
+    // current menu there; its video is the mode row's speed-up, not the home coins.
+    sh::Object* chooser = canvas ? canvas->find("Menus/WorldChooserMenu") : nullptr;
+    Menu* chooser_menu = chooser ? chooser->get_component<Menu>() : nullptr;
+    const bool modes_open = chooser && chooser->active_in_hierarchy() && chooser_menu && chooser_menu->IsOpen();
+    if (!home || modes_open) {
       SpeedUpChampionship();
       return;
     }
@@ -225,6 +231,10 @@ void AdsManager::GrantReward(bool secondProvider) {
       start_routine(state->moneyCounter(100, label ? label->text() : nullptr), "moneyCounter");
     if (sh::Object* holder = sh::find_object("CoinHomeHolder"); holder && holder->animator())
       holder->animator()->play("HomeCoinsWatchVideo");
+    // The shop's video item pays here too (the shop opens over the main menu): its own
+    // counter shows the new balance.
+    if (sh::Object* shop = sh::find_object("CoinShopText"); shop && shop->text())
+      shop->text()->set_text(std::to_string(GlobalVariables::coins));
   } else if (scene == "GamePlay") {
     if (GlobalVariables::GameplayMode == 1) {
       LevelGenerator::timeVideoWatched = true;

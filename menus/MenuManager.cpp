@@ -348,7 +348,7 @@ void MenuManager::StartMainScene() {
   if (G::GameplayMode != 1) {
     const int mode = G::GameplayMode;
     G::GameplayMode = 1;
-    if (sh::Object* modes = object().find("Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModesHolder")) {
+    if (sh::Object* modes = object().find("Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder")) {
       sh::Object* deselected = modes->find("DeselectedHolder");
       sh::Object* selected = modes->find("SelectedHolder");
       SetActive(ChildOf(deselected, 1), true);

@@ -70,8 +70,12 @@ struct MainMenu {
     h.frames(2);
   }
   AdsManager& ads() { return *AdsManager::Instance(); }
-  void OpenWorldChooser() {
-    ASSERT_EQ(h.run("call Canvas MenuManager ShowMenu Canvas/Menus/WorldChooserMenu"), "ok");
+  // As a menu of its own, or (as the game opens it) as a pop-up over the main menu, which
+  // stays the current menu.
+  void OpenWorldChooser(bool as_popup = false) {
+    ASSERT_EQ(h.run(std::string("call Canvas MenuManager ") + (as_popup ? "ShowPopUpMenu" : "ShowMenu") +
+                    " Canvas/Menus/WorldChooserMenu"),
+              "ok");
     h.frames(1);
   }
   bool Playing(const char* sound) {
@@ -176,6 +180,18 @@ TEST(AdsGrant, HomeCoinsInTheMainMenuCountUpAndOnlyTheSecondServicePlaysTheCoins
   }
 }
 
+TEST(AdsGrant, TheShopOverTheMainMenuPaysCoinsAndShowsThemOnItsCounter) {
+  MainMenu m;
+  sh::Object* canvas = m.h.at("Canvas");
+  sh::Object* shop = sh::create_object("ShopHolder", canvas->find("Menus"));
+  sh::create_object("CoinShopText", shop)->add_text().set_text("0");
+  m.ads().ShowVideoReward(0);
+  m.h.frames(1);
+  EXPECT_EQ(GlobalVariables::coins, 100);
+  EXPECT_EQ(m.h.at("CoinShopText")->text()->text(), "100");
+  EXPECT_EQ(Timer::counterTime, 7200.f) << "no speed-up from the shop";
+}
+
 TEST(AdsGrant, AnotherMenuOfTheMainSceneShortensTheChampionshipCooldown) {
   struct Case {
     float before, after;
@@ -183,10 +199,11 @@ TEST(AdsGrant, AnotherMenuOfTheMainSceneShortensTheChampionshipCooldown) {
     bool available_now;
   };
   for (const Case c : {Case{5400, 3600, 0, false}, Case{1801, 1, 0, false}, Case{1800, 0, 1, true},
-                       Case{1200, 0, 1, true}}) {
-    SCOPED_TRACE("cooldown " + std::to_string(c.before));
+                       Case{1200, 0, 1, true}})
+  for (const bool popup : {false, true}) {
+    SCOPED_TRACE("cooldown " + std::to_string(c.before) + (popup ? ", the chooser over the main menu" : ""));
     MainMenu m;
-    m.OpenWorldChooser();
+    m.OpenWorldChooser(popup);
     Timer::counterTime = c.before;
     m.ads().ShowVideoReward(0);
     m.h.frames(1);
