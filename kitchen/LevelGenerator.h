@@ -161,6 +161,16 @@ class LevelGenerator : public sh::Component {
   // True when the level could not be set up (no usable row in the level table, or a clock
   // the scene gave badly): play never starts and the start pop-up says so.
   bool setUpFailed = false;
+  // The set-up has run: from then on the start controls take taps.
+  bool setUpDone = false;
+  // Play has begun; it begins once per level however often the start controls are hit.
+  bool playStarted = false;
+  // The clock ran out: the counter takes no taps and no new order comes.
+  bool levelOver = false;
+  // The result is on screen: the score no longer changes.
+  bool scoreFinal = false;
+  // The player is leaving the kitchen; the first leaving control wins, later ones do nothing.
+  bool leaving = false;
   // An order came due while play was held (paused, or the tips tutorial waiting).
   bool orderHeld = false;
 
@@ -201,6 +211,8 @@ class LevelGenerator : public sh::Component {
   static void SetSlot(sh::Object* holder, int index, const sh::Sprite& sprite);
   static void PlayAnim(sh::Object* o, const char* state);
   void SetInteraction(bool on);
+  void ShowCoins();
+  void OpenStartControls();
   void FitOrderStack(int layers);
   void WrongTap();
   void CompleteOrder();
@@ -209,6 +221,9 @@ class LevelGenerator : public sh::Component {
   int Goal() const;
   void BuyBoost(bool& flag, int price, int slot, const char* analytics);
 };
+
+// The kitchen controller of the loaded gameplay scene, or null.
+LevelGenerator* FindKitchen();
 
 // Calls `op` of the component `component` on the active object named `object`, when
 // both are there (the clocks and the sound manager of the kitchen).

@@ -119,6 +119,7 @@ void LevelTimer::ClockState(const char* state) { Play(sh::find_object("ClockHold
 // ---- the clock ---------------------------------------------------------------------------
 
 void LevelTimer::StartLevelTimer() {
+  if (timeUp_) return;  // a level that has ended stays ended
   // One clock: resuming within a second of a pause must not make it tick twice as fast.
   stop_routine("TimerDecrease");
   start_routine("TimerDecrease");
@@ -151,6 +152,8 @@ void LevelTimer::SetTimerText() {
   }
   if (timeUp_) return;  // the level ends once
   timeUp_ = true;
+  LevelGenerator* kitchen = FindKitchen();
+  if (kitchen) kitchen->levelOver = true;
   TimeUpDisableInteraction();
   // The level is over: from now on the back key neither pauses nor resumes it.
   SetStatic("MenuManager", "popupType", "0");
@@ -164,6 +167,7 @@ void LevelTimer::SetTimerText() {
   if (GlobalVariables::GameplayMode == 1) {
     invoke("ShowWinLosePopUpWithDelay", 0.5);
   } else if (GlobalVariables::GameplayMode == 2) {
+    if (kitchen) kitchen->scoreFinal = true;
     Sound("Stop_GameplayMusic");
     Sound("Play_Win");
     ShowMenuOf("TimeAttackEndMenu");
@@ -179,6 +183,10 @@ void LevelTimer::TimeUpDisableInteraction() {
   }
   for (const char* name : {"AddTimeImage", "StopTimeImage", "ButtonPause"})
     if (sh::Object* o = sh::find_object(name); o && o->button()) o->button()->interactable = false;
+  // Tips still lying on the counter are part of it: they pay no more once the time is up.
+  if (sh::Object* tips = sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips"))
+    for (int i = 0; i < tips->child_count(); ++i)
+      if (sh::Object* tip = tips->child(i); tip->button()) tip->button()->interactable = false;
 }
 
 // ---- pause -----------------------------------------------------------------------------
@@ -364,6 +372,7 @@ void LevelTimer::AddOrRemoveTime(int n) {
 // ---- the end of a level -------------------------------------------------------------------
 
 void LevelTimer::ShowWinLosePopUpWithDelay() {
+  if (LevelGenerator* kitchen = FindKitchen()) kitchen->scoreFinal = true;
   if (LevelGenerator::tutorial) HideHintsOf("IngredientsHolder", 6);
   SetStatic("SoundManager", "resumeCountdownTime", "0");
   for (const char* s : {"Stop_TimeCountDown", "Stop_CustomerMad", "Stop_CustomerMadDeparting", "Stop_CustomerHappyDeparting"})

@@ -12,6 +12,9 @@ void TipsCollect::bind(sh::ClassBinder<TipsCollect>& b) {
   b.op("Collect", &TipsCollect::Collect);
   b.op("ContinueTutorial", &TipsCollect::ContinueTutorial);
   b.field("tipsAmount", &TipsCollect::tipsAmount);
+  b.field("place", &TipsCollect::place);
+  b.field("collected", &TipsCollect::collected);
+  b.field("paid", &TipsCollect::paid);
 }
 
 const char* TipsCollect::CollectState(sh::Object* animated) {
@@ -20,10 +23,11 @@ const char* TipsCollect::CollectState(sh::Object* animated) {
 }
 
 void TipsCollect::Collect() {
-  if (LevelGenerator::numberOfTips > 0) {
-    --LevelGenerator::numberOfTips;
-    Sound("Play_TipsCollect");
-  }
+  if (collected) return;
+  collected = true;
+  // The count goes down when the tip leaves the counter (CleanTipsAnimEvent), not here:
+  // its place stays taken while it rises.
+  if (LevelGenerator::numberOfTips > 0) Sound("Play_TipsCollect");
   sh::log("smanjen, ukupno ih ima " + std::to_string(LevelGenerator::numberOfTips));
   sh::Object* animated = object().child(0);
   if (animated && animated->animator()) animated->animator()->play(CollectState(animated));

@@ -28,7 +28,7 @@ std::string Side(int s) { return "world1/side/" + std::to_string(s); }
 
 // A championship kitchen, started, with its counter tappable.
 struct Champ {
-  explicit Champ(std::filesystem::path dir = {}) : kc(0, 1, 1, true, std::move(dir)) { kc.Start(); }
+  explicit Champ(std::filesystem::path dir = {}) : kc(0, 1, 1, true, true, std::move(dir)) { kc.Start(); }
   LevelGenerator& k() { return kc.k(); }
   void Build(const std::vector<int>& taps) {
     // Ingredients are 1 to 14; side foods are written 20 + index, as the meal log has them.

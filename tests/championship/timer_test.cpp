@@ -64,6 +64,9 @@ TEST(CooldownClock, CountsOnFromTheSavedStampAcrossTwoRuns) {
     }
     test::ConsoleProcess second({"--scene", "MainScene", "--data-dir", dir.path().string(), "--log", log});
     for (const auto& command : c.run.second) ASSERT_EQ(second(command), "ok") << command;
+    if (std::string(c.what) == "never played the championship") {
+      EXPECT_EQ(second("pref-get ChefTimer"), "ok float 0") << "the quit save keeps the mode open";
+    }
     ASSERT_EQ(second("frames 1"), "ok");
     EXPECT_EQ(second("pref-get ChefPlayed"), "ok int " + std::to_string(c.run.chef_played));
     if (c.run.locked) {

@@ -168,8 +168,9 @@ def blocker():
 
 
 def pill(name, label, sprite="ui/pill", pos=(0, 0), size=(360, 120), clicks=(), label_color=WHITE,
-         label_size=48, icon=None):
-    """A rounded button with its label, and an icon at its left end when given."""
+         label_size=48, icon=None, inert=False):
+    """A rounded button with its label, and an icon at its left end when given. `inert`: it
+    takes no taps until the game makes it tappable, and looks the same meanwhile."""
     outline = INK if label_color == WHITE else None
     if icon is None:
         kids = [obj("Label", text(label, size=label_size, color=label_color, outline=outline), pos=(0, 6),
@@ -179,7 +180,8 @@ def pill(name, label, sprite="ui/pill", pos=(0, 0), size=(360, 120), clicks=(), 
         kids = [obj("Icon", image(icon, preserve_aspect=True), pos=(-size[0] / 2 + 18 + h / 2, 2), size=(h, h)),
                 obj("Label", text(label, size=label_size, color=label_color, outline=outline),
                     pos=(h / 2 + 4, 6), size=(size[0] - h - 60, size[1] - 30))]
-    return obj(name, image(sprite), button(*clicks), *kids, pos=pos, size=size)
+    press = button(*clicks, interactable=False, disabled="#ffffffff") if inert else button(*clicks)
+    return obj(name, image(sprite), press, *kids, pos=pos, size=size)
 
 
 def panel_frame(name, body_children, size=(900, 1100), pos=(0, 40), active=False, holder_chain=(),
@@ -585,8 +587,9 @@ def popup_goal():
                           pos=(220, 0), size=(200, 60)),
                       pos=(0, -368), size=(700, 70)),
                   pos=(0, -10), size=(820, 860))
+    # PLAY is inert until the level's set-up has run (LevelGenerator makes it tappable).
     play = pill("ButtonPlay", "PLAY", sprite="ui/pill_green", pos=(0, -596), size=(380, 126), label_size=54,
-                clicks=(click("StartGameChange"), click("StartGame"),
+                inert=True, clicks=(click("StartGameChange"), click("StartGame"),
                         menus("ClosePopUpMenu", f"{POPUPS}/PopUpGoal"), menus("ChangePopUpType", 1)))
     # Active but closed from the start: the level set-up fills its labels before the
     # start pop-up opens it.
@@ -618,8 +621,9 @@ def popup_message():
                                               min_size=22), size=(560, 300)),
                       pos=(0, 0), size=(600, 340)),
                   pos=(0, 10), size=(640, 500))
-    # The start pop-up of Time Attack and the championship: its OK starts play.
-    ok = pill("ButtonOk", "OK", sprite="ui/pill_green", pos=(0, -330), size=(300, 110),
+    # The start pop-up of Time Attack and the championship: its OK starts play, and like
+    # PLAY it is inert until the level's set-up has run.
+    ok = pill("ButtonOk", "OK", sprite="ui/pill_green", pos=(0, -330), size=(300, 110), inert=True,
               clicks=(click("StartGameChange"), click("StartGame"),
                       menus("ClosePopUpMenu", f"{POPUPS}/PopUpMessage"), menus("ChangePopUpType", 1)))
     # The notice that progress cannot be saved: its OK only closes it.
