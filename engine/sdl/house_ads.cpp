@@ -200,7 +200,7 @@ void HouseAds::open_card(bool video, std::function<void(bool)> done) {
   Object* panel = Make("Panel", root, {0, 40}, {900, 1300});
   Picture(panel, "ui/panel").preserve_aspect = false;
   Label(Make("Title", panel, {0, 580}, {640, 90}), video ? "A SHORT BREAK" : "FROM THE KITCHEN", 54);
-  Label(Make("Own", panel, {0, 410}, {760, 56}), "An ad of Stackhouse's own: no tracking, nothing downloaded", 30,
+  Label(Make("Own", panel, {0, 400}, {720, 96}), "An ad of Stackhouse's own: no tracking, nothing downloaded", 34,
         {0.55f, 0.35f, 0.2f, 1})
       .outline.reset();
   card->logo = Make("Logo", panel, {0, 110}, {480, 480});
