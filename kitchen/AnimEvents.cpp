@@ -165,7 +165,11 @@ sh::Routine AnimEvents::StartingPopUp() {
       }
       break;
     }
-    case 0: PopUpMessage("Chef Championship", "Make a unique burger and compete with other chefs!"); break;
+    case 0:
+      PopUpMessage("Chef Championship", "Make a unique burger and compete with other chefs!");
+      // The back key acts on this message (and then on the in-game shop).
+      MenuManager::popupType = 5;
+      break;
     case 2:
       ShowPopUp("PopUpMessage");
       PopUpMessage("Time Attack", "Follow the recipes, be fast and win great bonuses!");

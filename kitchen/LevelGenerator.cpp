@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
+#include "championship/Championship.h"
 #include "kitchen/AnimEvents.h"
 #include "kitchen/CharacterChanger.h"
 #include "kitchen/CustomerTimer.h"
@@ -74,6 +76,12 @@ void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
   b.op("ActivateHints", &LevelGenerator::ActivateHints);
   b.routine("ActivateHintsCoorutine", &LevelGenerator::ActivateHintsCoorutine);
   b.op("StartLoadingSceneFromGameplay", &LevelGenerator::StartLoadingSceneFromGameplay);
+  b.op("SubmitMeal", &LevelGenerator::SubmitMeal);
+  b.op("UndoMeal", &LevelGenerator::UndoMeal);
+  b.op("CloseWatchVideoReview", &LevelGenerator::CloseWatchVideoReview);
+  b.routine("WaitForJudges", &LevelGenerator::WaitForJudges);
+  b.routine("UndoMealCoorutine", &LevelGenerator::UndoMealCoorutine);
+  b.op("GenerateLeaderBoardFood", &LevelGenerator::GenerateLeaderBoardFood);
 
   BindScene(sh::needs(b));
   BindFields(b);
@@ -144,6 +152,7 @@ void LevelGenerator::BindFields(sh::ClassBinder<LevelGenerator>& b) {
   b.field("character5RandomCurrent", &LevelGenerator::character5RandomCurrent);
   b.field("character6RandomCurrent", &LevelGenerator::character6RandomCurrent);
   b.field("character7RandomCurrent", &LevelGenerator::character7RandomCurrent);
+  b.field("championshipSubmitted", &LevelGenerator::championshipSubmitted);
   b.field("setUpFailed", &LevelGenerator::setUpFailed);
   b.field("setUpDone", &LevelGenerator::setUpDone);
   b.field("playStarted", &LevelGenerator::playStarted);
@@ -294,9 +303,7 @@ void LevelGenerator::created() {
   const int world = GlobalVariables::numberOfWorldSelected;
   sh::log("SVET JE " + std::to_string(world));
   timeVideoWatched = false;
-  // Through its name until the ads manager is written: no class of that name exists yet.
-  if (sh::Object* ads = sh::find_object("AdsManager"))
-    if (sh::Component* manager = ads->get_component("AdsManager")) manager->call("IsVideoRewardAvailable");
+  if (AdsManager* ads = sh::active(AdsManager::Instance())) ads->IsVideoRewardAvailable();
   tipsEarningsFinal = 0;
   mealEarningFinal = 0;
   gameStarted = false;
@@ -1136,6 +1143,29 @@ sh::Routine LevelGenerator::ActivateHintsCoorutine() {
   co_await sh::wait(0.35);
   if (hintHolder) hintHolder->set_active(true);
 }
+
+// ---- championship ---------------------------------------------------------------------------
+
+void LevelGenerator::SubmitMeal() { Championship::SubmitMeal(*this); }
+void LevelGenerator::UndoMeal() { Championship::UndoMeal(*this); }
+void LevelGenerator::CloseWatchVideoReview() { Championship::CloseWatchVideoReview(*this); }
+sh::Routine LevelGenerator::WaitForJudges() {
+  co_await sh::wait(0.5);
+  Championship::JudgesArrive();
+  co_await sh::wait(5.0);
+  Championship::JudgesDepart();
+}
+
+sh::Routine LevelGenerator::UndoMealCoorutine() {
+  const Championship::Undo undo = Championship::UndoBegin(*this);
+  if (!undo.valid) co_return;
+  co_await sh::wait(0.15);
+  Championship::UndoEnd(*this, undo);
+}
+void LevelGenerator::GenerateLeaderBoardFood(bool videoWatched) {
+  Championship::GenerateLeaderBoardFood(*this, videoWatched, sh::random().value01());
+}
+std::string LevelGenerator::GetRandomName() { return Championship::GetRandomName(*this); }
 
 // ---- leaving the kitchen ---------------------------------------------------------------------
 

@@ -350,7 +350,7 @@ void MenuManager::StartMainScene() {
   if (G::GameplayMode != 1) {
     const int mode = G::GameplayMode;
     G::GameplayMode = 1;
-    if (sh::Object* modes = object().find("Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModesHolder")) {
+    if (sh::Object* modes = object().find("Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder")) {
       sh::Object* deselected = modes->find("DeselectedHolder");
       sh::Object* selected = modes->find("SelectedHolder");
       SetActive(ChildOf(deselected, 1), true);
@@ -764,7 +764,18 @@ void MenuManager::HandleBackKey() {
         row(2.f, 4);
         if (LevelGenerator* kitchen = sh::find_component<LevelGenerator>()) kitchen->StartLoadingSceneFromGameplay("home");
         break;
-      case 5: popupType = row(2.f, 3); ClosePopUpNamed("Canvas/PopUps", "PopUpMessage"); break;
+      case 5:
+        popupType = row(2.f, 3);
+        ClosePopUpNamed("Canvas/PopUps", "PopUpMessage");
+        // The message's OK starts play; leaving the message by the back key must too, or
+        // the counter would stay locked for the whole visit.
+        if (!LevelGenerator::gameStarted) {
+          if (LevelGenerator* kitchen = sh::find_component<LevelGenerator>()) {
+            kitchen->StartGameChange();
+            kitchen->StartGame();
+          }
+        }
+        break;
       default: break;
     }
     return;

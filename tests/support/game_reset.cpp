@@ -1,7 +1,9 @@
 #include "tests/support/game_reset.h"
 
+#include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
 #include "championship/Timer.h"
+#include "engine/scripted_ads.h"
 #include "kitchen/AnimEvents.h"
 #include "kitchen/LevelGenerator.h"
 #include "menus/MenuManager.h"
@@ -61,6 +63,21 @@ void ResetGameClassFields() {
   SoundManager::soundOn = 1;
   SoundManager::resumeCountdownTime = 0;
   SoundManager::instance = nullptr;
+  AdsManager::instance = nullptr;
+  ResetScriptedAds();
+}
+
+void ResetScriptedAds() {
+  sh::install_ad_services(nullptr, nullptr);
+  sh::set_ad_script_hook({});
+  sh::ScriptedFirstAds& first = sh::scripted_first_ads();
+  first.video.reset();
+  first.interstitials_load = true;
+  first.initialized_with.clear();
+  sh::ScriptedSecondAds& second = sh::scripted_second_ads();
+  second.ready = true;
+  second.result = sh::ShowResult::finished;
+  second.last_placement.clear();
 }
 
 }  // namespace game::test
