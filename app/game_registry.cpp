@@ -23,7 +23,7 @@
 #include "util/ParticleScaler.h"
 #include "util/PowerFitter.h"
 #include "util/SetSortingLayer.h"
-#include "util/ShowcaseDemo.h"
+#include "engine/demo/ShowcaseDemo.h"
 
 namespace sh {
 

@@ -32,7 +32,7 @@
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/world.h"
 #include "platform/log.h"
-#include "util/ShowcaseDemo.h"
+#include "engine/demo/ShowcaseDemo.h"
 
 namespace {
 

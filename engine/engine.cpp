@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "engine/data_paths.h"
+#include "engine/headless/null_audio.h"
+#include "engine/memory_prefs.h"
 #include "engine/scene_file.h"
 #include "engine/sqlite_prefs.h"
 #include "platform/android.h"
@@ -33,6 +35,7 @@ std::string sounds_dir() {
 }
 
 Engine::Engine(const EngineOptions& options) : options_(options) {
+  if (options_.application_id.empty()) options_.application_id = STACKHOUSE_APP_ID;
   if (!options_.assets_dir.empty()) set_assets_dir(options_.assets_dir);
   if (options_.data_dir.empty()) {
     prefs_ = std::make_unique<MemoryPrefs>();
@@ -122,10 +125,7 @@ bool open_url(std::string_view url) {
 }
 const std::string& last_opened_url() { return g_engine->last_url; }
 
-const std::string& application_id() {
-  static const std::string id = "com.stackhouse.burgers";
-  return id;
-}
+const std::string& application_id() { return g_engine->options().application_id; }
 
 namespace {
 class NoActivity final : public AndroidActivity {

@@ -50,6 +50,7 @@ struct EngineOptions {
   std::filesystem::path data_dir;     // where the preference store lives; empty: memory only
   uint32_t seed = 0;                  // 0: from the system clock
   std::string assets_dir;             // empty: the build's assets folder
+  std::string application_id;         // empty: the build's (STACKHOUSE_APP_ID in CMakeLists.txt)
 };
 
 class Engine {
@@ -113,7 +114,5 @@ class Engine {
 std::filesystem::path default_data_dir();
 // Where the generated sounds live (the build's generated/sounds).
 std::string sounds_dir();
-
-std::unique_ptr<AudioBackend> make_null_audio();
 
 }  // namespace sh

@@ -15,6 +15,7 @@
 
 #include "engine/console.h"
 #include "engine/engine.h"
+#include "engine/headless/null_audio.h"
 #include "engine/pointer_input.h"
 #include "engine/scene_file.h"
 #include "engine/sdl/sdl_audio.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/scripted_ads.h"
+#include "engine/headless/scripted_ads.h"
 #include "platform/android.h"
 #include "platform/audio.h"
 #include "platform/device.h"
