@@ -2,8 +2,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/run_loop.h"
 #include "platform/types.h"
 
 namespace sh {
@@ -32,7 +34,17 @@ void desktop_tap_at(Vec2 canvas_point);
 
 // False, with `error` set, when there is no display to open a window on.
 bool desktop_available(std::string& error);
-// Runs the game in a window until it quits; returns the process exit status. The
+// The window as a backend of the run loop (engine/run_loop.h): opening it installs the
+// SDL renderer and (when there is an audio device) the SDL audio backend in the engine;
+// closing it takes them out again. Frames run at the display's pace with the real frame
+// time (clamped). At the frame limit it writes options.screenshot. The environment
+// variable STACKHOUSE_WINDOW_SIZE=WxH overrides the initial window size. While the window
+// is open the console has two more commands: `screenshot FILE` (the window as a PNG) and
+// `click-at X Y` (a press and release at a canvas point through the pointer path, then one
+// frame).
+std::unique_ptr<Backend> make_desktop_backend(const DesktopOptions& options);
+// Runs the game in a window until it quits: run() with the desktop backend and the
+// options' frames and console. The
 // environment variable STACKHOUSE_WINDOW_SIZE=WxH overrides the initial window size.
 // Installs the SDL renderer and (when there is an audio device) the SDL audio backend in
 // the engine, and takes them out again before returning. With options.console, command
