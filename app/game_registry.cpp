@@ -2,7 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "audio/SoundSettings.h"
-
+#include "championship/Timer.h"
 #include "kitchen/AnimEvents.h"
 #include "kitchen/CharacterChanger.h"
 #include "kitchen/TipsCollect.h"
@@ -28,6 +28,9 @@
 namespace sh {
 
 void register_game_components() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
   register_component<game::GlobalVariables>();
   register_component<game::LevelsParser>();
   register_component<game::CharacterParser>();
@@ -50,6 +53,8 @@ void register_game_components() {
   register_component<game::SetSortingLayer>();
   register_component<game::ParticleScaler>();
   register_component<ShowcaseDemo>();
+  // Class-level state of classes that are not components.
+  Registry::instance().keep_default("Timer.counterTime", &game::Timer::counterTime);
 }
 
 }  // namespace sh

@@ -86,16 +86,15 @@ void SoundManager::bind(sh::ClassBinder<SoundManager>& b) {
   b.static_field("musicOn", &musicOn);
   b.static_field("soundOn", &soundOn);
   b.static_field("resumeCountdownTime", &resumeCountdownTime);
+  b.static_state("instance", &instance);
 }
 
-SoundManager::~SoundManager() {
-  if (instance == this) instance = nullptr;
-}
+SoundManager::~SoundManager() = default;  // `instance` forgets it by itself
 
 SoundManager* SoundManager::Instance() {
-  if (instance && !instance->object().destroyed()) return instance;
+  if (SoundManager* live = instance.get()) return live;
   instance = sh::find_component<SoundManager>();
-  return instance;
+  return instance.get();
 }
 
 void SoundManager::LoadSwitches() {
@@ -113,9 +112,9 @@ void SoundManager::SaveSwitches() {
 }
 
 void SoundManager::start() {
-  if (instance && instance != this && !instance->object().destroyed()) {
+  if (SoundManager* live = instance.get(); live && live != this) {
     sh::log_warning("a second sound manager ('" + object().path() + "') was discarded; '" +
-                    instance->object().path() + "' plays the game's sounds");
+                    live->object().path() + "' plays the game's sounds");
     sh::destroy(&object());
     return;
   }

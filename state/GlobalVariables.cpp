@@ -139,12 +139,13 @@ void GlobalVariables::bind(sh::ClassBinder<GlobalVariables>& b) {
   b.static_field("removeAds", &removeAds);
   b.static_field("doubleCoins", &doubleCoins);
   b.static_field("startShowned", &startShowned);
+  b.static_state("instance", &instance);
 }
 
 GlobalVariables* GlobalVariables::Instance() {
-  if (instance && !instance->object().destroyed()) return instance;
+  if (GlobalVariables* live = instance.get()) return live;
   instance = sh::find_component<GlobalVariables>();
-  return instance;
+  return instance.get();
 }
 
 void GlobalVariables::start() {

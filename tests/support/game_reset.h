@@ -3,5 +3,7 @@
 #pragma once
 
 namespace game::test {
+// Registers every component class (the first call records the fields' defaults) and puts
+// every class-level field the registry knows back to its default.
 void ResetGameClassFields();
 }
