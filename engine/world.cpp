@@ -208,7 +208,7 @@ int World::count_routines(const Component* owner, std::string_view name) const {
 }
 
 void World::add_delayed_call(Component* owner, std::string op, Seconds delay) {
-  delayed_.push_back(DelayedCall{time_ + delay, ++delayed_order_, owner, std::move(op)});
+  delayed_.push_back(DelayedCall{time_ + delay, ++delayed_order_, owner->object().id(), owner, std::move(op)});
 }
 
 // ---- the frame -----------------------------------------------------------------------
@@ -308,9 +308,11 @@ void World::run_delayed() {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
   });
   for (const auto& d : due) {
-    // A call made earlier in this loop may have destroyed the owner's object: it is
-    // then already forgotten (destroy only marks, so the owner is still valid memory).
-    if (d.owner->object().destroyed()) continue;
+    // A call made earlier in this loop may have destroyed the owner's object.
+    Object* o = object_by_id(d.object);
+    if (!o || o->destroyed()) continue;
+    const auto& cs = o->components();
+    if (std::none_of(cs.begin(), cs.end(), [&](const auto& c) { return c.get() == d.owner; })) continue;
     d.owner->call(d.op);
   }
 }
@@ -350,7 +352,12 @@ void World::end_of_frame() {
   }
   if (async_job_) {
     SceneLoadJob& job = *async_job_;
-    if (job.built_) {
+    if (job.built_ && !job.error_.empty()) {
+      // The new scene did not come together: it goes, unseen, and the current one stays.
+      async_job_.reset();
+      job.builder_.roots().clear();
+      job.done_ = true;
+    } else if (job.built_) {
       auto job_keep = async_job_;
       async_job_.reset();
       unload_scene();

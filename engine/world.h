@@ -27,9 +27,12 @@ struct RoutineEntry {
   bool running = false;
 };
 
+// Kept by the owner's object id: the owner is followed only once its object is found
+// alive and still holding it.
 struct DelayedCall {
   Seconds due = 0;
   uint64_t order = 0;
+  ObjectId object = 0;
   Component* owner = nullptr;
   std::string op;
 };
@@ -41,6 +44,7 @@ class World {
 
   // ---- objects
   ObjectId next_id() { return ++last_id_; }
+  uint64_t serial() const { return serial_; }
   void register_object(Object* o) { objects_[o->id()] = o; }
   void unregister_object(Object* o) { objects_.erase(o->id()); }
   Object* object_by_id(ObjectId id) const;
@@ -112,6 +116,8 @@ class World {
   void install_scene(std::shared_ptr<const Template> scene_def);
 
   ObjectId last_id_ = 0;
+  static inline uint64_t last_serial_ = 0;
+  const uint64_t serial_ = ++last_serial_;
   std::unordered_map<ObjectId, Object*> objects_;
   std::vector<std::unique_ptr<Object>> scene_roots_;
   std::vector<std::unique_ptr<Object>> kept_roots_;

@@ -108,10 +108,13 @@ class Handle {
  public:
   Handle() = default;
   Handle(std::nullptr_t) {}
-  Handle(T* component) : id_(component ? component->object().id() : 0), component_(component) {}
+  Handle(T* component)
+      : id_(component ? component->object().id() : 0),
+        world_(component ? world_serial(component->object()) : 0),
+        component_(component) {}
 
   T* get() const {
-    if (!id_) return nullptr;
+    if (!id_ || world_ != current_world_serial()) return nullptr;
     Object* o = find_object_by_id(id_);
     if (!o || o->destroyed()) return nullptr;
     for (const auto& c : o->components())
@@ -125,6 +128,7 @@ class Handle {
 
  private:
   ObjectId id_ = 0;
+  uint64_t world_ = 0;
   T* component_ = nullptr;  // compared, never followed before the object is found alive
 };
 
