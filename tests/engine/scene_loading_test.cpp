@@ -99,6 +99,32 @@ TEST_F(AssetsFixture, BackgroundLoadReportsRisingProgressThenSwitches) {
   EXPECT_EQ(find_object("Root")->child_count(), 200);
 }
 
+TEST_F(AssetsFixture, ABackgroundLoadThatFailsKeepsTheCurrentSceneAndSaysWhere) {
+  write("scenes/Start.xml", big_scene("Start", 1));
+  // Reads and parses, but a click names an object the scene does not have: only building
+  // the scene finds that out.
+  write("scenes/Dangling.xml",
+        "<scene name=\"Dangling\">\n<object name=\"Root\"><component class=\"Probe\" label=\"Dangling\"/>\n"
+        "<object name=\"B\"><button><click target=\"Nowhere\" component=\"Probe\" op=\"Hit\"/></button></object>"
+        "</object></scene>");
+  Harness h;
+  ASSERT_TRUE(h.world().load_now("Start", nullptr));
+  h.frames(1);
+  clear_trace();
+  auto load = load_scene_async("Dangling");
+  ASSERT_NE(load, nullptr);
+  for (int i = 0; i < 30 && !load->done(); ++i) h.frames(1);
+  ASSERT_TRUE(load->done()) << "a routine waiting for it goes on";
+  EXPECT_NE(load->error().find("Dangling.xml:3: "), std::string::npos) << load->error();
+  EXPECT_NE(load->error().find("'Nowhere' not found"), std::string::npos) << load->error();
+  h.frames(1);
+  EXPECT_EQ(active_scene_name(), "Start");
+  EXPECT_EQ(h.component<Probe>("Root")->label, "Start");
+  EXPECT_EQ(find_object("Root/B"), nullptr) << "nothing of the failed scene is left";
+  EXPECT_EQ(count_in_trace("Start.destroyed"), 0);
+  EXPECT_EQ(count_in_trace("Dangling.created"), 0);
+}
+
 TEST_F(AssetsFixture, ARoutineCanWaitForABackgroundLoad) {
   write("scenes/Start.xml", big_scene("Start", 1));
   write("scenes/Next.xml", big_scene("Next", 50));
