@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/asset_cache.h"
 #include "engine/data_paths.h"
 #include "engine/headless/null_audio.h"
 #include "engine/memory_prefs.h"
@@ -46,6 +47,8 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
   uint32_t seed = options_.seed;
   if (seed == 0) seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   random_ = std::make_unique<Random>(seed);
+  asset_cache_ = std::make_unique<AssetCache>();
+  asset_cache_->assets_dir = assets_dir();
   resources_ = std::make_unique<Resources>(assets_dir());
   audio_ = make_null_audio();
   g_engine = this;
@@ -60,6 +63,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() { return *g_engine; }
+AssetCache* current_asset_cache() { return g_engine ? &g_engine->asset_cache() : nullptr; }
 Engine* Engine::current_or_null() { return g_engine; }
 
 Clock& Engine::clock() {

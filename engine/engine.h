@@ -18,6 +18,7 @@ class FixedClock;
 class Random;
 class Resources;
 class AudioSource;
+struct AssetCache;
 
 // Plays audio sources. The headless backend only advances playback positions with the
 // frame time; the desktop backend plays them through SDL2_mixer.
@@ -68,6 +69,8 @@ class Engine {
   Clock& clock();
   Random& random() { return *random_; }
   Resources& resources() { return *resources_; }
+  // The assets folder and what was read from it (templates, animator controllers).
+  AssetCache& asset_cache() { return *asset_cache_; }
   const EngineOptions& options() const { return options_; }
 
   // Fixes the local date and time (tests, console `clock`).
@@ -105,6 +108,7 @@ class Engine {
   std::unique_ptr<FixedClock> fixed_clock_;
   std::unique_ptr<Random> random_;
   std::unique_ptr<Resources> resources_;
+  std::unique_ptr<AssetCache> asset_cache_;
   std::unique_ptr<AudioBackend> audio_;
   RenderBackend* renderer_ = nullptr;
   bool quitting_ = false;

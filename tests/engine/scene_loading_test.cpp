@@ -125,6 +125,25 @@ TEST_F(AssetsFixture, ABackgroundLoadThatFailsKeepsTheCurrentSceneAndSaysWhere) 
   EXPECT_EQ(count_in_trace("Dangling.created"), 0);
 }
 
+TEST_F(AssetsFixture, EachEngineReadsTemplatesAfreshAndKeepsThemWhileItRuns) {
+  auto label_of_copy = [](const char* name) {
+    Object* o = instantiate("Tag", nullptr);
+    EXPECT_NE(o, nullptr) << name;
+    return o && o->text() ? o->text()->text() : std::string();
+  };
+  write("templates/Tag.xml", R"(<template name="Tag"><object name="Tag"><text value="one"/></object></template>)");
+  {
+    Harness h;
+    h.load_text(R"(<scene name="S"/>)");
+    EXPECT_EQ(label_of_copy("first read"), "one");
+    write("templates/Tag.xml", R"(<template name="Tag"><object name="Tag"><text value="two"/></object></template>)");
+    EXPECT_EQ(label_of_copy("kept"), "one") << "read once per engine";
+  }
+  Harness next;
+  next.load_text(R"(<scene name="S"/>)");
+  EXPECT_EQ(label_of_copy("another engine"), "two") << "the cache went with its engine";
+}
+
 TEST_F(AssetsFixture, ARoutineCanWaitForABackgroundLoad) {
   write("scenes/Start.xml", big_scene("Start", 1));
   write("scenes/Next.xml", big_scene("Next", 50));
