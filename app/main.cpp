@@ -50,8 +50,10 @@ void usage() {
       "  --verbose           write the whole log to standard error\n"
       "  --quiet             log warnings and errors only, also to the --log file\n"
       "  --fps               show the frame rate in a corner\n"
-      "  --bot               play one level of the kitchen by itself and print what happened\n"
-      "                      (headless; choose the level with --set GlobalVariables.currentLevel=N)\n"
+      "  --bot               play one level of the kitchen by itself, as a steady player, and print\n"
+      "                      what happened (headless; choose the level and mode with --set, e.g.\n"
+      "                      GlobalVariables.currentLevel=N, GlobalVariables.GameplayMode=2); exit\n"
+      "                      status 3 when a part of the mode cannot be played yet\n"
       "  --help, -h          this list\n"
       "  --version           the version of the game");
 }
@@ -174,14 +176,9 @@ int main(int argc, char** argv) {
   if (bot) {
     const game::BotResult r = game::PlayLevel(engine, 24);
     engine.quit();
-    if (!r.started) {
-      std::printf("bot: the level could not be set up (see the log)\n");
-      return 1;
-    }
-    std::printf("bot: level %d, mode %d: %s with %d coins (meals %d, tips %d) in %d taps\n",
-                game::GlobalVariables::currentLevel, game::GlobalVariables::GameplayMode,
-                r.won ? "won" : "not won", r.score, r.meals, r.tips, r.taps);
-    return 0;
+    int status = 0;
+    std::printf("%s\n", game::BotReport(r, status).c_str());
+    return status;
   }
 
   sh::RunOptions run_options;

@@ -2,6 +2,8 @@
 //   BM_ShowcaseFrame/accelerated  one frame of the showcase scene (world step, draw,
 //   BM_ShowcaseFrame/software     present) in a 1080x1920 window, no vsync wait; the
 //                                 counter median_ms is the median frame
+//   BM_ScrollingLevelGrid/...     one frame of the sixty-button level grid while a
+//                                 finger drags it (pointer, scroll, clipped draw, present)
 //   BM_UnchangedLabels            100 labels that do not change, redrawn: the counter
 //                                 rasterisations_per_frame should be 0
 //   BM_ColdStart                  the program started with --frames 1 on the showcase
@@ -26,6 +28,8 @@
 #include <vector>
 
 #include "app/game_registry.h"
+#include "bench/level_grid_scene.h"
+#include "engine/pointer_input.h"
 #include "engine/engine.h"
 #include "engine/scene_file.h"
 #include "engine/sdl/desktop.h"
@@ -96,6 +100,48 @@ void BM_ShowcaseFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowcaseFrame)->Arg(1)->ArgName("accelerated")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ShowcaseFrame)->Arg(0)->ArgName("software")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScrollingLevelGrid(benchmark::State& state) {
+  Window w(state.range(0) == 1);
+  if (!w.renderer) {
+    state.SkipWithError((std::string("no renderer: ") + SDL_GetError()).c_str());
+    return;
+  }
+  std::string error;
+  auto scene = sh::parse_scene_text(sh::bench::level_grid_scene(), "grid.xml", error);
+  if (!scene) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  sh::EngineOptions opt;
+  opt.headless = false;
+  sh::Engine engine(opt);
+  sh::World& world = engine.world();
+  world.load_parsed(scene);
+  sh::sdl::SdlRenderer view(w.renderer);
+  sh::PointerInput finger;
+  for (int i = 0; i < 30; ++i) {  // warm: labels made
+    world.step(1.f / 60.f);
+    view.render(world);
+  }
+  finger.push(sh::PointerInput::Kind::down, {0, -120});
+  float y = -120, dy = 20;
+  std::vector<double> frames;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    y += dy;
+    if (y > 400 || y < -600) dy = -dy;
+    finger.push(sh::PointerInput::Kind::move, {0, y});
+    world.step(1.f / 60.f, [&] { finger.apply(world); });
+    view.render(world);
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["median_ms"] = median(frames);
+  state.counters["dragging"] = finger.dragging() ? 1 : 0;
+  state.SetLabel(w.name);
+}
+BENCHMARK(BM_ScrollingLevelGrid)->Arg(1)->ArgName("accelerated")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScrollingLevelGrid)->Arg(0)->ArgName("software")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UnchangedLabels(benchmark::State& state) {
   Window w(true);

@@ -29,6 +29,14 @@ std::string escape_answer(const std::string& text) {
 
 Console::Console(Engine& engine) : engine_(engine) {}
 
+void Console::pointer_frame() {
+  World& world = engine_.world();
+  const float step = engine_.options().step;
+  world.step(step, [&] { pointer_.apply(world); });
+  engine_.audio().tick(step);
+  if (engine_.renderer()) engine_.renderer()->render(world);
+}
+
 void Console::add_command(std::string name, Extension run) { extensions_.emplace_back(std::move(name), std::move(run)); }
 
 std::vector<std::string> Console::split(const std::string& line, std::string& error) {
@@ -178,6 +186,28 @@ std::string Console::execute(const std::string& line) {
     if (!clicks) return err("'" + a[1] + "' did not take the click");
     return ok();
   }
+  if (cmd == "drag") {
+    if (auto u = need(3, 3, "drag PATH DX DY"); !u.empty()) return u;
+    Object* o = object_at(a[1], why);
+    if (!o) return err(why);
+    float dx = 0, dy = 0;
+    if (!detail::parse_float(a[2], dx) || !detail::parse_float(a[3], dy) || !std::isfinite(dx) || !std::isfinite(dy))
+      return err("DX and DY are canvas units (numbers, y up)");
+    Vec2 from;
+    if (!visible_centre(world, *o, from, why)) return err(why);
+    // A finger: down, a steady slide over several frames, up where it stopped.
+    constexpr int kMoves = 8;
+    pointer_.push(PointerInput::Kind::down, from);
+    pointer_frame();
+    for (int i = 1; i <= kMoves; ++i) {
+      const float t = static_cast<float>(i) / kMoves;
+      pointer_.push(PointerInput::Kind::move, {from.x + dx * t, from.y + dy * t});
+      pointer_frame();
+    }
+    pointer_.push(PointerInput::Kind::up, {from.x + dx, from.y + dy});
+    pointer_frame();
+    return ok();
+  }
   if (cmd == "rect") {
     if (auto u = need(1, 1, "rect PATH"); !u.empty()) return u;
     Object* o = object_at(a[1], why);
@@ -260,6 +290,29 @@ std::string Console::execute(const std::string& line) {
     std::vector<std::string> names;
     for (const auto& c : o->children()) names.push_back(c->name());
     return ok(detail::join_list(names));
+  }
+  if (cmd == "pos") {
+    if (auto u = need(1, 1, "pos PATH"); !u.empty()) return u;
+    Object* o = object_at(a[1], why);
+    if (!o) return err(why);
+    const Vec2 p = o->rect().anchored_position;
+    return ok(detail::format_float(p.x) + " " + detail::format_float(p.y));
+  }
+  if (cmd == "find") {
+    if (auto u = need(1, 1, "find CLASS"); !u.empty()) return u;
+    if (!Registry::instance().find(a[1])) return err("no component class '" + a[1] + "'");
+    std::vector<std::string> paths;
+    std::function<void(const Object&)> visit = [&](const Object& o) {
+      if (o.destroyed()) return;
+      if (o.get_component(a[1])) paths.push_back(o.path());
+      for (const auto& c : o.children()) visit(*c);
+    };
+    for (Object* r : world.roots()) visit(*r);
+    return ok(detail::join_list(paths));
+  }
+  if (cmd == "urls") {
+    if (auto u = need(0, 0, "urls"); !u.empty()) return u;
+    return ok(detail::join_list(engine_.opened_urls));
   }
   if (cmd == "exists") {
     if (auto u = need(1, 1, "exists PATH"); !u.empty()) return u;

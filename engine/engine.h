@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/world.h"
 
@@ -98,6 +99,7 @@ class Engine {
   int screen_w = 1080, screen_h = 1920;
   bool never_sleep = false;
   std::string last_url;
+  std::vector<std::string> opened_urls;  // every address passed to open_url since start
   bool (*url_opener)(const std::string&) = nullptr;
 
  private:

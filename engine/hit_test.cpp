@@ -37,6 +37,25 @@ bool canvas_rect(const World& world, const Object& object, CanvasRect& out) {
   return true;
 }
 
+bool visible_centre(const World& world, const Object& object, Vec2& point, std::string& why) {
+  const std::vector<Placed> placed = place_objects(world);
+  const Placed* p = placed_of(placed, object);
+  const std::string name = quoted(object);
+  if (!p) {
+    why = name + " is not active";
+    return false;
+  }
+  CanvasRect seen = bounds(*p).intersect(CanvasRect::screen());
+  for (int c = p->clip; c >= 0 && !seen.empty(); c = placed[static_cast<size_t>(c)].clip)
+    seen = seen.intersect(bounds(placed[static_cast<size_t>(c)]));
+  if (seen.empty()) {
+    why = name + " is not on the screen";
+    return false;
+  }
+  point = seen.centre();
+  return true;
+}
+
 bool tap_point(const World& world, const Object& button, Vec2& point, std::string& why) {
   const std::vector<Placed> placed = place_objects(world);
   const Placed* p = placed_of(placed, button);

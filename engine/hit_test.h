@@ -17,6 +17,10 @@ namespace sh {
 // it is not active in the hierarchy.
 bool canvas_rect(const World& world, const Object& object, CanvasRect& out);
 
+// The centre of what a player sees of the object: its bounds cut to the screen and to
+// every clipping ancestor. False, with `why`, when nothing of it is seen.
+bool visible_centre(const World& world, const Object& object, Vec2& point, std::string& why);
+
 // The canvas point a player would tap to click `button`. False, with `why` naming what
 // is in the way, when the button is not active, has no area (scaled to zero), draws
 // nothing (fully transparent), lies off the screen or outside a clipping ancestor, or

@@ -1,5 +1,8 @@
 #include "engine/pointer_input.h"
 
+#include <cmath>
+
+#include "engine/scroll_view.h"
 #include "engine/world.h"
 
 namespace sh {
@@ -13,6 +16,14 @@ int PointerInput::apply(World& world) {
     held = nullptr;
   }
   if (!held) pressed_ = 0;
+  if (receiver_) {
+    Object* r = world.object_by_id(receiver_);
+    if (!r || r->destroyed() || !r->active_in_hierarchy()) {
+      if (r && r->scroll()) scroll_release(*r);
+      receiver_ = 0;
+      dragging_ = false;
+    }
+  }
   if (pending_.empty()) return 0;
 
   std::vector<Placed> placed = place_objects(world);
@@ -21,16 +32,48 @@ int PointerInput::apply(World& world) {
   for (const Event& e : events) {
     Object* hit = topmost_button(placed, e.point);
     switch (e.kind) {
-      case Kind::down:
+      case Kind::down: {
         if (held) held->button()->held = false;
+        if (receiver_) release_drag(world, e.point);
         held = hit;
         pressed_ = hit ? hit->id() : 0;
         if (held) held->button()->held = true;
+        Object* r = drag_receiver(placed, e.point, hit);
+        receiver_ = r ? r->id() : 0;
+        press_point_ = e.point;
+        dragging_ = false;
+        if (r && r->scroll()) scroll_press(*r, placed, e.point);
         break;
-      case Kind::move:
+      }
+      case Kind::move: {
+        Object* r = receiver_ ? world.object_by_id(receiver_) : nullptr;
+        if (r && !dragging_) {
+          const Vec2 d = e.point - press_point_;
+          if (std::hypot(d.x, d.y) > kDragThreshold) {
+            dragging_ = true;
+            if (held) held->button()->held = false;
+            held = nullptr;
+            pressed_ = 0;
+          }
+        }
+        if (r && dragging_ && r->scroll()) scroll_drag(*r, e.point);
         if (held) held->button()->held = hit == held;
         break;
+      }
+      case Kind::wheel: {
+        if (Object* r = drag_receiver(placed, e.point, hit); r && r->scroll()) scroll_wheel(*r, placed, e.wheel);
+        break;
+      }
       case Kind::up:
+        if (receiver_) {
+          const bool was_drag = dragging_;
+          release_drag(world, e.point);
+          if (was_drag) {
+            // The swipe's bindings may have changed the tree.
+            placed = place_objects(world);
+            break;
+          }
+        }
         if (!held) break;
         held->button()->held = false;
         pressed_ = 0;
@@ -46,6 +89,21 @@ int PointerInput::apply(World& world) {
     }
   }
   return clicks;
+}
+
+void PointerInput::release_drag(World& world, Vec2 point) {
+  Object* r = world.object_by_id(receiver_);
+  const bool was_drag = dragging_;
+  receiver_ = 0;
+  dragging_ = false;
+  if (!r) return;
+  if (r->scroll()) scroll_release(*r);
+  if (!was_drag || !r->swipe()) return;
+  const Swipe& sw = *r->swipe();
+  const Vec2 d = point - press_point_;
+  if (std::fabs(d.x) < sw.distance || std::fabs(d.x) <= std::fabs(d.y)) return;
+  const auto bindings = d.x < 0 ? sw.left : sw.right;
+  run_bindings(*r, bindings, std::string("swipe ") + (d.x < 0 ? "left" : "right") + " on '" + r->path() + "'");
 }
 
 }  // namespace sh

@@ -22,6 +22,24 @@
 //     </object>
 //   </scene>
 //
+// A scrolled list and a swipe area (see scroll_view.h for how they move):
+//
+//   <object name="Viewport" size="1000,1500" clip="1">
+//     <scroll content="Content" vertical="1" horizontal="0" inertia="1" deceleration="0.135"
+//             elasticity="0.1" wheel-step="150"/>
+//     <object name="Content"> ... </object>
+//   </object>
+//   <object name="WorldsHolder">
+//     <swipe distance="120">
+//       <left target="Canvas" component="MenuManager" op="MoveLeftWorld"/>
+//       <right target="Canvas" component="MenuManager" op="MoveRightWorld"/>
+//     </swipe>
+//   </object>
+//
+// `content` is a path below the scroll object. Click, left and right elements take
+// target, component, op and arg; an arg that is a number, a 0/1 or none is checked when
+// the file is read.
+//
 // Object attributes: name, active, pos="x,y", z, size="w,h", anchor="x,y" (both
 // anchors), anchor-min, anchor-max, pivot, scale="s" or "x,y[,z]", rotation,
 // stretch="1" (fill the parent), clip="1" (the children are drawn only inside this
@@ -30,6 +48,25 @@
 // arguments are paths from the scene's roots ("Canvas/PopUps/PopUpPause"), active or
 // not; "./A" and "../A" are relative to the object that holds the reference.
 // Templates may also live in assets/templates/NAME.xml (a <template> root).
+//
+// Repetition without copies, wherever objects may stand (the top of a file, inside an
+// object, a <set>, a template or another repeat):
+//
+//   <repeat var="i" from="1" count="60" columns="5" step="216,-294">
+//     <instance template="LevelButton" name="Level{i}" pos="-432,0">
+//       <set path="Button"><button><click target="Canvas" component="MenuManager" op="LoadLevel" arg="{i}"/></button></set>
+//     </instance>
+//   </repeat>
+//
+// makes its body (objects, instances, repeats) `count` times, k = 0 .. count-1, with
+// {i} = from + k in every attribute value and text of the body (and of the template
+// copies it makes). Copy k is moved from its own pos by (k % columns * step.x,
+// k / columns * step.y) with columns, by k * step without. var defaults to "i", from
+// to 0, step to 0,0. A {name} that no enclosing repeat defines is an error; braces
+// around anything that is not a name ("{}") are kept.
+//
+// A wrong attribute value (a number that is not one, an unknown alignment) is an error
+// with the file and the line, never a silent default.
 #pragma once
 
 #include <map>
@@ -76,6 +113,8 @@ struct ObjectDef {
 // Objects of a scene or template nest at most this deep (a root is at depth 1; a
 // template's objects count from where it is instanced). Deeper files are rejected.
 inline constexpr int kMaxObjectDepth = 256;
+// How many objects the repeats of one file may make in all.
+inline constexpr size_t kMaxRepeatedObjects = 100000;
 
 struct Template {
   std::string name;

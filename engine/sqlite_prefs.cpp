@@ -271,9 +271,9 @@ std::optional<SqlitePrefs::OpenFailure> SqlitePrefs::try_open(Access access, boo
   // Nothing is written until the file has passed its checks, so a damaged or foreign file
   // is moved aside exactly as it was found. The first read fails on a file that is not a
   // database at all.
-  auto check = query_text(db_, "PRAGMA quick_check", &error);
+  auto check = query_text(db_, "PRAGMA integrity_check(1)", &error);
   if (!check) return fail(error);
-  if (*check != "ok") return fail("quick_check: " + *check, true);
+  if (*check != "ok") return fail("integrity_check: " + *check, true);
   auto ours = query_text(
       db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &error);
   auto objects = ours ? query_text(db_, "SELECT count(*) FROM sqlite_schema", &error) : ours;

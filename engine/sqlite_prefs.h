@@ -26,7 +26,7 @@
 // progress changes and still keep power-loss safety.
 //
 // What is damaged, and what is not. Only a file that SQLite reports as not a database or as
-// corrupt, that fails PRAGMA quick_check, or that holds a database of something else is
+// corrupt, that fails PRAGMA integrity_check, or that holds a database of something else is
 // moved aside to `<file>.broken-YYYYMMDD-HHMMSS` (with its -wal, -shm and -journal files,
 // if any, next to it as `<broken>-wal` ...), never deleted; one error line names both paths
 // and a fresh store starts. Anything else (a full disk, an I/O error, a read-only file or

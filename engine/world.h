@@ -103,6 +103,10 @@ class World {
   void send_pause(bool paused);
   void send_quit();
 
+  // ---- scroll views (moved once per frame after the input step, see scroll_view.h)
+  void track_scroll_view(ObjectId id) { scroll_views_.push_back(id); }
+  std::vector<ObjectId>& scroll_views() { return scroll_views_; }
+
   // Visits every object in tree order (scene roots, then kept-alive roots).
   void visit(const std::function<void(Object&)>& fn) const;
 
@@ -124,6 +128,7 @@ class World {
   std::string scene_name_;
   std::vector<ObjectId> pending_destroy_;
   std::vector<Component*> pending_start_;
+  std::vector<ObjectId> scroll_views_;
 
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<DelayedCall> delayed_;

@@ -44,6 +44,7 @@ void LoadNow(const char* scene, sh::Object& curtain) {
   std::string error;
   if (sh::load_scene(scene, &error)) return;
   sh::log("Can't load scene: " + error);
+  if (LevelGenerator* kitchen = FindKitchen()) kitchen->leaving = false;  // the player may try again
   if (curtain.animator() && curtain.animator()->has_state("LoadingGameplayDeparting"))
     curtain.animator()->play("LoadingGameplayDeparting");
 }
@@ -95,7 +96,8 @@ void AnimEvents::StartWorldChooser() {
 void AnimEvents::AddTips() {
   sh::Object* tip = object().parent();
   auto* collect = tip ? tip->get_component<TipsCollect>() : nullptr;
-  if (!collect) return;
+  if (!collect || collect->paid) return;
+  collect->paid = true;
   LevelGenerator::tipsEarningsFinal = SaturatingAdd(LevelGenerator::tipsEarningsFinal, collect->tipsAmount);
   if (sh::Object* o = sh::find_object("LevelGenerator"))
     if (auto* k = o->get_component<LevelGenerator>()) k->AddPointsToScore(collect->tipsAmount);
@@ -127,7 +129,9 @@ void AnimEvents::StartTipsDeparting() {
 }
 
 void AnimEvents::CleanTipsAnimEvent() {
-  if (sh::Object* tip = object().parent()) sh::destroy(tip);
+  sh::Object* tip = object().parent();
+  if (!tip || tip->destroyed()) return;  // a tip leaves the counter once
+  sh::destroy(tip);
   if (LevelGenerator::numberOfTips > 0) --LevelGenerator::numberOfTips;
 }
 
@@ -137,6 +141,8 @@ sh::Routine AnimEvents::StartingPopUp() {
     co_return;
   Sound("Play_LoadingDeparting");
   co_await sh::wait(1.0);
+  // Every AnimEvents of the scene starts this in the same frame; one shows the pop-up.
+  if (startShowned) co_return;
   if (KitchenRefused()) {
     const bool level_mode = GlobalVariables::GameplayMode == 1;
     PopUpMessage(level_mode ? "LEVEL " + std::to_string(GlobalVariables::currentLevel) : std::string("Time Attack"),

@@ -107,6 +107,10 @@ class Object {
   Renderer* renderer() { return renderer_.get(); }
   ParticleSystem* particles() { return particles_.get(); }
   TrailRenderer* trail() { return trail_.get(); }
+  ScrollView* scroll() { return scroll_.get(); }
+  const ScrollView* scroll() const { return scroll_.get(); }
+  Swipe* swipe() { return swipe_.get(); }
+  const Swipe* swipe() const { return swipe_.get(); }
   Image& add_image();
   Text& add_text();
   Button& add_button();
@@ -115,6 +119,8 @@ class Object {
   Renderer& add_renderer();
   ParticleSystem& add_particles();
   TrailRenderer& add_trail();
+  ScrollView& add_scroll();
+  Swipe& add_swipe();
 
   // ---- components
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -164,6 +170,8 @@ class Object {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<ParticleSystem> particles_;
   std::unique_ptr<TrailRenderer> trail_;
+  std::unique_ptr<ScrollView> scroll_;
+  std::unique_ptr<Swipe> swipe_;
 };
 
 // ---- lookups over every loaded scene --------------------------------------------

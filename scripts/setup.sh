@@ -39,9 +39,11 @@ build_dir=${STACKHOUSE_BUILD_DIR:-build}
 jobs=$(nproc 2>/dev/null || echo 2)
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 # STACKHOUSE_SANITIZE=address,undefined builds everything with those sanitizers (CI runs the
-# tests so); STACKHOUSE_WERROR=1 makes warnings errors.
+# tests so). The test build treats warnings as errors (STACKHOUSE_WERROR=0 turns that off); the
+# play build does not, so a newer compiler's new warning never stops a player.
 sanitize=${STACKHOUSE_SANITIZE:-}
-options+=(-DSTACKHOUSE_SANITIZE="$sanitize" -DSTACKHOUSE_WERROR="$([ -n "${STACKHOUSE_WERROR:-}" ] && echo ON || echo OFF)")
+werror=${STACKHOUSE_WERROR:-$([ "$purpose" = test ] && echo 1 || echo 0)}
+options+=(-DSTACKHOUSE_SANITIZE="$sanitize" -DSTACKHOUSE_WERROR="$([ "$werror" = 1 ] && echo ON || echo OFF)")
 if [ "$purpose" = play ]; then
   options+=(-DSTACKHOUSE_TESTS=OFF -DSTACKHOUSE_BENCH=OFF)
 else

@@ -148,7 +148,10 @@ GlobalVariables* GlobalVariables::Instance() {
   return instance.get();
 }
 
-void GlobalVariables::start() {
+// The saved state is read as the game state is created, before any other component of
+// the first scene starts or is created after it: the kitchen reads the tutorial flag as it
+// is created.
+void GlobalVariables::created() {
   sh::set_screen_never_sleeps(true);
   sh::Prefs& store = sh::prefs();
   // "coins" marks a run that is not the first. Each key is read on its own, so one bad or
@@ -331,9 +334,21 @@ void GlobalVariables::ChangeStarsOnWorld(int world, int newStars) {
     if (level == kLevelsPerWorld) {
       if (sh::Object* win = sh::find_object("WinMenu")) {
         const std::string buttons = "AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/";
-        if (sh::Object* o = win->find(buttons + "ButtonNext")) o->set_active(false);
+        // No level follows: AGAIN takes the place of NEXT and HOME the place AGAIN leaves,
+        // so the menu keeps the layout of every other win menu (a small button on the
+        // left, the main one on the right).
+        sh::Object* next = win->find(buttons + "ButtonNext");
+        sh::Object* again = win->find(buttons + "ButtonRestart");
+        sh::Object* home = win->find(buttons + "ButtonHome");
+        if (next) next->set_active(false);
         if (sh::Object* o = win->find(buttons + "ButtonRestartBG")) o->set_active(false);
-        if (sh::Object* o = win->find(buttons + "ButtonRestart")) o->set_local_position({208.f, -2.6f, 0.f});
+        if (again) {
+          if (home) {
+            home->rect() = again->rect();
+            home->set_active(true);
+          }
+          if (next) again->rect() = next->rect();
+        }
       }
     }
   }

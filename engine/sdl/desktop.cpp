@@ -305,6 +305,15 @@ class DesktopBackend final : public Backend {
           mouse_down = false;
           push_pointer(PointerInput::Kind::up, drawable_point(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
           break;
+        case SDL_MOUSEWHEEL: {
+          if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+          const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+          const Vec2 at = session->renderer.letterbox().to_canvas(drawable_point(static_cast<float>(mx), static_cast<float>(my)));
+          session->pointer.push_wheel(at, {static_cast<float>(ev.wheel.x) * flip, static_cast<float>(ev.wheel.y) * flip});
+          break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

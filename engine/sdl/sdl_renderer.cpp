@@ -126,12 +126,12 @@ void SdlRenderer::draw(World& world) {
   const SDL_Color bg = to_sdl(kCanvasClearColor);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderFillRect(renderer_, &canvas);
-  draw_placed(placed, box);
+  draw_placed(placed, box, canvas);
   SDL_RenderSetClipRect(renderer_, nullptr);
   text_.end_frame();
 }
 
-void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox& box) {
+void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox& box, const SDL_Rect& canvas) {
   enum Kind { kImage, kText, kTrail, kParticles };
   struct Item {
     SortKey key;
@@ -155,9 +155,35 @@ void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox
     }
   }
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+  // What a clipping object lets its descendants draw on: its bounds, cut by the clips
+  // above it and the canvas, in whole window pixels. Parents come before children.
+  std::vector<SDL_Rect> clips;
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const Placed& p = placed[i];
+    if (!p.object->clips_children()) continue;
+    if (clips.empty()) clips.resize(placed.size());
+    const CanvasRect b = bounds(p);
+    const Vec2 tl = box.to_window({b.x, b.y + b.h}), br = box.to_window({b.x + b.w, b.y});
+    SDL_Rect r;
+    r.x = static_cast<int>(std::floor(tl.x));
+    r.y = static_cast<int>(std::floor(tl.y));
+    r.w = static_cast<int>(std::ceil(br.x)) - r.x;
+    r.h = static_cast<int>(std::ceil(br.y)) - r.y;
+    const SDL_Rect& outer = p.clip >= 0 ? clips[static_cast<size_t>(p.clip)] : canvas;
+    SDL_Rect cut{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&r, &outer, &cut)) cut = SDL_Rect{0, 0, 0, 0};
+    clips[i] = cut;
+  }
+  const SDL_Rect* current = &canvas;
   const Affine canvas_to_window = box.canvas_to_window();
   for (const Item& it : items) {
     const Placed& p = placed[it.index];
+    const SDL_Rect* clip = p.clip >= 0 ? &clips[static_cast<size_t>(p.clip)] : &canvas;
+    if (clip->w <= 0 || clip->h <= 0) continue;  // wholly outside its clipping parent
+    if (clip != current) {
+      SDL_RenderSetClipRect(renderer_, clip);
+      current = clip;
+    }
     const Affine to_window = canvas_to_window * p.to_canvas;
     switch (it.kind) {
       case kImage: draw_image(p, to_window); break;

@@ -21,6 +21,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace sh::sdl {
 
@@ -70,7 +71,7 @@ class SdlRenderer final : public RenderBackend {
   };
 
   void simulate(const std::vector<Placed>& placed, const World& world);
-  void draw_placed(const std::vector<Placed>& placed, const Letterbox& box);
+  void draw_placed(const std::vector<Placed>& placed, const Letterbox& box, const SDL_Rect& canvas);
   void draw_missing(const Affine& m, float hw, float hh);
   void draw_image(const Placed& p, const Affine& to_window);
   void draw_text(const Placed& p, const Affine& to_window, float scale);

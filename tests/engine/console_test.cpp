@@ -9,6 +9,7 @@
 
 #include "platform/object.h"
 #include "platform/clock.h"
+#include "platform/device.h"
 #include "platform/prefs.h"
 #include "tests/engine/harness.h"
 #include "tests/support/console_process.h"
@@ -114,6 +115,33 @@ TEST(Console, WaitAndFramesTakeOnlyAmountsInTheirRange) {
   };
   for (const auto& c : cases) EXPECT_EQ(h.run(c.command), c.answer) << c.command;
   EXPECT_EQ(h.world().frame(), 33) << "only the amounts in range ran";
+}
+
+TEST(Console, PositionsComponentsByClassAndOpenedAddresses) {
+  Harness h;
+  h.load_text(R"(
+<scene name="Find">
+  <object name="Canvas">
+    <object name="Content" pos="0,-1745.5"><component class="Probe" label="A"/></object>
+    <object name="Off" active="0"><object name="Deep"><component class="Probe" label="B"/></object></object>
+    <object name="Plain" anchor="0,1" pos="12,-3"/>
+  </object>
+</scene>)");
+  EXPECT_EQ(h.run("pos Canvas/Content"), "ok 0 -1745.5");
+  EXPECT_EQ(h.run("pos Canvas/Plain"), "ok 12 -3") << "the anchored position, whatever the anchors";
+  EXPECT_EQ(h.run("pos Canvas/Nope"), "error: no object at 'Canvas/Nope'");
+  EXPECT_EQ(h.run("find Probe"), "ok Canvas/Content|Canvas/Off/Deep") << "inactive objects too, in tree order";
+  EXPECT_EQ(h.run("find Animal"), "error: no component class 'Animal'");
+  h.at("Canvas/Content")->set_local_position({5, 6, 0});
+  EXPECT_EQ(h.run("pos Canvas/Content"), "ok 5 6");
+  destroy(h.at("Canvas/Content"));
+  h.frames(1);
+  EXPECT_EQ(h.run("find Probe"), "ok Canvas/Off/Deep");
+
+  EXPECT_EQ(h.run("urls"), "ok");
+  EXPECT_FALSE(open_url("market://details?id=com.stackhouse.burgers")) << "headless opens nothing";
+  open_url("https://example.org/rate");
+  EXPECT_EQ(h.run("urls"), "ok market://details?id=com.stackhouse.burgers|https://example.org/rate");
 }
 
 // A button half hidden under a disabled panel, and one beside it.

@@ -65,7 +65,7 @@ TEST(ClassLevelState, RestoringPutsBackWhatEveryFieldHeldWhenItWasBound) {
     void Go() {}                                              \
     Routine Run() { co_return; }                              \
     int value = 0;                                            \
-    static inline int shared = 0;                             \
+    [[maybe_unused]] static inline int shared = 0;            \
   };
 TWICE_CLASS(TwoOps, b.op("Go", &TwoOps::Go); b.op("Go", &TwoOps::Go))
 TWICE_CLASS(OpAndRoutine, b.op("Go", &OpAndRoutine::Go); b.routine("Go", &OpAndRoutine::Run))

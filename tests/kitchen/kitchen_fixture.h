@@ -19,16 +19,18 @@ namespace game::test {
 
 class Kitchen {
  public:
-  Kitchen(int mode, int level, int world = 1) {
+  // `set_up`: run the level's one-second set-up before returning.
+  Kitchen(int mode, int level, int world = 1, bool tutorialPassed = true, bool set_up = true) {
     sh::register_game_components();
     ResetGameClassFields();
     GlobalVariables::GameplayMode = mode;
     GlobalVariables::currentLevel = level;
     GlobalVariables::numberOfWorldSelected = world;
-    GlobalVariables::tutorialPassed = true;
+    GlobalVariables::tutorialPassed = tutorialPassed;
     std::string error;
     loaded = h.world().load_now("GamePlay", &error);
     EXPECT_TRUE(loaded) << error;
+    if (!set_up) return;
     h.frames(1);
     h.seconds(1.0);  // the set-up waits one second
     h.frames(1);
@@ -81,6 +83,52 @@ class Kitchen {
     g.currentSideOrder = 0;
     g.mealPrice = 0;
     g.EnableInteraction();
+  }
+
+  // ---- as a player: tap what shows, wait for what moves
+
+  // Waits until the panel `name` of "Canvas/PopUps" stands open (its opening animation
+  // done) and the loading curtain has gone; false when that takes over `most` seconds.
+  bool WaitUntilOpen(const std::string& name, double most = 6.0) {
+    for (int f = 0; f < static_cast<int>(most * 60); ++f) {
+      if (h.run("active Canvas/PopUps/" + name) == "ok 1" && State("Canvas/PopUps/" + name) == "Open" &&
+          h.run("active Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder/Curtain") != "ok 1") {
+        h.seconds(0.35);
+        return true;
+      }
+      h.frames(1);
+    }
+    return false;
+  }
+  // Waits until the scene `name` is loaded after another one (a level left for the
+  // loading scene and back); false after `most` seconds.
+  bool WaitForScene(const std::string& name, double most = 6.0) {
+    bool away = false;
+    for (int f = 0; f < static_cast<int>(most * 60); ++f) {
+      h.frames(1);
+      const bool there = h.run("scene") == "ok " + name;
+      away |= !there;
+      if (away && there) return true;
+    }
+    return false;
+  }
+  // Taps the order shown on the counter, side foods first; false when a tap was not taken.
+  bool ServeOrder() {
+    const std::vector<int> burger = k().ingredientsList, sides = k().sideFoodOrders;
+    bool all = !burger.empty() || !sides.empty();
+    for (int s : sides) all &= TapSide(s - 1) == "ok";
+    for (int n : burger) all &= TapIngredient(n) == "ok";
+    return all;
+  }
+  // Serves order after order, collecting a tip after each, until the clock ends the level;
+  // then waits for the result.
+  void PlayToTheEnd() {
+    for (int guard = 0; guard < 200 && Text("LevelTimer/#0") != "00:00"; ++guard) {
+      ServeOrder();
+      h.run("tap Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips/#0");
+      h.seconds(1.1);
+    }
+    h.seconds(1.0);
   }
 
   std::string TapIngredient(int n) { return h.run("tap IngredientsHolder/#" + std::to_string(n - 1) + "/#0"); }

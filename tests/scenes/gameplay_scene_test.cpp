@@ -511,8 +511,8 @@ TEST_F(GamePlayScene, AnimatorsHaveTheStatesTheGamePlays) {
   sh::Animator* figure = holder->animator() ? holder->animator()
                                             : holder->child_count() ? holder->child(0)->animator() : nullptr;
   ASSERT_NE(figure, nullptr);
-  for (const char* s : {"CharacterIdle", "CharacterIArriving", "CharacterNervous", "CharacterMad",
-                        "CharacterHappyDeparting", "CharacterMadDeparting"})
+  for (const char* s : {"CharacterIdle", "CharacterIArriving", "CharacterOffStage", "CharacterAwayHappy",
+                        "CharacterNervous", "CharacterMad", "CharacterHappyDeparting", "CharacterMadDeparting"})
     EXPECT_TRUE(figure->has_state(s)) << s;
 
   // Every panel the menu code opens drives its animator through "IsOpen".

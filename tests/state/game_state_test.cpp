@@ -286,18 +286,31 @@ TEST_F(GameState, WinningLevelsKeepsTheBestResultAndOpensTheNext) {
   EXPECT_EQ(store().get_string("AllLevels"), record);
 }
 
-TEST_F(GameState, WinningTheLastLevelLeavesOnlyRestart) {
+TEST_F(GameState, WinningTheLastLevelLeavesHomeAndAgainInTheUsualPlaces) {
   Start();
   h.load_text(R"(<scene name="Win"><object name="WinMenu"><object name="AnimationHolder"><object name="WinHolder">
       <object name="AnimationHolder"><object name="ButtonsHolder">
-        <object name="ButtonNext"/><object name="ButtonRestartBG"/><object name="ButtonRestart" pos="0,0"/>
+        <object name="ButtonNext" pos="110,0" size="320,116"/><object name="ButtonRestartBG"/>
+        <object name="ButtonRestart" pos="-200,0" size="200,116"/>
+        <object name="ButtonHome" pos="0,300" size="10,10" active="0"/>
       </object></object></object></object></object></scene>)");
-  GlobalVariables::currentLevel = 60;
-  gv().ChangeStarsOnWorld(2, 3);
   const std::string base = "WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/";
-  EXPECT_EQ(h.run("active " + base + "ButtonNext"), "ok 0");
-  EXPECT_EQ(h.run("active " + base + "ButtonRestartBG"), "ok 0");
-  EXPECT_EQ(sh::find_object(base + "ButtonRestart")->local_position(), (sh::Vec3{208.f, -2.6f, 0.f}));
+  struct Case {
+    int level;
+    bool last;
+  };
+  for (const Case c : {Case{59, false}, Case{60, true}}) {
+    SCOPED_TRACE(c.level);
+    GlobalVariables::currentLevel = c.level;
+    gv().ChangeStarsOnWorld(2, 3);
+    EXPECT_EQ(h.run("active " + base + "ButtonNext"), c.last ? "ok 0" : "ok 1");
+    EXPECT_EQ(h.run("active " + base + "ButtonRestartBG"), c.last ? "ok 0" : "ok 1");
+    EXPECT_EQ(h.run("active " + base + "ButtonHome"), c.last ? "ok 1" : "ok 0");
+  }
+  // AGAIN stands where NEXT stood, HOME where AGAIN stood.
+  EXPECT_EQ(sh::find_object(base + "ButtonRestart")->local_position(), (sh::Vec3{110.f, 0.f, 0.f}));
+  EXPECT_EQ(sh::find_object(base + "ButtonRestart")->rect().size_delta, (sh::Vec2{320.f, 116.f}));
+  EXPECT_EQ(sh::find_object(base + "ButtonHome")->local_position(), (sh::Vec3{-200.f, 0.f, 0.f}));
   const std::string record = store().get_string("AllLevels");
   const std::string second = record.substr(record.find('%') + 1, record.rfind('%') - record.find('%') - 1);
   EXPECT_EQ(second.substr(second.size() - 2), "!3");

@@ -168,16 +168,18 @@ def blocker():
 
 
 def pill(name, label, sprite="ui/pill", pos=(0, 0), size=(360, 120), clicks=(), label_color=WHITE,
-         label_size=48):
-    """A rounded button with its label."""
+         label_size=48, inert=False):
+    """A rounded button with its label. `inert`: it takes no taps until the game makes it
+    tappable, and looks the same meanwhile."""
     outline = INK if label_color == WHITE else None
     kids = [obj("Label", text(label, size=label_size, color=label_color, outline=outline), pos=(0, 6),
                 size=(size[0] - 40, size[1] - 30))]
-    return obj(name, image(sprite), button(*clicks), *kids, pos=pos, size=size)
+    press = button(*clicks, interactable=False, disabled="#ffffffff") if inert else button(*clicks)
+    return obj(name, image(sprite), press, *kids, pos=pos, size=size)
 
 
 def panel_frame(name, body_children, size=(900, 1100), pos=(0, 40), active=False, holder_chain=(),
-                beside_body=()):
+                beside_body=(), controller="PopUp", extra=()):
     """A menu or pop-up: the whole-screen object with the IsOpen animator, a dimming
     backdrop that takes the taps, and AnimationHolder (the part that scales) holding the
     panel "Body". `holder_chain` puts holders between AnimationHolder and Body
@@ -187,8 +189,9 @@ def panel_frame(name, body_children, size=(900, 1100), pos=(0, 40), active=False
     for holder in reversed(holder_chain):
         inner = [obj(holder, *inner, stretch=True)]
     return obj(name,
-               animator("PopUp"),
+               animator(controller),
                component("Menu"),
+               *extra,
                obj("Backdrop", image("ui/backdrop", color="#00000000"), blocker(), stretch=True),
                obj("AnimationHolder", *inner, pos=pos, size=size),
                stretch=True, active=active)
@@ -412,8 +415,10 @@ def customer():
                       for n, x, vx in (("SmokeParticleLeft", -150, -30), ("SmokeParticleRight", 150, 30))],
                     stretch=True),
                 size=(320, 320))
+    # The figure's arrival plays the arrival sound (AnimEvents.CustomerArrivalSound).
     figure = inst("CustomerFigure", "AnimationHolder",
                   animator("Customer", state="CharacterOffStage"),
+                  component("AnimEvents"),
                   set_("Body/Head", smoke),
                   scale=0.8)
     return obj("CharacterHolder",
@@ -451,7 +456,8 @@ def order_bubble():
     return obj("OrderBubble",
                image("ui/bubble"),
                timer,
-               obj("MainMealOrder", *burger_slots, pos=(-66, -26), size=(204, 144)),
+               # The kitchen scales the stack in here to each burger's height.
+               obj("MainMealOrder", *burger_slots, pos=(-86, -8), size=(216, 228)),
                obj("SideFoodOrder", *side_slots, pos=(112, -22), size=(164, 164)),
                pos=(196, 448), size=(420, 360))
 
@@ -574,8 +580,9 @@ def popup_goal():
                           pos=(220, 0), size=(200, 60)),
                       pos=(0, -368), size=(700, 70)),
                   pos=(0, -10), size=(820, 860))
+    # PLAY is inert until the level's set-up has run (LevelGenerator makes it tappable).
     play = pill("ButtonPlay", "PLAY", sprite="ui/pill_green", pos=(0, -548), size=(380, 126), label_size=54,
-                clicks=(click("StartGameChange"), click("StartGame"),
+                inert=True, clicks=(click("StartGameChange"), click("StartGame"),
                         menus("ClosePopUpMenu", f"{POPUPS}/PopUpGoal"), menus("ChangePopUpType", 1)))
     # Active but closed from the start: the level set-up fills its labels before the
     # start pop-up opens it.
@@ -607,8 +614,9 @@ def popup_message():
                                               min_size=22), size=(560, 300)),
                       pos=(0, 0), size=(600, 340)),
                   pos=(0, 10), size=(640, 500))
-    # The start pop-up of Time Attack and the championship: its OK starts play.
-    ok = pill("ButtonOk", "OK", sprite="ui/pill_green", pos=(0, -330), size=(300, 110),
+    # The start pop-up of Time Attack and the championship: its OK starts play, and like
+    # PLAY it is inert until the level's set-up has run.
+    ok = pill("ButtonOk", "OK", sprite="ui/pill_green", pos=(0, -330), size=(300, 110), inert=True,
               clicks=(click("StartGameChange"), click("StartGame"),
                       menus("ClosePopUpMenu", f"{POPUPS}/PopUpMessage"), menus("ChangePopUpType", 1)))
     # The notice that progress cannot be saved: its OK only closes it.
@@ -639,16 +647,18 @@ SETTINGS = f"{POPUPS}/PopUpPause/AnimationHolder/Body/SettingsHolder"
 
 def sound_settings():
     """The effects and music toggles. Each toggle's off-marker ("SoundOnOff",
-    "MusicOnOff") is a red cross on its corner, hidden here; SoundSettings shows it while
+    "MusicOnOff") is a red cross on its outer upper corner, away from the "Sound" caption
+    between the toggles and clear of the label, hidden here; SoundSettings shows it while
     that channel is off. The panel's component starts when the pause pop-up first opens."""
     def toggle(name, label, marker, op, x):
-        return pill(name, label, pos=(x, -30), size=(250, 110), label_color=PANEL_TEXT, label_size=40,
+        outer = -1 if x < 0 else 1
+        return pill(name, label, pos=(x, -30), size=(250, 110), label_color=PANEL_TEXT, label_size=36,
                     clicks=(click(op, target=SETTINGS, component="SoundSettings"),)).add(
-            obj(marker, image("ui/wrong", enabled=False), pos=(104, 38), size=(72, 72)))
+            obj(marker, image("ui/wrong", enabled=False), pos=(outer * 122, 48), size=(56, 56)))
     return obj("SettingsHolder",
                component("SoundSettings"),
                obj("Rule", image(None, color="#b07a4860"), pos=(0, 78), size=(500, 4)),
-               panel_text("Caption", "Sound", (0, 40), (500, 50), tsize=32, color="#8a5a3a"),
+               panel_text("Caption", "Sound", (0, 40), (240, 50), tsize=32, color="#8a5a3a"),
                toggle("ButtonSound", "EFFECTS", "SoundOnOff", "SoundOnOff", -135),
                toggle("ButtonMusic", "MUSIC", "MusicOnOff", "MusicOnOff", 135),
                pos=(0, -270), size=(560, 200))
@@ -693,17 +703,24 @@ def win_menu():
                    E("particles", {"shape": "sparkle", "sprite": "ui/sparkle", "color": "#fff3a0",
                                    "rate": 18, "lifetime": 1.2, "size": 40, "velocity": (0, 40), "spread": 120}),
                    pos=(0, 250), size=(600, 240), active=False)
+    # After the last level of a world no level follows: the end of the level hides NEXT
+    # and the shadow under AGAIN, moves AGAIN to NEXT's place and shows HOME in AGAIN's.
+    home = pill("ButtonHome", "HOME", pos=(-200, 0), size=(200, 116), label_color=PANEL_TEXT, label_size=38,
+                clicks=(leave("home"),))
+    home.attrs["active"] = False
     buttons = obj("ButtonsHolder",
                   pill("ButtonNext", "NEXT", sprite="ui/pill_green", pos=(110, 0), size=(320, 116),
                        clicks=(leave("next"),)),
-                  obj("ButtonRestartBG", image("ui/pill"), pos=(-200, 0), size=(200, 116)),
-                  obj("ButtonRestart", image("ui/pill", color="#00000000"), button(leave("restart")),
-                      obj("Label", text("AGAIN", size=38, color=PANEL_TEXT, outline=None), size=(160, 80)),
-                      pos=(-200, 0), size=(200, 116)),
+                  obj("ButtonRestartBG", image("ui/pill", color="#5a342240"), pos=(-200, -8), size=(208, 120)),
+                  pill("ButtonRestart", "AGAIN", pos=(-200, 0), size=(200, 116), label_color=PANEL_TEXT,
+                       label_size=38, clicks=(leave("restart"),)),
+                  home,
                   pos=(0, -440), size=(700, 130))
+    # Its opening animation ends with the win sparkles (AnimEvents.WinSparkles).
     return panel_frame("WinMenu", [header("TextHeader", "WELL DONE!")],
                        holder_chain=("WinHolder", "AnimationHolder"),
-                       beside_body=(stars, sparkles, results("Win"), buttons))
+                       beside_body=(stars, sparkles, results("Win"), buttons),
+                       controller="WinMenu", extra=(component("AnimEvents"),))
 
 
 def lose_menu():
@@ -770,10 +787,12 @@ def scene():
                   customer(),
                   restaurant(),
                   order_bubble(),
+                  # The tips tutorial's note sits on the counter's front just under the
+                  # first tip's place, clear of the arrow that bobs above the tip.
                   obj("TipsTutorialHolder", image("ui/pill", color="#2a1838e6"), animator("TipsTutorial"),
                       obj("Note", text("Tap the tip to take it!", size=34, best_fit=True, min_size=20),
                           pos=(0, 4), size=(380, 70)),
-                      pos=(-300, 350), size=(430, 92), scale=0),
+                      pos=(-150, 158), size=(430, 92), scale=0),
                   table(),
                   *counter(),
                   tray(),
