@@ -259,6 +259,7 @@ class Registry {
 template <class T>
 class ClassBinder {
  public:
+  using Class = T;
   explicit ClassBinder(ClassInfo& info) : info_(info) {}
 
   template <class... A>
@@ -369,6 +370,20 @@ class ClassBinder {
   ClassInfo& info_;
   std::set<std::string> claimed_;
 };
+
+// A binding line that names its member once: the name scenes, buttons and the console use
+// is the member's own.
+//   SH_OP(b, PauseGame);            b.op("PauseGame", &LevelTimer::PauseGame);
+//   SH_ROUTINE(b, TimerDecrease);   b.routine("TimerDecrease", &LevelTimer::TimerDecrease);
+//   SH_FIELD(b, counterTime, sh::Range{1, 3600, true});
+//   SH_STATIC(b, gameActive);       b.static_field("gameActive", &LevelTimer::gameActive);
+//   SH_STATE(b, instance);          b.static_state("instance", &LevelTimer::instance);
+#define SH_BOUND_MEMBER(b, member) &std::remove_reference_t<decltype(b)>::Class::member
+#define SH_OP(b, member) (b).op(#member, SH_BOUND_MEMBER(b, member))
+#define SH_ROUTINE(b, member) (b).routine(#member, SH_BOUND_MEMBER(b, member))
+#define SH_FIELD(b, member, ...) (b).field(#member, SH_BOUND_MEMBER(b, member) __VA_OPT__(, ) __VA_ARGS__)
+#define SH_STATIC(b, member) (b).static_field(#member, SH_BOUND_MEMBER(b, member))
+#define SH_STATE(b, member) (b).static_state(#member, SH_BOUND_MEMBER(b, member))
 
 #define SH_COMPONENT(Name) \
   static constexpr const char* kClassName = #Name; \
