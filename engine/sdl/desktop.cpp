@@ -166,7 +166,7 @@ bool desktop_available(std::string& error) {
     ok = false;
     error = std::string("no screen to show a window on (only SDL's '") + driver + "' video driver started)";
   }
-  if (!was_up) SDL_Quit();  // run_desktop starts SDL afresh
+  if (!was_up) SDL_Quit();  // the desktop backend starts SDL afresh
   return ok;
 }
 
@@ -405,14 +405,6 @@ class DesktopBackend final : public Backend {
 
 std::unique_ptr<Backend> make_desktop_backend(const DesktopOptions& options) {
   return std::make_unique<DesktopBackend>(options);
-}
-
-int run_desktop(Engine& engine, Console& console, const DesktopOptions& options) {
-  DesktopBackend backend(options);
-  RunOptions run_options;
-  run_options.frames = options.frames;
-  run_options.console = options.console;
-  return run(engine, backend, console, run_options);
 }
 
 }  // namespace sh

@@ -14,9 +14,7 @@ class Engine;
 class Console;
 
 struct DesktopOptions {
-  long long frames = -1;       // quit after this many frames (-1: run until closed)
-  std::string screenshot;      // PNG written after `frames` frames, then quit
-  bool console = false;        // read console commands from standard input too
+  std::string screenshot;      // PNG written at the run's frame limit (RunOptions::frames)
   int window_width = 540;      // initial window size (half the reference canvas)
   int window_height = 960;
 };
@@ -43,15 +41,5 @@ bool desktop_available(std::string& error);
 // `click-at X Y` (a press and release at a canvas point through the pointer path, then one
 // frame).
 std::unique_ptr<Backend> make_desktop_backend(const DesktopOptions& options);
-// Runs the game in a window until it quits: run() with the desktop backend and the
-// options' frames and console. The
-// environment variable STACKHOUSE_WINDOW_SIZE=WxH overrides the initial window size.
-// Installs the SDL renderer and (when there is an audio device) the SDL audio backend in
-// the engine, and takes them out again before returning. With options.console, command
-// lines from standard input run between frames, one answer line each on standard
-// output; the end of the input ends the program. Adds two console commands while the
-// window is open: `screenshot FILE` (the window as a PNG) and `click-at X Y` (a press
-// and release at a canvas point through the pointer path, then one frame).
-int run_desktop(Engine& engine, Console& console, const DesktopOptions& options);
 
 }  // namespace sh
