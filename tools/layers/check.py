@@ -5,7 +5,8 @@
   check.py SOURCE_DIR --check [BUILD_DIR]
       fails (exit status 1, one line per fault) when
       - a game file includes anything but platform/ and the game's own folders,
-      - an engine file includes game code or app/,
+      - an engine file includes game code or app/, or one outside engine/sdl/ includes
+        the desktop backend or SDL,
       - a platform/ header includes anything of ours outside platform/,
       and, with BUILD_DIR, when a game file that includes SQLite, pugixml or SDL
       compiles with the flags the build gives game code (compile_commands.json), or a game
@@ -83,6 +84,8 @@ def faults(src):
             found.append(f"{rel}: game code includes {b} (only platform/ and the game's folders)")
         elif la == "engine" and (lb == "game" or b == "app"):
             found.append(f"{rel}: the engine includes {b}")
+        elif la == "engine" and a != "engine/sdl" and b in ("engine/sdl", "SDL"):
+            found.append(f"{rel}: only the desktop backend (engine/sdl/) includes {b}")
         elif a == "platform":
             found.append(f"{rel}: platform/ includes {b}")
     return found
