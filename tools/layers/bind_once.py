@@ -10,9 +10,13 @@ platform/registry.h, in place:
 A line whose name differs from its member's is left as it is. Safe to run again (after a
 merge brought new bindings in): lines already rewritten do not match.
 
-  bind_once.py FILE...
+  bind_once.py [FILE...]     (no file: every tracked .cpp and .h but the registry's own
+                             header, whose comments show both forms, and the test of names
+                             bound twice, which spells them out)
 """
+import os
 import re
+import subprocess
 import sys
 
 KINDS = {"op": "SH_OP", "routine": "SH_ROUTINE", "field": "SH_FIELD", "static_field": "SH_STATIC",
@@ -34,9 +38,19 @@ def rewrite(text):
     return LINE.sub(one, text)
 
 
+KEEP = {"platform/registry.h", "tests/engine/registry_test.cpp"}
+
+
 def main():
+    paths = sys.argv[1:]
+    if not paths:
+        root = subprocess.run(["git", "rev-parse", "--show-toplevel"], capture_output=True, text=True,
+                              check=True).stdout.strip()
+        files = subprocess.run(["git", "ls-files", "*.cpp", "*.h"], cwd=root, capture_output=True, text=True,
+                               check=True).stdout.split()
+        paths = [os.path.join(root, f) for f in files if f not in KEEP]
     changed = 0
-    for path in sys.argv[1:]:
+    for path in paths:
         with open(path) as f:
             text = f.read()
         new = rewrite(text)
