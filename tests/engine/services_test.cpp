@@ -83,6 +83,13 @@ TEST(Device, UrlSleepAndIdentifier) {
   EXPECT_THROW(android_activity().call_static("FlurryInGamePowerUsed", "TimeFreeze"), AndroidUnavailable);
 }
 
+TEST(Device, TheIdentifierIsTheEngineOptionsOne) {
+  EngineOptions options;
+  options.application_id = "org.example.test";
+  Engine engine(options);
+  EXPECT_EQ(application_id(), "org.example.test");
+}
+
 TEST(Ads, ScriptedServicesLoadFailFinishAndSkip) {
   ScriptedRewardedVideo video;
   std::vector<std::string> seen;
