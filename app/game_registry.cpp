@@ -10,11 +10,14 @@
 #include "kitchen/LevelTimer.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
+#include "menus/Shop.h"
 #include "kitchen/LevelGenerator.h"
 #include "platform/registry.h"
 #include "shell/GameServicesLoader.h"
 #include "shell/IntroLoading.h"
 #include "shell/LoadingScript.h"
+#include "shell/DailyRewards.h"
+#include "shell/Rate.h"
 #include "shell/SplashScene.h"
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
@@ -43,6 +46,10 @@ void register_game_components() {
   register_component<game::AnimEvents>();
   register_component<game::Menu>();
   register_component<game::MenuManager>();
+  register_component<game::Shop>();
+  register_component<game::Timer>();
+  register_component<game::DailyRewards>();
+  register_component<game::Rate>();
   register_component<game::SoundManager>();
   register_component<game::SoundSettings>();
   register_component<game::IntroLoading>();
@@ -53,8 +60,6 @@ void register_game_components() {
   register_component<game::SetSortingLayer>();
   register_component<game::ParticleScaler>();
   register_component<ShowcaseDemo>();
-  // Class-level state of classes that are not components.
-  Registry::instance().keep_default("Timer.counterTime", &game::Timer::counterTime);
 }
 
 }  // namespace sh

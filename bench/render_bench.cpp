@@ -4,6 +4,9 @@
 //                                 counter median_ms is the median frame
 //   BM_ScrollingLevelGrid/...     one frame of the sixty-button level grid while a
 //                                 finger drags it (pointer, scroll, clipped draw, present)
+//   BM_LevelChooserScrolling/...  the main scene's level chooser (the real scene, sixty
+//                                 buttons over the menus and pop-ups) while a finger drags it
+//   BM_GamePlayFrame/...          a frame of the kitchen in play, for comparison
 //   BM_UnchangedLabels            100 labels that do not change, redrawn: the counter
 //                                 rasterisations_per_frame should be 0
 //   BM_ColdStart                  the program started with --frames 1 on the showcase
@@ -29,6 +32,7 @@
 
 #include "app/game_registry.h"
 #include "bench/level_grid_scene.h"
+#include "engine/console.h"
 #include "engine/pointer_input.h"
 #include "engine/engine.h"
 #include "engine/scene_file.h"
@@ -37,6 +41,7 @@
 #include "engine/world.h"
 #include "platform/log.h"
 #include "engine/demo/ShowcaseDemo.h"
+#include "state/GlobalVariables.h"
 
 namespace {
 
@@ -142,6 +147,96 @@ void BM_ScrollingLevelGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollingLevelGrid)->Arg(1)->ArgName("accelerated")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScrollingLevelGrid)->Arg(0)->ArgName("software")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The real main scene with the level chooser open, dragged up and down by a finger.
+void BM_LevelChooserScrolling(benchmark::State& state) {
+  Window w(state.range(0) == 1);
+  if (!w.renderer) {
+    state.SkipWithError((std::string("no renderer: ") + SDL_GetError()).c_str());
+    return;
+  }
+  sh::set_log_quiet(true);
+  game::GlobalVariables::instance = nullptr;  // left by an engine of another benchmark
+  sh::EngineOptions opt;
+  opt.headless = false;
+  sh::Engine engine(opt);
+  std::string error;
+  if (!engine.world().load_now("MainScene", &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  sh::Console console(engine);
+  console.execute("frames 1");
+  console.execute("set-static GlobalVariables tutorialPassed 1");
+  console.execute("tap Canvas/Menus/MainMenu/AnimationHolder/ButtonPlay");
+  console.execute("wait 1");
+  console.execute("tap WorldChooseHolder/AnimationHolder/ButtonPlay");
+  console.execute("wait 1");
+  sh::World& world = engine.world();
+  sh::sdl::SdlRenderer view(w.renderer);
+  for (int i = 0; i < 30; ++i) {
+    world.step(1.f / 60.f);
+    view.render(world);
+  }
+  sh::PointerInput finger;
+  finger.push(sh::PointerInput::Kind::down, {0, -300});
+  float y = -300, dy = 20;
+  std::vector<double> frames;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    y += dy;
+    if (y > 400 || y < -700) dy = -dy;
+    finger.push(sh::PointerInput::Kind::move, {0, y});
+    world.step(1.f / 60.f, [&] { finger.apply(world); });
+    view.render(world);
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["median_ms"] = median(frames);
+  state.counters["dragging"] = finger.dragging() ? 1 : 0;
+  state.SetLabel(w.name);
+  sh::set_log_quiet(false);
+}
+BENCHMARK(BM_LevelChooserScrolling)->Arg(1)->ArgName("accelerated")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelChooserScrolling)->Arg(0)->ArgName("software")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame of level 1 in play (the tray, a customer, the counter), for comparison.
+void BM_GamePlayFrame(benchmark::State& state) {
+  Window w(state.range(0) == 1);
+  if (!w.renderer) {
+    state.SkipWithError((std::string("no renderer: ") + SDL_GetError()).c_str());
+    return;
+  }
+  sh::set_log_quiet(true);
+  game::GlobalVariables::instance = nullptr;
+  sh::EngineOptions opt;
+  opt.headless = false;
+  opt.seed = 5;
+  sh::Engine engine(opt);
+  std::string error;
+  if (!engine.world().load_now("GamePlay", &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  sh::Console console(engine);
+  console.execute("wait 2.5");
+  console.execute("tap PopUpGoal/AnimationHolder/Body/ButtonPlay");
+  console.execute("wait 3");
+  sh::sdl::SdlRenderer view(w.renderer);
+  engine.set_renderer(&view);
+  for (int i = 0; i < 30; ++i) engine.frame(1.f / 60.f);
+  std::vector<double> frames;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    engine.frame(1.f / 60.f);
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["median_ms"] = median(frames);
+  state.SetLabel(w.name);
+  engine.set_renderer(nullptr);
+  sh::set_log_quiet(false);
+}
+BENCHMARK(BM_GamePlayFrame)->Arg(1)->ArgName("accelerated")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GamePlayFrame)->Arg(0)->ArgName("software")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UnchangedLabels(benchmark::State& state) {
   Window w(true);

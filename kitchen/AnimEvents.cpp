@@ -87,10 +87,10 @@ void AnimEvents::TurnOfLoading() {
 void AnimEvents::StartWorldChooser() {
   sh::Object* menus = sh::find_object("Canvas/Menus");
   sh::Object* chooser = menus ? menus->find("WorldChooserMenu") : nullptr;
-  if (sh::Component* m = Manager(); m && chooser) m->call("ShowPopUpMenu", chooser);
-  if (chooser)
-    for (const auto& c : chooser->components())
-      if (c->class_info().op("SetArrivingStateOfWorldChooser")) c->call("SetArrivingStateOfWorldChooser");
+  sh::Component* m = Manager();
+  if (!m || !chooser) return;
+  m->call("ShowPopUpMenu", chooser);
+  m->call("SetArrivingStateOfWorldChooser");
 }
 
 void AnimEvents::AddTips() {

@@ -189,6 +189,9 @@ void GlobalVariables::created() {
     }
   }
   if (firstRun) store.save();
+  // The shop's two upgrades, bought once for good.
+  removeAds = store.get_int("RemoveAds", 0) == 1;
+  doubleCoins = store.has_key("DoubleCoins");
   if (store.has_key("AllLevels")) {
     ReadLevels();
   } else {
@@ -201,8 +204,9 @@ void GlobalVariables::created() {
 
 void GlobalVariables::application_quit() {
   sh::Prefs& store = sh::prefs();
-  store.set_float("ChefTimer", Timer::counterTime);
-  store.set_string("VremeQuit", sh::format_general(sh::clock().now()));
+  const sh::DateTime now = sh::clock().now();
+  store.set_float("ChefTimer", Timer::CooldownToSave(store, now));
+  store.set_string("VremeQuit", sh::format_general(now));
   store.save();
 }
 

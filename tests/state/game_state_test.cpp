@@ -353,6 +353,7 @@ TEST_F(GameState, QuitSavesTheCooldownAndAReadableTimeStamp) {
   Start();
   h.engine().fix_clock("2026-12-23 18:45:09");
   Timer::counterTime = 1234.5f;
+  Timer::counterKnown = true;  // the main menu's clock ran in this run
   h.engine().quit();
   EXPECT_FLOAT_EQ(store().get_float("ChefTimer"), 1234.5f);
   const auto parsed = sh::parse_general(store().get_string("VremeQuit"));

@@ -16,6 +16,7 @@ sys.path.insert(0, HERE)
 import decor  # noqa: E402
 import figure  # noqa: E402
 import food  # noqa: E402
+import menus  # noqa: E402
 import people  # noqa: E402
 import ui  # noqa: E402
 from palette import WORLDS  # noqa: E402
@@ -45,7 +46,7 @@ def main():
         for name, text in decor.all_decor(p, n):
             write(root, f"world{n}/decor/{name}", text)
             count += 1
-    for name, text in ui.all_ui():
+    for name, text in ui.all_ui() + menus.all_menus():
         write(root, name, text)
         count += 1
     for look in range(people.LOOK_COUNT):

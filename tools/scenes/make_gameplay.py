@@ -703,19 +703,19 @@ def win_menu():
                    E("particles", {"shape": "sparkle", "sprite": "ui/sparkle", "color": "#fff3a0",
                                    "rate": 18, "lifetime": 1.2, "size": 40, "velocity": (0, 40), "spread": 120}),
                    pos=(0, 250), size=(600, 240), active=False)
-    # After the last level of a world no level follows: the end of the level hides NEXT
-    # and the shadow under AGAIN, moves AGAIN to NEXT's place and shows HOME in AGAIN's.
-    home = pill("ButtonHome", "HOME", pos=(-200, 0), size=(200, 116), label_color=PANEL_TEXT, label_size=38,
+    # HOME goes back to the main menu. After the last level of a world no level follows:
+    # the end of the level hides NEXT and the shadow under AGAIN, moves AGAIN to NEXT's
+    # place and HOME to AGAIN's.
+    home = pill("ButtonHome", "HOME", pos=(-270, 0), size=(190, 116), label_color=PANEL_TEXT, label_size=38,
                 clicks=(leave("home"),))
-    home.attrs["active"] = False
     buttons = obj("ButtonsHolder",
-                  pill("ButtonNext", "NEXT", sprite="ui/pill_green", pos=(110, 0), size=(320, 116),
+                  pill("ButtonNext", "NEXT", sprite="ui/pill_green", pos=(200, 0), size=(290, 116),
                        clicks=(leave("next"),)),
-                  obj("ButtonRestartBG", image("ui/pill", color="#5a342240"), pos=(-200, -8), size=(208, 120)),
-                  pill("ButtonRestart", "AGAIN", pos=(-200, 0), size=(200, 116), label_color=PANEL_TEXT,
+                  obj("ButtonRestartBG", image("ui/pill", color="#5a342240"), pos=(-60, -8), size=(208, 120)),
+                  pill("ButtonRestart", "AGAIN", pos=(-60, 0), size=(200, 116), label_color=PANEL_TEXT,
                        label_size=38, clicks=(leave("restart"),)),
                   home,
-                  pos=(0, -440), size=(700, 130))
+                  pos=(0, -440), size=(760, 130))
     # Its opening animation ends with the win sparkles (AnimEvents.WinSparkles).
     return panel_frame("WinMenu", [header("TextHeader", "WELL DONE!")],
                        holder_chain=("WinHolder", "AnimationHolder"),
