@@ -47,7 +47,7 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
   uint32_t seed = options_.seed;
   if (seed == 0) seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   random_ = std::make_unique<Random>(seed);
-  asset_cache_ = std::make_unique<AssetCache>();
+  asset_cache_ = options_.asset_cache ? options_.asset_cache : std::make_shared<AssetCache>();
   asset_cache_->assets_dir = assets_dir();
   resources_ = std::make_unique<Resources>(assets_dir());
   audio_ = make_null_audio();

@@ -53,6 +53,10 @@ struct EngineOptions {
   uint32_t seed = 0;                  // 0: from the system clock
   std::string assets_dir;             // empty: the build's assets folder
   std::string application_id;         // empty: the build's (STACKHOUSE_APP_ID in CMakeLists.txt)
+  // What the engine reads from the assets folder once (engine/asset_cache.h). Null: its
+  // own, gone with it. Tools that run many engines one after another (benchmarks, a
+  // balancing run over every level) may hand each the same one.
+  std::shared_ptr<AssetCache> asset_cache;
 };
 
 class Engine {
@@ -110,7 +114,7 @@ class Engine {
   std::unique_ptr<FixedClock> fixed_clock_;
   std::unique_ptr<Random> random_;
   std::unique_ptr<Resources> resources_;
-  std::unique_ptr<AssetCache> asset_cache_;
+  std::shared_ptr<AssetCache> asset_cache_;
   std::unique_ptr<AudioBackend> audio_;
   RenderBackend* renderer_ = nullptr;
   bool quitting_ = false;

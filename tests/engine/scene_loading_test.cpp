@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "engine/asset_cache.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "tests/engine/harness.h"
@@ -139,9 +140,21 @@ TEST_F(AssetsFixture, EachEngineReadsTemplatesAfreshAndKeepsThemWhileItRuns) {
     write("templates/Tag.xml", R"(<template name="Tag"><object name="Tag"><text value="two"/></object></template>)");
     EXPECT_EQ(label_of_copy("kept"), "one") << "read once per engine";
   }
-  Harness next;
-  next.load_text(R"(<scene name="S"/>)");
-  EXPECT_EQ(label_of_copy("another engine"), "two") << "the cache went with its engine";
+  {
+    Harness next;
+    next.load_text(R"(<scene name="S"/>)");
+    EXPECT_EQ(label_of_copy("another engine"), "two") << "the cache went with its engine";
+  }
+  // Engines handed one cache share what it read.
+  EngineOptions options;
+  options.asset_cache = std::make_shared<AssetCache>();
+  {
+    Engine first(options);
+    EXPECT_EQ(label_of_copy("shared, first read"), "two");
+  }
+  write("templates/Tag.xml", R"(<template name="Tag"><object name="Tag"><text value="three"/></object></template>)");
+  Engine second(options);
+  EXPECT_EQ(label_of_copy("shared, kept"), "two");
 }
 
 TEST_F(AssetsFixture, ARoutineCanWaitForABackgroundLoad) {
