@@ -113,14 +113,21 @@ BotResult PlayLevel(sh::Engine& engine, int pace, double max_seconds) {
       }
       r.layers = k->championshipMainOrderIndex;
       r.sides = k->championshipSideOrderIndex;
-      sh::Object* submit = sh::Console::resolve("SubmitHolder/ButtonSubmit");
-      if (!submit || !submit->button() || submit->button()->on_click.empty()) {
-        r.cannot = "the championship cannot be submitted yet: SUBMIT does nothing in this build";
-        break;
+      const int before = GlobalVariables::coins;
+      if (!tap("SubmitHolder/ButtonSubmit")) continue;
+      r.prize = GlobalVariables::coins - before;
+      // The video offer, when a video is ready: the bot declines it, once it can be tapped.
+      const std::string offer = "Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/WatchVideoHolder";
+      for (int f = 0; f < 60 && LevelGenerator::videoChampAvailable; ++f) {
+        engine.frame();
+        if (tap(offer + "/Panel/ButtonNoThanks")) break;
       }
-      tap("SubmitHolder/ButtonSubmit");
-      engine.run_for(7.0);  // the judges
-      r.finished = true;
+      engine.run_for(7.0);  // the judges, then the leaderboard
+      for (int p = 1; p <= 3; ++p)
+        if (sh::Object* name = sh::find_object("Name" + std::to_string(p)); name && name->text() && name->text()->text() == "YOU")
+          r.place = p;
+      r.finished = r.place != 0;
+      if (!r.finished) r.cannot = "the leaderboard did not come";
       break;
     }
     // The tips tutorial waits for its tip before anything else.
@@ -154,6 +161,7 @@ std::string BotReport(const BotResult& r, int& status) {
   if (mode == 0) {
     line = "bot: Chef Championship: built a burger of " + std::to_string(r.layers) + " layers and " +
            std::to_string(r.sides) + " side food in " + std::to_string(r.taps) + " taps";
+    if (r.place) line += "; place " + std::to_string(r.place) + " of 3, prize " + std::to_string(r.prize) + " coins";
   } else if (mode == 2) {
     line = "bot: Time Attack: " + std::string(r.finished ? "the time ran out" : "still running") + " with " +
            std::to_string(r.meals) + " coins of meals in " + std::to_string(r.taps) + " taps";

@@ -1,5 +1,6 @@
 #include "app/game_registry.h"
 
+#include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundSettings.h"
 #include "championship/Timer.h"
@@ -51,6 +52,7 @@ void register_game_components() {
   register_component<game::DailyRewards>();
   register_component<game::Rate>();
   register_component<game::SoundManager>();
+  register_component<game::AdsManager>();
   register_component<game::SoundSettings>();
   register_component<game::IntroLoading>();
   register_component<game::SplashScene>();

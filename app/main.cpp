@@ -22,6 +22,7 @@
 
 #ifdef STACKHOUSE_HAS_SDL
 #include "engine/sdl/desktop.h"
+#include "engine/sdl/house_ads.h"
 #endif
 
 namespace {
@@ -152,8 +153,19 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+#ifdef STACKHOUSE_HAS_SDL
+  // The window's own ad services (headless keeps the scripted ones). They outlive the
+  // engine: the ads manager holds them until its world goes.
+  std::unique_ptr<sh::sdl::HouseAds> house;
+#endif
   sh::Engine engine(opt);
   sh::Console console(engine);
+#ifdef STACKHOUSE_HAS_SDL
+  if (!headless) {
+    house = std::make_unique<sh::sdl::HouseAds>(engine);
+    house->install();
+  }
+#endif
 
   if (bot) {
     if (!headless) {

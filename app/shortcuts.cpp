@@ -18,6 +18,9 @@ std::string ShortcutButton(char key) {
     return "IngredientsHolder/#" + std::to_string(p - second_row + 7) + "/#0";
   if (const char* p = std::strchr(sides, key)) return "SideFoodsHolder/#" + std::to_string(p - sides) + "/#0";
   if (key == 'p') return "ButtonPause";
+  // The championship's two controls: Enter submits, Backspace undoes.
+  if (key == '\r') return "SubmitHolder/ButtonSubmit";
+  if (key == '\b') return "ButtonUndo";
   return {};
 }
 

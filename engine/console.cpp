@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/engine.h"
+#include "engine/headless/scripted_ads.h"
 #include "engine/hit_test.h"
 #include "engine/pointer_input.h"
 #include "platform/animator.h"
@@ -384,6 +385,11 @@ std::string Console::execute(const std::string& line) {
   if (cmd == "resume") {
     engine_.pause(false);
     return ok();
+  }
+  if (cmd == "ads") {
+    if (n != 2) return err("usage: ads video finish|skip|fail|hold | ads interstitial load|fail");
+    const std::string why = script_ads(a[1], a[2]);
+    return why.empty() ? ok() : err(why);
   }
   if (cmd == "quit") {
     engine_.quit();

@@ -91,6 +91,11 @@ void Engine::set_audio(std::unique_ptr<AudioBackend> audio) {
 }
 
 void Engine::frame(float dt) {
+  if (frame_held(dt)) {
+    world_.step_held();
+    if (renderer_) renderer_->render(world_);
+    return;
+  }
   world_.step(dt);
   audio_->tick(dt);
   if (renderer_) renderer_->render(world_);

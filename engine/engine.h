@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,12 @@ class Engine {
   // Runs frames until `seconds` of real frame time have passed.
   void run_for(double seconds);
 
+  // A hold, while installed and answering true, makes frames hold the game still (see
+  // World::step_held), the way a full-screen ad holds a phone game. It is asked at the
+  // start of every frame with the real frame time, so it can run what is shown meanwhile.
+  void set_frame_hold(std::function<bool(float real_dt)> hold) { hold_ = std::move(hold); }
+  bool frame_held(float real_dt) { return hold_ && hold_(real_dt); }
+
   // Application pause (true) / resume (false) to every live component.
   void pause(bool paused) { world_.send_pause(paused); }
   // Application quit: every component's quit hook, then the store is saved.
@@ -118,6 +125,7 @@ class Engine {
   std::unique_ptr<AudioBackend> audio_;
   RenderBackend* renderer_ = nullptr;
   bool quitting_ = false;
+  std::function<bool(float)> hold_;
 };
 
 // The default data folder: $XDG_DATA_HOME/stackhouse or ~/.local/share/stackhouse.

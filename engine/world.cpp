@@ -231,6 +231,15 @@ void World::step(float real_dt, const std::function<void()>& input_step) {
   end_of_frame();
 }
 
+void World::step_held(const std::function<void()>& input_step) {
+  unscaled_delta_ = 0;
+  delta_ = 0;
+  back_released_ = false;
+  pending_back_ = false;
+  if (input_step) input_step();
+  end_of_frame();
+}
+
 void World::run_starts() {
   // start() may create objects whose components need starting too.
   for (int guard = 0; guard < 16 && !pending_start_.empty(); ++guard) {

@@ -84,6 +84,10 @@ class World {
   // ---- the frame (see platform/frame.h for the order)
   // One whole frame; `input_step` runs as step 1 (the desktop's pointer handling).
   void step(float real_dt, const std::function<void()>& input_step = {});
+  // A frame while the game is held (a full-screen ad over it): input runs, on what is
+  // drawn over the game, and the end of the frame; no hooks, routines, delayed calls or
+  // animators, and game time stands still. A back key pressed meanwhile is dropped.
+  void step_held(const std::function<void()>& input_step = {});
   // Destroys, then a pending scene switch; also used by the console between commands.
   void end_of_frame();
 

@@ -109,10 +109,17 @@ void AnimEvents::WinSparkles() {
     if (sh::Object* s = win->find("SparklesMain")) s->set_active(true);
 }
 
-void AnimEvents::ChampionshipLeaderboard() {
+namespace {
+// The menu manager's back-key state (MenuManager::popupType).
+void SetPopUpType(int value) {
   const sh::ClassInfo* info = sh::Registry::instance().find("MenuManager");
   std::string why;
-  if (const sh::StaticFieldInfo* f = info ? info->static_field("popupType") : nullptr) f->set("4", why);
+  if (const sh::StaticFieldInfo* f = info ? info->static_field("popupType") : nullptr) f->set(std::to_string(value), why);
+}
+}  // namespace
+
+void AnimEvents::ChampionshipLeaderboard() {
+  SetPopUpType(4);
   if (sh::Object* popups = sh::find_object("Canvas/PopUps"))
     if (sh::Object* board = popups->find("ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard"); board && board->animator())
       board->animator()->play("ChampionshipLeaderBoardArriving");
@@ -162,7 +169,11 @@ sh::Routine AnimEvents::StartingPopUp() {
       }
       break;
     }
-    case 0: PopUpMessage("Chef Championship", "Make a unique burger and compete with other chefs!"); break;
+    case 0:
+      PopUpMessage("Chef Championship", "Make a unique burger and compete with other chefs!");
+      // The back key acts on this message (and then on the in-game shop).
+      SetPopUpType(5);
+      break;
     case 2:
       ShowPopUp("PopUpMessage");
       PopUpMessage("Time Attack", "Follow the recipes, be fast and win great bonuses!");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "championship/Championship.h"
 #include "kitchen/AnimEvents.h"
 #include "kitchen/CharacterChanger.h"
 #include "kitchen/LevelTimer.h"
@@ -89,6 +90,12 @@ void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
   b.op("ActivateHints", &LevelGenerator::ActivateHints);
   b.routine("ActivateHintsCoorutine", &LevelGenerator::ActivateHintsCoorutine);
   b.op("StartLoadingSceneFromGameplay", &LevelGenerator::StartLoadingSceneFromGameplay);
+  b.op("SubmitMeal", &LevelGenerator::SubmitMeal);
+  b.op("UndoMeal", &LevelGenerator::UndoMeal);
+  b.op("CloseWatchVideoReview", &LevelGenerator::CloseWatchVideoReview);
+  b.routine("WaitForJudges", &LevelGenerator::WaitForJudges);
+  b.routine("UndoMealCoorutine", &LevelGenerator::UndoMealCoorutine);
+  b.op("GenerateLeaderBoardFood", &LevelGenerator::GenerateLeaderBoardFood);
 
   b.field("maxNumberOfCharachters", &LevelGenerator::maxNumberOfCharachters);
   b.field("WorldOneSprites", &LevelGenerator::WorldOneSprites);
@@ -154,6 +161,7 @@ void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
   b.field("character5RandomCurrent", &LevelGenerator::character5RandomCurrent);
   b.field("character6RandomCurrent", &LevelGenerator::character6RandomCurrent);
   b.field("character7RandomCurrent", &LevelGenerator::character7RandomCurrent);
+  b.field("championshipSubmitted", &LevelGenerator::championshipSubmitted);
   b.field("setUpFailed", &LevelGenerator::setUpFailed);
   b.field("setUpDone", &LevelGenerator::setUpDone);
   b.field("playStarted", &LevelGenerator::playStarted);
@@ -1113,6 +1121,29 @@ sh::Routine LevelGenerator::ActivateHintsCoorutine() {
   co_await sh::wait(0.35);
   if (hintHolder) hintHolder->set_active(true);
 }
+
+// ---- championship ---------------------------------------------------------------------------
+
+void LevelGenerator::SubmitMeal() { Championship::SubmitMeal(*this); }
+void LevelGenerator::UndoMeal() { Championship::UndoMeal(*this); }
+void LevelGenerator::CloseWatchVideoReview() { Championship::CloseWatchVideoReview(*this); }
+sh::Routine LevelGenerator::WaitForJudges() {
+  co_await sh::wait(0.5);
+  Championship::JudgesArrive();
+  co_await sh::wait(5.0);
+  Championship::JudgesDepart();
+}
+
+sh::Routine LevelGenerator::UndoMealCoorutine() {
+  const Championship::Undo undo = Championship::UndoBegin(*this);
+  if (!undo.valid) co_return;
+  co_await sh::wait(0.15);
+  Championship::UndoEnd(*this, undo);
+}
+void LevelGenerator::GenerateLeaderBoardFood(bool videoWatched) {
+  Championship::GenerateLeaderBoardFood(*this, videoWatched, sh::random().value01());
+}
+std::string LevelGenerator::GetRandomName() { return Championship::GetRandomName(*this); }
 
 // ---- leaving the kitchen ---------------------------------------------------------------------
 

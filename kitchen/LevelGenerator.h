@@ -69,6 +69,14 @@ class LevelGenerator : public sh::Component {
   sh::Routine HideHintsCoorutine();
   void ActivateHints();
   sh::Routine ActivateHintsCoorutine();
+  // ---- championship (the rules are championship/Championship)
+  void SubmitMeal();
+  void UndoMeal();
+  void CloseWatchVideoReview();
+  sh::Routine WaitForJudges();
+  sh::Routine UndoMealCoorutine();
+  void GenerateLeaderBoardFood(bool videoWatched);
+  std::string GetRandomName();
   // ---- leaving the kitchen: "restart", "next" or "home" (any letter case)
   void StartLoadingSceneFromGameplay(std::string msg);
 
@@ -148,6 +156,8 @@ class LevelGenerator : public sh::Component {
       character5RandomLast = 99, character6RandomLast = 99, character7RandomLast = 99;
   int& RandomCurrent(int type);
   int& RandomLast(int type);
+  // The burger of this visit has been submitted: it is judged and paid once.
+  bool championshipSubmitted = false;
   // True when the level could not be set up (no usable row in the level table, or a clock
   // the scene gave badly): play never starts and the start pop-up says so.
   bool setUpFailed = false;

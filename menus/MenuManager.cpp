@@ -349,7 +349,7 @@ void MenuManager::StartMainScene() {
   if (G::GameplayMode != 1) {
     const int mode = G::GameplayMode;
     G::GameplayMode = 1;
-    if (sh::Object* modes = object().find("Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModesHolder")) {
+    if (sh::Object* modes = object().find("Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder")) {
       sh::Object* deselected = modes->find("DeselectedHolder");
       sh::Object* selected = modes->find("SelectedHolder");
       SetActive(ChildOf(deselected, 1), true);
@@ -761,7 +761,16 @@ void MenuManager::HandleBackKey() {
         row(2.f, 4);
         CallKitchen("LevelGenerator", "LevelGenerator", "StartLoadingSceneFromGameplay", std::string("home"));
         break;
-      case 5: popupType = row(2.f, 3); ClosePopUpNamed("Canvas/PopUps", "PopUpMessage"); break;
+      case 5:
+        popupType = row(2.f, 3);
+        ClosePopUpNamed("Canvas/PopUps", "PopUpMessage");
+        // The message's OK starts play; leaving the message by the back key must too, or
+        // the counter would stay locked for the whole visit.
+        if (!LevelGenerator::gameStarted) {
+          CallKitchen("LevelGenerator", "LevelGenerator", "StartGameChange");
+          CallKitchen("LevelGenerator", "LevelGenerator", "StartGame");
+        }
+        break;
       default: break;
     }
     return;

@@ -2,9 +2,11 @@
 
 #include "kitchen/LevelGenerator.h"
 #include "menus/MenuManager.h"
+#include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
 #include "platform/ui.h"
 #include "state/GlobalVariables.h"
 
@@ -39,6 +41,11 @@ void Shop::bind(sh::ClassBinder<Shop>& b) {
 
 void Shop::start() { RefreshItems(); }
 
+void Shop::enabled() {
+  // Opened: the balance as it is now.
+  if (sh::Object* o = sh::find_object("CoinShopText"); o && o->text()) o->text()->set_text(std::to_string(G::coins));
+}
+
 void Shop::Grey(const char* item) {
   sh::Object* button = object().find(std::string("AnimationHolder/ShopPartHolder/BGShopContent/") + item);
   if (!button) return;
@@ -65,6 +72,13 @@ void Shop::RefreshItems() {
 bool Shop::Pay(int price, bool fromOffer) {
   if (G::coins < price) {
     Sound("Play_NoMoney");
+    if (sh::active_scene_name() == "GamePlay") {
+      // The kitchen's message pop-up is its start message, whose OK starts play: the
+      // shop's own coin counter shakes instead.
+      if (sh::Object* coins = object().find("AnimationHolder/ShopPartHolder/CoinsHolder"); coins && coins->animator())
+        coins->animator()->play("NotEnoughCoins");
+      return false;
+    }
     if (MenuManager* m = Manager()) {
       // From the special offer the player lands in the shop: the message sits over it, and
       // the back key closes the message, then the shop.

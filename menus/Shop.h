@@ -1,11 +1,15 @@
-// The main menu's shop, on "ShopHolder": two upgrades bought once for good with coins.
+// The shop, on "ShopHolder" of the main menu and of the kitchen (its in-game shop): two
+// upgrades bought once for good with coins.
 // "Remove ads" stops the interstitials (stored as "RemoveAds" = 1); "Double coins" pays
 // twice for every coin earned in the kitchen (stored as the key "DoubleCoins"). The
 // special offer "PopUpDoubleCoins" sells Double coins at half price.
 //
 // A bought item shows grey (the menu manager's `Siva`) and its button no longer takes
-// taps. Too few coins plays the "no money" sound and says so in the message pop-up; the
-// balance is never taken below zero.
+// taps. Too few coins plays the "no money" sound and says so in the message pop-up (in
+// the kitchen, whose message pop-up starts play, the shop's coin counter shakes); the
+// balance is never taken below zero. Both shops lay their items out below the shop as
+// "AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton" (the button) with
+// "RemoveAdsButton/Body", "/Icon" and "/Price" inside, and the same for DoubleCoinsButton.
 #pragma once
 
 #include <string>
@@ -24,6 +28,7 @@ class Shop : public sh::Component {
   static void bind(sh::ClassBinder<Shop>& b);
 
   void start() override;
+  void enabled() override;
 
   void BuyRemoveAds();
   void BuyDoubleCoins();

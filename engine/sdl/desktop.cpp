@@ -59,6 +59,11 @@ struct Session {
   // One frame: input (the pointer), the world's frame, audio, drawing.
   void frame(float dt) {
     World& world = engine.world();
+    if (engine.frame_held(dt)) {
+      world.step_held([&] { pointer.apply(world); });
+      renderer.render(world);
+      return;
+    }
     world.step(dt, [&] {
       pointer.apply(world);
       keys.apply(world);

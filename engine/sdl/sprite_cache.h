@@ -37,7 +37,9 @@ bool svg_pixel_size(const std::string& svg, float& w, float& h, std::string& err
 
 class SpriteCache {
  public:
-  static constexpr size_t kMaxSizedTextures = 96;
+  // The kitchen with the championship leaderboard draws about 150 sprite sizes at once;
+  // fewer places would make every frame rasterise again what the last one dropped.
+  static constexpr size_t kMaxSizedTextures = 384;
   static constexpr int kStepsPerDoubling = 6;
 
   explicit SpriteCache(SDL_Renderer* renderer);

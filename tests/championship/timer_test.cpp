@@ -23,7 +23,7 @@ namespace game {
 namespace {
 
 const std::string kChef =
-    "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModesHolder/DeselectedHolder/ChefDeselected";
+    "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder/DeselectedHolder/ChefDeselected";
 const std::string kAvailable = kChef + "/ChefBlue/Available";
 
 struct TwoRuns {

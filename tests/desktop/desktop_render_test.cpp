@@ -255,15 +255,17 @@ TEST(DesktopRender, SvgSpritesAreCachedBySize) {
 }
 
 TEST(DesktopRender, SizedSpriteTexturesStayWithinTheirCache) {
-  const char* names[] = {"burger", "button", "panel", "disc", "clock_face", "bar_track", "bar_fill"};
+  const char* names[] = {"burger", "button", "panel", "disc", "clock_face", "bar_track", "bar_fill", "coin", "star", "lock"};
   std::string body;
-  for (const char* n : names)
-    body += std::string("<object name=\"") + n + "\" size=\"100,100\"><image sprite=\"showcase/" + n + "\"/></object>";
+  for (const char* n : names) {
+    const std::string folder = std::string(n) == "coin" || std::string(n) == "star" || std::string(n) == "lock" ? "ui/" : "showcase/";
+    body += std::string("<object name=\"") + n + "\" size=\"100,100\"><image sprite=\"" + folder + n + "\"/></object>";
+  }
   Harness h;
   h.load_text(scene(body));
   Offscreen off(540, 960);
-  for (int i = 0; i < 130; ++i) {
-    const float s = 0.1f * std::pow(1.03f, static_cast<float>(i));  // 0.1 .. 4.6x: some 30 sizes each
+  for (int i = 0; i < 340; ++i) {
+    const float s = 0.02f * std::pow(1.02f, static_cast<float>(i));  // 0.02 .. 17x: some 60 sizes each
     for (const char* n : names) h.at(std::string("Canvas/") + n)->set_local_scale({s, s, 1});
     off.draw(h.world());
   }

@@ -103,7 +103,7 @@ TEST(ConsoleLevel, TheBotPlaysEveryModeAsASteadyPlayer) {
       {"a later level", {"GlobalVariables.currentLevel=12"}, "bot: level 12, mode 1: won with ", "", 0},
       {"Time Attack", {"GlobalVariables.GameplayMode=2"}, "bot: Time Attack: the time ran out with ", "", 0},
       {"the championship", {"GlobalVariables.GameplayMode=0"}, "bot: Chef Championship: built a burger of 6 layers",
-       "cannot be submitted yet", 3},
+       " of 3, prize ", 0},
       {"a level the table does not know", {"GlobalVariables.currentLevel=99"},
        "bot: the level could not be set up (see the log)", "", 1},
   };

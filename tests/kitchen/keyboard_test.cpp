@@ -55,6 +55,22 @@ TEST(Keyboard, KeysServeTheOrderAndPauseAndAPopUpShieldsTheCounter) {
   EXPECT_EQ(LevelGenerator::score, before + 4);
 }
 
+TEST(Keyboard, EnterSubmitsAndBackspaceUndoesTheChampionshipBurger) {
+  {
+    Kitchen kc(0, 1);
+    kc.Start();
+    for (char key : {'1', '5', '2'}) EXPECT_EQ(Press(kc, key), "ok") << key;
+    EXPECT_EQ(Press(kc, '\b'), "ok");
+    kc.h.seconds(0.2);
+    EXPECT_EQ(kc.k().championshipallMealsOrder, (std::vector<int>{1, 5}));
+    EXPECT_EQ(Press(kc, '\r'), "ok");
+    EXPECT_TRUE(kc.k().championshipSubmitted);
+  }
+  Kitchen level(1, 5);
+  level.Start();
+  EXPECT_EQ(Press(level, '\r'), "no button at 'SubmitHolder/ButtonSubmit'") << "no championship, no submit";
+}
+
 TEST(Keyboard, NothingPausesOrResumesALevelWhoseTimeIsUp) {
   for (int mode : {1, 2}) {
     SCOPED_TRACE(mode == 1 ? "level" : "Time Attack");

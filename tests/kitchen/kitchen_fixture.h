@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,11 @@ namespace game::test {
 
 class Kitchen {
  public:
-  // `set_up`: run the level's one-second set-up before returning.
-  Kitchen(int mode, int level, int world = 1, bool tutorialPassed = true, bool set_up = true) {
+  // `set_up`: run the level's one-second set-up before returning. `data_dir`: a folder for
+  // the store (a real, saved one); empty keeps it in memory.
+  Kitchen(int mode, int level, int world = 1, bool tutorialPassed = true, bool set_up = true,
+          std::filesystem::path data_dir = {})
+      : h(std::move(data_dir)) {
     sh::register_game_components();
     ResetGameClassFields();
     GlobalVariables::GameplayMode = mode;

@@ -38,7 +38,7 @@ constexpr const char* kLevelHeader = "Canvas/Menus/LevelChooserMenu/LevelsChoose
 constexpr const char* kWorldCoins = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinlWorldChooserText";
 constexpr const char* kLevelCoins = "Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinlLevelsChooserText";
 constexpr const char* kShopCoins = "Canvas/Menus/ShopHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinShopText";
-constexpr const char* kModes = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModesHolder/";
+constexpr const char* kModes = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder/";
 constexpr const char* kWorlds = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/WorldsHolder/";
 
 struct MainScene : ::testing::Test {
@@ -108,7 +108,7 @@ TEST_F(MainScene, ObjectsAndAnimatorStatesTheMenuCodeFindsAreThere) {
     std::string path;
     std::vector<std::string> states;  // animator states it must have
   };
-  const std::string modes = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModesHolder/";
+  const std::string modes = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder/";
   const Want wants[] = {
       {"Canvas/Menus/MainMenu", {"Departing"}},
       {"Canvas/Menus/WorldChooserMenu/WorldChooseHolder", {"Empty", "LevelChooseArriving"}},
@@ -167,7 +167,7 @@ TEST_F(MainScene, ObjectsAndAnimatorStatesTheMenuCodeFindsAreThere) {
 TEST_F(MainScene, ModeRowAndTheChampionshipButtonStartAsTheCooldownClockExpects) {
   std::string error;
   ASSERT_TRUE(H().world().load_now("MainScene", &error)) << error;
-  const std::string modes = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModesHolder/";
+  const std::string modes = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder/";
   const std::string chef = modes + "DeselectedHolder/ChefDeselected";
   // As written, the championship is locked: the clock only ever opens it.
   EXPECT_FALSE(at(chef)->button()->interactable);
@@ -212,7 +212,7 @@ TEST_F(MainScene, LevelButtonsAreSixtyCopiesBoundToTheirLevel) {
   }
 }
 
-TEST_F(MainScene, NoPlayerControlCallsATestOperationAndTheVideoButtonsWaitForTheAdsManager) {
+TEST_F(MainScene, NoPlayerControlCallsATestOperationAndTheVideoButtonsAskTheAdsManager) {
   Boot();
   const std::set<std::string> tests = {"AddCoinsTest", "TestVideoReward", "testTimer", "TestRemoveAds"};
   std::vector<sh::Object*> stack;
@@ -228,11 +228,13 @@ TEST_F(MainScene, NoPlayerControlCallsATestOperationAndTheVideoButtonsWaitForThe
   }
   EXPECT_GT(buttons, 60);
   for (const char* video : {"ButtonSpeedUp", "VideoCoinsButton"}) {
-    sh::Object* o = at(std::string("Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModesHolder/"
+    sh::Object* o = at(std::string("Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder/"
                                    "DeselectedHolder/ChefDeselected/ChefBlue/Available/") + video);
     if (!o) o = at(std::string("Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/") + video);
     ASSERT_NE(o, nullptr) << video;
-    EXPECT_TRUE(o->button()->on_click.empty()) << video;
+    ASSERT_EQ(o->button()->on_click.size(), 1u) << video;
+    EXPECT_EQ(o->button()->on_click[0].component, "MenuManager") << video;
+    EXPECT_EQ(o->button()->on_click[0].operation, "ShowVideoReward") << video;
   }
   // They stay callable by name.
   EXPECT_TRUE(menu().call("TestRemoveAds"));
