@@ -32,22 +32,22 @@ std::string Amount(double amount) {
 }  // namespace
 
 void AdsManager::bind(sh::ClassBinder<AdsManager>& b) {
-  b.op("InitializeAds", &AdsManager::InitializeAds);
-  b.op("RequestRewardedVideo", &AdsManager::RequestRewardedVideo);
-  b.op("RequestInterstitial", &AdsManager::RequestInterstitial);
-  b.op("ShowInterstitial", &AdsManager::ShowInterstitial);
-  b.op("ShowInterstitialFirstProvider", &AdsManager::ShowInterstitialFirstProvider);
-  b.op("ShowVideoReward", &AdsManager::ShowVideoReward);
-  b.op("ShowVideoFirstProvider", &AdsManager::ShowVideoFirstProvider);
-  b.op("ShowVideoSecondProvider", &AdsManager::ShowVideoSecondProvider);
-  b.op("IsVideoRewardAvailable", &AdsManager::IsVideoRewardAvailable);
-  b.field("firstProviderAppID", &AdsManager::firstProviderAppID);
-  b.field("interstitialFirstProviderId", &AdsManager::interstitialFirstProviderId);
-  b.field("videoFirstProviderId", &AdsManager::videoFirstProviderId);
-  b.field("secondProviderGameId", &AdsManager::secondProviderGameId);
-  b.field("secondProviderVideoPlacementId", &AdsManager::secondProviderVideoPlacementId);
-  b.field("rewardPending", &AdsManager::rewardPending);
-  b.static_state("instance", &instance);
+  SH_OP(b, InitializeAds);
+  SH_OP(b, RequestRewardedVideo);
+  SH_OP(b, RequestInterstitial);
+  SH_OP(b, ShowInterstitial);
+  SH_OP(b, ShowInterstitialFirstProvider);
+  SH_OP(b, ShowVideoReward);
+  SH_OP(b, ShowVideoFirstProvider);
+  SH_OP(b, ShowVideoSecondProvider);
+  SH_OP(b, IsVideoRewardAvailable);
+  SH_FIELD(b, firstProviderAppID);
+  SH_FIELD(b, interstitialFirstProviderId);
+  SH_FIELD(b, videoFirstProviderId);
+  SH_FIELD(b, secondProviderGameId);
+  SH_FIELD(b, secondProviderVideoPlacementId);
+  SH_FIELD(b, rewardPending);
+  SH_STATE(b, instance);
 }
 
 AdsManager* AdsManager::Instance() {

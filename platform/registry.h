@@ -7,11 +7,12 @@
 //    public:
 //     SH_COMPONENT(LevelTimer)
 //     static void bind(sh::ClassBinder<LevelTimer>& b) {
-//       b.op("PauseGame", &LevelTimer::PauseGame);            // void()
-//       b.op("AddOrRemoveTime", &LevelTimer::AddOrRemoveTime); // void(int)
-//       b.routine("TimerDecrease", &LevelTimer::TimerDecrease); // sh::Routine()
-//       b.field("counterTime", &LevelTimer::counterTime);
-//       b.static_field("gameActive", &LevelGenerator::gameActive);
+//       SH_OP(b, PauseGame);                 // void()
+//       SH_OP(b, AddOrRemoveTime);           // void(int)
+//       SH_ROUTINE(b, TimerDecrease);        // sh::Routine()
+//       SH_FIELD(b, counterTime, sh::Range{1, 3600, true});
+//       SH_STATIC(b, paused);                // a class-level field
+//       b.op("Pause", &LevelTimer::PauseGame);  // the long form, for a name of its own
 //     }
 //   };
 //   sh::register_component<LevelTimer>();   // once, before any scene loads

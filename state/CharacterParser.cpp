@@ -7,8 +7,8 @@
 namespace game {
 
 void CharacterParser::bind(sh::ClassBinder<CharacterParser>& b) {
-  b.op("ParseXML", &CharacterParser::ParseXML);
-  b.static_state("ListOfCharacters", &ListOfCharacters);
+  SH_OP(b, ParseXML);
+  SH_STATE(b, ListOfCharacters);
 }
 
 void CharacterParser::ParseResource() {

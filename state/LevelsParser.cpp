@@ -12,8 +12,8 @@
 namespace game {
 
 void LevelsParser::bind(sh::ClassBinder<LevelsParser>& b) {
-  b.op("ParseXML", &LevelsParser::ParseXML);
-  b.static_state("ListOfLevels", &ListOfLevels);
+  SH_OP(b, ParseXML);
+  SH_STATE(b, ListOfLevels);
 }
 
 void LevelsParser::ParseResource() {
