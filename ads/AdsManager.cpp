@@ -32,27 +32,28 @@ std::string Amount(double amount) {
 }  // namespace
 
 void AdsManager::bind(sh::ClassBinder<AdsManager>& b) {
-  b.op("InitializeAds", &AdsManager::InitializeAds);
-  b.op("RequestRewardedVideo", &AdsManager::RequestRewardedVideo);
-  b.op("RequestInterstitial", &AdsManager::RequestInterstitial);
-  b.op("ShowInterstitial", &AdsManager::ShowInterstitial);
-  b.op("ShowInterstitialFirstProvider", &AdsManager::ShowInterstitialFirstProvider);
-  b.op("ShowVideoReward", &AdsManager::ShowVideoReward);
-  b.op("ShowVideoFirstProvider", &AdsManager::ShowVideoFirstProvider);
-  b.op("ShowVideoSecondProvider", &AdsManager::ShowVideoSecondProvider);
-  b.op("IsVideoRewardAvailable", &AdsManager::IsVideoRewardAvailable);
-  b.field("firstProviderAppID", &AdsManager::firstProviderAppID);
-  b.field("interstitialFirstProviderId", &AdsManager::interstitialFirstProviderId);
-  b.field("videoFirstProviderId", &AdsManager::videoFirstProviderId);
-  b.field("secondProviderGameId", &AdsManager::secondProviderGameId);
-  b.field("secondProviderVideoPlacementId", &AdsManager::secondProviderVideoPlacementId);
-  b.field("rewardPending", &AdsManager::rewardPending);
+  SH_OP(b, InitializeAds);
+  SH_OP(b, RequestRewardedVideo);
+  SH_OP(b, RequestInterstitial);
+  SH_OP(b, ShowInterstitial);
+  SH_OP(b, ShowInterstitialFirstProvider);
+  SH_OP(b, ShowVideoReward);
+  SH_OP(b, ShowVideoFirstProvider);
+  SH_OP(b, ShowVideoSecondProvider);
+  SH_OP(b, IsVideoRewardAvailable);
+  SH_FIELD(b, firstProviderAppID);
+  SH_FIELD(b, interstitialFirstProviderId);
+  SH_FIELD(b, videoFirstProviderId);
+  SH_FIELD(b, secondProviderGameId);
+  SH_FIELD(b, secondProviderVideoPlacementId);
+  SH_FIELD(b, rewardPending);
+  SH_STATE(b, instance);
 }
 
 AdsManager* AdsManager::Instance() {
-  if (instance && !instance->object().destroyed()) return instance;
+  if (AdsManager* live = instance.get()) return live;
   instance = sh::find_component<AdsManager>();
-  return instance;
+  return instance.get();
 }
 
 void AdsManager::created() {
@@ -67,7 +68,7 @@ void AdsManager::Release() {
   // stay with them and find it gone. Nothing here calls into a service.
   *self_ = nullptr;
   rewardedVideoFirstProvider = nullptr;
-  if (instance == this) instance = nullptr;
+  if (instance.object_id() == object().id()) instance = nullptr;
 }
 
 void AdsManager::Queue(const std::weak_ptr<AdsManager*>& self, std::function<void(AdsManager&)> event) {

@@ -82,7 +82,7 @@ class AdsManager : public sh::Component {
   // A video has been shown and its reward not yet granted.
   bool rewardPending = false;
 
-  static inline AdsManager* instance = nullptr;
+  static inline sh::Handle<AdsManager> instance;
 
  private:
   // Lets go of the services' listeners and of the shared instance.

@@ -4,7 +4,6 @@
 #include "audio/SoundManager.h"
 #include "audio/SoundSettings.h"
 #include "championship/Timer.h"
-
 #include "kitchen/AnimEvents.h"
 #include "kitchen/CharacterChanger.h"
 #include "kitchen/TipsCollect.h"
@@ -28,11 +27,14 @@
 #include "util/ParticleScaler.h"
 #include "util/PowerFitter.h"
 #include "util/SetSortingLayer.h"
-#include "util/ShowcaseDemo.h"
+#include "engine/demo/ShowcaseDemo.h"
 
 namespace sh {
 
 void register_game_components() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
   register_component<game::GlobalVariables>();
   register_component<game::LevelsParser>();
   register_component<game::CharacterParser>();

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +12,8 @@
 #include "app/keyboard.h"
 #include "engine/console.h"
 #include "engine/engine.h"
+#include "engine/headless/headless_backend.h"
+#include "engine/run_loop.h"
 #include "engine/scene_file.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -180,17 +181,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-#ifdef STACKHOUSE_HAS_SDL
-  if (!headless) {
-    sh::DesktopOptions d;
-    d.frames = frames;
-    d.screenshot = screenshot;
-    d.console = console_mode;
-    sh::install_keyboard_shortcuts();
-    return sh::run_desktop(engine, console, d);
-  }
-#endif
-  if (!screenshot.empty()) {
+  if (headless && !screenshot.empty()) {
     std::fprintf(stderr, "stackhouse: --screenshot needs the window (run without --headless)\n");
     return 2;
   }
@@ -202,17 +193,21 @@ int main(int argc, char** argv) {
     return status;
   }
 
-  if (console_mode) {
-    std::string line;
-    while (!console.quit_requested() && std::getline(std::cin, line)) {
-      if (line.empty() || line[0] == '#') continue;
-      std::cout << console.execute(line) << '\n' << std::flush;
-    }
-    if (!console.quit_requested()) engine.quit();
-    return 0;
+  sh::RunOptions run_options;
+  run_options.console = console_mode;
+  run_options.frames = frames;
+  std::unique_ptr<sh::Backend> backend;
+#ifdef STACKHOUSE_HAS_SDL
+  if (!headless) {
+    sh::DesktopOptions d;
+    d.screenshot = screenshot;
+    backend = sh::make_desktop_backend(d);
+    sh::install_keyboard_shortcuts();
   }
-  const long long n = frames < 0 ? 600 : frames;
-  for (long long i = 0; i < n && !engine.quitting(); ++i) engine.frame();
-  engine.quit();
-  return 0;
+#endif
+  if (!backend) {
+    backend = std::make_unique<sh::HeadlessBackend>(console_mode);
+    if (frames < 0) run_options.frames = 600;
+  }
+  return sh::run(engine, *backend, console, run_options);
 }

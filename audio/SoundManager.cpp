@@ -26,38 +26,38 @@ void StopIfOn(sh::AudioSource* s, int channel) {
 }  // namespace
 
 void SoundManager::bind(sh::ClassBinder<SoundManager>& b) {
-  b.op("Play_MenuMusic", &SoundManager::Play_MenuMusic);
-  b.op("Stop_MenuMusic", &SoundManager::Stop_MenuMusic);
-  b.op("Play_GameplayMusic", &SoundManager::Play_GameplayMusic);
-  b.op("Stop_GameplayMusic", &SoundManager::Stop_GameplayMusic);
-  b.op("Play_ButtonClick", &SoundManager::Play_ButtonClick);
-  b.op("Play_Ingredient", &SoundManager::Play_Ingredient);
-  b.op("Play_WrongIngredient", &SoundManager::Play_WrongIngredient);
-  b.op("Play_SideFood", &SoundManager::Play_SideFood);
-  b.op("Play_CustomerArrival", &SoundManager::Play_CustomerArrival);
-  b.op("Play_CustomerMad", &SoundManager::Play_CustomerMad);
-  b.op("Stop_CustomerMad", &SoundManager::Stop_CustomerMad);
-  b.op("Play_CustomerMadDeparting", &SoundManager::Play_CustomerMadDeparting);
-  b.op("Stop_CustomerMadDeparting", &SoundManager::Stop_CustomerMadDeparting);
-  b.op("Play_CustomerHappyDeparting", &SoundManager::Play_CustomerHappyDeparting);
-  b.op("Stop_CustomerHappyDeparting", &SoundManager::Stop_CustomerHappyDeparting);
-  b.op("Play_UnlockNewItem", &SoundManager::Play_UnlockNewItem);
-  b.op("Play_Coins", &SoundManager::Play_Coins);
-  b.op("Play_NoMoney", &SoundManager::Play_NoMoney);
-  b.op("Play_PowerUp", &SoundManager::Play_PowerUp);
-  b.op("Play_Boost", &SoundManager::Play_Boost);
-  b.op("Play_Win", &SoundManager::Play_Win);
-  b.op("Play_Lose", &SoundManager::Play_Lose);
-  b.op("Play_TimeCountDown", &SoundManager::Play_TimeCountDown);
-  b.op("Stop_TimeCountDown", &SoundManager::Stop_TimeCountDown);
-  b.op("Pause_TimeCountDown", &SoundManager::Pause_TimeCountDown);
-  b.op("Resume_TimeCountDown", &SoundManager::Resume_TimeCountDown);
-  b.op("Play_TipsCollect", &SoundManager::Play_TipsCollect);
-  b.op("Play_SpecialOffer", &SoundManager::Play_SpecialOffer);
-  b.op("Play_WorldChosse", &SoundManager::Play_WorldChosse);
-  b.op("Play_LoadingArrival", &SoundManager::Play_LoadingArrival);
-  b.op("Play_LoadingDeparting", &SoundManager::Play_LoadingDeparting);
-  b.op("Play_LockedItem", &SoundManager::Play_LockedItem);
+  SH_OP(b, Play_MenuMusic);
+  SH_OP(b, Stop_MenuMusic);
+  SH_OP(b, Play_GameplayMusic);
+  SH_OP(b, Stop_GameplayMusic);
+  SH_OP(b, Play_ButtonClick);
+  SH_OP(b, Play_Ingredient);
+  SH_OP(b, Play_WrongIngredient);
+  SH_OP(b, Play_SideFood);
+  SH_OP(b, Play_CustomerArrival);
+  SH_OP(b, Play_CustomerMad);
+  SH_OP(b, Stop_CustomerMad);
+  SH_OP(b, Play_CustomerMadDeparting);
+  SH_OP(b, Stop_CustomerMadDeparting);
+  SH_OP(b, Play_CustomerHappyDeparting);
+  SH_OP(b, Stop_CustomerHappyDeparting);
+  SH_OP(b, Play_UnlockNewItem);
+  SH_OP(b, Play_Coins);
+  SH_OP(b, Play_NoMoney);
+  SH_OP(b, Play_PowerUp);
+  SH_OP(b, Play_Boost);
+  SH_OP(b, Play_Win);
+  SH_OP(b, Play_Lose);
+  SH_OP(b, Play_TimeCountDown);
+  SH_OP(b, Stop_TimeCountDown);
+  SH_OP(b, Pause_TimeCountDown);
+  SH_OP(b, Resume_TimeCountDown);
+  SH_OP(b, Play_TipsCollect);
+  SH_OP(b, Play_SpecialOffer);
+  SH_OP(b, Play_WorldChosse);
+  SH_OP(b, Play_LoadingArrival);
+  SH_OP(b, Play_LoadingDeparting);
+  SH_OP(b, Play_LockedItem);
 
   // One source a sound, each on the child of "Sources" named after its field.
   struct Source {
@@ -96,19 +96,18 @@ void SoundManager::bind(sh::ClassBinder<SoundManager>& b) {
     n.audio(std::string("./Sources/") + s.name, s.member);
   }
 
-  b.static_field("musicOn", &musicOn);
-  b.static_field("soundOn", &soundOn);
-  b.static_field("resumeCountdownTime", &resumeCountdownTime);
+  SH_STATIC(b, musicOn);
+  SH_STATIC(b, soundOn);
+  SH_STATIC(b, resumeCountdownTime);
+  SH_STATE(b, instance);
 }
 
-SoundManager::~SoundManager() {
-  if (instance == this) instance = nullptr;
-}
+SoundManager::~SoundManager() = default;  // `instance` forgets it by itself
 
 SoundManager* SoundManager::Instance() {
-  if (instance && !instance->object().destroyed()) return instance;
+  if (SoundManager* live = instance.get()) return live;
   instance = sh::find_component<SoundManager>();
-  return instance;
+  return instance.get();
 }
 
 void SoundManager::Cue(void (SoundManager::*sound)()) {
@@ -130,9 +129,9 @@ void SoundManager::SaveSwitches() {
 }
 
 void SoundManager::start() {
-  if (instance && instance != this && !instance->object().destroyed()) {
+  if (SoundManager* live = instance.get(); live && live != this) {
     sh::log_warning("a second sound manager ('" + object().path() + "') was discarded; '" +
-                    instance->object().path() + "' plays the game's sounds");
+                    live->object().path() + "' plays the game's sounds");
     sh::destroy(&object());
     return;
   }

@@ -121,7 +121,7 @@ class SoundManager : public sh::Component {
   static inline int musicOn = 1;
   static inline int soundOn = 1;
   static inline float resumeCountdownTime = 0.f;
-  static inline SoundManager* instance = nullptr;
+  static inline sh::Handle<SoundManager> instance;
 };
 
 }  // namespace game

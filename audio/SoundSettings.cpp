@@ -30,9 +30,9 @@ SoundManager* Manager() {
 }  // namespace
 
 void SoundSettings::bind(sh::ClassBinder<SoundSettings>& b) {
-  b.op("InitialiseSoundSettings", &SoundSettings::InitialiseSoundSettings);
-  b.op("SoundOnOff", &SoundSettings::SoundOnOff);
-  b.op("MusicOnOff", &SoundSettings::MusicOnOff);
+  SH_OP(b, InitialiseSoundSettings);
+  SH_OP(b, SoundOnOff);
+  SH_OP(b, MusicOnOff);
 }
 
 sh::Image* SoundSettings::Marker(const char* name) const {

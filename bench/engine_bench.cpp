@@ -22,7 +22,7 @@ namespace {
 class Spinner : public sh::Component {
  public:
   SH_COMPONENT(Spinner)
-  static void bind(sh::ClassBinder<Spinner>& b) { b.routine("Spin", &Spinner::Spin); }
+  static void bind(sh::ClassBinder<Spinner>& b) { SH_ROUTINE(b, Spin); }
   void start() override { start_routine("Spin"); }
   sh::Routine Spin() {
     for (;;) {

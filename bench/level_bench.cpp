@@ -5,6 +5,7 @@
 
 #include "app/bot.h"
 #include "app/game_registry.h"
+#include "engine/asset_cache.h"
 #include "engine/engine.h"
 #include "kitchen/AnimEvents.h"
 #include "kitchen/LevelGenerator.h"
@@ -18,6 +19,8 @@ void BM_WholeLevelByScriptedPlayer(benchmark::State& state) {
   sh::set_log_quiet(true);
   sh::register_game_components();
   game::BotResult result;
+  // One process playing level after level reads the templates and animators once.
+  auto assets = std::make_shared<sh::AssetCache>();
   for (auto _ : state) {
     state.PauseTiming();
     game::GlobalVariables::GameplayMode = 1;
@@ -31,6 +34,7 @@ void BM_WholeLevelByScriptedPlayer(benchmark::State& state) {
     game::AnimEvents::startShowned = false;
     sh::EngineOptions opt;
     opt.seed = 42;
+    opt.asset_cache = assets;
     auto engine = std::make_unique<sh::Engine>(opt);
     state.ResumeTiming();
     std::string error;

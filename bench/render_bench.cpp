@@ -40,8 +40,8 @@
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/world.h"
 #include "platform/log.h"
+#include "engine/demo/ShowcaseDemo.h"
 #include "state/GlobalVariables.h"
-#include "util/ShowcaseDemo.h"
 
 namespace {
 

@@ -9,19 +9,20 @@
 namespace game {
 
 void Timer::bind(sh::ClassBinder<Timer>& b) {
-  b.op("SetTimerText", &Timer::SetTimerText);
-  b.routine("TimerDecrease", &Timer::TimerDecrease);
-  b.op("AddOrRemoveTime", &Timer::AddOrRemoveTime);
-  b.field("timerText", &Timer::timerText);
-  b.field("counterTimeStart", &Timer::counterTimeStart);
-  b.field("hours", &Timer::hours);
-  b.field("minutes", &Timer::minutes);
-  b.field("seconds", &Timer::seconds);
-  b.field("previousDateTimeString", &Timer::previousDateTimeString);
-  b.field("currentDateTimeString", &Timer::currentDateTimeString);
-  b.field("Available", &Timer::Available);
-  b.field("ChefDeselected", &Timer::ChefDeselected);
-  b.static_field("counterTime", &counterTime);
+  SH_OP(b, SetTimerText);
+  SH_ROUTINE(b, TimerDecrease);
+  SH_OP(b, AddOrRemoveTime);
+  SH_FIELD(b, timerText);
+  SH_FIELD(b, counterTimeStart);
+  SH_FIELD(b, hours);
+  SH_FIELD(b, minutes);
+  SH_FIELD(b, seconds);
+  SH_FIELD(b, previousDateTimeString);
+  SH_FIELD(b, currentDateTimeString);
+  SH_FIELD(b, Available);
+  SH_FIELD(b, ChefDeselected);
+  SH_STATIC(b, counterTime);
+  SH_STATE(b, counterKnown);
 }
 
 int64_t Timer::SecondsSinceStamp(const std::string& stamp, const sh::DateTime& now, bool* readable) {

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "engine/animation_data.h"
+#include "engine/asset_cache.h"
 #include "engine/scene_file.h"
 #include "platform/component.h"
 #include "platform/log.h"
@@ -216,14 +217,15 @@ std::shared_ptr<AnimatorController> parse_controller(const pugi::xml_node& node,
 
 std::shared_ptr<const AnimatorController> load_controller(const std::string& name, std::string& error) {
   // Cached by file, so a change of the assets folder (tests) never returns another's.
-  static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
+  AssetCache* cache = current_asset_cache();
   for (char ch : name)
     if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-')) {
       error = "no animator controller named '" + name + "'";
       return nullptr;
     }
   const std::string path = assets_dir() + "/animations/" + name + ".xml";
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  if (cache)
+    if (auto it = cache->controllers.find(path); it != cache->controllers.end()) return it->second;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": no such animator controller file";
@@ -244,7 +246,7 @@ std::shared_ptr<const AnimatorController> load_controller(const std::string& nam
     return nullptr;
   }
   auto c = parse_controller(node, path, text, error);
-  if (c) cache[path] = c;
+  if (c && cache) cache->controllers[path] = c;
   return c;
 }
 

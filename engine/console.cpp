@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/engine.h"
-#include "engine/scripted_ads.h"
+#include "engine/headless/scripted_ads.h"
 #include "engine/hit_test.h"
 #include "engine/pointer_input.h"
 #include "platform/animator.h"

@@ -3,7 +3,10 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/asset_cache.h"
 #include "engine/data_paths.h"
+#include "engine/headless/null_audio.h"
+#include "engine/memory_prefs.h"
 #include "engine/scene_file.h"
 #include "engine/sqlite_prefs.h"
 #include "platform/android.h"
@@ -33,6 +36,7 @@ std::string sounds_dir() {
 }
 
 Engine::Engine(const EngineOptions& options) : options_(options) {
+  if (options_.application_id.empty()) options_.application_id = STACKHOUSE_APP_ID;
   if (!options_.assets_dir.empty()) set_assets_dir(options_.assets_dir);
   if (options_.data_dir.empty()) {
     prefs_ = std::make_unique<MemoryPrefs>();
@@ -43,6 +47,8 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
   uint32_t seed = options_.seed;
   if (seed == 0) seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   random_ = std::make_unique<Random>(seed);
+  asset_cache_ = options_.asset_cache ? options_.asset_cache : std::make_shared<AssetCache>();
+  asset_cache_->assets_dir = assets_dir();
   resources_ = std::make_unique<Resources>(assets_dir());
   audio_ = make_null_audio();
   g_engine = this;
@@ -57,6 +63,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() { return *g_engine; }
+AssetCache* current_asset_cache() { return g_engine ? &g_engine->asset_cache() : nullptr; }
 Engine* Engine::current_or_null() { return g_engine; }
 
 Clock& Engine::clock() {
@@ -128,10 +135,7 @@ bool open_url(std::string_view url) {
 }
 const std::string& last_opened_url() { return g_engine->last_url; }
 
-const std::string& application_id() {
-  static const std::string id = "com.stackhouse.burgers";
-  return id;
-}
+const std::string& application_id() { return g_engine->options().application_id; }
 
 namespace {
 class NoActivity final : public AndroidActivity {

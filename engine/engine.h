@@ -20,6 +20,7 @@ class FixedClock;
 class Random;
 class Resources;
 class AudioSource;
+struct AssetCache;
 
 // Plays audio sources. The headless backend only advances playback positions with the
 // frame time; the desktop backend plays them through SDL2_mixer.
@@ -52,6 +53,11 @@ struct EngineOptions {
   std::filesystem::path data_dir;     // where the preference store lives; empty: memory only
   uint32_t seed = 0;                  // 0: from the system clock
   std::string assets_dir;             // empty: the build's assets folder
+  std::string application_id;         // empty: the build's (STACKHOUSE_APP_ID in CMakeLists.txt)
+  // What the engine reads from the assets folder once (engine/asset_cache.h). Null: its
+  // own, gone with it. Tools that run many engines one after another (benchmarks, a
+  // balancing run over every level) may hand each the same one.
+  std::shared_ptr<AssetCache> asset_cache;
 };
 
 class Engine {
@@ -69,6 +75,8 @@ class Engine {
   Clock& clock();
   Random& random() { return *random_; }
   Resources& resources() { return *resources_; }
+  // The assets folder and what was read from it (templates, animator controllers).
+  AssetCache& asset_cache() { return *asset_cache_; }
   const EngineOptions& options() const { return options_; }
 
   // Fixes the local date and time (tests, console `clock`).
@@ -113,6 +121,7 @@ class Engine {
   std::unique_ptr<FixedClock> fixed_clock_;
   std::unique_ptr<Random> random_;
   std::unique_ptr<Resources> resources_;
+  std::shared_ptr<AssetCache> asset_cache_;
   std::unique_ptr<AudioBackend> audio_;
   RenderBackend* renderer_ = nullptr;
   bool quitting_ = false;
@@ -123,7 +132,5 @@ class Engine {
 std::filesystem::path default_data_dir();
 // Where the generated sounds live (the build's generated/sounds).
 std::string sounds_dir();
-
-std::unique_ptr<AudioBackend> make_null_audio();
 
 }  // namespace sh

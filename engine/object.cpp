@@ -301,6 +301,12 @@ Object* find_object_by_id(ObjectId id) {
   return w ? w->object_by_id(id) : nullptr;
 }
 
+uint64_t world_serial(const Object& o) { return o.world().serial(); }
+uint64_t current_world_serial() {
+  World* w = current_world_or_null();
+  return w ? w->serial() : 0;
+}
+
 namespace {
 template <class Pred>
 Component* first_component(Object& o, Pred&& pred) {

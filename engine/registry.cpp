@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "engine/scene_file.h"
 #include "platform/animator.h"
@@ -85,6 +86,7 @@ Registry& Registry::instance() {
 }
 
 ClassInfo& Registry::add(ClassInfo info) {
+  if (by_name_.count(info.name)) throw std::logic_error("two component classes are named '" + info.name + "'");
   auto owned = std::make_unique<ClassInfo>(std::move(info));
   ClassInfo* raw = owned.get();
   by_type_[raw->type] = raw;
@@ -100,6 +102,26 @@ const ClassInfo* Registry::find(std::string_view name) const {
 const ClassInfo* Registry::find(std::type_index type) const {
   auto it = by_type_.find(type);
   return it == by_type_.end() ? nullptr : it->second;
+}
+
+void Registry::add_default(std::string name, std::function<void()> restore) {
+  for (const auto& [known, _] : defaults_)
+    if (known == name) throw std::logic_error("class-level field '" + name + "' is bound twice");
+  defaults_.emplace_back(std::move(name), std::move(restore));
+}
+
+void Registry::restore_defaults() const {
+  for (const auto& [_, restore] : defaults_) restore();
+}
+
+std::vector<std::string> Registry::default_names() const {
+  std::vector<std::string> out;
+  for (const auto& [n, _] : defaults_) out.push_back(n);
+  return out;
+}
+
+void throw_bound_twice(const std::string& class_name, const std::string& name) {
+  throw std::logic_error(class_name + " binds '" + name + "' twice");
 }
 
 std::vector<std::string> Registry::class_names() const {

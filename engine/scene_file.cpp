@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "engine/animation_data.h"
+#include "engine/asset_cache.h"
 #include "engine/data_paths.h"
 #include "engine/world.h"
 #include "platform/animator.h"
@@ -19,9 +20,15 @@
 namespace sh {
 namespace {
 
-std::string& assets_root() {
+// The folder engines start with, and the one used while there is no engine.
+std::string& process_assets_root() {
   static std::string dir = default_assets_dir();
   return dir;
+}
+
+const std::string& assets_root() {
+  if (AssetCache* cache = current_asset_cache()) return cache->assets_dir;
+  return process_assets_root();
 }
 
 bool read_file(const std::string& path, std::string& out) {
@@ -792,7 +799,10 @@ struct Applier {
 }  // namespace
 
 std::string assets_dir() { return assets_root(); }
-void set_assets_dir(std::string dir) { assets_root() = std::move(dir); }
+void set_assets_dir(std::string dir) {
+  if (AssetCache* cache = current_asset_cache()) cache->assets_dir = dir;
+  process_assets_root() = std::move(dir);
+}
 
 std::string scene_path(std::string_view name) {
   if (!valid_name(name)) return {};
@@ -830,13 +840,14 @@ namespace {
 
 std::shared_ptr<const Template> load_template_reporting(std::string_view name, std::string& error) {
   // Cached by file, so a change of the assets folder (tests) never returns another's.
-  static std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
+  AssetCache* cache = current_asset_cache();
   if (!valid_name(name)) {
     error = "no template named '" + std::string(name) + "'";
     return nullptr;
   }
   const std::string path = assets_root() + "/templates/" + std::string(name) + ".xml";
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  if (cache)
+    if (auto it = cache->templates.find(path); it != cache->templates.end()) return it->second;
   auto& reading = templates_in_progress();
   if (std::find(reading.begin(), reading.end(), path) != reading.end()) {
     error = path + ": the template instances itself";
@@ -849,7 +860,7 @@ std::shared_ptr<const Template> load_template_reporting(std::string_view name, s
   } done{reading};
   auto t = parse_template_file(path, error);
   if (!t) return nullptr;
-  cache[path] = t;
+  if (cache) cache->templates[path] = t;
   return t;
 }
 

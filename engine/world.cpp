@@ -211,7 +211,7 @@ int World::count_routines(const Component* owner, std::string_view name) const {
 }
 
 void World::add_delayed_call(Component* owner, std::string op, Seconds delay) {
-  delayed_.push_back(DelayedCall{time_ + delay, ++delayed_order_, owner, std::move(op)});
+  delayed_.push_back(DelayedCall{time_ + delay, ++delayed_order_, owner->object().id(), owner, std::move(op)});
 }
 
 // ---- the frame -----------------------------------------------------------------------
@@ -321,9 +321,11 @@ void World::run_delayed() {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
   });
   for (const auto& d : due) {
-    // A call made earlier in this loop may have destroyed the owner's object: it is
-    // then already forgotten (destroy only marks, so the owner is still valid memory).
-    if (d.owner->object().destroyed()) continue;
+    // A call made earlier in this loop may have destroyed the owner's object.
+    Object* o = object_by_id(d.object);
+    if (!o || o->destroyed()) continue;
+    const auto& cs = o->components();
+    if (std::none_of(cs.begin(), cs.end(), [&](const auto& c) { return c.get() == d.owner; })) continue;
     d.owner->call(d.op);
   }
 }
@@ -363,13 +365,19 @@ void World::end_of_frame() {
   }
   if (async_job_) {
     SceneLoadJob& job = *async_job_;
-    std::string lack = job.built_ ? lacking(job.builder_, *job.def_) : std::string();
-    if (!lack.empty()) {
-      // The old scene stays; the job reports the refusal.
-      log_error(lack);
-      job.error_ = lack;
-      job.done_ = true;
+    std::string lack;
+    if (job.built_ && job.error_.empty()) lack = lacking(job.builder_, *job.def_);
+    if (job.built_ && (!job.error_.empty() || !lack.empty())) {
+      // The new scene did not come together, or lacks what its components need: it goes,
+      // unseen, the current one stays, and the job reports why.
+      auto job_keep = async_job_;
+      if (!lack.empty()) {
+        log_error(lack);
+        job.error_ = lack;
+      }
       async_job_.reset();
+      job.builder_.roots().clear();
+      job.done_ = true;
     } else if (job.built_) {
       auto job_keep = async_job_;
       async_job_.reset();

@@ -30,9 +30,12 @@ struct RoutineEntry {
   bool running = false;
 };
 
+// Kept by the owner's object id: the owner is followed only once its object is found
+// alive and still holding it.
 struct DelayedCall {
   Seconds due = 0;
   uint64_t order = 0;
+  ObjectId object = 0;
   Component* owner = nullptr;
   std::string op;
 };
@@ -44,6 +47,7 @@ class World {
 
   // ---- objects
   ObjectId next_id() { return ++last_id_; }
+  uint64_t serial() const { return serial_; }
   void register_object(Object* o) { objects_[o->id()] = o; }
   void unregister_object(Object* o) { objects_.erase(o->id()); }
   Object* object_by_id(ObjectId id) const;
@@ -127,6 +131,8 @@ class World {
   std::string lacking(SceneBuilder& built, const Template& def) const;
 
   ObjectId last_id_ = 0;
+  static inline uint64_t last_serial_ = 0;
+  const uint64_t serial_ = ++last_serial_;
   std::unordered_map<ObjectId, Object*> objects_;
   std::vector<std::unique_ptr<Object>> scene_roots_;
   std::vector<std::unique_ptr<Object>> kept_roots_;

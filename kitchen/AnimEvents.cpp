@@ -56,20 +56,20 @@ void LoadNow(const char* scene, sh::Object& curtain) {
 }  // namespace
 
 void AnimEvents::bind(sh::ClassBinder<AnimEvents>& b) {
-  b.op("LoadGamePlayScene", &AnimEvents::LoadGamePlayScene);
-  b.op("LoadMainScene", &AnimEvents::LoadMainScene);
-  b.op("LoadAdequateScene", &AnimEvents::LoadAdequateScene);
-  b.op("TurnOfLoading", &AnimEvents::TurnOfLoading);
-  b.op("StartWorldChooser", &AnimEvents::StartWorldChooser);
-  b.op("AddTips", &AnimEvents::AddTips);
-  b.op("WinSparkles", &AnimEvents::WinSparkles);
-  b.op("ChampionshipLeaderboard", &AnimEvents::ChampionshipLeaderboard);
-  b.op("CustomerArrivalSound", &AnimEvents::CustomerArrivalSound);
-  b.op("TimeUpDisableInteraction", &AnimEvents::TimeUpDisableInteraction);
-  b.op("StartTipsDeparting", &AnimEvents::StartTipsDeparting);
-  b.op("CleanTipsAnimEvent", &AnimEvents::CleanTipsAnimEvent);
-  b.routine("StartingPopUp", &AnimEvents::StartingPopUp);
-  b.static_field("startShowned", &startShowned);
+  SH_OP(b, LoadGamePlayScene);
+  SH_OP(b, LoadMainScene);
+  SH_OP(b, LoadAdequateScene);
+  SH_OP(b, TurnOfLoading);
+  SH_OP(b, StartWorldChooser);
+  SH_OP(b, AddTips);
+  SH_OP(b, WinSparkles);
+  SH_OP(b, ChampionshipLeaderboard);
+  SH_OP(b, CustomerArrivalSound);
+  SH_OP(b, TimeUpDisableInteraction);
+  SH_OP(b, StartTipsDeparting);
+  SH_OP(b, CleanTipsAnimEvent);
+  SH_ROUTINE(b, StartingPopUp);
+  SH_STATIC(b, startShowned);
 }
 
 void AnimEvents::LoadGamePlayScene() { LoadNow("LoadingGamePlayScene", object()); }

@@ -6,9 +6,9 @@
 namespace game {
 
 void CharacterChanger::bind(sh::ClassBinder<CharacterChanger>& b) {
-  b.op("ChangeCharacter", &CharacterChanger::ChangeCharacter);
-  b.field("ListOfCharacters", &CharacterChanger::ListOfCharacters);
-  b.field("CharacterReferences", &CharacterChanger::CharacterReferences);
+  SH_OP(b, ChangeCharacter);
+  SH_FIELD(b, ListOfCharacters);
+  SH_FIELD(b, CharacterReferences);
 }
 
 CharacterChanger::CharacterStruct CharacterChanger::CharacterStruct::FromSet(const std::string& set) {

@@ -10,20 +10,20 @@
 namespace game {
 
 void CustomerTimer::bind(sh::ClassBinder<CustomerTimer>& b) {
-  b.op("StartCustomerTimer", &CustomerTimer::StartCustomerTimer);
-  b.op("StopCustomerTimer", &CustomerTimer::StopCustomerTimer);
-  b.op("ResetCustomerTimer", &CustomerTimer::ResetCustomerTimer);
-  b.op("ContinueCustomerTimer", &CustomerTimer::ContinueCustomerTimer);
-  b.op("GenerateNewOrder", &CustomerTimer::GenerateNewOrder);
-  b.op("TimeFreeze", &CustomerTimer::TimeFreeze);
-  b.op("AddTime", &CustomerTimer::AddTime);
-  b.routine("TimerDecrease", &CustomerTimer::TimerDecrease);
-  b.routine("FreezeRoutine", &CustomerTimer::FreezeRoutine);
+  SH_OP(b, StartCustomerTimer);
+  SH_OP(b, StopCustomerTimer);
+  SH_OP(b, ResetCustomerTimer);
+  SH_OP(b, ContinueCustomerTimer);
+  SH_OP(b, GenerateNewOrder);
+  SH_OP(b, TimeFreeze);
+  SH_OP(b, AddTime);
+  SH_ROUTINE(b, TimerDecrease);
+  SH_ROUTINE(b, FreezeRoutine);
   // Whole seconds: the bar's step is 100 / counterTime and the tick counts to exactly 0.
-  b.field("counterTime", &CustomerTimer::counterTime, sh::Range{1, 600, true});
-  b.field("counterTimeStart", &CustomerTimer::counterTimeStart);
-  b.field("timeUnit", &CustomerTimer::timeUnit);
-  b.field("MyGreen", &CustomerTimer::MyGreen);
+  SH_FIELD(b, counterTime, sh::Range{1, 600, true});
+  SH_FIELD(b, counterTimeStart);
+  SH_FIELD(b, timeUnit);
+  SH_FIELD(b, MyGreen);
 
   auto n = sh::needs(b);
   n.image(".", &CustomerTimer::timerImage);  // the patience bar

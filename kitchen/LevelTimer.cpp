@@ -44,31 +44,31 @@ void ReportToAndroid(const char* method, const char* power) {
 }
 
 void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
-  b.op("StartLevelTimer", &LevelTimer::StartLevelTimer);
-  b.op("StartTimerDecreaseForTut", &LevelTimer::StartTimerDecreaseForTut);
-  b.op("StopTimerDecrease", &LevelTimer::StopTimerDecrease);
-  b.op("SetTimerText", &LevelTimer::SetTimerText);
-  b.op("TimeUpDisableInteraction", &LevelTimer::TimeUpDisableInteraction);
-  b.op("PauseGame", &LevelTimer::PauseGame);
-  b.op("SetGameActive", &LevelTimer::SetGameActive);
-  b.op("PauseTips", &LevelTimer::PauseTips);
-  b.op("UnpauseTips", &LevelTimer::UnpauseTips);
-  b.op("ActivateParticlesForCharacter", &LevelTimer::ActivateParticlesForCharacter);
-  b.op("ShowWinLosePopUpWithDelay", &LevelTimer::ShowWinLosePopUpWithDelay);
-  b.op("TimeFreeze", &LevelTimer::TimeFreeze);
-  b.op("AddTime", &LevelTimer::AddTime);
-  b.op("AddOrRemoveTime", &LevelTimer::AddOrRemoveTime);
-  b.routine("TimerDecrease", &LevelTimer::TimerDecrease);
-  b.routine("FreezeRoutine", &LevelTimer::FreezeRoutine);
+  SH_OP(b, StartLevelTimer);
+  SH_OP(b, StartTimerDecreaseForTut);
+  SH_OP(b, StopTimerDecrease);
+  SH_OP(b, SetTimerText);
+  SH_OP(b, TimeUpDisableInteraction);
+  SH_OP(b, PauseGame);
+  SH_OP(b, SetGameActive);
+  SH_OP(b, PauseTips);
+  SH_OP(b, UnpauseTips);
+  SH_OP(b, ActivateParticlesForCharacter);
+  SH_OP(b, ShowWinLosePopUpWithDelay);
+  SH_OP(b, TimeFreeze);
+  SH_OP(b, AddTime);
+  SH_OP(b, AddOrRemoveTime);
+  SH_ROUTINE(b, TimerDecrease);
+  SH_ROUTINE(b, FreezeRoutine);
   // The level's length in whole seconds: a clock of 0 would never run out.
-  b.field("counterTime", &LevelTimer::counterTime, sh::Range{1, 3600, true});
-  b.field("counterTimeStart", &LevelTimer::counterTimeStart);
-  b.field("minutes", &LevelTimer::minutes);
-  b.field("seconds", &LevelTimer::seconds);
-  b.field("timeUnit", &LevelTimer::timeUnit);
-  b.field("isPause", &LevelTimer::isPause);
-  b.field("timeFrezzeActive", &LevelTimer::timeFrezzeActive);
-  b.field("MyGreen", &LevelTimer::MyGreen);
+  SH_FIELD(b, counterTime, sh::Range{1, 3600, true});
+  SH_FIELD(b, counterTimeStart);
+  SH_FIELD(b, minutes);
+  SH_FIELD(b, seconds);
+  SH_FIELD(b, timeUnit);
+  SH_FIELD(b, isPause);
+  SH_FIELD(b, timeFrezzeActive);
+  SH_FIELD(b, MyGreen);
 
   auto n = sh::needs(b);
   n.image(".", &LevelTimer::timerImage);  // the clock bar

@@ -13,12 +13,12 @@
 namespace game {
 
 void TipsCollect::bind(sh::ClassBinder<TipsCollect>& b) {
-  b.op("Collect", &TipsCollect::Collect);
-  b.op("ContinueTutorial", &TipsCollect::ContinueTutorial);
-  b.field("tipsAmount", &TipsCollect::tipsAmount);
-  b.field("place", &TipsCollect::place);
-  b.field("collected", &TipsCollect::collected);
-  b.field("paid", &TipsCollect::paid);
+  SH_OP(b, Collect);
+  SH_OP(b, ContinueTutorial);
+  SH_FIELD(b, tipsAmount);
+  SH_FIELD(b, place);
+  SH_FIELD(b, collected);
+  SH_FIELD(b, paid);
 }
 
 const char* TipsCollect::CollectState(sh::Object* animated) {

@@ -6,8 +6,8 @@
 namespace game {
 
 void Menu::bind(sh::ClassBinder<Menu>& b) {
-  b.op("ResetObject", &Menu::ResetObject);
-  b.op("DisableObject", &Menu::DisableObject);
+  SH_OP(b, ResetObject);
+  SH_OP(b, DisableObject);
   b.property("IsOpen", &Menu::IsOpen, &Menu::SetIsOpen);
 }
 

@@ -30,13 +30,13 @@ void WriteCoins() {
 }  // namespace
 
 void Shop::bind(sh::ClassBinder<Shop>& b) {
-  b.op("BuyRemoveAds", &Shop::BuyRemoveAds);
-  b.op("BuyDoubleCoins", &Shop::BuyDoubleCoins);
-  b.op("BuyDoubleCoinsOffer", &Shop::BuyDoubleCoinsOffer);
-  b.op("RefreshItems", &Shop::RefreshItems);
-  b.field("removeAdsPrice", &Shop::removeAdsPrice);
-  b.field("doubleCoinsPrice", &Shop::doubleCoinsPrice);
-  b.field("doubleCoinsOfferPrice", &Shop::doubleCoinsOfferPrice);
+  SH_OP(b, BuyRemoveAds);
+  SH_OP(b, BuyDoubleCoins);
+  SH_OP(b, BuyDoubleCoinsOffer);
+  SH_OP(b, RefreshItems);
+  SH_FIELD(b, removeAdsPrice);
+  SH_FIELD(b, doubleCoinsPrice);
+  SH_FIELD(b, doubleCoinsOfferPrice);
 }
 
 void Shop::start() { RefreshItems(); }

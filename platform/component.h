@@ -97,3 +97,39 @@ class Component {
 #include "platform/object.h"
 
 template <class T> T* sh::Component::get_component() const { return object_->get_component<T>(); }
+
+namespace sh {
+
+// A component kept by its object's id rather than by address: get() is null once the
+// object is destroyed (or the component removed), never a dangling pointer. For
+// class-level "the live instance" fields and anything kept across frames.
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(std::nullptr_t) {}
+  Handle(T* component)
+      : id_(component ? component->object().id() : 0),
+        world_(component ? world_serial(component->object()) : 0),
+        component_(component) {}
+
+  T* get() const {
+    if (!id_ || world_ != current_world_serial()) return nullptr;
+    Object* o = find_object_by_id(id_);
+    if (!o || o->destroyed()) return nullptr;
+    for (const auto& c : o->components())
+      if (c.get() == component_) return component_;
+    return nullptr;
+  }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const T* other) const { return get() == other; }
+  ObjectId object_id() const { return id_; }
+
+ private:
+  ObjectId id_ = 0;
+  uint64_t world_ = 0;
+  T* component_ = nullptr;  // compared, never followed before the object is found alive
+};
+
+}  // namespace sh

@@ -20,7 +20,7 @@ bool open_url(std::string_view url);
 // The last address passed to open_url, for tests.
 const std::string& last_opened_url();
 
-// The application identifier ("com.stackhouse.burgers").
+// The application identifier (the desktop file, the icons and the store know the game by it).
 const std::string& application_id();
 
 }  // namespace sh

@@ -178,6 +178,11 @@ class Object {
 Object* find_object(std::string_view absolute_path);
 // The object with that id, while it lives (null once it is destroyed).
 Object* find_object_by_id(ObjectId id);
+// Ids count from 1 in each world; a world's serial tells the worlds of one process apart
+// (0 when there is none), so an id kept from an earlier world never names an object of a
+// later one.
+uint64_t world_serial(const Object& o);
+uint64_t current_world_serial();
 Component* find_component(std::string_view class_name);
 Component* find_component(std::type_index type);
 template <class T> T* find_component() {

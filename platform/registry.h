@@ -7,11 +7,12 @@
 //    public:
 //     SH_COMPONENT(LevelTimer)
 //     static void bind(sh::ClassBinder<LevelTimer>& b) {
-//       b.op("PauseGame", &LevelTimer::PauseGame);            // void()
-//       b.op("AddOrRemoveTime", &LevelTimer::AddOrRemoveTime); // void(int)
-//       b.routine("TimerDecrease", &LevelTimer::TimerDecrease); // sh::Routine()
-//       b.field("counterTime", &LevelTimer::counterTime);
-//       b.static_field("gameActive", &LevelGenerator::gameActive);
+//       SH_OP(b, PauseGame);                 // void()
+//       SH_OP(b, AddOrRemoveTime);           // void(int)
+//       SH_ROUTINE(b, TimerDecrease);        // sh::Routine()
+//       SH_FIELD(b, counterTime, sh::Range{1, 3600, true});
+//       SH_STATIC(b, paused);                // a class-level field
+//       b.op("Pause", &LevelTimer::PauseGame);  // the long form, for a name of its own
 //     }
 //   };
 //   sh::register_component<LevelTimer>();   // once, before any scene loads
@@ -25,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -195,6 +197,8 @@ struct StaticFieldInfo {
   std::function<bool(std::string_view, std::string&)> set;
 };
 
+[[noreturn]] void throw_bound_twice(const std::string& class_name, const std::string& name);
+
 struct ClassInfo {
   std::string name;
   std::type_index type = typeid(void);
@@ -228,14 +232,35 @@ class Registry {
   const ClassInfo* find(std::type_index type) const;
   std::vector<std::string> class_names() const;
 
+  // ---- class-level state
+  // Every static field a class binds (static_field, static_state) has its value at
+  // binding time kept here, under "Class.field"; so has a variable given to keep_default
+  // (class-level state of a class that is not a component). restore_defaults() puts every
+  // one back: the state a fresh process starts with (tests begin each case from it).
+  // Keeping a name twice is an error (std::logic_error).
+  template <class F>
+  void keep_default(std::string name, F* variable) {
+    add_default(std::move(name), [variable, initial = *variable] { *variable = initial; });
+  }
+  void restore_defaults() const;
+  // The names kept, in binding order.
+  std::vector<std::string> default_names() const;
+
  private:
+  void add_default(std::string name, std::function<void()> restore);
+
   std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> by_name_;
   std::map<std::type_index, ClassInfo*> by_type_;
+  std::vector<std::pair<std::string, std::function<void()>>> defaults_;
 };
 
+// Binding a name twice in one class (as operations, routines, fields or static fields,
+// which share one set of names) is an error: std::logic_error naming the class and the
+// name, at registration.
 template <class T>
 class ClassBinder {
  public:
+  using Class = T;
   explicit ClassBinder(ClassInfo& info) : info_(info) {}
 
   template <class... A>
@@ -244,6 +269,7 @@ class ClassBinder {
     o.name = name;
     o.args = {detail::ArgOf<A>::kind...};
     o.call = [fn](Component& c, const Args& v) { invoke(fn, c, v, std::index_sequence_for<A...>{}); };
+    claim(name);
     info_.ops[name] = std::move(o);
   }
 
@@ -254,6 +280,7 @@ class ClassBinder {
     o.is_routine = true;
     o.args = {detail::ArgOf<A>::kind...};
     o.make_routine = [fn](Component& c, const Args& v) { return invoke(fn, c, v, std::index_sequence_for<A...>{}); };
+    claim(name);
     info_.ops[name] = std::move(o);
   }
 
@@ -271,6 +298,7 @@ class ClassBinder {
       static_cast<T&>(c).*member = std::move(value);
       return true;
     };
+    claim(name);
     info_.fields[name] = std::move(f);
   }
 
@@ -303,6 +331,7 @@ class ClassBinder {
       (static_cast<T&>(c).*setter)(value);
       return true;
     };
+    claim(name);
     info_.fields[name] = std::move(f);
   }
 
@@ -317,17 +346,45 @@ class ClassBinder {
       *variable = std::move(value);
       return true;
     };
+    static_state(name, variable);
     info_.statics[name] = std::move(f);
   }
 
+  // Class-level state that text never sets (the live instance, parsed tables): only its
+  // default is kept, for Registry::restore_defaults().
+  template <class F>
+  void static_state(const std::string& name, F* variable) {
+    claim(name);
+    Registry::instance().keep_default(info_.name + "." + name, variable);
+  }
+
  private:
+  void claim(const std::string& name) {
+    if (!claimed_.insert(name).second) throw_bound_twice(info_.name, name);
+  }
+
   template <class R, class... A, size_t... I>
   static R invoke(R (T::*fn)(A...), Component& c, const Args& v, std::index_sequence<I...>) {
     return (static_cast<T&>(c).*fn)(detail::ArgOf<A>::get(v[I])...);
   }
 
   ClassInfo& info_;
+  std::set<std::string> claimed_;
 };
+
+// A binding line that names its member once: the name scenes, buttons and the console use
+// is the member's own.
+//   SH_OP(b, PauseGame);            b.op("PauseGame", &LevelTimer::PauseGame);
+//   SH_ROUTINE(b, TimerDecrease);   b.routine("TimerDecrease", &LevelTimer::TimerDecrease);
+//   SH_FIELD(b, counterTime, sh::Range{1, 3600, true});
+//   SH_STATIC(b, gameActive);       b.static_field("gameActive", &LevelTimer::gameActive);
+//   SH_STATE(b, instance);          b.static_state("instance", &LevelTimer::instance);
+#define SH_BOUND_MEMBER(b, member) &std::remove_reference_t<decltype(b)>::Class::member
+#define SH_OP(b, member) (b).op(#member, SH_BOUND_MEMBER(b, member))
+#define SH_ROUTINE(b, member) (b).routine(#member, SH_BOUND_MEMBER(b, member))
+#define SH_FIELD(b, member, ...) (b).field(#member, SH_BOUND_MEMBER(b, member) __VA_OPT__(, ) __VA_ARGS__)
+#define SH_STATIC(b, member) (b).static_field(#member, SH_BOUND_MEMBER(b, member))
+#define SH_STATE(b, member) (b).static_state(#member, SH_BOUND_MEMBER(b, member))
 
 #define SH_COMPONENT(Name) \
   static constexpr const char* kClassName = #Name; \

@@ -29,17 +29,19 @@ bool IsLastDay(int month, int day) {
 }  // namespace
 
 void DailyRewards::bind(sh::ClassBinder<DailyRewards>& b) {
-  b.op("Collect", &DailyRewards::Collect);
-  b.op("TakeReward", &DailyRewards::TakeReward);
-  b.op("TakeSixthReward", &DailyRewards::TakeSixthReward);
-  b.op("HideAfterSixtDay", &DailyRewards::HideAfterSixtDay);
-  b.op("SetActiveDay", &DailyRewards::SetActiveDay);
-  b.routine("CollectAndLeave", &DailyRewards::CollectAndLeave);
-  b.field("rewardCompleted", &DailyRewards::rewardCompleted);
-  b.field("moneyText", &DailyRewards::moneyText);
-  b.field("lastPlayDate", &DailyRewards::lastPlayDate);
-  b.field("timeQuitString", &DailyRewards::timeQuitString);
-  b.static_field("LevelReward", &LevelReward);
+  SH_OP(b, Collect);
+  SH_OP(b, TakeReward);
+  SH_OP(b, TakeSixthReward);
+  SH_OP(b, HideAfterSixtDay);
+  SH_OP(b, SetActiveDay);
+  SH_ROUTINE(b, CollectAndLeave);
+  SH_FIELD(b, rewardCompleted);
+  SH_FIELD(b, moneyText);
+  SH_FIELD(b, lastPlayDate);
+  SH_FIELD(b, timeQuitString);
+  SH_STATIC(b, LevelReward);
+  SH_STATE(b, DailyRewardAmount);
+  SH_STATE(b, decidedThisRun);
 }
 
 DailyRewards::Return DailyRewards::Classify(const sh::DateTime& stamp, const sh::DateTime& today) {

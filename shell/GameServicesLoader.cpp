@@ -7,7 +7,7 @@
 namespace game {
 
 void GameServicesLoader::bind(sh::ClassBinder<GameServicesLoader>& b) {
-  b.field("defaultLevel", &GameServicesLoader::defaultLevel);
+  SH_FIELD(b, defaultLevel);
 }
 
 void GameServicesLoader::created() {

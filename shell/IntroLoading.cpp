@@ -6,7 +6,7 @@
 namespace game {
 
 void IntroLoading::bind(sh::ClassBinder<IntroLoading>& b) {
-  b.op("LoadSpashScreen", &IntroLoading::LoadSpashScreen);
+  SH_OP(b, LoadSpashScreen);
 }
 
 void IntroLoading::LoadSpashScreen() {

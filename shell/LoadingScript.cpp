@@ -9,7 +9,7 @@
 namespace game {
 
 void LoadingScript::bind(sh::ClassBinder<LoadingScript>& b) {
-  b.routine("LoadAdequateScene", &LoadingScript::LoadAdequateScene);
+  SH_ROUTINE(b, LoadAdequateScene);
 }
 
 std::string_view LoadingScript::SceneFor(int sceneToLoad) {

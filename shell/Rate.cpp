@@ -11,16 +11,16 @@
 namespace game {
 
 void Rate::bind(sh::ClassBinder<Rate>& b) {
-  b.op("RateClicked", &Rate::RateClicked);
-  b.op("NoThanks", &Rate::NoThanks);
-  b.op("ShowRateMenu", &Rate::ShowRateMenu);
-  b.op("HideRateMenu", &Rate::HideRateMenu);
-  b.routine("ActivateStars", &Rate::ActivateStars);
-  b.field("rateUrlAndroid", &Rate::rateUrlAndroid);
-  b.field("rateURL", &Rate::rateURL);
-  b.field("rateClicked", &Rate::rateClicked);
-  b.static_field("appStartedNumber", &appStartedNumber);
-  b.static_field("alreadyRated", &alreadyRated);
+  SH_OP(b, RateClicked);
+  SH_OP(b, NoThanks);
+  SH_OP(b, ShowRateMenu);
+  SH_OP(b, HideRateMenu);
+  SH_ROUTINE(b, ActivateStars);
+  SH_FIELD(b, rateUrlAndroid);
+  SH_FIELD(b, rateURL);
+  SH_FIELD(b, rateClicked);
+  SH_STATIC(b, appStartedNumber);
+  SH_STATIC(b, alreadyRated);
 }
 
 void Rate::created() {

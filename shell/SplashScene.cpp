@@ -8,10 +8,10 @@
 namespace game {
 
 void SplashScene::bind(sh::ClassBinder<SplashScene>& b) {
-  b.routine("LoadScene", &SplashScene::LoadScene);
-  b.field("appStartedNumber", &SplashScene::appStartedNumber);
-  b.field("progressBar", &SplashScene::progressBar);
-  b.field("sceneToLoad", &SplashScene::sceneToLoad);
+  SH_ROUTINE(b, LoadScene);
+  SH_FIELD(b, appStartedNumber);
+  SH_FIELD(b, progressBar);
+  SH_FIELD(b, sceneToLoad);
 }
 
 void SplashScene::start() {

@@ -6,7 +6,10 @@
 
 namespace game {
 
-void CharacterParser::bind(sh::ClassBinder<CharacterParser>& b) { b.op("ParseXML", &CharacterParser::ParseXML); }
+void CharacterParser::bind(sh::ClassBinder<CharacterParser>& b) {
+  SH_OP(b, ParseXML);
+  SH_STATE(b, ListOfCharacters);
+}
 
 void CharacterParser::ParseResource() {
   const auto text = sh::resources().load_text("Characters/Characters");

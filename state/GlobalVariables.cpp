@@ -106,39 +106,40 @@ std::optional<int> ReadStoredInt(sh::Prefs& store, const std::string& key, int l
 }  // namespace
 
 void GlobalVariables::bind(sh::ClassBinder<GlobalVariables>& b) {
-  b.op("InitializeLevels", &GlobalVariables::InitializeLevels);
-  b.op("ReadLevels", &GlobalVariables::ReadLevels);
-  b.op("GetStars", &GlobalVariables::GetStars);
-  b.op("ChangeStarsOnSelectedWorld", &GlobalVariables::ChangeStarsOnSelectedWorld);
-  b.field("pom", &GlobalVariables::pom);
-  b.field("world1Stars", &GlobalVariables::world1Stars);
-  b.field("world2Stars", &GlobalVariables::world2Stars);
-  b.field("world3Stars", &GlobalVariables::world3Stars);
-  b.static_field("numberOfStart", &numberOfStart);
-  b.static_field("applicationID", &applicationID);
-  b.static_field("coins", &coins);
-  b.static_field("tutorialPassed", &tutorialPassed);
-  b.static_field("happyTime", &happyTime);
-  b.static_field("tipMaster", &tipMaster);
-  b.static_field("hintArrows", &hintArrows);
-  b.static_field("numberOfWorldSelected", &numberOfWorldSelected);
-  b.static_field("numberOfWorldUnlocked", &numberOfWorldUnlocked);
-  b.static_field("numberOfLvl", &numberOfLvl);
-  b.static_field("numberOfUnlockedIngredients", &numberOfUnlockedIngredients);
-  b.static_field("numberOfUnlockedSideFoods", &numberOfUnlockedSideFoods);
-  b.static_field("currentStars", &currentStars);
-  b.static_field("currentStarsWorld1", &currentStarsWorld1);
-  b.static_field("currentStarsWorld2", &currentStarsWorld2);
-  b.static_field("currentStarsWorld3", &currentStarsWorld3);
-  b.static_field("SceneToLoad", &SceneToLoad);
-  b.static_field("currentLevel", &currentLevel);
-  b.static_field("GameplayMode", &GameplayMode);
-  b.static_field("maxLevelWorld1", &maxLevelWorld1);
-  b.static_field("maxLevelWorld2", &maxLevelWorld2);
-  b.static_field("maxLevelWorld3", &maxLevelWorld3);
-  b.static_field("removeAds", &removeAds);
-  b.static_field("doubleCoins", &doubleCoins);
-  b.static_field("startShowned", &startShowned);
+  SH_OP(b, InitializeLevels);
+  SH_OP(b, ReadLevels);
+  SH_OP(b, GetStars);
+  SH_OP(b, ChangeStarsOnSelectedWorld);
+  SH_FIELD(b, pom);
+  SH_FIELD(b, world1Stars);
+  SH_FIELD(b, world2Stars);
+  SH_FIELD(b, world3Stars);
+  SH_STATIC(b, numberOfStart);
+  SH_STATIC(b, applicationID);
+  SH_STATIC(b, coins);
+  SH_STATIC(b, tutorialPassed);
+  SH_STATIC(b, happyTime);
+  SH_STATIC(b, tipMaster);
+  SH_STATIC(b, hintArrows);
+  SH_STATIC(b, numberOfWorldSelected);
+  SH_STATIC(b, numberOfWorldUnlocked);
+  SH_STATIC(b, numberOfLvl);
+  SH_STATIC(b, numberOfUnlockedIngredients);
+  SH_STATIC(b, numberOfUnlockedSideFoods);
+  SH_STATIC(b, currentStars);
+  SH_STATIC(b, currentStarsWorld1);
+  SH_STATIC(b, currentStarsWorld2);
+  SH_STATIC(b, currentStarsWorld3);
+  SH_STATIC(b, SceneToLoad);
+  SH_STATIC(b, currentLevel);
+  SH_STATIC(b, GameplayMode);
+  SH_STATIC(b, maxLevelWorld1);
+  SH_STATIC(b, maxLevelWorld2);
+  SH_STATIC(b, maxLevelWorld3);
+  SH_STATIC(b, removeAds);
+  SH_STATIC(b, doubleCoins);
+  SH_STATIC(b, startShowned);
+  SH_STATE(b, instance);
 }
 
 GlobalVariables::~GlobalVariables() {
@@ -146,9 +147,9 @@ GlobalVariables::~GlobalVariables() {
 }
 
 GlobalVariables* GlobalVariables::Instance() {
-  if (instance && !instance->object().destroyed()) return instance;
+  if (GlobalVariables* live = instance.get()) return live;
   instance = sh::find_component<GlobalVariables>();
-  return instance;
+  return instance.get();
 }
 
 // The saved state is read as the game state is created, before any other component of

@@ -42,7 +42,7 @@ class GlobalVariables : public sh::Component {
   void ChangeStarsOnSelectedWorld(int newStars);
 
   // ---- class-level fields (process-wide, never reset)
-  static inline GlobalVariables* instance = nullptr;
+  static inline sh::Handle<GlobalVariables> instance;
   static inline int numberOfStart = 0;
   static inline std::string applicationID = "com.stackhouse.burgers";
   static inline int coins = 0;

@@ -11,7 +11,10 @@
 
 namespace game {
 
-void LevelsParser::bind(sh::ClassBinder<LevelsParser>& b) { b.op("ParseXML", &LevelsParser::ParseXML); }
+void LevelsParser::bind(sh::ClassBinder<LevelsParser>& b) {
+  SH_OP(b, ParseXML);
+  SH_STATE(b, ListOfLevels);
+}
 
 void LevelsParser::ParseResource() {
   const auto text = sh::resources().load_text("Levels/Levels");

@@ -8,12 +8,12 @@
 namespace game {
 
 void FPS_Counter::bind(sh::ClassBinder<FPS_Counter>& b) {
-  b.field("updateInterval", &FPS_Counter::updateInterval);
-  b.field("accum", &FPS_Counter::accum);
-  b.field("frames", &FPS_Counter::frames);
-  b.field("timeleft", &FPS_Counter::timeleft);
-  b.field("FPS_Text", &FPS_Counter::FPS_Text);
-  b.static_field("show", &show);
+  SH_FIELD(b, updateInterval);
+  SH_FIELD(b, accum);
+  SH_FIELD(b, frames);
+  SH_FIELD(b, timeleft);
+  SH_FIELD(b, FPS_Text);
+  SH_STATIC(b, show);
 }
 
 sh::Color FPS_Counter::ColorFor(float fps) {

@@ -17,9 +17,9 @@ void ScaleTrails(sh::Object& o, float f) {
 }  // namespace
 
 void ParticleScaler::bind(sh::ClassBinder<ParticleScaler>& b) {
-  b.op("ScaleTrailRenderers", &ParticleScaler::ScaleTrailRenderers);
-  b.field("particleScale", &ParticleScaler::particleScale);
-  b.field("prevScale", &ParticleScaler::prevScale);
+  SH_OP(b, ScaleTrailRenderers);
+  SH_FIELD(b, particleScale);
+  SH_FIELD(b, prevScale);
 }
 
 void ParticleScaler::ScaleTrailRenderers(float scaleFactor) { ScaleTrails(object(), scaleFactor); }

@@ -6,9 +6,9 @@
 namespace game {
 
 void PowerFitter::bind(sh::ClassBinder<PowerFitter>& b) {
-  b.op("Fit", &PowerFitter::Fit);
-  b.field("canvas", &PowerFitter::canvas);
-  b.field("defScaleValue", &PowerFitter::defScaleValue);
+  SH_OP(b, Fit);
+  SH_FIELD(b, canvas);
+  SH_FIELD(b, defScaleValue);
 }
 
 void PowerFitter::Fit() {

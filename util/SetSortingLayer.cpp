@@ -8,8 +8,8 @@
 namespace game {
 
 void SetSortingLayer::bind(sh::ClassBinder<SetSortingLayer>& b) {
-  b.field("sortingLayerName", &SetSortingLayer::sortingLayerName);
-  b.field("sortingOrder", &SetSortingLayer::sortingOrder);
+  SH_FIELD(b, sortingLayerName);
+  SH_FIELD(b, sortingOrder);
 }
 
 void SetSortingLayer::Note() {

@@ -7,15 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <iostream>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "engine/console.h"
 #include "engine/engine.h"
+#include "engine/headless/null_audio.h"
 #include "engine/pointer_input.h"
+#include "engine/run_loop.h"
 #include "engine/scene_file.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_renderer.h"
@@ -117,26 +115,6 @@ bool open_url_with_sdl(const std::string& url) {
   return false;
 }
 
-// Lines read from standard input on a thread of their own; everything else about the
-// console happens on the main thread, between frames.
-struct LineQueue {
-  std::mutex mutex;
-  std::deque<std::string> lines;
-  bool ended = false;
-};
-
-void start_reader(const std::shared_ptr<LineQueue>& queue) {
-  std::thread([queue] {
-    std::string line;
-    while (std::getline(std::cin, line)) {
-      std::lock_guard<std::mutex> lock(queue->mutex);
-      queue->lines.push_back(std::move(line));
-    }
-    std::lock_guard<std::mutex> lock(queue->mutex);
-    queue->ended = true;
-  }).detach();  // it may sit in a read when the window closes; the queue outlives it
-}
-
 void window_size(const DesktopOptions& options, int& w, int& h) {
   w = options.window_width > 0 ? options.window_width : 540;
   h = options.window_height > 0 ? options.window_height : 960;
@@ -193,7 +171,7 @@ bool desktop_available(std::string& error) {
     ok = false;
     error = std::string("no screen to show a window on (only SDL's '") + driver + "' video driver started)";
   }
-  if (!was_up) SDL_Quit();  // run_desktop starts SDL afresh
+  if (!was_up) SDL_Quit();  // the desktop backend starts SDL afresh
   return ok;
 }
 
@@ -211,89 +189,86 @@ static void set_window_icon(SDL_Window* window) {
   SDL_FreeSurface(icon);
 }
 
-int run_desktop(Engine& engine, Console& console, const DesktopOptions& options) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "stackhouse: cannot start the video system: %s\n", SDL_GetError());
-    return 1;
-  }
-  int win_w = 0, win_h = 0;
-  window_size(options, win_w, win_h);
-  SDL_Window* window = SDL_CreateWindow("Stackhouse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_w, win_h,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) {
-    std::fprintf(stderr, "stackhouse: cannot open a window: %s\n", SDL_GetError());
-    SDL_Quit();
-    return 1;
-  }
-  SDL_SetWindowMinimumSize(window, 180, 320);
-  set_window_icon(window);
-  SDL_Renderer* sdl_renderer = make_renderer(window);
-  if (!sdl_renderer) {
-    std::fprintf(stderr, "stackhouse: cannot draw in the window: %s\n", SDL_GetError());
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 1;
-  }
-  {
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdl_renderer, &info);
-    int dw = 0, dh = 0;
-    SDL_GetRendererOutputSize(sdl_renderer, &dw, &dh);
-    const char* video = SDL_GetCurrentVideoDriver();
-    log(std::string("window ") + std::to_string(dw) + "x" + std::to_string(dh) + " on " + (video ? video : "?") +
-        ", renderer " + (info.name ? info.name : "?"));
-  }
+namespace {
 
-  auto renderer = std::make_unique<sdl::SdlRenderer>(sdl_renderer);
-  engine.set_renderer(renderer.get());
-  if (auto audio = sdl::SdlAudio::open()) {
-    sdl::SdlAudio* raw = audio.get();
-    engine.set_audio(std::move(audio));
-    raw->adopt_playing(engine.world());
-  }
-  engine.url_opener = &open_url_with_sdl;
-  Session session{engine, window, sdl_renderer, *renderer, {}, {}};
-  g_session = &session;
-  console.add_command("screenshot", &screenshot_command);
-  console.add_command("click-at", &click_at_command);
+// The window: opened by open(), one frame per turn of the run loop at the display's pace,
+// closed by close().
+class DesktopBackend final : public Backend {
+ public:
+  explicit DesktopBackend(const DesktopOptions& options) : options(options) {}
 
-  std::shared_ptr<LineQueue> input;
-  if (options.console) {
-    input = std::make_shared<LineQueue>();
-    start_reader(input);
-  }
+  bool open(Engine& engine, Console& console, int& status) override {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr, "stackhouse: cannot start the video system: %s\n", SDL_GetError());
+      status = 1;
+      return false;
+    }
+    int win_w = 0, win_h = 0;
+    window_size(options, win_w, win_h);
+    window = SDL_CreateWindow("Stackhouse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_w, win_h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+      std::fprintf(stderr, "stackhouse: cannot open a window: %s\n", SDL_GetError());
+      SDL_Quit();
+      status = 1;
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    set_window_icon(window);
+    sdl_renderer = make_renderer(window);
+    if (!sdl_renderer) {
+      std::fprintf(stderr, "stackhouse: cannot draw in the window: %s\n", SDL_GetError());
+      SDL_DestroyWindow(window);
+      SDL_Quit();
+      status = 1;
+      return false;
+    }
+    {
+      SDL_RendererInfo info{};
+      SDL_GetRendererInfo(sdl_renderer, &info);
+      int dw = 0, dh = 0;
+      SDL_GetRendererOutputSize(sdl_renderer, &dw, &dh);
+      const char* video = SDL_GetCurrentVideoDriver();
+      log(std::string("window ") + std::to_string(dw) + "x" + std::to_string(dh) + " on " + (video ? video : "?") +
+          ", renderer " + (info.name ? info.name : "?"));
+    }
 
-  World& world = engine.world();
-  SDL_FingerID finger = 0;
-  bool finger_down = false, mouse_down = false;
-  bool focused = true, minimised = false, paused = false;
-  int screensaver_off = -1;  // unknown until the first frame sets it
-  long long frames = 0;
-  int status = 0;
-  bool running = true;
+    renderer = std::make_unique<sdl::SdlRenderer>(sdl_renderer);
+    engine.set_renderer(renderer.get());
+    if (auto audio = sdl::SdlAudio::open()) {
+      sdl::SdlAudio* raw = audio.get();
+      engine.set_audio(std::move(audio));
+      raw->adopt_playing(engine.world());
+    }
+    engine.url_opener = &open_url_with_sdl;
+    session = std::make_unique<Session>(Session{engine, window, sdl_renderer, *renderer, {}, {}});
+    g_session = session.get();
+    console.add_command("screenshot", &screenshot_command);
+    console.add_command("click-at", &click_at_command);
 
-  const Uint64 ticks_per_second = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  // Without a vertical sync to wait on (a virtual display), frames are paced to the
-  // display's refresh rate so the game neither spins nor races its clock.
-  double frame_budget = 1.0 / 60.0;
-  {
+    ticks_per_second = SDL_GetPerformanceFrequency();
+    last = SDL_GetPerformanceCounter();
+    // Without a vertical sync to wait on (a virtual display), frames are paced to the
+    // display's refresh rate so the game neither spins nor races its clock.
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) frame_budget = 1.0 / mode.refresh_rate;
+    return true;
   }
 
-  auto push_pointer = [&](PointerInput::Kind kind, Vec2 drawable) { session.push(kind, drawable); };
-  auto drawable_point = [&](float wx, float wy) { return session.drawable_point(wx, wy); };
-  auto set_paused = [&] {
-    const bool now = !focused || minimised;
-    if (now == paused) return;
-    paused = now;
-    engine.pause(paused);
-  };
+  bool poll(Engine& engine) override {
+    World& world = engine.world();
+    bool running = true;
+    auto push_pointer = [&](PointerInput::Kind kind, Vec2 drawable) { session->push(kind, drawable); };
+    auto drawable_point = [&](float wx, float wy) { return session->drawable_point(wx, wy); };
+    auto set_paused = [&] {
+      const bool now = !focused || minimised;
+      if (now == paused) return;
+      paused = now;
+      engine.pause(paused);
+    };
 
-  while (running) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       switch (ev.type) {
@@ -340,8 +315,8 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
           int mx = 0, my = 0;
           SDL_GetMouseState(&mx, &my);
           const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
-          const Vec2 at = session.renderer.letterbox().to_canvas(drawable_point(static_cast<float>(mx), static_cast<float>(my)));
-          session.pointer.push_wheel(at, {static_cast<float>(ev.wheel.x) * flip, static_cast<float>(ev.wheel.y) * flip});
+          const Vec2 at = session->renderer.letterbox().to_canvas(drawable_point(static_cast<float>(mx), static_cast<float>(my)));
+          session->pointer.push_wheel(at, {static_cast<float>(ev.wheel.x) * flip, static_cast<float>(ev.wheel.y) * flip});
           break;
         }
         case SDL_FINGERDOWN:
@@ -368,46 +343,17 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
         default: break;
       }
     }
-    if (!running) break;
+    return running;
+  }
 
-    // Console commands run between frames, one answer line each.
-    if (input) {
-      std::deque<std::string> lines;
-      bool ended = false;
-      {
-        std::lock_guard<std::mutex> lock(input->mutex);
-        lines.swap(input->lines);
-        ended = input->ended;
-      }
-      for (const auto& line : lines) {
-        if (line.empty() || line[0] == '#') continue;
-        std::cout << console.execute(line) << '\n' << std::flush;
-        if (console.quit_requested() || engine.quitting()) break;
-      }
-      if (ended && !console.quit_requested()) {
-        std::lock_guard<std::mutex> lock(input->mutex);
-        if (input->lines.empty()) running = false;  // the input is over: so is the game
-      }
-      if (!running) break;
-    }
-    if (engine.quitting() || console.quit_requested()) break;
+  float frame_time(Engine&) override {
+    frame_start = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(frame_start - last) / static_cast<double>(ticks_per_second);
+    last = frame_start;
+    return static_cast<float>(std::clamp(elapsed, 0.0, 0.1));
+  }
 
-    if (options.frames >= 0 && frames >= options.frames) {
-      if (!options.screenshot.empty()) {
-        std::string error;
-        if (!renderer->save_screenshot(options.screenshot, error)) {
-          std::fprintf(stderr, "stackhouse: screenshot failed: %s\n", error.c_str());
-          status = 1;
-        }
-      }
-      break;
-    }
-
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double elapsed = static_cast<double>(now - last) / static_cast<double>(ticks_per_second);
-    last = now;
-    const float dt = static_cast<float>(std::clamp(elapsed, 0.0, 0.1));
-
+  void frame(Engine& engine, float dt) override {
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(sdl_renderer, &dw, &dh);
     engine.screen_w = dw;
@@ -417,24 +363,53 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
       if (engine.never_sleep) SDL_DisableScreenSaver();
       else SDL_EnableScreenSaver();
     }
+    session->frame(dt);
+  }
 
-    session.frame(dt);
-    ++frames;
-
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(ticks_per_second);
+  void pace() override {
+    const double spent =
+        static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / static_cast<double>(ticks_per_second);
     if (spent < frame_budget * 0.9) SDL_Delay(static_cast<Uint32>((frame_budget - spent) * 1000.0));
   }
 
-  engine.quit();
-  engine.url_opener = nullptr;
-  engine.set_renderer(nullptr);
-  engine.set_audio(make_null_audio());
-  g_session = nullptr;
-  renderer.reset();
-  SDL_DestroyRenderer(sdl_renderer);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
-  return status;
+  int at_frame_limit(Engine&) override {
+    if (options.screenshot.empty()) return 0;
+    std::string error;
+    if (renderer->save_screenshot(options.screenshot, error)) return 0;
+    std::fprintf(stderr, "stackhouse: screenshot failed: %s\n", error.c_str());
+    return 1;
+  }
+
+  void close(Engine& engine) override {
+    engine.url_opener = nullptr;
+    engine.set_renderer(nullptr);
+    engine.set_audio(make_null_audio());
+    g_session = nullptr;
+    session.reset();
+    renderer.reset();
+    SDL_DestroyRenderer(sdl_renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+
+ private:
+  DesktopOptions options;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* sdl_renderer = nullptr;
+  std::unique_ptr<sdl::SdlRenderer> renderer;
+  std::unique_ptr<Session> session;
+  SDL_FingerID finger = 0;
+  bool finger_down = false, mouse_down = false;
+  bool focused = true, minimised = false, paused = false;
+  int screensaver_off = -1;  // unknown until the first frame sets it
+  Uint64 ticks_per_second = 1, last = 0, frame_start = 0;
+  double frame_budget = 1.0 / 60.0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_desktop_backend(const DesktopOptions& options) {
+  return std::make_unique<DesktopBackend>(options);
 }
 
 }  // namespace sh

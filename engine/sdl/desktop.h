@@ -2,8 +2,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/run_loop.h"
 #include "platform/types.h"
 
 namespace sh {
@@ -12,9 +14,7 @@ class Engine;
 class Console;
 
 struct DesktopOptions {
-  long long frames = -1;       // quit after this many frames (-1: run until closed)
-  std::string screenshot;      // PNG written after `frames` frames, then quit
-  bool console = false;        // read console commands from standard input too
+  std::string screenshot;      // PNG written at the run's frame limit (RunOptions::frames)
   int window_width = 540;      // initial window size (half the reference canvas)
   int window_height = 960;
 };
@@ -32,14 +32,14 @@ void desktop_tap_at(Vec2 canvas_point);
 
 // False, with `error` set, when there is no display to open a window on.
 bool desktop_available(std::string& error);
-// Runs the game in a window until it quits; returns the process exit status. The
-// environment variable STACKHOUSE_WINDOW_SIZE=WxH overrides the initial window size.
-// Installs the SDL renderer and (when there is an audio device) the SDL audio backend in
-// the engine, and takes them out again before returning. With options.console, command
-// lines from standard input run between frames, one answer line each on standard
-// output; the end of the input ends the program. Adds two console commands while the
-// window is open: `screenshot FILE` (the window as a PNG) and `click-at X Y` (a press
-// and release at a canvas point through the pointer path, then one frame).
-int run_desktop(Engine& engine, Console& console, const DesktopOptions& options);
+// The window as a backend of the run loop (engine/run_loop.h): opening it installs the
+// SDL renderer and (when there is an audio device) the SDL audio backend in the engine;
+// closing it takes them out again. Frames run at the display's pace with the real frame
+// time (clamped). At the frame limit it writes options.screenshot. The environment
+// variable STACKHOUSE_WINDOW_SIZE=WxH overrides the initial window size. While the window
+// is open the console has two more commands: `screenshot FILE` (the window as a PNG) and
+// `click-at X Y` (a press and release at a canvas point through the pointer path, then one
+// frame).
+std::unique_ptr<Backend> make_desktop_backend(const DesktopOptions& options);
 
 }  // namespace sh

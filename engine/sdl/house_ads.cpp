@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/scripted_ads.h"
+#include "engine/headless/scripted_ads.h"
 #include "platform/log.h"
 #include "platform/object.h"
 

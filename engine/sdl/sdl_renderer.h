@@ -2,7 +2,7 @@
 // the letterboxed canvas (see canvas.h), with sprites, plain panels, fills, labels,
 // particles and trails.
 //
-// Lives while the window does (run_desktop owns it and installs it in the engine); all
+// Lives while the window does (the desktop backend owns it and installs it in the engine); all
 // calls on the main thread. render() runs once per frame as the frame's last step; a
 // second call in the same frame redraws without moving particles or trails again.
 #pragma once

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/sdl/markup.h"
+#include "engine/markup.h"
 #include "platform/ui.h"
 
 struct SDL_Renderer;

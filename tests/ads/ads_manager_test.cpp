@@ -9,7 +9,7 @@
 #include "ads/AdsManager.h"
 #include "app/game_registry.h"
 #include "championship/Timer.h"
-#include "engine/scripted_ads.h"
+#include "engine/headless/scripted_ads.h"
 #include "kitchen/LevelGenerator.h"
 #include "kitchen/LevelTimer.h"
 #include "menus/MenuManager.h"

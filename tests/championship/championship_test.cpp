@@ -9,7 +9,7 @@
 
 #include "championship/Championship.h"
 #include "championship/Timer.h"
-#include "engine/scripted_ads.h"
+#include "engine/headless/scripted_ads.h"
 #include "engine/sqlite_prefs.h"
 #include "menus/MenuManager.h"
 #include "platform/clock.h"

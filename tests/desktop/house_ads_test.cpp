@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scripted_ads.h"
+#include "engine/headless/scripted_ads.h"
 #include "engine/sdl/house_ads.h"
 #include "tests/engine/harness.h"
 

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "engine/audio_state.h"
+#include "engine/headless/null_audio.h"
 #include "engine/pointer_input.h"
 #include "engine/sdl/sdl_audio.h"
 #include "tests/engine/harness.h"

@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "engine/canvas.h"
-#include "engine/sdl/markup.h"
+#include "engine/markup.h"
 #include "tests/desktop/window_program.h"
 #include "tests/engine/harness.h"
 
@@ -30,8 +30,8 @@ namespace {
 // ---- markup ------------------------------------------------------------------------
 
 TEST(TextMarkup, ReadsTagsIntoStyledRuns) {
-  using sdl::TextRun;
-  using sdl::TextStyle;
+  using sh::TextRun;
+  using sh::TextStyle;
   const TextStyle base{{1, 1, 1, 1}, 40, false, false};
   auto with = [&](auto change) {
     TextStyle s = base;
@@ -68,8 +68,8 @@ TEST(TextMarkup, ReadsTagsIntoStyledRuns) {
       {"open <b", {{"open <b", base}}},
       {"line\n<i>two</i>", {{"line\n", base}, {"two", italic}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(sdl::parse_markup(c.text, base), c.runs) << c.text;
-  EXPECT_EQ(sdl::strip_markup("Taps: <color=#ffd23f>3</color>"), "Taps: 3");
+  for (const Case& c : cases) EXPECT_EQ(parse_markup(c.text, base), c.runs) << c.text;
+  EXPECT_EQ(strip_markup("Taps: <color=#ffd23f>3</color>"), "Taps: 3");
 }
 
 // ---- letterbox ---------------------------------------------------------------------

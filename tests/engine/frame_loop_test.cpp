@@ -129,8 +129,8 @@ class Recorder : public Component {
  public:
   SH_COMPONENT(Recorder)
   static void bind(ClassBinder<Recorder>& b) {
-    b.op("Delayed", &Recorder::Delayed);
-    b.op("Event", &Recorder::Event);
+    SH_OP(b, Delayed);
+    SH_OP(b, Event);
   }
   void start() override {
     start_routine(Loop(), "Loop");

@@ -18,20 +18,20 @@ int count_in_trace(const std::string& entry) {
 }
 
 void Probe::bind(ClassBinder<Probe>& b) {
-  b.op("Hit", &Probe::Hit);
-  b.op("Add", &Probe::Add);
-  b.op("Say", &Probe::Say);
-  b.op("Toggle", &Probe::Toggle);
-  b.op("Target", &Probe::Target);
-  b.op("Pair", &Probe::Pair);
-  b.op("SelfDestruct", &Probe::SelfDestruct);
-  b.routine("Ticker", &Probe::Ticker);
-  b.routine("Steps", &Probe::Steps);
-  b.field("label", &Probe::label);
-  b.field("total", &Probe::total);
-  b.field("running", &Probe::running);
-  b.field("target", &Probe::target);
-  b.static_field("class_counter", &Probe::class_counter);
+  SH_OP(b, Hit);
+  SH_OP(b, Add);
+  SH_OP(b, Say);
+  SH_OP(b, Toggle);
+  SH_OP(b, Target);
+  SH_OP(b, Pair);
+  SH_OP(b, SelfDestruct);
+  SH_ROUTINE(b, Ticker);
+  SH_ROUTINE(b, Steps);
+  SH_FIELD(b, label);
+  SH_FIELD(b, total);
+  SH_FIELD(b, running);
+  SH_FIELD(b, target);
+  SH_STATIC(b, class_counter);
 }
 
 Routine Probe::Ticker() {

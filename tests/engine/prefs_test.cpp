@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/memory_prefs.h"
 #include "engine/sqlite_prefs.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

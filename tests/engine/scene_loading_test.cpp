@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "engine/asset_cache.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "tests/engine/harness.h"
@@ -97,6 +98,63 @@ TEST_F(AssetsFixture, BackgroundLoadReportsRisingProgressThenSwitches) {
   for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
   EXPECT_NE(std::find(seen.begin(), seen.end(), 0.9f), seen.end()) << "0.9 is seen before the switch";
   EXPECT_EQ(find_object("Root")->child_count(), 200);
+}
+
+TEST_F(AssetsFixture, ABackgroundLoadThatFailsKeepsTheCurrentSceneAndSaysWhere) {
+  write("scenes/Start.xml", big_scene("Start", 1));
+  // Reads and parses, but a click names an object the scene does not have: only building
+  // the scene finds that out.
+  write("scenes/Dangling.xml",
+        "<scene name=\"Dangling\">\n<object name=\"Root\"><component class=\"Probe\" label=\"Dangling\"/>\n"
+        "<object name=\"B\"><button><click target=\"Nowhere\" component=\"Probe\" op=\"Hit\"/></button></object>"
+        "</object></scene>");
+  Harness h;
+  ASSERT_TRUE(h.world().load_now("Start", nullptr));
+  h.frames(1);
+  clear_trace();
+  auto load = load_scene_async("Dangling");
+  ASSERT_NE(load, nullptr);
+  for (int i = 0; i < 30 && !load->done(); ++i) h.frames(1);
+  ASSERT_TRUE(load->done()) << "a routine waiting for it goes on";
+  EXPECT_NE(load->error().find("Dangling.xml:3: "), std::string::npos) << load->error();
+  EXPECT_NE(load->error().find("'Nowhere' not found"), std::string::npos) << load->error();
+  h.frames(1);
+  EXPECT_EQ(active_scene_name(), "Start");
+  EXPECT_EQ(h.component<Probe>("Root")->label, "Start");
+  EXPECT_EQ(find_object("Root/B"), nullptr) << "nothing of the failed scene is left";
+  EXPECT_EQ(count_in_trace("Start.destroyed"), 0);
+  EXPECT_EQ(count_in_trace("Dangling.created"), 0);
+}
+
+TEST_F(AssetsFixture, EachEngineReadsTemplatesAfreshAndKeepsThemWhileItRuns) {
+  auto label_of_copy = [](const char* name) {
+    Object* o = instantiate("Tag", nullptr);
+    EXPECT_NE(o, nullptr) << name;
+    return o && o->text() ? o->text()->text() : std::string();
+  };
+  write("templates/Tag.xml", R"(<template name="Tag"><object name="Tag"><text value="one"/></object></template>)");
+  {
+    Harness h;
+    h.load_text(R"(<scene name="S"/>)");
+    EXPECT_EQ(label_of_copy("first read"), "one");
+    write("templates/Tag.xml", R"(<template name="Tag"><object name="Tag"><text value="two"/></object></template>)");
+    EXPECT_EQ(label_of_copy("kept"), "one") << "read once per engine";
+  }
+  {
+    Harness next;
+    next.load_text(R"(<scene name="S"/>)");
+    EXPECT_EQ(label_of_copy("another engine"), "two") << "the cache went with its engine";
+  }
+  // Engines handed one cache share what it read.
+  EngineOptions options;
+  options.asset_cache = std::make_shared<AssetCache>();
+  {
+    Engine first(options);
+    EXPECT_EQ(label_of_copy("shared, first read"), "two");
+  }
+  write("templates/Tag.xml", R"(<template name="Tag"><object name="Tag"><text value="three"/></object></template>)");
+  Engine second(options);
+  EXPECT_EQ(label_of_copy("shared, kept"), "two");
 }
 
 TEST_F(AssetsFixture, ARoutineCanWaitForABackgroundLoad) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/scripted_ads.h"
+#include "engine/headless/scripted_ads.h"
 #include "platform/android.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -81,6 +81,13 @@ TEST(Device, UrlSleepAndIdentifier) {
   EXPECT_EQ(screen_width(), 1080);
   EXPECT_EQ(screen_height(), 1920);
   EXPECT_THROW(android_activity().call_static("FlurryInGamePowerUsed", "TimeFreeze"), AndroidUnavailable);
+}
+
+TEST(Device, TheIdentifierIsTheEngineOptionsOne) {
+  EngineOptions options;
+  options.application_id = "org.example.test";
+  Engine engine(options);
+  EXPECT_EQ(application_id(), "org.example.test");
 }
 
 TEST(Ads, ScriptedServicesLoadFailFinishAndSkip) {

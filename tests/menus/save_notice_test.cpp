@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_registry.h"
+#include "engine/memory_prefs.h"
 #include "kitchen/AnimEvents.h"
 #include "kitchen/LevelGenerator.h"
 #include "menus/Menu.h"

@@ -1,69 +1,27 @@
 #include "tests/support/game_reset.h"
 
-#include "ads/AdsManager.h"
-#include "audio/SoundManager.h"
-#include "championship/Timer.h"
-#include "engine/scripted_ads.h"
-#include "kitchen/AnimEvents.h"
-#include "kitchen/LevelGenerator.h"
-#include "menus/MenuManager.h"
-#include "shell/DailyRewards.h"
-#include "shell/Rate.h"
-#include "state/CharacterParser.h"
-#include "state/GlobalVariables.h"
-#include "state/LevelsParser.h"
+#include <gtest/gtest.h>
+
+#include "app/game_registry.h"
+#include "engine/headless/scripted_ads.h"
+#include "platform/registry.h"
 
 namespace game::test {
 
+namespace {
+// The defaults are recorded when the classes are registered: do it before any test can
+// change a field, so that the first registration sees a fresh process's values.
+class RegisterFirst : public ::testing::Environment {
+ public:
+  void SetUp() override { sh::register_game_components(); }
+};
+[[maybe_unused]] ::testing::Environment* const register_first =
+    ::testing::AddGlobalTestEnvironment(new RegisterFirst);
+}  // namespace
+
 void ResetGameClassFields() {
-  using G = GlobalVariables;
-  G::instance = nullptr;
-  G::numberOfStart = 0;
-  G::coins = 0;
-  G::tutorialPassed = false;
-  G::numberOfWorldSelected = 1;
-  G::numberOfWorldUnlocked = 1;
-  G::numberOfLvl = 1;
-  G::numberOfUnlockedIngredients = 5;
-  G::numberOfUnlockedSideFoods = 0;
-  G::currentStars = G::currentStarsWorld1 = G::currentStarsWorld2 = G::currentStarsWorld3 = 0;
-  G::SceneToLoad = 1;
-  G::currentLevel = 0;
-  G::GameplayMode = 1;
-  G::maxLevelWorld1 = G::maxLevelWorld2 = G::maxLevelWorld3 = 0;
-  G::removeAds = false;
-  G::doubleCoins = false;
-  MenuManager::saveNoticeShown = false;
-  using L = LevelGenerator;
-  L::videoChampAvailable = L::videoChampWatched = L::timeFreezeActive = L::winGame = false;
-  L::currentCharacter = -1;
-  L::lastCharacter = 99;
-  L::score = L::tipsEarningsFinal = L::mealEarningFinal = 0;
-  L::gameActive = L::gameStarted = L::customerActive = false;
-  L::hintsPowerActive = L::tipsMasterPowerActive = L::happyTimePowerActive = false;
-  L::numberOfTips = 0;
-  L::isMadCustomer = false;
-  L::tutorial = false;
-  L::tipsTutorial = true;
-  L::timeVideoWatched = false;
-  L::playRunning = false;
-  L::tipsTutorialWaiting = false;
-  AnimEvents::startShowned = false;
-  LevelsParser::ListOfLevels.clear();
-  CharacterParser::ListOfCharacters.clear();
-  Timer::counterTime = 7200.f;
-  Timer::counterKnown = false;
-  DailyRewards::LevelReward = 0;
-  DailyRewards::decidedThisRun = false;
-  Rate::appStartedNumber = 0;
-  Rate::alreadyRated = 0;
-  MenuManager::popupType = 1;
-  MenuManager::interstitialShown = false;
-  SoundManager::musicOn = 1;
-  SoundManager::soundOn = 1;
-  SoundManager::resumeCountdownTime = 0;
-  SoundManager::instance = nullptr;
-  AdsManager::instance = nullptr;
+  sh::register_game_components();
+  sh::Registry::instance().restore_defaults();
   ResetScriptedAds();
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 namespace game::test {
+// Registers every component class (the first call records the fields' defaults) and puts
+// every class-level field the registry knows back to its default.
 void ResetGameClassFields();
 // The scripted ad services as a fresh process has them, and installed.
 void ResetScriptedAds();

@@ -1,4 +1,4 @@
-#include "util/ShowcaseDemo.h"
+#include "engine/demo/ShowcaseDemo.h"
 
 namespace sh {
 

@@ -1,8 +1,8 @@
-#include "engine/sdl/markup.h"
+#include "engine/markup.h"
 
 #include <cstdlib>
 
-namespace sh::sdl {
+namespace sh {
 namespace {
 
 std::string_view trim(std::string_view s) {
@@ -124,4 +124,4 @@ std::string strip_markup(std::string_view text) {
   return out;
 }
 
-}  // namespace sh::sdl
+}  // namespace sh

@@ -1,4 +1,4 @@
-#include "engine/scripted_ads.h"
+#include "engine/headless/scripted_ads.h"
 
 namespace sh {
 

@@ -13,12 +13,12 @@ class ShowcaseDemo : public Component {
  public:
   SH_COMPONENT(ShowcaseDemo)
   static void bind(ClassBinder<ShowcaseDemo>& b) {
-    b.op("Count", &ShowcaseDemo::Count);
-    b.op("ResetCount", &ShowcaseDemo::ResetCount);
-    b.field("label", &ShowcaseDemo::label);
-    b.field("format", &ShowcaseDemo::format);
-    b.field("count", &ShowcaseDemo::count);
-    b.field("playOnStart", &ShowcaseDemo::playOnStart);
+    SH_OP(b, Count);
+    SH_OP(b, ResetCount);
+    SH_FIELD(b, label);
+    SH_FIELD(b, format);
+    SH_FIELD(b, count);
+    SH_FIELD(b, playOnStart);
   }
 
   void start() override;

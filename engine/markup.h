@@ -13,7 +13,7 @@
 
 #include "platform/types.h"
 
-namespace sh::sdl {
+namespace sh {
 
 struct TextStyle {
   Color color{1, 1, 1, 1};
@@ -35,4 +35,4 @@ std::vector<TextRun> parse_markup(std::string_view text, const TextStyle& base);
 // The text without its tags (what parse_markup's runs spell, joined).
 std::string strip_markup(std::string_view text);
 
-}  // namespace sh::sdl
+}  // namespace sh
