@@ -1,5 +1,6 @@
 #include "menus/MenuManager.h"
 
+#include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
 #include "championship/Timer.h"
 #include "kitchen/LevelGenerator.h"
@@ -44,9 +45,6 @@ void SetActive(sh::Object* o, bool on) {
 // Child `i` of `holder`, or nothing.
 sh::Object* ChildOf(sh::Object* holder, int i) {
   return holder && i >= 0 && i < holder->child_count() ? holder->child(i) : nullptr;
-}
-void CallAds(const char* op, const sh::Value& arg = {}) {
-  if (sh::Component* ads = sh::find_component("AdsManager")) ads->call(op, arg);
 }
 }  // namespace
 
@@ -601,12 +599,16 @@ void MenuManager::ShowRatePopUp() {
 
 void MenuManager::ShowInterstitial() {
   if (G::removeAds) return;
-  CallAds("ShowInterstitial");
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
 }
 
-void MenuManager::ShowVideoReward(int ID) { CallAds("ShowVideoReward", sh::Value(ID)); }
+void MenuManager::ShowVideoReward(int ID) {
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowVideoReward(ID);
+}
 
-void MenuManager::VideoRewardAvailable(int) { CallAds("IsVideoRewardAvailable"); }
+void MenuManager::VideoRewardAvailable(int) {
+  if (AdsManager* ads = AdsManager::Instance()) ads->IsVideoRewardAvailable();
+}
 
 int MenuManager::StartInterstitialOffer() {
   sh::Prefs& store = sh::prefs();
