@@ -3,11 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <deque>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -200,6 +204,13 @@ static void set_window_icon(SDL_Window* window) {
 }
 
 int run_desktop(Engine& engine, Console& console, const DesktopOptions& options) {
+#ifdef __GLIBC__
+  // Picture-sized buffers (sprites, labels, textures in a software GL) come and go all
+  // session: give each its own mapping, returned when freed, instead of letting them
+  // pile up in the heaps of the threads that made them.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -235,12 +246,29 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
   }
 
   auto renderer = std::make_unique<sdl::SdlRenderer>(sdl_renderer);
+  renderer->sprites().set_disk_cache(sdl::SpriteDiskCache(sdl::SpriteDiskCache::default_folder()));
   engine.set_renderer(renderer.get());
-  if (auto audio = sdl::SdlAudio::open()) {
+  // The sound device answers slowly (ALSA, PulseAudio): it opens on a thread of its own,
+  // which also reads the music, while the first frames go out silent; the backend is
+  // taken over between frames once it is ready, with what is playing by then.
+  auto audio_opening = std::async(std::launch::async, [] {
+    std::string why;
+    auto audio = sdl::SdlAudio::open(&why);
+    if (audio) audio->preload_long_clips(512 * 1024);
+    return std::make_pair(std::move(audio), why);
+  });
+  auto take_audio = [&](bool wait) {
+    if (!audio_opening.valid()) return;
+    if (!wait && audio_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    auto [audio, why] = audio_opening.get();
+    if (!audio) {
+      log("no audio device: the game runs silently (" + why + ")");
+      return;
+    }
     sdl::SdlAudio* raw = audio.get();
     engine.set_audio(std::move(audio));
     raw->adopt_playing(engine.world());
-  }
+  };
   engine.url_opener = &open_url_with_sdl;
   Session session{engine, window, sdl_renderer, *renderer, {}};
   g_session = &session;
@@ -397,6 +425,7 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
       else SDL_EnableScreenSaver();
     }
 
+    take_audio(false);
     session.frame(dt);
     ++frames;
 
@@ -404,6 +433,7 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
     if (spent < frame_budget * 0.9) SDL_Delay(static_cast<Uint32>((frame_budget - spent) * 1000.0));
   }
 
+  take_audio(true);
   engine.quit();
   engine.url_opener = nullptr;
   engine.set_renderer(nullptr);
