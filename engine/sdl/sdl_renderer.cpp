@@ -160,6 +160,7 @@ void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
   if (!shortcuts_) {
     covered_items_ = 0;
+    layer_items_.clear();
     clear_canvas(box, false);
     draw_items(placed, items, 0, items.size(), box);
     return;
