@@ -266,10 +266,8 @@ bool SdlRenderer::opaque_rect(const Placed& p, const Affine& m, float& x0, float
   if (std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f) return false;
   float hw = 0, hh = 0;
   if (!image_extent(p, hw, hh)) return false;
-  if (!im.sprite.empty()) {
-    const Picture* pic = sprites_.find(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y());
-    if (!pic || !pic->opaque) return false;
-  }
+  if (!im.sprite.empty() && !sprites_.known_opaque(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y()))
+    return false;
   const Vec2 a = m.apply({-hw, hh}), b = m.apply({hw, -hh});
   x0 = std::min(a.x, b.x);
   x1 = std::max(a.x, b.x);

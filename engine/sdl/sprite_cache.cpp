@@ -248,21 +248,20 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
     SDL_DestroyTexture(lru_.back().picture.texture);
     lru_.pop_back();
   }
+  if (opaque) opaque_.insert(key);
   lru_.push_front({key, {t, px.width, px.height, s.natural_w, s.natural_h, opaque}, bytes, frame_});
   by_key_[key] = lru_.begin();
   sized_bytes_ += bytes;
   return &lru_.front().picture;
 }
 
-const Picture* SpriteCache::find(const std::string& name, float want_w, float want_h) {
+bool SpriteCache::known_opaque(const std::string& name, float want_w, float want_h) {
   Source* s = source(name);
-  if (!s) return nullptr;
-  if (!s->svg) return &s->png;
+  if (!s || !s->svg) return false;
   std::string key;
   int width = 0;
   sized(*s, name, want_w, want_h, key, width);
-  auto it = by_key_.find(key);
-  return it == by_key_.end() ? nullptr : &it->second->picture;
+  return opaque_.count(key) > 0;
 }
 
 const Picture* SpriteCache::get(const std::string& name, float want_w, float want_h) {

@@ -69,8 +69,9 @@ class SpriteCache {
   // line naming it) when the sprite is missing or cannot be read. The texture stays
   // valid until the next get() that has to rasterise, or end_frame().
   const Picture* get(const std::string& name, float want_w, float want_h);
-  // The sprite at that size if it is already a texture; never rasterises.
-  const Picture* find(const std::string& name, float want_w, float want_h);
+  // Whether the sprite at that size is known to be fully opaque: it has been a texture
+  // (it may have been freed since) and every pixel was opaque. Never rasterises.
+  bool known_opaque(const std::string& name, float want_w, float want_h);
   // Has the sprite rasterised at that size on a worker thread, for a get() to come; it
   // counts as used, so it is not freed as idle while it is asked for.
   void prefetch(const std::string& name, float want_w, float want_h);
@@ -122,6 +123,7 @@ class SpriteCache {
   // Sized SVG textures, most recently used first.
   std::list<Sized> lru_;
   std::unordered_map<std::string, std::list<Sized>::iterator> by_key_;
+  std::unordered_set<std::string> opaque_;  // sized keys found opaque, kept when freed
   uint64_t sized_bytes_ = 0;
   int64_t frame_ = 0;
   uint64_t rasterisations_ = 0;

@@ -196,6 +196,27 @@ TEST(RenderShortcuts, OnlyOpaquePanelsCoveringTheCanvasHideWhatIsUnder) {
   }
 }
 
+// The kitchen's wall picture is opaque and fills the canvas: once in the static layer
+// its texture is freed as idle, and that changes neither what is covered nor the layer.
+TEST(RenderShortcuts, ASpriteOnlyInTheStaticLayerIsFreedAndTheLayerHolds) {
+  Harness h;
+  h.load_text(scene("<object name=\"Wall\" stretch=\"1\"><image sprite=\"world1/decor/bg\"/></object>"
+                    "<object name=\"Sign\" size=\"300,300\"><image sprite=\"showcase/disc\"/></object>"
+                    "<object name=\"Walker\" size=\"100,100\" pos=\"0,-600\"><image color=\"#00ff00\"/></object>"));
+  Pair pair;
+  const int frames = sdl::SdlRenderer::kStableFrames + sdl::SpriteCache::kIdleFrames + 10;
+  for (int i = 0; i < frames; ++i) {
+    h.frames(1);
+    h.at("Canvas/Walker")->set_local_position({static_cast<float>(i % 50), -600, 0});
+    pair.draw(h.world());
+  }
+  EXPECT_TRUE(pair.same());
+  EXPECT_GT(pair.quick.view().covered_items(), 0u) << "the wall hides the canvas's own panel";
+  EXPECT_EQ(pair.quick.view().layer_items(), 2u);
+  EXPECT_EQ(pair.quick.view().layer_draws(), 1u);
+  EXPECT_EQ(pair.quick.view().sprites().sized_textures(), 0u) << "the wall and the sign are only in the layer";
+}
+
 TEST(RenderShortcuts, ASpriteNoLongerDrawnIsFreed) {
   Harness h;
   h.load_text(scene("<object name=\"Disc\" size=\"400,400\"><image sprite=\"showcase/disc\"/></object>"));
