@@ -1,7 +1,9 @@
 #include "app/game_registry.h"
 
+#include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundSettings.h"
+#include "championship/Timer.h"
 
 #include "kitchen/AnimEvents.h"
 #include "kitchen/CharacterChanger.h"
@@ -10,11 +12,14 @@
 #include "kitchen/LevelTimer.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
+#include "menus/Shop.h"
 #include "kitchen/LevelGenerator.h"
 #include "platform/registry.h"
 #include "shell/GameServicesLoader.h"
 #include "shell/IntroLoading.h"
 #include "shell/LoadingScript.h"
+#include "shell/DailyRewards.h"
+#include "shell/Rate.h"
 #include "shell/SplashScene.h"
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
@@ -40,7 +45,12 @@ void register_game_components() {
   register_component<game::AnimEvents>();
   register_component<game::Menu>();
   register_component<game::MenuManager>();
+  register_component<game::Shop>();
+  register_component<game::Timer>();
+  register_component<game::DailyRewards>();
+  register_component<game::Rate>();
   register_component<game::SoundManager>();
+  register_component<game::AdsManager>();
   register_component<game::SoundSettings>();
   register_component<game::IntroLoading>();
   register_component<game::SplashScene>();

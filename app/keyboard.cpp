@@ -1,42 +1,41 @@
 #include "app/keyboard.h"
 
 #ifdef STACKHOUSE_HAS_SDL
-#include <SDL_scancode.h>
+#include <SDL_keyboard.h>
 
 #include <string>
 
-#include "engine/console.h"
+#include "app/shortcuts.h"
+#include "engine/world.h"
 #include "engine/sdl/desktop.h"
-#include "platform/object.h"
 
 namespace sh {
 namespace {
 
-// The button a key stands for, as a console path; empty for other keys.
-std::string ButtonFor(int scancode) {
-  static const SDL_Scancode first_row[] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4,
-                                           SDL_SCANCODE_5, SDL_SCANCODE_6, SDL_SCANCODE_7};
-  static const SDL_Scancode second_row[] = {SDL_SCANCODE_Q, SDL_SCANCODE_W, SDL_SCANCODE_E, SDL_SCANCODE_R,
-                                            SDL_SCANCODE_T, SDL_SCANCODE_Y, SDL_SCANCODE_U};
-  static const SDL_Scancode sides[] = {SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D, SDL_SCANCODE_F};
-  for (int i = 0; i < 7; ++i) {
-    if (scancode == first_row[i]) return "IngredientsHolder/#" + std::to_string(i) + "/#0";
-    if (scancode == second_row[i]) return "IngredientsHolder/#" + std::to_string(i + 7) + "/#0";
-  }
-  for (int i = 0; i < 4; ++i)
-    if (scancode == sides[i]) return "SideFoodsHolder/#" + std::to_string(i) + "/#0";
-  if (scancode == SDL_SCANCODE_P) return "ButtonPause";
-  return {};
+// The key's character as the shortcuts name it (0 for keys that are none).
+char KeyOf(int scancode) {
+  static const struct { SDL_Scancode code; char key; } keys[] = {
+      {SDL_SCANCODE_1, '1'}, {SDL_SCANCODE_2, '2'}, {SDL_SCANCODE_3, '3'}, {SDL_SCANCODE_4, '4'},
+      {SDL_SCANCODE_5, '5'}, {SDL_SCANCODE_6, '6'}, {SDL_SCANCODE_7, '7'}, {SDL_SCANCODE_Q, 'q'},
+      {SDL_SCANCODE_W, 'w'}, {SDL_SCANCODE_E, 'e'}, {SDL_SCANCODE_R, 'r'}, {SDL_SCANCODE_T, 't'},
+      {SDL_SCANCODE_Y, 'y'}, {SDL_SCANCODE_U, 'u'}, {SDL_SCANCODE_A, 'a'}, {SDL_SCANCODE_S, 's'},
+      {SDL_SCANCODE_D, 'd'}, {SDL_SCANCODE_F, 'f'}, {SDL_SCANCODE_P, 'p'},
+      {SDL_SCANCODE_RETURN, '\r'}, {SDL_SCANCODE_KP_ENTER, '\r'}, {SDL_SCANCODE_BACKSPACE, '\b'}};
+  for (const auto& k : keys)
+    if (scancode == k.code) return k.key;
+  return 0;
 }
 
 }  // namespace
 
 void install_keyboard_shortcuts() {
   set_desktop_key_hook([](int scancode, bool pressed, bool repeat) {
-    const std::string path = ButtonFor(scancode);
-    if (path.empty()) return false;
-    if (pressed && !repeat)
-      if (Object* o = Console::resolve(path); o && o->button()) o->button()->click(*o);
+    const char key = KeyOf(scancode);
+    if (game::ShortcutButton(key).empty()) return false;
+    World* world = current_world_or_null();
+    Vec2 at;
+    std::string why;
+    if (pressed && !repeat && world && game::ShortcutTap(*world, key, at, why)) desktop_tap_at(at);
     return true;
   });
 }

@@ -1,9 +1,5 @@
-// Keyboard shortcuts for a desktop player, outside the game's code: the counter's
-// buttons and the pause button as keys.
-//   1 2 3 4 5 6 7   the first row of ingredients (bottom bun, top bun, ...)
-//   Q W E R T Y U   the second row
-//   A S D F         the four side foods
-//   P               pause
+// The keyboard shortcuts of app/shortcuts.h in the desktop window: a key press becomes a
+// press and release of the pointer where a player would tap the key's button.
 #pragma once
 
 namespace sh {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 
 #ifdef STACKHOUSE_HAS_SDL
 #include "engine/sdl/desktop.h"
+#include "engine/sdl/house_ads.h"
 #endif
 
 namespace {
@@ -48,8 +50,10 @@ void usage() {
       "  --verbose           write the whole log to standard error\n"
       "  --quiet             log warnings and errors only, also to the --log file\n"
       "  --fps               show the frame rate in a corner\n"
-      "  --bot               play one level of the kitchen by itself and print what happened\n"
-      "                      (headless; choose the level with --set GlobalVariables.currentLevel=N)\n"
+      "  --bot               play one level of the kitchen by itself, as a steady player, and print\n"
+      "                      what happened (headless; choose the level and mode with --set, e.g.\n"
+      "                      GlobalVariables.currentLevel=N, GlobalVariables.GameplayMode=2); exit\n"
+      "                      status 3 when a part of the mode cannot be played yet\n"
       "  --help, -h          this list\n"
       "  --version           the version of the game");
 }
@@ -148,8 +152,19 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+#ifdef STACKHOUSE_HAS_SDL
+  // The window's own ad services (headless keeps the scripted ones). They outlive the
+  // engine: the ads manager holds them until its world goes.
+  std::unique_ptr<sh::sdl::HouseAds> house;
+#endif
   sh::Engine engine(opt);
   sh::Console console(engine);
+#ifdef STACKHOUSE_HAS_SDL
+  if (!headless) {
+    house = std::make_unique<sh::sdl::HouseAds>(engine);
+    house->install();
+  }
+#endif
 
   if (bot) {
     if (!headless) {
@@ -182,14 +197,9 @@ int main(int argc, char** argv) {
   if (bot) {
     const game::BotResult r = game::PlayLevel(engine, 24);
     engine.quit();
-    if (!r.started) {
-      std::printf("bot: the level could not be set up (see the log)\n");
-      return 1;
-    }
-    std::printf("bot: level %d, mode %d: %s with %d coins (meals %d, tips %d) in %d taps\n",
-                game::GlobalVariables::currentLevel, game::GlobalVariables::GameplayMode,
-                r.won ? "won" : "not won", r.score, r.meals, r.tips, r.taps);
-    return 0;
+    int status = 0;
+    std::printf("%s\n", game::BotReport(r, status).c_str());
+    return status;
   }
 
   if (console_mode) {

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "bench/level_grid_scene.h"
 #include "engine/engine.h"
+#include "engine/pointer_input.h"
 #include "engine/scene_file.h"
 #include "platform/component.h"
 #include "platform/object.h"
@@ -73,6 +75,38 @@ void BM_FrameOfBusyScene(benchmark::State& state) {
   for (auto _ : state) engine.frame();
 }
 BENCHMARK(BM_FrameOfBusyScene)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One headless frame of the sixty-button level grid while a finger drags it up and
+// down (range 1), and while nothing touches it (range 0): pointer, scroll motion, frame.
+void BM_FrameOfScrollingLevelGrid(benchmark::State& state) {
+  sh::EngineOptions opt;
+  opt.seed = 1;
+  sh::Engine engine(opt);
+  std::string error;
+  auto scene = sh::parse_scene_text(sh::bench::level_grid_scene(), "grid.xml", error);
+  if (!scene) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  sh::World& world = engine.world();
+  world.load_parsed(scene);
+  engine.frame();
+  sh::PointerInput finger;
+  const bool dragging = state.range(0) == 1;
+  if (dragging) finger.push(sh::PointerInput::Kind::down, {0, -120});
+  float y = -120, dy = 20;
+  for (auto _ : state) {
+    if (dragging) {
+      y += dy;
+      if (y > 400 || y < -600) dy = -dy;
+      finger.push(sh::PointerInput::Kind::move, {0, y});
+    }
+    world.step(1.f / 60.f, [&] { finger.apply(world); });
+  }
+  state.counters["objects"] = static_cast<double>(scene->object_count);
+  state.counters["dragging"] = finger.dragging() ? 1 : 0;
+}
+BENCHMARK(BM_FrameOfScrollingLevelGrid)->Arg(1)->Arg(0)->ArgName("dragging")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Wall time of `stackhouse --headless --scene Small --frames 1`: start, load, one frame, quit.
 void BM_ProcessStartToLoadedScene(benchmark::State& state) {

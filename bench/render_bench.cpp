@@ -2,6 +2,10 @@
 //   BM_ShowcaseFrame/accelerated  one frame of the showcase scene (world step, draw,
 //   BM_ShowcaseFrame/software     present) in a 1080x1920 window, no vsync wait; the
 //                                 counter median_ms is the median frame
+//   BM_ScrollingLevelGrid/...     one frame of the sixty-button level grid while a
+//                                 finger drags it (pointer, scroll, clipped draw, present)
+//   BM_LevelChooserScrolling/...  the main scene's level chooser (the real scene, sixty
+//                                 buttons over the menus and pop-ups) while a finger drags it
 //   BM_GameplayFrame/accelerated:A/shortcuts:S
 //                                 one frame of level 1 at the counter in a 1080x1920 window
 //                                 (A=0: SDL's software renderer; S=0: every item drawn every
@@ -34,7 +38,9 @@
 #include <vector>
 
 #include "app/game_registry.h"
+#include "bench/level_grid_scene.h"
 #include "engine/console.h"
+#include "engine/pointer_input.h"
 #include "engine/engine.h"
 #include "engine/scene_file.h"
 #include "engine/sdl/desktop.h"
@@ -107,6 +113,99 @@ void BM_ShowcaseFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowcaseFrame)->Arg(1)->ArgName("accelerated")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ShowcaseFrame)->Arg(0)->ArgName("software")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScrollingLevelGrid(benchmark::State& state) {
+  Window w(state.range(0) == 1);
+  if (!w.renderer) {
+    state.SkipWithError((std::string("no renderer: ") + SDL_GetError()).c_str());
+    return;
+  }
+  std::string error;
+  auto scene = sh::parse_scene_text(sh::bench::level_grid_scene(), "grid.xml", error);
+  if (!scene) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  sh::EngineOptions opt;
+  opt.headless = false;
+  sh::Engine engine(opt);
+  sh::World& world = engine.world();
+  world.load_parsed(scene);
+  sh::sdl::SdlRenderer view(w.renderer);
+  sh::PointerInput finger;
+  for (int i = 0; i < 30; ++i) {  // warm: labels made
+    world.step(1.f / 60.f);
+    view.render(world);
+  }
+  finger.push(sh::PointerInput::Kind::down, {0, -120});
+  float y = -120, dy = 20;
+  std::vector<double> frames;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    y += dy;
+    if (y > 400 || y < -600) dy = -dy;
+    finger.push(sh::PointerInput::Kind::move, {0, y});
+    world.step(1.f / 60.f, [&] { finger.apply(world); });
+    view.render(world);
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["median_ms"] = median(frames);
+  state.counters["dragging"] = finger.dragging() ? 1 : 0;
+  state.SetLabel(w.name);
+}
+BENCHMARK(BM_ScrollingLevelGrid)->Arg(1)->ArgName("accelerated")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScrollingLevelGrid)->Arg(0)->ArgName("software")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The real main scene with the level chooser open, dragged up and down by a finger.
+void BM_LevelChooserScrolling(benchmark::State& state) {
+  Window w(state.range(0) == 1);
+  if (!w.renderer) {
+    state.SkipWithError((std::string("no renderer: ") + SDL_GetError()).c_str());
+    return;
+  }
+  sh::set_log_quiet(true);
+  game::GlobalVariables::instance = nullptr;  // left by an engine of another benchmark
+  sh::EngineOptions opt;
+  opt.headless = false;
+  sh::Engine engine(opt);
+  std::string error;
+  if (!engine.world().load_now("MainScene", &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  sh::Console console(engine);
+  console.execute("frames 1");
+  console.execute("set-static GlobalVariables tutorialPassed 1");
+  console.execute("tap Canvas/Menus/MainMenu/AnimationHolder/ButtonPlay");
+  console.execute("wait 1");
+  console.execute("tap WorldChooseHolder/AnimationHolder/ButtonPlay");
+  console.execute("wait 1");
+  sh::World& world = engine.world();
+  sh::sdl::SdlRenderer view(w.renderer);
+  for (int i = 0; i < 30; ++i) {
+    world.step(1.f / 60.f);
+    view.render(world);
+  }
+  sh::PointerInput finger;
+  finger.push(sh::PointerInput::Kind::down, {0, -300});
+  float y = -300, dy = 20;
+  std::vector<double> frames;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    y += dy;
+    if (y > 400 || y < -700) dy = -dy;
+    finger.push(sh::PointerInput::Kind::move, {0, y});
+    world.step(1.f / 60.f, [&] { finger.apply(world); });
+    view.render(world);
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["median_ms"] = median(frames);
+  state.counters["dragging"] = finger.dragging() ? 1 : 0;
+  state.SetLabel(w.name);
+  sh::set_log_quiet(false);
+}
+BENCHMARK(BM_LevelChooserScrolling)->Arg(1)->ArgName("accelerated")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelChooserScrolling)->Arg(0)->ArgName("software")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::vector<int> numbers(const std::string& answer) {
   std::vector<int> out;

@@ -6,7 +6,7 @@
 //     <state name="Open" length="0.3" end="hold">
 //       <track property="scale" ease="out" keys="0:0.6 0.2:1.08 0.3:1"/>
 //       <track path="Body" property="alpha" keys="0:0 0.15:1"/>
-//       <event time="0.3" op="OnOpened" arg=""/>
+//       <event time="0.3" op="OnOpened" arg=""/>   (more arguments: arg2="..." arg3="...")
 //     </state>
 //     <state name="Closing" length="0.3" end="next:Closed"> ... </state>
 //     <transition from="any" to="Open" when="IsOpen"/>
@@ -49,7 +49,7 @@ struct Track {
 struct AnimEvent {
   float time = 0;
   std::string op;
-  std::string arg;
+  std::vector<std::string> args;  // arg="..." arg2="..." ...
 };
 
 enum class ClipEnd { hold, loop, next };

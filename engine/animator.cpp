@@ -172,7 +172,7 @@ std::shared_ptr<AnimatorController> parse_controller(const pugi::xml_node& node,
         return nullptr;
       }
       ev.op = e.attribute("op").value();
-      ev.arg = e.attribute("arg").value();
+      ev.args = argument_texts([&](const std::string& k) { return e.attribute(k.c_str()) ? e.attribute(k.c_str()).value() : nullptr; });
       if (ev.op.empty()) { error = at(e) + ": <event> needs an op"; return nullptr; }
       st.events.push_back(std::move(ev));
     }
@@ -204,7 +204,8 @@ std::shared_ptr<AnimatorController> parse_controller(const pugi::xml_node& node,
       error = at(t) + ": bad condition";
       return nullptr;
     }
-    for (const auto& [param, _] : tr.conditions) {
+    for (const auto& condition : tr.conditions) {
+      const std::string& param = condition.first;
       bool known = std::any_of(c->params.begin(), c->params.end(), [&](const auto& p) { return p.first == param; });
       if (!known) { error = at(t) + ": unknown parameter '" + param + "'"; return nullptr; }
     }
@@ -370,15 +371,15 @@ void Animator::fire(Object& owner, float from, float to, bool inclusive_from) {
       const OpInfo* op = c->class_info().op(ev.op);
       if (!op) continue;
       handled = true;
-      Value arg;
+      Args args;
       std::string err;
       FieldContext ctx;
       ctx.resolve_object = [&](std::string_view p) { return find_object(p); };
-      if (op->arg != ArgKind::none && !parse_value(op->arg, ev.arg, ctx, arg, err)) {
+      if (!op->parse_args(ev.args, ctx, args, err)) {
         log_error("animation event " + ev.op + " on '" + owner.path() + "': " + err);
         continue;
       }
-      c->call(ev.op, arg);
+      c->call_with(ev.op, args);
     }
     if (!handled)
       log_error("animation event '" + ev.op + "' of state '" + st.name + "' on '" + owner.path() +

@@ -36,8 +36,7 @@ bool Component::start_routine(std::string_view name, const Value& arg) {
     log_error(std::string(class_name()) + " has no routine named '" + std::string(name) + "'");
     return false;
   }
-  start_routine(op->make_routine(*this, arg), std::string(name));
-  return true;
+  return call(name, arg);
 }
 
 void Component::stop_routine(std::string_view name) { object_->world().stop_routines(this, name); }
@@ -57,31 +56,24 @@ void Component::invoke(std::string_view op, Seconds delay) {
 }
 
 bool Component::call(std::string_view name, const Value& arg) {
+  return call_with(name, std::holds_alternative<std::monostate>(arg) ? Args{} : Args{arg});
+}
+
+bool Component::call_with(std::string_view name, const Args& args) {
   const OpInfo* op = class_info().op(name);
   if (!op) {
     log_error(std::string(class_name()) + " has no operation '" + std::string(name) + "' (it has: " +
               class_info().op_names() + ")");
     return false;
   }
-  const bool arg_fits = [&] {
-    switch (op->arg) {
-      case ArgKind::none: return true;
-      case ArgKind::integer: return std::holds_alternative<int>(arg);
-      case ArgKind::number: return std::holds_alternative<float>(arg);
-      case ArgKind::boolean: return std::holds_alternative<bool>(arg);
-      case ArgKind::string: return std::holds_alternative<std::string>(arg);
-      case ArgKind::object: return std::holds_alternative<Object*>(arg);
-    }
-    return false;
-  }();
-  if (!arg_fits) {
-    log_error(std::string(class_name()) + "." + std::string(name) + " takes " + arg_kind_name(op->arg));
+  if (!op->fits(args)) {
+    log_error(std::string(class_name()) + "." + std::string(name) + " takes " + op->takes());
     return false;
   }
   if (op->is_routine) {
-    start_routine(op->make_routine(*this, arg), std::string(name));
+    start_routine(op->make_routine(*this, args), std::string(name));
   } else {
-    op->call(*this, arg);
+    op->call(*this, args);
   }
   return true;
 }

@@ -1,10 +1,14 @@
 #include "engine/console.h"
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <sstream>
 
 #include "engine/engine.h"
+#include "engine/scripted_ads.h"
+#include "engine/hit_test.h"
+#include "engine/pointer_input.h"
 #include "platform/animator.h"
 #include "platform/clock.h"
 #include "platform/component.h"
@@ -25,6 +29,14 @@ std::string escape_answer(const std::string& text) {
 }
 
 Console::Console(Engine& engine) : engine_(engine) {}
+
+void Console::pointer_frame() {
+  World& world = engine_.world();
+  const float step = engine_.options().step;
+  world.step(step, [&] { pointer_.apply(world); });
+  engine_.audio().tick(step);
+  if (engine_.renderer()) engine_.renderer()->render(world);
+}
 
 void Console::add_command(std::string name, Extension run) { extensions_.emplace_back(std::move(name), std::move(run)); }
 
@@ -83,6 +95,9 @@ Object* Console::resolve(const std::string& path) {
 
 namespace {
 
+constexpr int kMostWaitSeconds = 3600;
+constexpr int kMostFrames = kMostWaitSeconds * 60;
+
 std::string ok(const std::string& v = {}) { return v.empty() ? "ok" : "ok " + escape_answer(v); }
 std::string err(const std::string& why) { return "error: " + escape_answer(why); }
 
@@ -138,15 +153,18 @@ std::string Console::execute(const std::string& line) {
   }
   if (cmd == "wait" || cmd == "frames") {
     if (auto u = need(1, 1, cmd == "wait" ? "wait SECONDS" : "frames N"); !u.empty()) return u;
+    // Bounded so that a slip of the keyboard cannot hang the program: an hour of game time.
+    const bool wait = cmd == "wait";
+    const std::string range = wait ? "wait takes seconds from 0 to " + std::to_string(kMostWaitSeconds)
+                                   : "frames takes a whole number from 0 to " + std::to_string(kMostFrames);
     double amount = 0;
-    try {
-      amount = std::stod(a[1]);
-    } catch (...) {
-      return err("'" + a[1] + "' is not a number");
-    }
-    if (amount < 0 || !std::isfinite(amount)) return err("the amount must be positive");
-    const long long frames = cmd == "wait" ? std::llround(amount / engine_.options().step)
-                                           : static_cast<long long>(amount);
+    const std::string& text = a[1];
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), amount);
+    if (read.ec == std::errc::invalid_argument || read.ptr != text.data() + text.size())
+      return err("'" + text + "' is not a number: " + range);
+    if (read.ec != std::errc() || !(amount >= 0) || amount > (wait ? kMostWaitSeconds : kMostFrames) || (!wait && amount != std::floor(amount)))
+      return err("'" + a[1] + "' is out of range: " + range);
+    const long long frames = wait ? std::llround(amount / engine_.options().step) : static_cast<long long>(amount);
     for (long long i = 0; i < frames && !engine_.quitting(); ++i) engine_.frame();
     return ok();
   }
@@ -157,9 +175,48 @@ std::string Console::execute(const std::string& line) {
     if (!o->button()) return err("'" + a[1] + "' is not a button");
     if (!o->active_in_hierarchy()) return err("'" + a[1] + "' is not active");
     if (!o->button()->interactable) return err("'" + a[1] + "' is not interactable");
-    world.step(engine_.options().step, [o] { o->button()->click(*o); });
+    // A press and a release where a player would put a finger, through the pointer.
+    Vec2 at;
+    if (!tap_point(world, *o, at, why)) return err(why);
+    PointerInput pointer;
+    pointer.push(PointerInput::Kind::down, at);
+    pointer.push(PointerInput::Kind::up, at);
+    int clicks = 0;
+    world.step(engine_.options().step, [&] { clicks = pointer.apply(world); });
     engine_.audio().tick(engine_.options().step);
+    if (!clicks) return err("'" + a[1] + "' did not take the click");
     return ok();
+  }
+  if (cmd == "drag") {
+    if (auto u = need(3, 3, "drag PATH DX DY"); !u.empty()) return u;
+    Object* o = object_at(a[1], why);
+    if (!o) return err(why);
+    float dx = 0, dy = 0;
+    if (!detail::parse_float(a[2], dx) || !detail::parse_float(a[3], dy) || !std::isfinite(dx) || !std::isfinite(dy))
+      return err("DX and DY are canvas units (numbers, y up)");
+    Vec2 from;
+    if (!visible_centre(world, *o, from, why)) return err(why);
+    // A finger: down, a steady slide over several frames, up where it stopped.
+    constexpr int kMoves = 8;
+    pointer_.push(PointerInput::Kind::down, from);
+    pointer_frame();
+    for (int i = 1; i <= kMoves; ++i) {
+      const float t = static_cast<float>(i) / kMoves;
+      pointer_.push(PointerInput::Kind::move, {from.x + dx * t, from.y + dy * t});
+      pointer_frame();
+    }
+    pointer_.push(PointerInput::Kind::up, {from.x + dx, from.y + dy});
+    pointer_frame();
+    return ok();
+  }
+  if (cmd == "rect") {
+    if (auto u = need(1, 1, "rect PATH"); !u.empty()) return u;
+    Object* o = object_at(a[1], why);
+    if (!o) return err(why);
+    CanvasRect r;
+    if (!canvas_rect(world, *o, r)) return err("'" + a[1] + "' is not active");
+    return ok(detail::format_float(r.x) + " " + detail::format_float(r.y) + " " + detail::format_float(r.w) + " " +
+              detail::format_float(r.h));
   }
   if (cmd == "back") {
     if (auto u = need(0, 0, "back"); !u.empty()) return u;
@@ -168,18 +225,22 @@ std::string Console::execute(const std::string& line) {
     return ok();
   }
   if (cmd == "call") {
-    if (n < 3) return err("usage: call PATH COMPONENT OPERATION [ARG]");
+    if (n < 3) return err("usage: call PATH COMPONENT OPERATION [ARG...]");
     Component* c = component_at(a[1], a[2], why);
     if (!c) return err(why);
     const OpInfo* op = c->class_info().op(a[3]);
     if (!op) return err(a[2] + " has no operation '" + a[3] + "' (it has: " + c->class_info().op_names() + ")");
-    Value arg;
     FieldContext ctx;
     ctx.resolve_object = [](std::string_view p) { return resolve(std::string(p)); };
-    const std::string text = join_from(a, 4);
-    if (op->arg == ArgKind::none && n > 3) return err(a[3] + " takes no argument");
-    if (op->arg != ArgKind::none && !parse_value(op->arg, text, ctx, arg, why)) return err(why);
-    c->call(a[3], arg);
+    // One argument is the rest of the line; several are one word (or quoted text) each.
+    std::vector<std::string> texts;
+    if (op->args.size() == 1 && n > 3) texts.push_back(join_from(a, 4));
+    else texts.assign(a.begin() + 4, a.end());
+    if (texts.size() != op->args.size() && !(op->args.size() == 1 && texts.empty()))
+      return err(a[3] + " takes " + op->takes() + (op->args.size() > 1 ? " (quote texts with spaces)" : ""));
+    Args args;
+    if (!op->parse_args(texts, ctx, args, why)) return err(why);
+    c->call_with(a[3], args);
     return ok();
   }
   if (cmd == "get" || cmd == "set") {
@@ -230,6 +291,29 @@ std::string Console::execute(const std::string& line) {
     std::vector<std::string> names;
     for (const auto& c : o->children()) names.push_back(c->name());
     return ok(detail::join_list(names));
+  }
+  if (cmd == "pos") {
+    if (auto u = need(1, 1, "pos PATH"); !u.empty()) return u;
+    Object* o = object_at(a[1], why);
+    if (!o) return err(why);
+    const Vec2 p = o->rect().anchored_position;
+    return ok(detail::format_float(p.x) + " " + detail::format_float(p.y));
+  }
+  if (cmd == "find") {
+    if (auto u = need(1, 1, "find CLASS"); !u.empty()) return u;
+    if (!Registry::instance().find(a[1])) return err("no component class '" + a[1] + "'");
+    std::vector<std::string> paths;
+    std::function<void(const Object&)> visit = [&](const Object& o) {
+      if (o.destroyed()) return;
+      if (o.get_component(a[1])) paths.push_back(o.path());
+      for (const auto& c : o.children()) visit(*c);
+    };
+    for (Object* r : world.roots()) visit(*r);
+    return ok(detail::join_list(paths));
+  }
+  if (cmd == "urls") {
+    if (auto u = need(0, 0, "urls"); !u.empty()) return u;
+    return ok(detail::join_list(engine_.opened_urls));
   }
   if (cmd == "exists") {
     if (auto u = need(1, 1, "exists PATH"); !u.empty()) return u;
@@ -301,6 +385,11 @@ std::string Console::execute(const std::string& line) {
   if (cmd == "resume") {
     engine_.pause(false);
     return ok();
+  }
+  if (cmd == "ads") {
+    if (n != 2) return err("usage: ads video finish|skip|fail|hold | ads interstitial load|fail");
+    const std::string why = script_ads(a[1], a[2]);
+    return why.empty() ? ok() : err(why);
   }
   if (cmd == "quit") {
     engine_.quit();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/pointer_input.h"
+
 namespace sh {
 
 class Engine;
@@ -34,7 +36,11 @@ class Console {
   static Object* resolve(const std::string& path);
 
  private:
+  // One frame with the console's own pointer in its input step.
+  void pointer_frame();
+
   Engine& engine_;
+  PointerInput pointer_;  // `drag`'s finger
   bool quit_ = false;
   std::vector<std::pair<std::string, Extension>> extensions_;
 };

@@ -84,6 +84,11 @@ void Engine::set_audio(std::unique_ptr<AudioBackend> audio) {
 }
 
 void Engine::frame(float dt) {
+  if (frame_held(dt)) {
+    world_.step_held();
+    if (renderer_) renderer_->render(world_);
+    return;
+  }
   world_.step(dt);
   audio_->tick(dt);
   if (renderer_) renderer_->render(world_);
@@ -116,6 +121,7 @@ bool screen_never_sleeps() { return g_engine->never_sleep; }
 
 bool open_url(std::string_view url) {
   g_engine->last_url = std::string(url);
+  g_engine->opened_urls.push_back(g_engine->last_url);
   if (g_engine->url_opener) return g_engine->url_opener(g_engine->last_url);
   log("open_url (no browser in this build): " + std::string(url));
   return false;

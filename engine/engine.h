@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/world.h"
 
@@ -84,6 +86,12 @@ class Engine {
   // Runs frames until `seconds` of real frame time have passed.
   void run_for(double seconds);
 
+  // A hold, while installed and answering true, makes frames hold the game still (see
+  // World::step_held), the way a full-screen ad holds a phone game. It is asked at the
+  // start of every frame with the real frame time, so it can run what is shown meanwhile.
+  void set_frame_hold(std::function<bool(float real_dt)> hold) { hold_ = std::move(hold); }
+  bool frame_held(float real_dt) { return hold_ && hold_(real_dt); }
+
   // Application pause (true) / resume (false) to every live component.
   void pause(bool paused) { world_.send_pause(paused); }
   // Application quit: every component's quit hook, then the store is saved.
@@ -94,6 +102,7 @@ class Engine {
   int screen_w = 1080, screen_h = 1920;
   bool never_sleep = false;
   std::string last_url;
+  std::vector<std::string> opened_urls;  // every address passed to open_url since start
   bool (*url_opener)(const std::string&) = nullptr;
 
  private:
@@ -107,6 +116,7 @@ class Engine {
   std::unique_ptr<AudioBackend> audio_;
   RenderBackend* renderer_ = nullptr;
   bool quitting_ = false;
+  std::function<bool(float)> hold_;
 };
 
 // The default data folder: $XDG_DATA_HOME/stackhouse or ~/.local/share/stackhouse.

@@ -222,6 +222,14 @@ AudioSource& Object::add_audio() { if (!audio_) audio_ = std::make_unique<AudioS
 Renderer& Object::add_renderer() { if (!renderer_) renderer_ = std::make_unique<Renderer>(); return *renderer_; }
 ParticleSystem& Object::add_particles() { if (!particles_) particles_ = std::make_unique<ParticleSystem>(); return *particles_; }
 TrailRenderer& Object::add_trail() { if (!trail_) trail_ = std::make_unique<TrailRenderer>(); return *trail_; }
+ScrollView& Object::add_scroll() {
+  if (!scroll_) {
+    scroll_ = std::make_unique<ScrollView>();
+    world_.track_scroll_view(id_);
+  }
+  return *scroll_;
+}
+Swipe& Object::add_swipe() { if (!swipe_) swipe_ = std::make_unique<Swipe>(); return *swipe_; }
 
 Component* Object::get_component(std::string_view class_name) const {
   for (const auto& c : components_)
@@ -230,8 +238,10 @@ Component* Object::get_component(std::string_view class_name) const {
 }
 
 Component* Object::get_component(std::type_index type) const {
-  for (const auto& c : components_)
-    if (std::type_index(typeid(*c)) == type) return c.get();
+  for (const auto& c : components_) {
+    const Component& component = *c;
+    if (std::type_index(typeid(component)) == type) return c.get();
+  }
   return nullptr;
 }
 
@@ -345,40 +355,44 @@ Object* create_object(std::string name, Object* parent) {
 
 bool Button::click(Object& owner) {
   if (!interactable || !owner.active_in_hierarchy() || owner.destroyed()) return false;
-  World& w = owner.world();
-  const auto roots = w.roots();
-  // Copy: a binding may change this button (or destroy it).
+  // Copies: a binding may change this button (or destroy it).
   const auto bindings = on_click;
   const auto extra = listeners;
+  run_bindings(owner, bindings, "button '" + owner.path() + "'");
+  for (const auto& l : extra) l();
+  return true;
+}
+
+void run_bindings(Object& owner, const std::vector<ClickBinding>& bindings, const std::string& what) {
+  World& w = owner.world();
+  const auto roots = w.roots();
   for (const auto& b : bindings) {
     Object* target = b.target_id ? w.object_by_id(b.target_id) : nullptr;
     if (!target) target = resolve_reference(b.target_path, &owner, roots);
     if (!target) {
-      log_error("button '" + owner.path() + "': click target '" + b.target_path + "' is gone");
+      log_error(what + ": click target '" + b.target_path + "' is gone");
       continue;
     }
     Component* comp = target->get_component(b.component);
     if (!comp) {
-      log_error("button '" + owner.path() + "': '" + target->path() + "' has no " + b.component);
+      log_error(what + ": '" + target->path() + "' has no " + b.component);
       continue;
     }
     const OpInfo* op = comp->class_info().op(b.operation);
     if (!op) {
-      log_error("button '" + owner.path() + "': " + b.component + " has no operation " + b.operation);
+      log_error(what + ": " + b.component + " has no operation " + b.operation);
       continue;
     }
-    Value arg;
+    Args args;
     std::string err;
     FieldContext ctx;
     ctx.resolve_object = [&](std::string_view p) { return resolve_reference(p, &owner, roots); };
-    if (op->arg != ArgKind::none && !parse_value(op->arg, b.argument, ctx, arg, err)) {
-      log_error("button '" + owner.path() + "': " + err);
+    if (!op->parse_args(b.arguments, ctx, args, err)) {
+      log_error(what + ": " + err);
       continue;
     }
-    comp->call(b.operation, arg);
+    comp->call_with(b.operation, args);
   }
-  for (const auto& l : extra) l();
-  return true;
 }
 
 }  // namespace sh

@@ -23,6 +23,50 @@ const char* arg_kind_name(ArgKind kind) {
   return "?";
 }
 
+bool value_fits(ArgKind kind, const Value& v) {
+  switch (kind) {
+    case ArgKind::none: return std::holds_alternative<std::monostate>(v);
+    case ArgKind::integer: return std::holds_alternative<int>(v);
+    case ArgKind::number: return std::holds_alternative<float>(v);
+    case ArgKind::boolean: return std::holds_alternative<bool>(v);
+    case ArgKind::string: return std::holds_alternative<std::string>(v);
+    case ArgKind::object: return std::holds_alternative<Object*>(v);
+  }
+  return false;
+}
+
+std::string OpInfo::takes() const {
+  if (args.empty()) return arg_kind_name(ArgKind::none);
+  std::string out;
+  for (size_t i = 0; i < args.size(); ++i)
+    out += std::string(i == 0 ? "" : i + 1 == args.size() ? " and " : ", ") + arg_kind_name(args[i]);
+  return out;
+}
+
+bool OpInfo::parse_args(const std::vector<std::string>& texts, const FieldContext& ctx, Args& out,
+                        std::string& error) const {
+  if (texts.size() > args.size()) {
+    error = name + " takes " + takes();
+    return false;
+  }
+  Args parsed;
+  for (size_t i = 0; i < args.size(); ++i) {
+    Value v;
+    if (!parse_value(args[i], i < texts.size() ? std::string_view(texts[i]) : std::string_view(), ctx, v, error))
+      return false;
+    parsed.push_back(std::move(v));
+  }
+  out = std::move(parsed);
+  return true;
+}
+
+bool OpInfo::fits(const Args& given) const {
+  if (given.size() != args.size()) return false;
+  for (size_t i = 0; i < args.size(); ++i)
+    if (!value_fits(args[i], given[i])) return false;
+  return true;
+}
+
 std::string ClassInfo::op_names() const {
   std::string out;
   for (const auto& [n, _] : ops) out += (out.empty() ? "" : ", ") + n;

@@ -41,7 +41,7 @@ bool valid_name(std::string_view name) {
 }
 
 const std::set<std::string, std::less<>> kObjectAttrs = {
-    "name", "active", "pos", "z", "size", "anchor", "anchor-min", "anchor-max", "pivot", "scale", "rotation", "stretch"};
+    "name", "active", "pos", "z", "size", "anchor", "anchor-min", "anchor-max", "pivot", "scale", "rotation", "stretch", "clip"};
 const std::map<std::string, std::set<std::string, std::less<>>, std::less<>> kPartAttrs = {
     {"image", {"sprite", "color", "enabled", "fill", "fill-method", "fill-origin", "clockwise", "preserve-aspect"}},
     {"text", {"value", "size", "color", "align", "bold", "italic", "wrap", "best-fit", "min-size", "outline",
@@ -52,6 +52,8 @@ const std::map<std::string, std::set<std::string, std::less<>>, std::less<>> kPa
     {"renderer", {"layer", "order"}},
     {"particles", {"shape", "sprite", "color", "rate", "lifetime", "size", "velocity", "spread", "emitting", "layer", "order"}},
     {"trail", {"start-width", "end-width", "color", "layer", "order"}},
+    {"scroll", {"content", "vertical", "horizontal", "inertia", "deceleration", "elasticity", "wheel-step"}},
+    {"swipe", {"distance"}},
 };
 
 // Templates being read, innermost last: a template that instances itself, directly or
@@ -62,6 +64,7 @@ std::vector<std::string>& templates_in_progress() {
 }
 
 std::shared_ptr<const Template> load_template_reporting(std::string_view name, std::string& error);
+size_t count_objects(const ObjectDef& d);
 
 struct Parser {
   const std::string& source;
@@ -79,6 +82,59 @@ struct Parser {
     return false;
   }
   int line_of(const pugi::xml_node& n) const { return lines.line(n.offset_debug()); }
+
+  // Variables of the enclosing <repeat> elements, innermost last.
+  std::vector<std::pair<std::string, std::string>> vars;
+  // Objects made by repeats so far (a few nested repeats multiply fast).
+  size_t repeated = 0;
+
+  // `raw` with every "{name}" of a repeat variable replaced by its number. Inside a
+  // repeat, "{name}" of a name no repeat defines is an error; braces around anything
+  // that is not a name ("{}", "{ x }") are kept as they are.
+  std::string sub(const pugi::xml_node& n, std::string_view raw) {
+    if (vars.empty() || raw.find('{') == std::string_view::npos) return std::string(raw);
+    std::string out;
+    size_t i = 0;
+    while (i < raw.size()) {
+      const size_t open = raw.find('{', i);
+      if (open == std::string_view::npos) break;
+      const size_t close = raw.find('}', open + 1);
+      if (close == std::string_view::npos) break;
+      const std::string_view name = raw.substr(open + 1, close - open - 1);
+      out.append(raw.substr(i, open - i));
+      i = close + 1;
+      if (!variable_name(name)) {
+        out.append(raw.substr(open, close - open + 1));
+        continue;
+      }
+      const std::string* value = variable(name);
+      if (!value) {
+        fail(n, "unknown repeat variable '{" + std::string(name) + "}'" + defined_variables());
+        out.append(raw.substr(open, close - open + 1));
+        continue;
+      }
+      out += *value;
+    }
+    out.append(raw.substr(std::min(i, raw.size())));
+    return out;
+  }
+  static bool variable_name(std::string_view name) {
+    if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) return false;
+    for (char c : name)
+      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    return true;
+  }
+  const std::string* variable(std::string_view name) const {
+    for (auto it = vars.rbegin(); it != vars.rend(); ++it)
+      if (it->first == name) return &it->second;
+    return nullptr;
+  }
+  std::string defined_variables() const {
+    std::string s;
+    for (const auto& [name, value] : vars) s += (s.empty() ? "" : ", ") + ("{" + name + "}");
+    return " (defined here: " + s + ")";
+  }
+  std::string sub(const pugi::xml_node& n, const pugi::xml_attribute& a) { return sub(n, a.value()); }
 
   std::shared_ptr<const AnimatorController> controller(const std::string& name, std::string& why) {
     if (auto it = out.controllers.find(name); it != out.controllers.end()) return it->second;
@@ -110,23 +166,51 @@ struct Parser {
     for (auto a : n.attributes()) {
       if (!allowed.count(a.name()))
         return fail(n, "<" + kind + "> has no attribute '" + a.name() + "'");
-      p.attrs[a.name()] = a.value();
+      p.attrs[a.name()] = sub(n, a);
     }
     if (kind == "text" && !n.attribute("value")) {
-      p.text = whole_text(n);
+      p.text = sub(n, whole_text(n));
       p.has_text = true;
     }
-    if (kind == "button") {
+    if (kind == "button" || kind == "swipe") {
       for (auto c : n.children()) {
         if (c.type() != pugi::node_element) continue;
-        if (std::string(c.name()) != "click") return fail(c, "<button> holds only <click> elements");
+        const std::string element = c.name();
+        if (kind == "button" && element != "click") return fail(c, "<button> holds only <click> elements");
+        if (kind == "swipe" && element != "left" && element != "right")
+          return fail(c, "<swipe> holds only <left> and <right> elements");
         std::map<std::string, std::string> click;
-        for (auto a : c.attributes()) click[a.name()] = a.value();
+        for (auto a : c.attributes()) {
+          const std::string an = a.name();
+          const bool argument = an.rfind("arg", 0) == 0 &&
+                                (an.size() == 3 || std::all_of(an.begin() + 3, an.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
+          if (an != "target" && an != "component" && an != "op" && !argument)
+            return fail(c, "<" + element + "> has no attribute '" + an + "' (it has: target, component, op, arg, arg2, ...)");
+          click[an] = sub(c, a);
+        }
         const ClassInfo* info = Registry::instance().find(click["component"]);
-        if (!info) return fail(c, "click: unknown component class '" + click["component"] + "'");
-        if (!info->op(click["op"]))
-          return fail(c, "click: " + info->name + " has no operation '" + click["op"] + "' (it has: " +
+        if (!info) return fail(c, element + ": unknown component class '" + click["component"] + "'");
+        const OpInfo* op = info->op(click["op"]);
+        if (!op)
+          return fail(c, element + ": " + info->name + " has no operation '" + click["op"] + "' (it has: " +
                              info->op_names() + ")");
+        const auto given = argument_texts([&](const std::string& k) -> const char* {
+          auto it = click.find(k);
+          return it == click.end() ? nullptr : it->second.c_str();
+        });
+        if (given.size() > op->args.size())
+          return fail(c, element + ": " + info->name + "." + op->name + " takes " + op->takes() + ", not " +
+                             std::to_string(given.size()) + " argument(s)");
+        // Arguments that are not references can be checked now ("Level{i}" binds a number).
+        for (size_t i = 0; i < op->args.size(); ++i) {
+          if (op->args[i] == ArgKind::object || op->args[i] == ArgKind::string) continue;
+          Value v;
+          std::string err;
+          if (!parse_value(op->args[i], i < given.size() ? given[i] : std::string(), FieldContext{}, v, err))
+            return fail(c, element + ": " + info->name + "." + op->name + " argument " + std::to_string(i + 1) +
+                               ": " + err);
+        }
+        if (kind == "swipe") click["side"] = element;
         p.clicks.push_back(std::move(click));
         p.click_lines.push_back(line_of(c));
       }
@@ -140,7 +224,7 @@ struct Parser {
         return fail(n, "object '" + def.name + "': unknown animator state '" + st->second + "' (states: " +
                            c->state_names() + ")");
     }
-    return true;
+    return error.empty();
   }
 
   bool component(const pugi::xml_node& n, ObjectDef& def) {
@@ -156,16 +240,16 @@ struct Parser {
     for (auto a : n.attributes()) {
       if (std::string(a.name()) == "class") continue;
       if (!check(a.name())) return false;
-      c.fields.push_back({a.name(), a.value(), c.line});
+      c.fields.push_back({a.name(), sub(n, a), c.line});
     }
     for (auto f : n.children("field")) {
       FieldDef fd{f.attribute("name").value(), {}, line_of(f)};
       if (!check(fd.name)) return false;
       if (f.attribute("value")) {
-        fd.value = f.attribute("value").value();
+        fd.value = sub(f, f.attribute("value"));
       } else {
         std::vector<std::string> items;
-        for (auto item : f.children("item")) items.push_back(whole_text(item));
+        for (auto item : f.children("item")) items.push_back(sub(item, whole_text(item)));
         fd.value = detail::join_list(items);
       }
       c.fields.push_back(std::move(fd));
@@ -178,7 +262,7 @@ struct Parser {
       }
     }
     def.components.push_back(std::move(c));
-    return true;
+    return error.empty();
   }
 
   // Applies attributes and elements of `n` (an <object>, <instance> or <set>) to `def`.
@@ -187,8 +271,8 @@ struct Parser {
       const std::string name = a.name();
       if (skip.count(name)) continue;
       if (!kObjectAttrs.count(name)) return fail(n, "unknown object attribute '" + name + "'");
-      if (name == "name") def.name = a.value();
-      else def.attrs[name] = a.value();
+      if (name == "name") def.name = sub(n, a);
+      else def.attrs[name] = sub(n, a);
     }
     for (auto c : n.children()) {
       if (c.type() != pugi::node_element) continue;
@@ -205,13 +289,15 @@ struct Parser {
         ObjectDef child;
         if (!instance(c, child)) return false;
         def.children.push_back(std::move(child));
+      } else if (kind == "repeat") {
+        if (!repeat(c, def.children)) return false;
       } else if (kind == "set" && skip.count("path")) {
         // handled by instance()
       } else {
         return fail(c, "unknown element <" + kind + "> in object '" + def.name + "'");
       }
     }
-    return true;
+    return error.empty();
   }
 
   bool object(const pugi::xml_node& n, ObjectDef& def) {
@@ -224,13 +310,14 @@ struct Parser {
   }
 
   bool instance(const pugi::xml_node& n, ObjectDef& def) {
-    const std::string tname = n.attribute("template").value();
+    const std::string tname = sub(n, n.attribute("template"));
     std::string why;
     auto t = find_template(tname, why);
     if (!t || t->roots.empty())
       return fail(n, "unknown template '" + tname + "'" + (why.empty() ? "" : " (" + why + ")"));
     def = t->roots.front();
     def.line = line_of(n);
+    if (!vars.empty()) substitute_known(def);
     if (!enter(n, std::max(1, t->height))) return false;
     const int at = depth;
     const bool ok = instance_body(n, def, tname, at);
@@ -241,7 +328,7 @@ struct Parser {
   bool instance_body(const pugi::xml_node& n, ObjectDef& def, const std::string& tname, int at) {
     if (!body(n, def, {"template", "path"})) return false;
     for (auto s : n.children("set")) {
-      const std::string path = s.attribute("path").value();
+      const std::string path = sub(s, s.attribute("path"));
       ObjectDef* target = &def;
       depth = at;
       std::string_view rest = path;
@@ -263,6 +350,117 @@ struct Parser {
         ++depth;
       }
       if (!body(s, *target, {"path"})) return false;
+    }
+    return error.empty();
+  }
+
+  // A copy of a template made inside a repeat sees the repeat's variables too; names
+  // no repeat defines stay as they are (the template may be used elsewhere).
+  void substitute_known(ObjectDef& d) {
+    auto known = [&](std::string& text) {
+      if (text.find('{') == std::string::npos) return;
+      std::string out;
+      size_t i = 0;
+      while (i < text.size()) {
+        const size_t open = text.find('{', i);
+        const size_t close = open == std::string::npos ? open : text.find('}', open + 1);
+        if (close == std::string::npos) break;
+        const std::string_view name = std::string_view(text).substr(open + 1, close - open - 1);
+        const std::string* value = variable_name(name) ? variable(name) : nullptr;
+        out.append(text, i, open - i);
+        if (value) out += *value;
+        else out.append(text, open, close - open + 1);
+        i = close + 1;
+      }
+      out.append(text, std::min(i, text.size()));
+      text = std::move(out);
+    };
+    known(d.name);
+    for (auto& [k, v] : d.attrs) known(v);
+    for (auto& [kind, p] : d.parts) {
+      for (auto& [k, v] : p.attrs) known(v);
+      known(p.text);
+      for (auto& click : p.clicks)
+        for (auto& [k, v] : click) known(v);
+    }
+    for (auto& c : d.components)
+      for (auto& f : c.fields) known(f.value);
+    for (auto& child : d.children) substitute_known(child);
+  }
+
+  // <repeat var="i" from="1" count="60" columns="5" step="216,-294"> BODY </repeat>:
+  // BODY (objects, instances, repeats) made `count` times, copy k with {i} = from + k,
+  // moved by (k % columns * step.x, k / columns * step.y), or by k * step without columns.
+  bool repeat(const pugi::xml_node& n, std::vector<ObjectDef>& out_defs) {
+    static const std::set<std::string, std::less<>> kRepeatAttrs = {"var", "from", "count", "columns", "step"};
+    for (auto a : n.attributes())
+      if (!kRepeatAttrs.count(a.name()))
+        return fail(n, "<repeat> has no attribute '" + std::string(a.name()) + "' (it has: columns, count, from, step, var)");
+    const std::string var = n.attribute("var") ? sub(n, n.attribute("var")) : "i";
+    if (!variable_name(var)) return fail(n, "<repeat> var '" + var + "' is not a name (letters, digits, '_')");
+    if (variable(var)) return fail(n, "<repeat> var '" + var + "' is already the variable of an enclosing repeat");
+    auto integer = [&](const char* key, int& out, int low, int high) {
+      const std::string text = sub(n, n.attribute(key));
+      int v = 0;
+      if (!detail::parse_int(text, v) || v < low || v > high)
+        return fail(n, std::string("<repeat> ") + key + " '" + text + "' is not a whole number from " +
+                           std::to_string(low) + " to " + std::to_string(high));
+      out = v;
+      return true;
+    };
+    if (!n.attribute("count")) return fail(n, "<repeat> needs a count");
+    int count = 0, from = 0, columns = 0;
+    if (!integer("count", count, 0, 10000)) return false;
+    if (n.attribute("from") && !integer("from", from, -1000000, 1000000)) return false;
+    if (n.attribute("columns") && !integer("columns", columns, 1, 10000)) return false;
+    Vec2 step;
+    if (n.attribute("step")) {
+      const std::string text = sub(n, n.attribute("step"));
+      std::string err;
+      if (std::count(text.begin(), text.end(), ',') != 1 || !detail::parse_field(text, step, FieldContext{}, err))
+        return fail(n, "<repeat> step '" + text + "' is not x,y");
+    }
+    bool any = false;
+    for (auto c : n.children()) {
+      if (c.type() != pugi::node_element) continue;
+      const std::string kind = c.name();
+      if (kind != "object" && kind != "instance" && kind != "repeat")
+        return fail(c, "<repeat> holds only <object>, <instance> and <repeat> elements, not <" + kind + ">");
+      any = true;
+    }
+    if (!any) return fail(n, "<repeat> holds nothing to repeat");
+    if (!error.empty()) return false;
+    for (int k = 0; k < count; ++k) {
+      vars.emplace_back(var, std::to_string(from + k));
+      const Vec2 offset = columns > 0 ? Vec2{static_cast<float>(k % columns) * step.x, static_cast<float>(k / columns) * step.y}
+                                      : step * static_cast<float>(k);
+      for (auto c : n.children()) {
+        if (c.type() != pugi::node_element) continue;
+        const std::string kind = c.name();
+        std::vector<ObjectDef> made;
+        if (kind == "repeat") {
+          if (!repeat(c, made)) return false;
+        } else {
+          ObjectDef def;
+          if (!(kind == "object" ? object(c, def) : instance(c, def))) return false;
+          made.push_back(std::move(def));
+        }
+        for (auto& def : made) {
+          repeated += count_objects(def);
+          if (repeated > kMaxRepeatedObjects)
+            return fail(n, "<repeat> makes more than " + std::to_string(kMaxRepeatedObjects) + " objects in this file");
+          if (offset.x != 0 || offset.y != 0) {
+            Vec2 pos;
+            std::string err;
+            if (auto it = def.attrs.find("pos"); it != def.attrs.end() &&
+                                                 !detail::parse_field(it->second, pos, FieldContext{}, err))
+              return fail(c, "pos: " + err);
+            def.attrs["pos"] = detail::format_field(pos + offset);
+          }
+          out_defs.push_back(std::move(def));
+        }
+      }
+      vars.pop_back();
     }
     return true;
   }
@@ -317,7 +515,7 @@ std::shared_ptr<const Template> parse_document(const std::string& text, const st
   auto tmpl = std::make_shared<Template>();
   tmpl->name = root.attribute("name").value();
   tmpl->source = source;
-  Parser p{source, text, *tmpl, {}, LineIndex(text)};
+  Parser p{source, text, *tmpl, {}, LineIndex(text), 0, 0, {}, 0};
   if (!p.controllers_and_templates(root)) {
     error = p.error;
     return nullptr;
@@ -329,6 +527,13 @@ std::shared_ptr<const Template> parse_document(const std::string& text, const st
     if (kind == "controller" || kind == "template") continue;
     ObjectDef def;
     bool ok = false;
+    if (kind == "repeat") {
+      if (!p.repeat(c, tmpl->roots)) {
+        error = p.error;
+        return nullptr;
+      }
+      continue;
+    }
     if (kind == "object") ok = p.object(c, def);
     else if (kind == "instance") ok = p.instance(c, def);
     else p.fail(c, "unknown element <" + kind + "> at the top of the file");
@@ -397,9 +602,14 @@ struct Applier {
       r.local_scale = s;
     }
     get(a, "rotation", r.rotation, d.line);
+    if (a.count("clip")) {
+      bool clip = false;
+      get(a, "clip", clip, d.line);
+      o.set_clips_children(clip);
+    }
   }
 
-  static TextAlign align_of(const std::string& s) {
+  static std::optional<TextAlign> align_of(const std::string& s) {
     static const std::map<std::string, TextAlign> m = {
         {"upper-left", TextAlign::upper_left}, {"upper-center", TextAlign::upper_center},
         {"upper-right", TextAlign::upper_right}, {"left", TextAlign::middle_left},
@@ -408,7 +618,8 @@ struct Applier {
         {"lower-right", TextAlign::lower_right}, {"top", TextAlign::upper_center},
         {"bottom", TextAlign::lower_center}};
     auto it = m.find(s);
-    return it == m.end() ? TextAlign::middle_center : it->second;
+    if (it == m.end()) return std::nullopt;
+    return it->second;
   }
 
   void parts(Object& o, const ObjectDef& d) {
@@ -424,10 +635,11 @@ struct Applier {
         im.set_fill_amount(fill);
         if (auto it = a.find("fill-method"); it != a.end()) {
           const std::string& m = it->second;
-          im.fill_method = m == "horizontal" ? FillMethod::horizontal
-                           : m == "vertical" ? FillMethod::vertical
-                           : m == "radial"   ? FillMethod::radial
-                                             : FillMethod::none;
+          if (m == "horizontal") im.fill_method = FillMethod::horizontal;
+          else if (m == "vertical") im.fill_method = FillMethod::vertical;
+          else if (m == "radial") im.fill_method = FillMethod::radial;
+          else if (m == "none") im.fill_method = FillMethod::none;
+          else fail(p.line, "fill-method: '" + m + "' is not none, horizontal, vertical or radial");
         }
         get(a, "fill-origin", im.fill_origin, p.line);
         get(a, "clockwise", im.fill_clockwise, p.line);
@@ -442,7 +654,10 @@ struct Applier {
         Color c = t.color();
         get(a, "color", c, p.line);
         t.set_color(c);
-        if (auto it = a.find("align"); it != a.end()) t.align = align_of(it->second);
+        if (auto it = a.find("align"); it != a.end()) {
+          if (auto al = align_of(it->second)) t.align = *al;
+          else fail(p.line, "align: '" + it->second + "' is not an alignment (center, left, right, top, bottom, upper-left, ...)");
+        }
         get(a, "bold", t.bold, p.line);
         get(a, "italic", t.italic, p.line);
         get(a, "wrap", t.wrap, p.line);
@@ -455,6 +670,42 @@ struct Applier {
           get(a, "outline", ol.color, p.line);
           get(a, "outline-width", ol.width, p.line);
           t.outline = ol;
+        }
+      } else if (kind == "scroll") {
+        ScrollView& sv = o.add_scroll();
+        if (auto it = a.find("content"); it != a.end()) sv.content_path = it->second;
+        else fail(p.line, "<scroll> needs content (the path of the scrolled object below it)");
+        get(a, "vertical", sv.vertical, p.line);
+        get(a, "horizontal", sv.horizontal, p.line);
+        get(a, "inertia", sv.inertia, p.line);
+        get(a, "deceleration", sv.deceleration, p.line);
+        get(a, "elasticity", sv.elasticity, p.line);
+        get(a, "wheel-step", sv.wheel_step, p.line);
+        if (!(sv.deceleration >= 0.f && sv.deceleration <= 1.f)) {
+          fail(p.line, "deceleration: the share of speed kept after a second is from 0 to 1");
+          sv.deceleration = 0.135f;
+        }
+        if (!(sv.elasticity > 0.f)) {
+          fail(p.line, "elasticity: seconds, more than 0");
+          sv.elasticity = 0.1f;
+        }
+      } else if (kind == "swipe") {
+        Swipe& sw = o.add_swipe();
+        get(a, "distance", sw.distance, p.line);
+        for (const auto& c : p.clicks) {
+          ClickBinding cb;
+          auto val = [&](const char* k) {
+            auto it = c.find(k);
+            return it == c.end() ? std::string() : it->second;
+          };
+          cb.target_path = val("target");
+          cb.component = val("component");
+          cb.operation = val("op");
+          cb.arguments = argument_texts([&](const std::string& k) -> const char* {
+            auto it = c.find(k);
+            return it == c.end() ? nullptr : it->second.c_str();
+          });
+          (val("side") == "left" ? sw.left : sw.right).push_back(std::move(cb));
         }
       } else if (kind == "button") {
         Button& b = o.add_button();
@@ -472,7 +723,10 @@ struct Applier {
           cb.target_path = val("target");
           cb.component = val("component");
           cb.operation = val("op");
-          cb.argument = val("arg");
+          cb.arguments = argument_texts([&](const std::string& k) -> const char* {
+            auto it = c.find(k);
+            return it == c.end() ? nullptr : it->second.c_str();
+          });
           b.on_click.push_back(std::move(cb));
         }
       } else if (kind == "animator") {
@@ -508,7 +762,11 @@ struct Applier {
         get(a, "order", r.sorting_order, p.line);
       } else if (kind == "particles") {
         ParticleSystem& ps = o.add_particles();
-        if (auto it = a.find("shape"); it != a.end()) ps.shape = it->second == "smoke" ? ParticleShape::smoke : ParticleShape::sparkle;
+        if (auto it = a.find("shape"); it != a.end()) {
+          if (it->second == "smoke") ps.shape = ParticleShape::smoke;
+          else if (it->second == "sparkle") ps.shape = ParticleShape::sparkle;
+          else fail(p.line, "shape: '" + it->second + "' is not smoke or sparkle");
+        }
         get(a, "sprite", ps.sprite, p.line);
         get(a, "color", ps.color, p.line);
         get(a, "rate", ps.rate, p.line);
@@ -668,21 +926,38 @@ bool SceneBuilder::finish(std::string& error) {
   auto note = [&](int line, const std::string& what) {
     if (first_error.empty()) first_error = tmpl_.source + ":" + std::to_string(line) + ": " + what;
   };
-  for (auto& [o, def] : made_) {
+  for (auto& made : made_) {
+    Object* o = made.first;
+    const ObjectDef* def = made.second;
+    auto bind = [&](ClickBinding& cb, int line) {
+      Object* target = resolve_reference(cb.target_path, o, lookup_roots);
+      if (!target) {
+        note(line, "object '" + def->name + "': click target '" + cb.target_path + "' not found");
+        return;
+      }
+      cb.target_id = target->id();
+      if (!target->get_component(cb.component))
+        note(line, "object '" + def->name + "': click target '" + cb.target_path + "' has no " + cb.component);
+    };
     if (Button* b = o->button()) {
       auto pit = def->parts.find("button");
       for (size_t i = 0; i < b->on_click.size(); ++i) {
-        ClickBinding& cb = b->on_click[i];
         const int line = pit != def->parts.end() && i < pit->second.click_lines.size() ? pit->second.click_lines[i] : def->line;
-        Object* target = resolve_reference(cb.target_path, o, lookup_roots);
-        if (!target) {
-          note(line, "object '" + def->name + "': click target '" + cb.target_path + "' not found");
-          continue;
-        }
-        cb.target_id = target->id();
-        if (!target->get_component(cb.component))
-          note(line, "object '" + def->name + "': click target '" + cb.target_path + "' has no " + cb.component);
+        bind(b->on_click[i], line);
       }
+    }
+    if (Swipe* sw = o->swipe()) {
+      auto pit = def->parts.find("swipe");
+      const int line = pit != def->parts.end() ? pit->second.line : def->line;
+      for (auto& cb : sw->left) bind(cb, line);
+      for (auto& cb : sw->right) bind(cb, line);
+    }
+    if (ScrollView* sv = o->scroll(); sv && !sv->content_path.empty()) {
+      auto pit = def->parts.find("scroll");
+      const int line = pit != def->parts.end() ? pit->second.line : def->line;
+      Object* content = o->find(sv->content_path);
+      if (!content) note(line, "object '" + def->name + "': scroll content '" + sv->content_path + "' is not below it");
+      else sv->content_id = content->id();
     }
     size_t ci = 0;
     for (const auto& c : def->components) {

@@ -8,6 +8,7 @@
 //       <text size="48" color="white" align="center" bold="1" outline="#000000">Hello</text>
 //       <button interactable="1">
 //         <click target="Canvas" component="MenuManager" op="ShowPopUpMenu" arg="Canvas/PopUps/PopUpPause"/>
+//         <click target="Canvas" component="MenuManager" op="ShowPopUpMessage" arg="Oops" arg2="Not enough coins"/>
 //       </button>
 //       <animator controller="Tray" state="Idle"/>
 //       <audio clip="Coins" volume="0.8" loop="0"/>
@@ -21,12 +22,51 @@
 //     </object>
 //   </scene>
 //
+// A scrolled list and a swipe area (see scroll_view.h for how they move):
+//
+//   <object name="Viewport" size="1000,1500" clip="1">
+//     <scroll content="Content" vertical="1" horizontal="0" inertia="1" deceleration="0.135"
+//             elasticity="0.1" wheel-step="150"/>
+//     <object name="Content"> ... </object>
+//   </object>
+//   <object name="WorldsHolder">
+//     <swipe distance="120">
+//       <left target="Canvas" component="MenuManager" op="MoveLeftWorld"/>
+//       <right target="Canvas" component="MenuManager" op="MoveRightWorld"/>
+//     </swipe>
+//   </object>
+//
+// `content` is a path below the scroll object. Click, left and right elements take
+// target, component, op and arg; an arg that is a number, a 0/1 or none is checked when
+// the file is read.
+//
 // Object attributes: name, active, pos="x,y", z, size="w,h", anchor="x,y" (both
 // anchors), anchor-min, anchor-max, pivot, scale="s" or "x,y[,z]", rotation,
-// stretch="1" (fill the parent). References in fields, click targets and object
+// stretch="1" (fill the parent), clip="1" (the children are drawn only inside this
+// object's rectangle, and a tap outside it reaches none of them: a scroll view's
+// viewport). References in fields, click targets and object
 // arguments are paths from the scene's roots ("Canvas/PopUps/PopUpPause"), active or
 // not; "./A" and "../A" are relative to the object that holds the reference.
 // Templates may also live in assets/templates/NAME.xml (a <template> root).
+//
+// Repetition without copies, wherever objects may stand (the top of a file, inside an
+// object, a <set>, a template or another repeat):
+//
+//   <repeat var="i" from="1" count="60" columns="5" step="216,-294">
+//     <instance template="LevelButton" name="Level{i}" pos="-432,0">
+//       <set path="Button"><button><click target="Canvas" component="MenuManager" op="LoadLevel" arg="{i}"/></button></set>
+//     </instance>
+//   </repeat>
+//
+// makes its body (objects, instances, repeats) `count` times, k = 0 .. count-1, with
+// {i} = from + k in every attribute value and text of the body (and of the template
+// copies it makes). Copy k is moved from its own pos by (k % columns * step.x,
+// k / columns * step.y) with columns, by k * step without. var defaults to "i", from
+// to 0, step to 0,0. A {name} that no enclosing repeat defines is an error; braces
+// around anything that is not a name ("{}") are kept.
+//
+// A wrong attribute value (a number that is not one, an unknown alignment) is an error
+// with the file and the line, never a silent default.
 #pragma once
 
 #include <map>
@@ -73,6 +113,8 @@ struct ObjectDef {
 // Objects of a scene or template nest at most this deep (a root is at depth 1; a
 // template's objects count from where it is instanced). Deeper files are rejected.
 inline constexpr int kMaxObjectDepth = 256;
+// How many objects the repeats of one file may make in all.
+inline constexpr size_t kMaxRepeatedObjects = 100000;
 
 struct Template {
   std::string name;
@@ -119,6 +161,19 @@ class SceneBuilder {
   size_t built_ = 0;
   bool started_ = false;
 };
+
+// The argument texts of a <click> or <event>: its attributes arg, arg2, arg3, ... up to
+// the first one missing.
+template <class Attr>
+std::vector<std::string> argument_texts(Attr&& attr) {
+  std::vector<std::string> out;
+  for (int i = 1;; ++i) {
+    const std::string key = i == 1 ? "arg" : "arg" + std::to_string(i);
+    const char* v = attr(key);
+    if (!v) return out;
+    out.push_back(v);
+  }
+}
 
 // Resolves a reference path for an object of a built tree: "./x", "../x", or from
 // `roots` by name (first segment a root, then children, active or not).

@@ -40,6 +40,16 @@ void ScriptedRewardedVideo::skip() {
   if (events_.closed) events_.closed();
 }
 
+void ScriptedRewardedVideo::reset() {
+  *this = ScriptedRewardedVideo();
+}
+
+void ScriptedRewardedVideo::withdraw(const std::string& message) {
+  loads_succeed = false;
+  loaded_ = false;
+  if (events_.failed_to_load) events_.failed_to_load(message);
+}
+
 void ScriptedInterstitial::load(const AdRequest&) {
   ++loads;
   loaded_ = loads_succeed;
@@ -58,7 +68,7 @@ void ScriptedInterstitial::show() {
 std::unique_ptr<Interstitial> ScriptedFirstAds::create_interstitial(const std::string&) {
   auto i = std::make_unique<ScriptedInterstitial>();
   i->loads_succeed = interstitials_load;
-  last_interstitial = i.get();
+  last_ = i->self_;
   return i;
 }
 
@@ -76,7 +86,58 @@ ScriptedSecondAds& scripted_second_ads() {
   return ads;
 }
 
-FirstAdService& first_ad_service() { return scripted_first_ads(); }
-SecondAdService& second_ad_service() { return scripted_second_ads(); }
+namespace {
+FirstAdService* g_first = nullptr;
+SecondAdService* g_second = nullptr;
+}  // namespace
+
+void install_ad_services(FirstAdService* first, SecondAdService* second) {
+  g_first = first;
+  g_second = second;
+}
+
+bool scripted_ads_installed() { return !g_first && !g_second; }
+
+namespace {
+AdScriptHook& script_hook() {
+  static AdScriptHook hook;
+  return hook;
+}
+}  // namespace
+
+void set_ad_script_hook(AdScriptHook hook) { script_hook() = std::move(hook); }
+
+std::string script_ads(const std::string& what, const std::string& how) {
+  if (script_hook()) return script_hook()(what, how);
+  ScriptedFirstAds& first = scripted_first_ads();
+  ScriptedSecondAds& second = scripted_second_ads();
+  ScriptedRewardedVideo& video = first.video;
+  if (what == "video") {
+    if (how == "finish" || how == "skip" || how == "hold") {
+      video.outcome = how == "finish" ? VideoOutcome::finish : how == "skip" ? VideoOutcome::skip
+                                                                               : VideoOutcome::stay_open;
+      second.result = how == "skip" ? ShowResult::skipped : ShowResult::finished;
+      if (how == "finish") video.finish();
+      if (how == "skip") video.skip();
+      return {};
+    }
+    if (how == "fail") {
+      second.ready = false;
+      video.withdraw("No fill");
+      return {};
+    }
+    return "a video can finish, skip, fail or hold";
+  }
+  if (what == "interstitial") {
+    if (how != "load" && how != "fail") return "an interstitial can load or fail";
+    first.interstitials_load = how == "load";
+    if (ScriptedInterstitial* card = first.last_interstitial()) card->loads_succeed = first.interstitials_load;
+    return {};
+  }
+  return "ads video ... or ads interstitial ...";
+}
+
+FirstAdService& first_ad_service() { return g_first ? *g_first : scripted_first_ads(); }
+SecondAdService& second_ad_service() { return g_second ? *g_second : scripted_second_ads(); }
 
 }  // namespace sh

@@ -3,6 +3,7 @@
 // and a shown video plays to the end at once (opening, started, rewarded, closed).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,11 @@ class ScriptedRewardedVideo final : public RewardedVideo {
   // For a video left open (stay_open): end it now.
   void finish();
   void skip();
+  bool open() const { return open_; }
+  // The video on hand is gone and every later load fails: a failed load event now.
+  void withdraw(const std::string& message);
+  // As a fresh process has it: nothing loaded or open, no listener, the default script.
+  void reset();
   int loads = 0, shows = 0;
   std::string last_ad_unit;
 
@@ -39,6 +45,7 @@ class ScriptedRewardedVideo final : public RewardedVideo {
 
 class ScriptedInterstitial final : public Interstitial {
  public:
+  ~ScriptedInterstitial() override { *self_ = nullptr; }
   void set_events(InterstitialEvents events) override { events_ = std::move(events); }
   void load(const AdRequest&) override;
   bool is_loaded() const override { return loaded_; }
@@ -47,8 +54,10 @@ class ScriptedInterstitial final : public Interstitial {
   int loads = 0, shows = 0;
 
  private:
+  friend class ScriptedFirstAds;
   InterstitialEvents events_;
   bool loaded_ = false;
+  std::shared_ptr<ScriptedInterstitial*> self_ = std::make_shared<ScriptedInterstitial*>(this);
 };
 
 class ScriptedFirstAds final : public FirstAdService {
@@ -58,8 +67,9 @@ class ScriptedFirstAds final : public FirstAdService {
   std::unique_ptr<Interstitial> create_interstitial(const std::string& ad_unit_id) override;
   ScriptedRewardedVideo video;
   std::string initialized_with;
-  // The last interstitial made (owned by the caller).
-  ScriptedInterstitial* last_interstitial = nullptr;
+  // The last interstitial made (owned by the caller), while it lives.
+  ScriptedInterstitial* last_interstitial() const { return last_ ? *last_ : nullptr; }
+  std::shared_ptr<ScriptedInterstitial*> last_;
   bool interstitials_load = true;
 };
 
@@ -75,5 +85,23 @@ class ScriptedSecondAds final : public SecondAdService {
 
 ScriptedFirstAds& scripted_first_ads();
 ScriptedSecondAds& scripted_second_ads();
+
+// The services first_ad_service() and second_ad_service() return: the scripted ones
+// unless others are installed (the desktop's house services). Null puts the scripted
+// one back. Install before the ads manager is created: it takes its services then.
+void install_ad_services(FirstAdService* first, SecondAdService* second);
+bool scripted_ads_installed();
+
+// The console's `ads` command: what the installed services do next.
+//   video finish (the default) | skip | hold: how a shown video ends; hold leaves it
+//     open until `video finish` or `video skip`, which also end a video held open;
+//   video fail: the video on hand is withdrawn, later loads fail and the second
+//     service has none either;
+//   interstitial load | fail: whether interstitials load.
+// Empty when done, otherwise what is wrong. Services other than the scripted ones take
+// the command through the hook they install.
+std::string script_ads(const std::string& what, const std::string& how);
+using AdScriptHook = std::function<std::string(const std::string& what, const std::string& how)>;
+void set_ad_script_hook(AdScriptHook hook);
 
 }  // namespace sh

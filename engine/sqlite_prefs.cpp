@@ -2,7 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -115,79 +122,178 @@ bool move_aside(const fs::path& file, const fs::path& broken, std::string* error
 
 }  // namespace
 
-std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const fs::path& file, Sync sync) {
+// "file:" URI of a path, every byte that could mean something in a URI escaped.
+std::string file_uri(const fs::path& file, const char* query) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  return uri + query;
+}
+
+std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const fs::path& file, Sync sync, const char* vfs) {
   std::unique_ptr<SqlitePrefs> p(new SqlitePrefs());
   p->file_ = file;
+  p->sync_ = sync;
+  if (vfs) p->vfs_ = vfs;
 
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
-  std::optional<OpenFailure> failure = p->try_open(sync);
+  if (!p->take_lock()) {
+    p->other_copy_ = true;
+    p->save_failing_ = true;  // said here, not again at every save
+    std::string read = "finds no saved progress";
+    if (fs::exists(file, ec)) {
+      auto failure = p->try_open(Access::read_only, true);
+      read = failure ? "cannot read the saved progress (" + failure->why + ")" : "reads the saved progress";
+    }
+    log_error("prefs: another copy of the game is running on " + file.string() + " (it holds " +
+              file.string() + ".lock); this copy " + read + " and saves nothing");
+    return p;
+  }
+
+  std::optional<OpenFailure> failure = p->try_open(Access::read_write, true);
+  if (!failure && !p->connection_writable()) {
+    // SQLite opens a read-only file read-only without a word.
+    p->save_failing_ = true;
+    log_error("prefs: cannot write to " + file.string() + " (the file is read-only); read " +
+              std::to_string(p->values_.size()) +
+              " saved value(s) and kept the file; changes wait in memory and are retried at every save");
+  }
   if (!failure) return p;
 
-  // A file held by someone else is not damaged: leave it alone and run from memory.
   if (failure->damaged && fs::exists(file, ec)) {
     fs::path broken = broken_name(file);
     std::string move_error;
     if (move_aside(file, broken, &move_error)) {
       log_error("prefs: " + file.string() + " is damaged (" + failure->why +
                 "); moved it aside to " + broken.string() + " and started a fresh store");
-      failure = p->try_open(sync);
+      failure = p->try_open(Access::read_write, true);
       if (!failure) return p;
     } else {
       failure->why += "; could not move it aside: " + move_error;
     }
   }
 
-  log_error("prefs: cannot keep a store at " + file.string() + " (" + failure->why +
-            "); progress will not be saved this session");
+  if (!fs::exists(file, ec)) {
+    // Nothing saved to lose: play from memory and create the file once the disk allows.
+    log_error("prefs: cannot keep a store at " + file.string() + " (" + failure->why +
+              "); playing on from memory, progress cannot be saved until the disk takes it");
+    p->save_failing_ = true;
+    return p;
+  }
+
+  // The file is the player's progress and is not damaged: keep it, read what can be read.
+  const std::string write_error = failure->why;
+  if (!failure->damaged && !failure->busy) {
+    failure = p->try_open(Access::read_only, true);
+    if (failure && !failure->busy && !failure->damaged) {
+      // The main file alone misses what its journal holds; those values must not be
+      // overwritten from a store that never saw them.
+      const bool journal_pending = fs::file_size(file.string() + "-wal", ec) > 0 && !ec;
+      failure = p->try_open(Access::main_file_only, true);
+      if (!failure && journal_pending) p->never_write_ = true;
+    }
+  }
+  if (failure) {
+    p->never_write_ = true;
+    p->save_failing_ = true;
+    log_error("prefs: cannot read " + file.string() + " (" + failure->why +
+              "); left it as it is, progress will not be saved this session");
+    return p;
+  }
+  p->save_failing_ = true;
+  log_error("prefs: cannot write to " + file.string() + " (" + write_error + "); read " +
+            std::to_string(p->values_.size()) + " saved value(s) and kept the file" +
+            (p->never_write_ ? "; progress will not be saved this session"
+                             : "; changes wait in memory and are retried at every save"));
   return p;
 }
 
-std::optional<SqlitePrefs::OpenFailure> SqlitePrefs::try_open(Sync sync) {
+bool SqlitePrefs::take_lock() {
+  const std::string lock = file_.string() + ".lock";
+  lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lock_fd_ < 0) lock_fd_ = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+  // No lock file can be made (a read-only or full folder): then nothing can be written
+  // either, and one copy more cannot overwrite anything.
+  if (lock_fd_ < 0) return true;
+  if (::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) return true;
+  const bool held = errno == EWOULDBLOCK;
+  if (!held) {
+    ::close(lock_fd_);
+    lock_fd_ = -1;
+  }
+  return !held;
+}
+
+std::optional<SqlitePrefs::OpenFailure> SqlitePrefs::try_open(Access access, bool load) {
   close();
-  values_.clear();
+  if (load) values_.clear();
   std::string error;
-  auto fail = [&](std::string why) -> std::optional<OpenFailure> {
-    int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_NOMEM;
-    bool transient = code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM;
+  auto fail = [&](std::string why, bool damaged_content = false) -> std::optional<OpenFailure> {
+    const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_NOMEM;
+    const bool damaged = damaged_content || code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+    const bool busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
     close();
-    values_.clear();
-    return OpenFailure{std::move(why), !transient};
+    if (load) values_.clear();
+    return OpenFailure{std::move(why), damaged, busy};
   };
 
-  int rc = sqlite3_open_v2(file_.c_str(), &db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
+  int rc = SQLITE_OK;
+  switch (access) {
+    case Access::read_write:
+      rc = sqlite3_open_v2(file_.c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
+      break;
+    case Access::read_only:
+      rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, vfs);
+      break;
+    case Access::main_file_only:
+      rc = sqlite3_open_v2(file_uri(file_, "?immutable=1").c_str(), &db_,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, vfs);
+      break;
+  }
   if (rc != SQLITE_OK) return fail("cannot open: " + db_error(db_));
   sqlite3_extended_result_codes(db_, 1);
-  // Our own game is the only other writer; a short wait covers a second window or a
-  // console tool reading the file.
+  // Another copy of the game only ever reads; a short wait covers its reads and a console
+  // tool looking at the file.
   sqlite3_busy_timeout(db_, 250);
 
   // Nothing is written until the file has passed its checks, so a damaged or foreign file
   // is moved aside exactly as it was found. The first read fails on a file that is not a
   // database at all.
-  auto check = query_text(db_, "PRAGMA quick_check", &error);
+  auto check = query_text(db_, "PRAGMA integrity_check(1)", &error);
   if (!check) return fail(error);
-  if (*check != "ok") return fail("quick_check: " + *check);
+  if (*check != "ok") return fail("integrity_check: " + *check, true);
   auto ours = query_text(
       db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &error);
-  auto objects = query_text(db_, "SELECT count(*) FROM sqlite_schema", &error);
+  auto objects = ours ? query_text(db_, "SELECT count(*) FROM sqlite_schema", &error) : ours;
   if (!ours || !objects) return fail(error);
   const bool has_table = *ours != "0";
-  if (!has_table && *objects != "0") return fail("a database of something else");
+  if (!has_table && *objects != "0") return fail("a database of something else", true);
   // A `prefs` table of another shape fails here, still before any write.
-  if (has_table && !prepare_statements()) return fail(db_error(db_));
+  if (has_table && !prepare_statements()) return fail(db_error(db_), true);
 
-  auto mode = query_text(db_, "PRAGMA journal_mode=WAL", &error);
-  if (!mode) return fail(error);
-  if (*mode != "wal")
-    log_warning("prefs: " + file_.string() + " cannot use WAL here, journal mode is " + *mode);
-  if (!exec(db_, sync == Sync::full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"))
-    return fail(db_error(db_));
-  if (!has_table && (!exec(db_, kCreateTable) || !prepare_statements()))
-    return fail(db_error(db_));
+  if (access == Access::read_write) {
+    auto mode = query_text(db_, "PRAGMA journal_mode=WAL", &error);
+    if (!mode) return fail(error);
+    if (*mode != "wal")
+      log_warning("prefs: " + file_.string() + " cannot use WAL here, journal mode is " + *mode);
+    if (!exec(db_, sync_ == Sync::full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"))
+      return fail(db_error(db_));
+    if (!has_table && (!exec(db_, kCreateTable) || !prepare_statements()))
+      return fail(db_error(db_));
+  }
+  if (!load || !stmts_) return std::nullopt;  // an empty file read-only: nothing to load
 
   sqlite3_stmt* select = stmts_->select_all;
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
@@ -195,13 +301,13 @@ std::optional<SqlitePrefs::OpenFailure> SqlitePrefs::try_open(Sync sync) {
     PrefValue value;
     switch (sqlite3_column_type(select, 1)) {
       case SQLITE_INTEGER: {
-        sqlite3_int64 v = sqlite3_column_int64(select, 1);
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-          log_warning("prefs: " + file_.string() + " key '" + key +
-                      "' holds an integer out of range, skipped");
-          continue;
-        }
-        value = static_cast<int>(v);
+        const sqlite3_int64 v = sqlite3_column_int64(select, 1);
+        constexpr sqlite3_int64 lo = std::numeric_limits<int>::min();
+        constexpr sqlite3_int64 hi = std::numeric_limits<int>::max();
+        if (v < lo || v > hi)
+          log_warning("prefs: " + file_.string() + " key '" + key + "' holds " + std::to_string(v) +
+                      ", beyond a 32-bit integer; read as " + std::to_string(std::clamp(v, lo, hi)));
+        value = static_cast<int>(std::clamp(v, lo, hi));
         break;
       }
       case SQLITE_FLOAT:
@@ -244,7 +350,10 @@ bool SqlitePrefs::prepare_statements() {
   return true;
 }
 
-SqlitePrefs::~SqlitePrefs() { close(); }
+SqlitePrefs::~SqlitePrefs() {
+  close();
+  if (lock_fd_ >= 0) ::close(lock_fd_);
+}
 
 void SqlitePrefs::close() {
   stmts_.reset();
@@ -317,15 +426,61 @@ int SqlitePrefs::pending_changes() const {
   return static_cast<int>(dirty_.size()) + (clear_all_pending_ ? 1 : 0);
 }
 
-bool SqlitePrefs::save() {
-  if (!db_) {
-    log_error("prefs: not saved, the store is in memory only (" + file_.string() + ")");
+SaveStatus SqlitePrefs::save_status() const {
+  if (other_copy_) return SaveStatus::already_running;
+  if (never_write_ || save_failing_ || !connection_writable()) return SaveStatus::cannot_save;
+  return SaveStatus::saving;
+}
+
+bool SqlitePrefs::connection_writable() const {
+  return db_ && stmts_ && sqlite3_db_readonly(db_, "main") == 0;
+}
+
+bool SqlitePrefs::ensure_writable(std::string* why) {
+  if (connection_writable()) return true;
+  std::error_code ec;
+  const bool existed = fs::exists(file_, ec);
+  close();
+  // SQLite gives its journal and index files the permissions of the file: made while the
+  // file was read-only, they stay read-only after it is writable again.
+  if (existed && ::access(file_.c_str(), W_OK) == 0) {
+    const fs::perms perms = fs::status(file_, ec).permissions();
+    for (const char* suffix : {"-wal", "-shm"}) {
+      const std::string side = file_.string() + suffix;
+      if (fs::exists(side, ec) && ::access(side.c_str(), W_OK) != 0) fs::permissions(side, perms, ec);
+    }
+  }
+  if (auto failure = try_open(Access::read_write, false)) {
+    *why = failure->why;
     return false;
   }
-  if (dirty_.empty() && !clear_all_pending_) return true;
+  if (!connection_writable()) {
+    *why = "the file is read-only";
+    close();
+    return false;
+  }
+  // A file made now holds nothing yet: everything in memory goes into it.
+  if (!existed) {
+    clear_all_pending_ = false;
+    for (const auto& [key, value] : values_) mark_dirty(key);
+  }
+  return true;
+}
+
+bool SqlitePrefs::save() {
+  if (other_copy_ || never_write_) {
+    if (!save_failing_)
+      log_error("prefs: not saved to " + file_.string() +
+                (other_copy_ ? " (another copy of the game is running)" : " (the file could not be read)"));
+    save_failing_ = true;
+    return false;
+  }
+  if (dirty_.empty() && !clear_all_pending_ && !save_failing_) return true;
 
   std::string error;
   auto write_all = [&]() -> bool {
+    if (!ensure_writable(&error)) return false;
+    if (dirty_.empty() && !clear_all_pending_) return true;
     if (!run(stmts_->begin, &error)) return false;
     if (clear_all_pending_ && !run(stmts_->erase_all, &error)) return false;
     for (const std::string& key : dirty_) {
@@ -348,15 +503,23 @@ bool SqlitePrefs::save() {
     return run(stmts_->commit, &error);
   };
 
+  const int waiting = pending_changes();
   if (write_all()) {
+    if (save_failing_)
+      log("prefs: saving to " + file_.string() + " works again; " + std::to_string(waiting) +
+          " change(s) that waited are saved");
     dirty_.clear();
     clear_all_pending_ = false;
+    save_failing_ = false;
     return true;
   }
-  if (error.empty()) error = db_error(db_);  // a bind failed before any step
-  if (!sqlite3_get_autocommit(db_)) run(stmts_->rollback);
-  log_error("prefs: could not save " + std::to_string(pending_changes()) + " change(s) to " +
-            file_.string() + " (" + error + "); they stay pending for the next save");
+  if (error.empty()) error = db_ ? db_error(db_) : "no connection";  // a bind failed before any step
+  if (db_ && !sqlite3_get_autocommit(db_)) run(stmts_->rollback);
+  // One line when saving starts failing, not one per coin.
+  if (!save_failing_)
+    log_error("prefs: could not save " + std::to_string(pending_changes()) + " change(s) to " +
+              file_.string() + " (" + error + "); they stay pending for the next save");
+  save_failing_ = true;
   return false;
 }
 

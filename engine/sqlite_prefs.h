@@ -25,12 +25,22 @@
 // A sixth of a millisecond is far below one frame (16.7 ms), so the game can save whenever
 // progress changes and still keep power-loss safety.
 //
-// A damaged file (cannot be opened, is not a database, fails PRAGMA quick_check, or holds a
-// different table) is moved aside to `<file>.broken-YYYYMMDD-HHMMSS` (with its -wal, -shm
-// and -journal files, if any, next to it as `<broken>-wal` ...), never deleted; one error
-// line names both paths and a fresh store starts. If no store can be kept at `file` at all
-// (or the file is held locked by another process), the store runs from memory only, logs
-// that progress will not be saved, and every save() returns false.
+// What is damaged, and what is not. Only a file that SQLite reports as not a database or as
+// corrupt, that fails PRAGMA integrity_check, or that holds a database of something else is
+// moved aside to `<file>.broken-YYYYMMDD-HHMMSS` (with its -wal, -shm and -journal files,
+// if any, next to it as `<broken>-wal` ...), never deleted; one error line names both paths
+// and a fresh store starts. Anything else (a full disk, an I/O error, a read-only file or
+// folder, a file busy in another program) leaves the file exactly where it is: the store
+// reads what it can (read-write, else read-only, else the main file alone), the game plays
+// on from memory, and every save() tries the waiting changes again, reopening the file for
+// writing first if needed. One error line when saving starts failing, one line when it
+// works again. A file that exists but could not be read at all is never written this run:
+// what is in memory is not the player's progress.
+//
+// One copy of the game per data folder: open() takes an advisory lock (flock) on
+// `<file>.lock`. When another process holds it, this store reads the file read-only and
+// never saves (save_status() is already_running), so the first copy's saves are never
+// lost or overwritten. SQLite waits up to 250 ms for a file busy in another connection.
 #pragma once
 
 #include <filesystem>
@@ -55,8 +65,10 @@ class SqlitePrefs final : public Prefs {
   // Opens (or creates, with its folders) the store at `file`. Never fails: see above for
   // what happens to a damaged file. The caller owns the store; it closes the file when
   // destroyed, without saving.
+  // `vfs` names the SQLite file system to use (tests pass one that behaves like a full
+  // disk); null for the platform's own.
   static std::unique_ptr<SqlitePrefs> open(const std::filesystem::path& file,
-                                           Sync sync = kShippedSync);
+                                           Sync sync = kShippedSync, const char* vfs = nullptr);
   ~SqlitePrefs() override;
   SqlitePrefs(const SqlitePrefs&) = delete;
   SqlitePrefs& operator=(const SqlitePrefs&) = delete;
@@ -74,8 +86,9 @@ class SqlitePrefs final : public Prefs {
   void delete_all() override;
 
   bool save() override;
+  SaveStatus save_status() const override;
 
-  // True when no file could be kept and nothing will ever be saved.
+  // True when no file is open at all (nothing could be read).
   bool memory_only() const { return db_ == nullptr; }
   // Changes waiting for the next save() (a pending delete_all counts as one).
   int pending_changes() const;
@@ -90,20 +103,36 @@ class SqlitePrefs final : public Prefs {
   // Prepares every statement the store runs; false (with SQLite's message on db_) when the
   // table does not have the expected shape.
   bool prepare_statements();
+  // How a connection is opened: for reading and writing (creating the file), read-only, or
+  // read-only on the main file alone, without the journal or any lock (the last resort
+  // when not even a read-only connection can be had, for example in a read-only folder).
+  enum class Access { read_write, read_only, main_file_only };
   struct OpenFailure {
     std::string why;
-    bool damaged;  // false when the file is only busy (held by another process)
+    bool damaged;  // SQLite found the file itself broken: only then may it be moved aside
+    bool busy;     // another program holds the file
   };
-  // Opens `file_`, checks it and loads it; on failure leaves the store closed and empty and
-  // says why.
-  std::optional<OpenFailure> try_open(Sync sync);
+  // Opens `file_` with `access` and checks it; with `load`, replaces what is in memory by
+  // the file's rows. On failure leaves the store closed (and, with `load`, empty).
+  std::optional<OpenFailure> try_open(Access access, bool load);
+  // Takes the lock of the data folder; false when another process holds it.
+  bool take_lock();
+  // Before a save: a connection that can write, reopening the file if needed.
+  bool ensure_writable(std::string* why);
+  bool connection_writable() const;
 
   std::filesystem::path file_;
+  Sync sync_ = kShippedSync;
+  std::string vfs_;
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> stmts_;
   std::map<std::string, PrefValue, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;
   bool clear_all_pending_ = false;
+  int lock_fd_ = -1;
+  bool other_copy_ = false;    // another process holds the lock: never save
+  bool never_write_ = false;   // the file exists but was not (fully) read: never write it
+  bool save_failing_ = false;  // the last save did not reach the disk
 };
 
 }  // namespace sh

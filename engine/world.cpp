@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene_file.h"
+#include "engine/scroll_view.h"
 #include "platform/animator.h"
 #include "platform/component.h"
 #include "platform/frame.h"
@@ -221,11 +222,21 @@ void World::step(float real_dt, const std::function<void()>& input_step) {
   back_released_ = pending_back_;
   pending_back_ = false;
   if (input_step) input_step();
+  step_scroll_views(*this, real_dt);
   run_starts();
   run_updates();
   run_routines();
   run_delayed();
   run_animators();
+  end_of_frame();
+}
+
+void World::step_held(const std::function<void()>& input_step) {
+  unscaled_delta_ = 0;
+  delta_ = 0;
+  back_released_ = false;
+  pending_back_ = false;
+  if (input_step) input_step();
   end_of_frame();
 }
 

@@ -80,6 +80,10 @@ class World {
   // ---- the frame (see platform/frame.h for the order)
   // One whole frame; `input_step` runs as step 1 (the desktop's pointer handling).
   void step(float real_dt, const std::function<void()>& input_step = {});
+  // A frame while the game is held (a full-screen ad over it): input runs, on what is
+  // drawn over the game, and the end of the frame; no hooks, routines, delayed calls or
+  // animators, and game time stands still. A back key pressed meanwhile is dropped.
+  void step_held(const std::function<void()>& input_step = {});
   // Destroys, then a pending scene switch; also used by the console between commands.
   void end_of_frame();
 
@@ -98,6 +102,10 @@ class World {
   // Every application pause / quit hook on live components.
   void send_pause(bool paused);
   void send_quit();
+
+  // ---- scroll views (moved once per frame after the input step, see scroll_view.h)
+  void track_scroll_view(ObjectId id) { scroll_views_.push_back(id); }
+  std::vector<ObjectId>& scroll_views() { return scroll_views_; }
 
   // Visits every object in tree order (scene roots, then kept-alive roots).
   void visit(const std::function<void(Object&)>& fn) const;
@@ -118,6 +126,7 @@ class World {
   std::string scene_name_;
   std::vector<ObjectId> pending_destroy_;
   std::vector<Component*> pending_start_;
+  std::vector<ObjectId> scroll_views_;
 
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<DelayedCall> delayed_;

@@ -7,6 +7,7 @@
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "state/GlobalVariables.h"
+#include "state/Saturating.h"
 #include "state/LevelsParser.h"
 
 namespace game {
@@ -43,6 +44,7 @@ void LoadNow(const char* scene, sh::Object& curtain) {
   std::string error;
   if (sh::load_scene(scene, &error)) return;
   sh::log("Can't load scene: " + error);
+  if (LevelGenerator* kitchen = FindKitchen()) kitchen->leaving = false;  // the player may try again
   if (curtain.animator() && curtain.animator()->has_state("LoadingGameplayDeparting"))
     curtain.animator()->play("LoadingGameplayDeparting");
 }
@@ -85,17 +87,18 @@ void AnimEvents::TurnOfLoading() {
 void AnimEvents::StartWorldChooser() {
   sh::Object* menus = sh::find_object("Canvas/Menus");
   sh::Object* chooser = menus ? menus->find("WorldChooserMenu") : nullptr;
-  if (sh::Component* m = Manager(); m && chooser) m->call("ShowPopUpMenu", chooser);
-  if (chooser)
-    for (const auto& c : chooser->components())
-      if (c->class_info().op("SetArrivingStateOfWorldChooser")) c->call("SetArrivingStateOfWorldChooser");
+  sh::Component* m = Manager();
+  if (!m || !chooser) return;
+  m->call("ShowPopUpMenu", chooser);
+  m->call("SetArrivingStateOfWorldChooser");
 }
 
 void AnimEvents::AddTips() {
   sh::Object* tip = object().parent();
   auto* collect = tip ? tip->get_component<TipsCollect>() : nullptr;
-  if (!collect) return;
-  LevelGenerator::tipsEarningsFinal += collect->tipsAmount;
+  if (!collect || collect->paid) return;
+  collect->paid = true;
+  LevelGenerator::tipsEarningsFinal = SaturatingAdd(LevelGenerator::tipsEarningsFinal, collect->tipsAmount);
   if (sh::Object* o = sh::find_object("LevelGenerator"))
     if (auto* k = o->get_component<LevelGenerator>()) k->AddPointsToScore(collect->tipsAmount);
 }
@@ -106,10 +109,17 @@ void AnimEvents::WinSparkles() {
     if (sh::Object* s = win->find("SparklesMain")) s->set_active(true);
 }
 
-void AnimEvents::ChampionshipLeaderboard() {
+namespace {
+// The menu manager's back-key state (MenuManager::popupType).
+void SetPopUpType(int value) {
   const sh::ClassInfo* info = sh::Registry::instance().find("MenuManager");
   std::string why;
-  if (const sh::StaticFieldInfo* f = info ? info->static_field("popupType") : nullptr) f->set("4", why);
+  if (const sh::StaticFieldInfo* f = info ? info->static_field("popupType") : nullptr) f->set(std::to_string(value), why);
+}
+}  // namespace
+
+void AnimEvents::ChampionshipLeaderboard() {
+  SetPopUpType(4);
   if (sh::Object* popups = sh::find_object("Canvas/PopUps"))
     if (sh::Object* board = popups->find("ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard"); board && board->animator())
       board->animator()->play("ChampionshipLeaderBoardArriving");
@@ -126,7 +136,9 @@ void AnimEvents::StartTipsDeparting() {
 }
 
 void AnimEvents::CleanTipsAnimEvent() {
-  if (sh::Object* tip = object().parent()) sh::destroy(tip);
+  sh::Object* tip = object().parent();
+  if (!tip || tip->destroyed()) return;  // a tip leaves the counter once
+  sh::destroy(tip);
   if (LevelGenerator::numberOfTips > 0) --LevelGenerator::numberOfTips;
 }
 
@@ -136,6 +148,8 @@ sh::Routine AnimEvents::StartingPopUp() {
     co_return;
   Sound("Play_LoadingDeparting");
   co_await sh::wait(1.0);
+  // Every AnimEvents of the scene starts this in the same frame; one shows the pop-up.
+  if (startShowned) co_return;
   if (KitchenRefused()) {
     const bool level_mode = GlobalVariables::GameplayMode == 1;
     PopUpMessage(level_mode ? "LEVEL " + std::to_string(GlobalVariables::currentLevel) : std::string("Time Attack"),
@@ -155,7 +169,11 @@ sh::Routine AnimEvents::StartingPopUp() {
       }
       break;
     }
-    case 0: PopUpMessage("Chef Championship", "Make a unique burger and compete with other chefs!"); break;
+    case 0:
+      PopUpMessage("Chef Championship", "Make a unique burger and compete with other chefs!");
+      // The back key acts on this message (and then on the in-game shop).
+      SetPopUpType(5);
+      break;
     case 2:
       ShowPopUp("PopUpMessage");
       PopUpMessage("Time Attack", "Follow the recipes, be fast and win great bonuses!");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "championship/Championship.h"
 #include "kitchen/AnimEvents.h"
 #include "kitchen/CharacterChanger.h"
 #include "kitchen/LevelTimer.h"
@@ -14,6 +15,7 @@
 #include "platform/random.h"
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
+#include "state/Saturating.h"
 #include "state/LevelsParser.h"
 
 namespace game {
@@ -32,6 +34,10 @@ void SetSprite(sh::Object* o, const sh::Sprite& s) {
   if (o && o->image()) o->image()->sprite = s;
 }
 
+// The buttons that start play, below "Canvas"; the scene keeps them inert until the set-up.
+const char* const kStartControls[] = {"PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay",
+                                      "PopUps/PopUpMessage/AnimationHolder/Body/ButtonOk"};
+
 std::string Ints(const std::vector<int>& v) {
   std::string out;
   for (int x : v) out += std::to_string(x) + " ";
@@ -39,6 +45,11 @@ std::string Ints(const std::vector<int>& v) {
 }
 
 }  // namespace
+
+LevelGenerator* FindKitchen() {
+  sh::Object* o = sh::find_object("LevelGenerator");
+  return o ? o->get_component<LevelGenerator>() : nullptr;
+}
 
 void CallKitchen(const char* object, const char* component, const char* op, const sh::Value& arg) {
   sh::Object* o = sh::find_object(object);
@@ -79,6 +90,12 @@ void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
   b.op("ActivateHints", &LevelGenerator::ActivateHints);
   b.routine("ActivateHintsCoorutine", &LevelGenerator::ActivateHintsCoorutine);
   b.op("StartLoadingSceneFromGameplay", &LevelGenerator::StartLoadingSceneFromGameplay);
+  b.op("SubmitMeal", &LevelGenerator::SubmitMeal);
+  b.op("UndoMeal", &LevelGenerator::UndoMeal);
+  b.op("CloseWatchVideoReview", &LevelGenerator::CloseWatchVideoReview);
+  b.routine("WaitForJudges", &LevelGenerator::WaitForJudges);
+  b.routine("UndoMealCoorutine", &LevelGenerator::UndoMealCoorutine);
+  b.op("GenerateLeaderBoardFood", &LevelGenerator::GenerateLeaderBoardFood);
 
   b.field("maxNumberOfCharachters", &LevelGenerator::maxNumberOfCharachters);
   b.field("WorldOneSprites", &LevelGenerator::WorldOneSprites);
@@ -144,7 +161,13 @@ void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
   b.field("character5RandomCurrent", &LevelGenerator::character5RandomCurrent);
   b.field("character6RandomCurrent", &LevelGenerator::character6RandomCurrent);
   b.field("character7RandomCurrent", &LevelGenerator::character7RandomCurrent);
+  b.field("championshipSubmitted", &LevelGenerator::championshipSubmitted);
   b.field("setUpFailed", &LevelGenerator::setUpFailed);
+  b.field("setUpDone", &LevelGenerator::setUpDone);
+  b.field("playStarted", &LevelGenerator::playStarted);
+  b.field("levelOver", &LevelGenerator::levelOver);
+  b.field("scoreFinal", &LevelGenerator::scoreFinal);
+  b.field("leaving", &LevelGenerator::leaving);
 
   b.static_field("videoChampAvailable", &videoChampAvailable);
   b.static_field("videoChampWatched", &videoChampWatched);
@@ -167,6 +190,8 @@ void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
   b.static_field("tutorial", &tutorial);
   b.static_field("tipsTutorial", &tipsTutorial);
   b.static_field("timeVideoWatched", &timeVideoWatched);
+  b.static_field("playRunning", &playRunning);
+  b.static_field("tipsTutorialWaiting", &tipsTutorialWaiting);
 }
 
 int& LevelGenerator::RandomCurrent(int t) {
@@ -216,9 +241,14 @@ void LevelGenerator::created() {
   tipsEarningsFinal = 0;
   mealEarningFinal = 0;
   gameStarted = false;
+  playRunning = false;
+  tipsTutorialWaiting = false;
   // Tips of an earlier level went with its scene: a count carried over would misplace
   // this level's tips.
   numberOfTips = 0;
+  // No customer stands at the counter before play: the first order picks one.
+  currentCharacter = -1;
+  ShowCoins();
 
   const std::vector<sh::Sprite>* decor = nullptr;
   const std::vector<sh::Sprite>* sides = nullptr;
@@ -266,7 +296,20 @@ void LevelGenerator::created() {
   for (int k = 0; k < 14 && ingredientsHolder; ++k) SetSprite(ButtonOf(ingredientsHolder, k), (*counter)[static_cast<size_t>(k)]);
 }
 
-void LevelGenerator::start() { start_routine("SetUpRoutine"); }
+void LevelGenerator::start() {
+  // Again at the start: when this is the first scene of the process, the saved coins are
+  // read as the game state starts.
+  ShowCoins();
+  start_routine("SetUpRoutine");
+}
+
+void LevelGenerator::ShowCoins() {
+  // The header shows the balance from the level's first frame, not the scene's placeholder.
+  if (sh::Object* coins = sh::find_object("CoinsText"); coins && coins->text()) {
+    CoinsNumberText = coins->text();
+    CoinsNumberText->set_text(std::to_string(GlobalVariables::coins));
+  }
+}
 
 // ---- level set-up ------------------------------------------------------------------------
 
@@ -311,16 +354,17 @@ sh::Routine LevelGenerator::SetUpRoutine() {
     GlobalVariables::numberOfUnlockedSideFoods = 4;
     maxNumberOfIngredientsPerOrder = 10;
   }
-  currentCharacter = -1;
   hintHolder = Need("IngredientsHolder");
   sideFoodHintsHolder = Need("SideFoodsHolder");
   if (sh::Object* popups = Need("Canvas/PopUps"))
     PlayAnim(popups->find("LoadingHolder/LoadingHolder/AnimationHolder"), "LoadingGameplayDeparting");
   if (mode == 1 || mode == 2) {
+    // Two labels show the balance: the header's (CoinsNumberText, written directly) and
+    // the goal pop-up's, which the boost purchases count down.
     if (sh::Object* coins = Need("CoinsText")) CoinsNumberText = coins->text();
+    if (CoinsNumberText) CoinsNumberText->set_text(std::to_string(GlobalVariables::coins));
     if (sh::Object* goalCoins = sh::find_object("NumberOfCoinsGoal"); goalCoins && goalCoins->text()) {
       goalCoins->text()->set_text(std::to_string(GlobalVariables::coins));
-      CoinsNumberText = goalCoins->text();
     } else {
       sh::log("COIN T NULL!");
     }
@@ -346,6 +390,7 @@ sh::Routine LevelGenerator::SetUpRoutine() {
         setUpFailed = true;
         gameStarted = false;
         sh::log_error("level " + std::to_string(level) + ": " + c->load_error() + "; the level cannot start");
+        OpenStartControls();
         co_return;
       }
     }
@@ -356,6 +401,7 @@ sh::Routine LevelGenerator::SetUpRoutine() {
       setUpFailed = true;
       sh::log_error("level " + std::to_string(level) + " has no usable row in the level table (" +
                     std::to_string(LevelsParser::ListOfLevels.size()) + " rows); the level cannot start");
+      OpenStartControls();
       co_return;
     }
     if (static_cast<int>(CharacterParser::ListOfCharacters.size()) < maxNumberOfCharachters) {
@@ -363,6 +409,7 @@ sh::Routine LevelGenerator::SetUpRoutine() {
       sh::log_error("level " + std::to_string(level) + " brings " + std::to_string(maxNumberOfCharachters) +
                     " customer types but the customer table has " +
                     std::to_string(CharacterParser::ListOfCharacters.size()) + " rows; the level cannot start");
+      OpenStartControls();
       co_return;
     }
   }
@@ -433,6 +480,18 @@ sh::Routine LevelGenerator::SetUpRoutine() {
       sh::prefs().save();
     }
   }
+  // Only now may the player start: an order made before the set-up would have no bubble
+  // to show it in and no customer to serve.
+  setUpDone = true;
+  OpenStartControls();
+}
+
+void LevelGenerator::OpenStartControls() {
+  // A refused level opens them too: its message pop-up's OK must close the message (and
+  // StartGame refuses to play).
+  if (sh::Object* canvas = sh::find_object("Canvas"))
+    for (const char* path : kStartControls)
+      if (sh::Object* o = canvas->find(path); o && o->button()) o->button()->interactable = true;
 }
 
 void LevelGenerator::SetGoalPopUp() {
@@ -474,24 +533,33 @@ void LevelGenerator::SetUnlockMessage(const std::string& title, const std::strin
 }
 
 void LevelGenerator::StartGameChange() {
-  if (!setUpFailed) gameStarted = true;
+  if (setUpDone) gameStarted = true;  // never before the set-up, never for a refused level
 }
 
 void LevelGenerator::StartGame() {
   if (setUpFailed) {
-    sh::log_error("StartGame: this level was not set up (see above); it cannot start");
+    sh::log("StartGame: this level was refused (see above); it cannot start");  // the OK of the refusal message
     return;
   }
+  if (!setUpDone) {
+    sh::log_warning("StartGame: the level is still being set up; play starts from the goal pop-up");
+    return;
+  }
+  if (playStarted) return;
+  playStarted = true;
   start_routine("StartGameCoorutine");
 }
 
 sh::Routine LevelGenerator::StartGameCoorutine() {
   const int mode = GlobalVariables::GameplayMode;
+  // The first order shows at once; the counter takes taps only once play runs.
   if (mode == 1 || mode == 2) GenerateNewOrder();
   co_await sh::wait(1.5);
+  // A pause pressed during those 1.5 s holds the start until it ends.
+  while (Paused()) co_await sh::next_frame();
   if (mode == 1 || mode == 2) PlayAnim(sh::find_object("ClockHolder"), "ClockIdle");
   gameActive = true;
-  invoke("FoodDeliveryStart", 0.5);
+  playRunning = true;
   if (mode == 1) {
     if (Character) Character->play("CharacterIArriving");
     customerActive = true;
@@ -500,6 +568,24 @@ sh::Routine LevelGenerator::StartGameCoorutine() {
   SetInteraction(true);
   if (mode == 1 || mode == 2) CallKitchen("LevelTimer", "LevelTimer", "StartLevelTimer");
   ActivatePauseButton();
+  // The tray comes half a second later, held as well by a pause in between.
+  co_await sh::wait(0.5);
+  while (Paused()) co_await sh::next_frame();
+  FoodDeliveryStart();
+}
+
+bool LevelGenerator::Paused() {
+  sh::Object* o = sh::find_object("LevelTimer");
+  auto* clock = o ? o->get_component<LevelTimer>() : nullptr;
+  return clock && clock->isPause;
+}
+
+void LevelGenerator::ReleaseHeldOrder() {
+  if (!orderHeld || !playRunning || tipsTutorialWaiting || Paused()) return;
+  orderHeld = false;
+  GenerateNewOrder();
+  // The customer is dressed while still away, then walks in.
+  if (GlobalVariables::GameplayMode == 1 && Character) Character->play("CharacterAwayHappy");
 }
 
 void LevelGenerator::ActivatePauseButton() {
@@ -509,8 +595,29 @@ void LevelGenerator::ActivatePauseButton() {
 // ---- orders ----------------------------------------------------------------------------
 
 void LevelGenerator::GenerateNewOrder() {
+  // An order asked for just before the time ran out never comes.
+  if (levelOver) return;
+  // An order due while play is held comes when it is released (ReleaseHeldOrder).
+  if (playRunning && (tipsTutorialWaiting || Paused())) {
+    if (!orderHeld) {
+      // Until it comes the next customer stays away, the bubble shows no order and the
+      // tray (off screen now) comes back empty.
+      for (int k = 0; k < 10; ++k) {
+        SetSlot(MainMealOrder, k, empty);
+        SetSlot(DeliveryHolder, k, empty);
+      }
+      for (int i = 0; i < 4; ++i) {
+        SetSlot(SideFoodOrder, i, empty);
+        SetSlot(DeliverySideFoodHolder, i, empty);
+      }
+      if (GlobalVariables::GameplayMode == 1 && Character) Character->play("CharacterOffStage");
+    }
+    orderHeld = true;
+    return;
+  }
   sh::Random& rng = sh::random();
-  EnableInteraction();
+  // Before the start of play has run and after the time is up the counter stays off.
+  if (playRunning) EnableInteraction();
   PlayAnim(sh::find_object("Plate"), "IgredientDeparting");
   if (GlobalVariables::GameplayMode == 1 && maxNumberOfCharachters > 0) {
     do {
@@ -531,7 +638,7 @@ void LevelGenerator::GenerateNewOrder() {
     SetSlot(DeliveryHolder, k, empty);
   }
   invoke("NewCharacter", 0.33);
-  mealEarningFinal += mealPrice;
+  mealEarningFinal = SaturatingAdd(mealEarningFinal, mealPrice);
   mealPrice = 0;
   currentSideOrder = 0;
   for (int s = 1; s <= maxNumberOfSideFoodOrders; ++s) allPosiblleSideFoodOrders.push_back(s);
@@ -593,9 +700,41 @@ void LevelGenerator::MainMealOrded() {
     if (ingredient >= 1 && ingredient <= static_cast<int>(IngredientsSprites.size()))
       SetSlot(MainMealOrder, p, IngredientsSprites[static_cast<size_t>(ingredient - 1)]);
   }
+  FitOrderStack(n);
   sh::log("Ingredient List " + Ints(ingredientsList));
   if (numberofMainMealOrders == 1 && HintsShown()) SetHint(hintHolder, 0, true);
   lastIngredient = 99;
+}
+
+// The order bubble draws the burger the way the tray does, each layer overlapping the one
+// below by the tray's own step, and scales the whole stack to the bubble by the burger's
+// height: a small burger is drawn large, a ten-layer one smaller, every layer readable.
+void LevelGenerator::FitOrderStack(int layers) {
+  if (!MainMealOrder || layers < 1 || MainMealOrder->child_count() < layers) return;
+  // The tray's proportions: the rise from one layer to the next against a layer's height.
+  float rise = 0.55f;
+  if (DeliveryHolder && DeliveryHolder->child_count() >= 2) {
+    const sh::RectTransform& a = DeliveryHolder->child(0)->rect();
+    const sh::RectTransform& b = DeliveryHolder->child(1)->rect();
+    const float layer = a.size_delta.y;
+    if (layer > 0.f) rise = (b.anchor_min.y - a.anchor_min.y) * DeliveryHolder->size().y / layer;
+  }
+  constexpr float kAspect = 300.f / 70.f;  // a layer's picture
+  const sh::Vec2 box = MainMealOrder->size();
+  // A short burger has room to spread its layers further apart than the tray does (up to
+  // 0.8 of a layer), so a thin filling under the top bun still shows.
+  const float widest = box.x / kAspect;
+  if (layers > 1) rise = std::clamp((box.y / widest - 1.f) / static_cast<float>(layers - 1), rise, std::max(rise, 0.8f));
+  const float h = std::min(widest, box.y / ((layers - 1) * rise + 1.f));
+  const float step = h * rise;
+  const float bottom = -0.5f * ((layers - 1) * step + h);  // the burger stands in the middle
+  for (int k = 0; k < MainMealOrder->child_count(); ++k) {
+    sh::RectTransform& r = MainMealOrder->child(k)->rect();
+    r.anchor_min = r.anchor_max = {0.5f, 0.5f};
+    r.pivot = {0.5f, 0.f};
+    r.size_delta = {h * kAspect, h};
+    r.anchored_position = {0.f, bottom + static_cast<float>(std::min(k, layers - 1)) * step};
+  }
 }
 
 void LevelGenerator::SideMealOrder(int k) {
@@ -661,6 +800,7 @@ void LevelGenerator::FoodDeliveryStart() { PlayAnim(FoodDeliveryHolder, "TrayArr
 // ---- serving ----------------------------------------------------------------------------
 
 void LevelGenerator::SetInteraction(bool on) {
+  if (levelOver) on = false;  // nothing brings the counter back once the time is up
   for (int i = 0; i < maxNumberOfSideFoodOrders; ++i)
     if (sh::Object* b = ButtonOf(sideFoodHintsHolder, i); b && b->button()) b->button()->interactable = on;
   for (int k = 0; k < GlobalVariables::numberOfUnlockedIngredients; ++k)
@@ -709,6 +849,7 @@ void LevelGenerator::CompleteOrder() {
 }
 
 void LevelGenerator::ClickedIngredient(int n) {
+  if (levelOver) return;
   if (GlobalVariables::GameplayMode == 0) {
     ChampionshipIngredient(n);
     return;
@@ -740,6 +881,7 @@ void LevelGenerator::ClickedIngredient(int n) {
 }
 
 void LevelGenerator::ClickedSideFood(int i) {
+  if (levelOver) return;
   if (GlobalVariables::GameplayMode == 0) {
     ChampionshipSideFood(i);
     return;
@@ -830,11 +972,16 @@ void LevelGenerator::ChampionshipSideFood(int i) {
 
 void LevelGenerator::AddPointsToScore(int amount) {
   sh::log("POZIVA SE AddPointsToScore " + std::to_string(amount));
+  if (scoreFinal) {
+    sh::log("AddPointsToScore: the result is out; " + std::to_string(amount) + " not added");
+    return;
+  }
   const int mode = GlobalVariables::GameplayMode;
   const int goal = Goal();
-  if (mode == 1 && score < goal && score + amount >= goal) PlayAnim(sh::find_object("GoalHolder"), "GoalReach");
-  score += amount;
-  GlobalVariables::coins += GlobalVariables::doubleCoins ? 2 * amount : amount;
+  if (mode == 1 && score < goal && SaturatingAdd(score, amount) >= goal) PlayAnim(sh::find_object("GoalHolder"), "GoalReach");
+  score = SaturatingAdd(score, amount);
+  GlobalVariables::coins =
+      SaturatingAdd(GlobalVariables::coins, GlobalVariables::doubleCoins ? SaturatingAdd(amount, amount) : amount);
   if (sh::Object* o = sh::find_object("CoinsText"); o && o->text()) o->text()->set_text(std::to_string(GlobalVariables::coins));
   sh::prefs().set_int("coins", GlobalVariables::coins);
   sh::prefs().save();
@@ -854,6 +1001,7 @@ void LevelGenerator::AddPointsToScore(int amount) {
 void LevelGenerator::CreateTip() {
   if (!tipsTutorial) {
     gameActive = false;
+    tipsTutorialWaiting = true;
     CallKitchen("LevelTimer", "LevelTimer", "StopTimerDecrease");
     if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(0);
     PlayAnim(sh::find_object("TipsTutorialHolder"), "TipsTutorialArriving");
@@ -868,16 +1016,28 @@ void LevelGenerator::CreateTip() {
     sh::log_error("CreateTip: customer type " + std::to_string(currentCharacter) + " has no row in the customer table");
     return;
   }
+  // The first of the four places no tip lies on; with all four taken the tip shares the
+  // last one.
+  bool taken[4] = {};
+  for (int i = 0; i < tips->child_count(); ++i) {
+    sh::Object* other = tips->child(i);
+    auto* lying = other->destroyed() ? nullptr : other->get_component<TipsCollect>();
+    if (lying && lying->place >= 0 && lying->place < 4) taken[lying->place] = true;
+  }
+  int place = 3;
+  for (int p = 3; p >= 0; --p)
+    if (!taken[p]) place = p;
   sh::Object* tip = sh::instantiate(*TipsTemplate, tips);
   if (!tip) return;
   const int amount = row->maxTip;
   sh::log("tipAmount " + std::to_string(amount));
   auto* collect = tip->get_component<TipsCollect>();
-  if (collect) collect->tipsAmount = amount;
+  if (collect) {
+    collect->tipsAmount = amount;
+    collect->place = place;
+  }
   ++numberOfTips;
   if (tipsMasterPowerActive && tip->button()) tip->button()->interactable = false;
-  // Four places on the counter; a fifth tip shares the last place.
-  const int place = std::clamp(numberOfTips - 1, 0, 3);
   tip->set_local_position(tipsPositions[static_cast<size_t>(place)]);
   if (!tipsTutorial) {
     if (sh::Object* arrow = sh::instantiate("ArrowTips", tip)) {
@@ -902,10 +1062,10 @@ sh::Routine LevelGenerator::CleanTips(sh::Object* tips, float time) {
   const sh::ObjectId id = tips->id();
   co_await sh::wait(time);
   sh::Object* still = sh::find_object_by_id(id);
-  if (!still || still->destroyed()) co_return;
-  PlayAnim(still, TipsCollect::CollectState(still));
-  Sound("Play_TipsCollect");
-  if (numberOfTips > 0) --numberOfTips;
+  if (!still || still->destroyed() || levelOver) co_return;
+  // The same collection as a tap; the count goes down when the tip is removed.
+  if (sh::Object* tip = still->parent())
+    if (auto* collect = tip->get_component<TipsCollect>()) collect->Collect();
 }
 
 // ---- boosts --------------------------------------------------------------------------------
@@ -938,6 +1098,9 @@ void LevelGenerator::ActivateHappyTimePowerUp() {
 void LevelGenerator::BuyStartPowerUp(int numberOfCoins) {
   sh::Object* label = sh::find_object("NumberOfCoinsGoal");
   if (GlobalVariables* state = GlobalVariables::Instance()) {
+    // The count-up owns the goal pop-up's figure: a second purchase takes the count over
+    // from where it stands instead of counting beside the first.
+    stop_routine("moneyCounter");
     start_routine(state->moneyCounter(numberOfCoins, label ? label->text() : nullptr), "moneyCounter");
   } else {
     sh::log_error("BuyStartPowerUp: there is no game state to pay with");
@@ -959,9 +1122,36 @@ sh::Routine LevelGenerator::ActivateHintsCoorutine() {
   if (hintHolder) hintHolder->set_active(true);
 }
 
+// ---- championship ---------------------------------------------------------------------------
+
+void LevelGenerator::SubmitMeal() { Championship::SubmitMeal(*this); }
+void LevelGenerator::UndoMeal() { Championship::UndoMeal(*this); }
+void LevelGenerator::CloseWatchVideoReview() { Championship::CloseWatchVideoReview(*this); }
+sh::Routine LevelGenerator::WaitForJudges() {
+  co_await sh::wait(0.5);
+  Championship::JudgesArrive();
+  co_await sh::wait(5.0);
+  Championship::JudgesDepart();
+}
+
+sh::Routine LevelGenerator::UndoMealCoorutine() {
+  const Championship::Undo undo = Championship::UndoBegin(*this);
+  if (!undo.valid) co_return;
+  co_await sh::wait(0.15);
+  Championship::UndoEnd(*this, undo);
+}
+void LevelGenerator::GenerateLeaderBoardFood(bool videoWatched) {
+  Championship::GenerateLeaderBoardFood(*this, videoWatched, sh::random().value01());
+}
+std::string LevelGenerator::GetRandomName() { return Championship::GetRandomName(*this); }
+
 // ---- leaving the kitchen ---------------------------------------------------------------------
 
 void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
+  // The curtain is already closing: a second tap (or another leaving control) must not
+  // count a level twice or change where the player goes.
+  if (leaving) return;
+  leaving = true;
   if (winGame)
     if (sh::Object* win = sh::find_object("WinHolder"))
       if (sh::Object* s = win->find("AnimationHolder/SparklesMain")) s->set_active(false);
@@ -991,6 +1181,8 @@ void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
     GlobalVariables::GameplayMode = 1;
   }
   gameActive = false;
+  playRunning = false;
+  tipsTutorialWaiting = false;
   isMadCustomer = false;
   sh::Object* popups = sh::find_object("Canvas/PopUps");
   sh::Object* loading = popups ? popups->find("LoadingHolder") : nullptr;

@@ -69,11 +69,24 @@ class LevelGenerator : public sh::Component {
   sh::Routine HideHintsCoorutine();
   void ActivateHints();
   sh::Routine ActivateHintsCoorutine();
+  // ---- championship (the rules are championship/Championship)
+  void SubmitMeal();
+  void UndoMeal();
+  void CloseWatchVideoReview();
+  sh::Routine WaitForJudges();
+  sh::Routine UndoMealCoorutine();
+  void GenerateLeaderBoardFood(bool videoWatched);
+  std::string GetRandomName();
   // ---- leaving the kitchen: "restart", "next" or "home" (any letter case)
   void StartLoadingSceneFromGameplay(std::string msg);
 
   // True when hint arrows are shown (the hints boost or the tutorial level).
   static bool HintsShown() { return hintsPowerActive || tutorial; }
+  // True while the pause pop-up's pause holds the level (the clock's isPause).
+  static bool Paused();
+  // Runs the order held back while the game was paused or the tips tutorial waited,
+  // once neither holds any more.
+  void ReleaseHeldOrder();
 
   // ---- instance fields
   int maxNumberOfCharachters = 0;
@@ -143,9 +156,23 @@ class LevelGenerator : public sh::Component {
       character5RandomLast = 99, character6RandomLast = 99, character7RandomLast = 99;
   int& RandomCurrent(int type);
   int& RandomLast(int type);
+  // The burger of this visit has been submitted: it is judged and paid once.
+  bool championshipSubmitted = false;
   // True when the level could not be set up (no usable row in the level table, or a clock
   // the scene gave badly): play never starts and the start pop-up says so.
   bool setUpFailed = false;
+  // The set-up has run: from then on the start controls take taps.
+  bool setUpDone = false;
+  // Play has begun; it begins once per level however often the start controls are hit.
+  bool playStarted = false;
+  // The clock ran out: the counter takes no taps and no new order comes.
+  bool levelOver = false;
+  // The result is on screen: the score no longer changes.
+  bool scoreFinal = false;
+  // The player is leaving the kitchen; the first leaving control wins, later ones do nothing.
+  bool leaving = false;
+  // An order came due while play was held (paused, or the tips tutorial waiting).
+  bool orderHeld = false;
 
   // ---- class-level fields
   static inline bool videoChampAvailable = false;
@@ -169,6 +196,13 @@ class LevelGenerator : public sh::Component {
   static inline bool tutorial = false;
   static inline bool tipsTutorial = true;
   static inline bool timeVideoWatched = false;
+  // The start of play has handed the level to the clocks (after its 1.5 s and any pause
+  // within them); false before that and again once the time is up. Only a running level
+  // takes taps on the counter and resumes after a pause.
+  static inline bool playRunning = false;
+  // The tips tutorial shows its note and waits for the tap on the tip: the clocks, the
+  // customer's patience and the next order wait with it, through any pause.
+  static inline bool tipsTutorialWaiting = false;
 
  private:
   // The counter button (child 0 of child `index`) of a holder, and its hint arrow.
@@ -177,6 +211,9 @@ class LevelGenerator : public sh::Component {
   static void SetSlot(sh::Object* holder, int index, const sh::Sprite& sprite);
   static void PlayAnim(sh::Object* o, const char* state);
   void SetInteraction(bool on);
+  void ShowCoins();
+  void OpenStartControls();
+  void FitOrderStack(int layers);
   void WrongTap();
   void CompleteOrder();
   void ChampionshipIngredient(int n);
@@ -184,6 +221,9 @@ class LevelGenerator : public sh::Component {
   int Goal() const;
   void BuyBoost(bool& flag, int price, int slot, const char* analytics);
 };
+
+// The kitchen controller of the loaded gameplay scene, or null.
+LevelGenerator* FindKitchen();
 
 // Calls `op` of the component `component` on the active object named `object`, when
 // both are there (the clocks and the sound manager of the kitchen).

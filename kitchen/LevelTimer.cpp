@@ -10,6 +10,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "state/GlobalVariables.h"
+#include "state/Saturating.h"
 #include "state/LevelsParser.h"
 
 namespace game {
@@ -89,8 +90,8 @@ void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
 
 int LevelTimer::StarsFor(int score, int goal) {
   if (score < goal) return 0;
-  if (score <= goal + goal * 10 / 100) return 1;
-  if (score <= goal + goal * 30 / 100) return 2;
+  if (score <= SaturatingAdd(goal, static_cast<int>(goal * 10LL / 100))) return 1;
+  if (score <= SaturatingAdd(goal, static_cast<int>(goal * 30LL / 100))) return 2;
   return 3;
 }
 
@@ -118,6 +119,7 @@ void LevelTimer::ClockState(const char* state) { Play(sh::find_object("ClockHold
 // ---- the clock ---------------------------------------------------------------------------
 
 void LevelTimer::StartLevelTimer() {
+  if (timeUp_) return;  // a level that has ended stays ended
   // One clock: resuming within a second of a pause must not make it tick twice as fast.
   stop_routine("TimerDecrease");
   start_routine("TimerDecrease");
@@ -150,9 +152,14 @@ void LevelTimer::SetTimerText() {
   }
   if (timeUp_) return;  // the level ends once
   timeUp_ = true;
+  LevelGenerator* kitchen = FindKitchen();
+  if (kitchen) kitchen->levelOver = true;
   TimeUpDisableInteraction();
+  // The level is over: from now on the back key neither pauses nor resumes it.
+  SetStatic("MenuManager", "popupType", "0");
   if (timerText) timerText->set_text("00:00");
   LevelGenerator::gameActive = false;
+  LevelGenerator::playRunning = false;
   Sound("Stop_TimeCountDown");
   LevelGenerator::hintsPowerActive = false;
   LevelGenerator::tipsMasterPowerActive = false;
@@ -160,6 +167,7 @@ void LevelTimer::SetTimerText() {
   if (GlobalVariables::GameplayMode == 1) {
     invoke("ShowWinLosePopUpWithDelay", 0.5);
   } else if (GlobalVariables::GameplayMode == 2) {
+    if (kitchen) kitchen->scoreFinal = true;
     Sound("Stop_GameplayMusic");
     Sound("Play_Win");
     ShowMenuOf("TimeAttackEndMenu");
@@ -173,13 +181,18 @@ void LevelTimer::TimeUpDisableInteraction() {
     for (int k = 0; holder && k < holder->child_count(); ++k)
       if (sh::Object* b = holder->child(k)->child(0); b && b->button()) b->button()->interactable = false;
   }
-  for (const char* name : {"AddTimeImage", "StopTimeImage"})
+  for (const char* name : {"AddTimeImage", "StopTimeImage", "ButtonPause"})
     if (sh::Object* o = sh::find_object(name); o && o->button()) o->button()->interactable = false;
+  // Tips still lying on the counter are part of it: they pay no more once the time is up.
+  if (sh::Object* tips = sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips"))
+    for (int i = 0; i < tips->child_count(); ++i)
+      if (sh::Object* tip = tips->child(i); tip->button()) tip->button()->interactable = false;
 }
 
 // ---- pause -----------------------------------------------------------------------------
 
 void LevelTimer::PauseGame() {
+  if (timeUp_) return;  // a level that has ended has nothing left to pause
   LevelGenerator::gameActive = false;
   isPause = true;
   stop_routine("TimerDecrease");
@@ -197,16 +210,26 @@ void LevelTimer::PauseGame() {
 
 void LevelTimer::SetGameActive() {
   if (!LevelGenerator::gameStarted) return;
-  LevelGenerator::gameActive = true;
+  isPause = false;
+  if (timeUp_) return;  // nothing resumes a level that has ended
+  // Resuming gives back only what the pause took: the start of play, the tips tutorial
+  // and a time freeze go on holding what they hold, and release it themselves.
+  const bool tutorial_holds = LevelGenerator::tipsTutorialWaiting;
+  const bool clocks_held = tutorial_holds || timeFrezzeActive;
+  const bool resume = LevelGenerator::playRunning && !clocks_held;
+  if (resume) LevelGenerator::gameActive = true;
   if (GlobalVariables::GameplayMode != 0) {
     UnpauseTips();
     if (LevelGenerator::isMadCustomer) invoke("ActivateParticlesForCharacter", 0.5);
-    isPause = false;
-    if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
-    Sound("Resume_TimeCountDown");
-    if (!timeFrezzeActive) StartLevelTimer();
+    if (!clocks_held) {
+      if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
+      Sound("Resume_TimeCountDown");
+    }
+    if (resume) StartLevelTimer();
   }
-  if (GlobalVariables::GameplayMode == 1) CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
+  if (GlobalVariables::GameplayMode == 1 && resume) CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
+  if (sh::Object* o = sh::find_object("LevelGenerator"))
+    if (auto* kitchen = o->get_component<LevelGenerator>()) kitchen->ReleaseHeldOrder();
 }
 
 void LevelTimer::PauseTips() {
@@ -237,7 +260,7 @@ void LevelTimer::NotEnoughCoins() {
 
 bool LevelTimer::PayPowerUp() {
   Sound("Play_PowerUp");
-  GlobalVariables::coins -= kPowerUpPrice;
+  GlobalVariables::coins = SaturatingAdd(GlobalVariables::coins, -kPowerUpPrice);
   SetLabel("CoinsText", std::to_string(GlobalVariables::coins));
   sh::prefs().set_int("coins", GlobalVariables::coins);
   sh::prefs().save();
@@ -268,20 +291,29 @@ sh::Routine LevelTimer::FreezeRoutine() {
   if (level_mode) Play(sh::find_object("IceHolderCustomerTimer"), "IceArriving");
   co_await sh::wait(5.0);
   while (isPause) co_await sh::next_frame();
-  Sound("Resume_TimeCountDown");
-  if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
+  // The ice goes; the clocks run again only in a level still running and not held by the
+  // tips tutorial.
+  const bool resume = LevelGenerator::playRunning && !LevelGenerator::tipsTutorialWaiting && !timeUp_;
+  if (resume) {
+    Sound("Resume_TimeCountDown");
+    if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
+  }
   Play(sh::find_object("IceHolderBg"), "IceDeparting");
   Play(sh::find_object("IceHolderMainTimer"), "IceDeparting");
   if (level_mode) {
     Play(sh::find_object("IceHolderCustomerTimer"), "IceDeparting");
-    LevelGenerator::customerActive = true;
-    LevelGenerator::gameActive = true;
-    CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
+    if (resume) {
+      LevelGenerator::customerActive = true;
+      LevelGenerator::gameActive = true;
+      CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
+    }
   }
-  LevelGenerator::gameActive = true;
   LevelGenerator::timeFreezeActive = false;
   timeFrezzeActive = false;
-  StartLevelTimer();
+  if (resume) {
+    LevelGenerator::gameActive = true;
+    StartLevelTimer();
+  }
 }
 
 void LevelTimer::ShowFloatingLabel(const std::string& text, sh::Color face, sh::Color outline) {
@@ -340,6 +372,7 @@ void LevelTimer::AddOrRemoveTime(int n) {
 // ---- the end of a level -------------------------------------------------------------------
 
 void LevelTimer::ShowWinLosePopUpWithDelay() {
+  if (LevelGenerator* kitchen = FindKitchen()) kitchen->scoreFinal = true;
   if (LevelGenerator::tutorial) HideHintsOf("IngredientsHolder", 6);
   SetStatic("SoundManager", "resumeCountdownTime", "0");
   for (const char* s : {"Stop_TimeCountDown", "Stop_CustomerMad", "Stop_CustomerMadDeparting", "Stop_CustomerHappyDeparting"})
@@ -356,8 +389,8 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
   const int goal = row ? row->levelGoal : 0;
   const int score = LevelGenerator::score;
   auto reconcile = [] {
-    if (LevelGenerator::score != LevelGenerator::tipsEarningsFinal + LevelGenerator::mealEarningFinal)
-      LevelGenerator::mealEarningFinal = LevelGenerator::score - LevelGenerator::tipsEarningsFinal;
+    if (LevelGenerator::score != SaturatingAdd(LevelGenerator::tipsEarningsFinal, LevelGenerator::mealEarningFinal))
+      LevelGenerator::mealEarningFinal = SaturatingAdd(LevelGenerator::score, -LevelGenerator::tipsEarningsFinal);
   };
   if (score < goal) {
     Sound("Stop_GameplayMusic");

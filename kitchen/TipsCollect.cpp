@@ -12,6 +12,9 @@ void TipsCollect::bind(sh::ClassBinder<TipsCollect>& b) {
   b.op("Collect", &TipsCollect::Collect);
   b.op("ContinueTutorial", &TipsCollect::ContinueTutorial);
   b.field("tipsAmount", &TipsCollect::tipsAmount);
+  b.field("place", &TipsCollect::place);
+  b.field("collected", &TipsCollect::collected);
+  b.field("paid", &TipsCollect::paid);
 }
 
 const char* TipsCollect::CollectState(sh::Object* animated) {
@@ -20,10 +23,11 @@ const char* TipsCollect::CollectState(sh::Object* animated) {
 }
 
 void TipsCollect::Collect() {
-  if (LevelGenerator::numberOfTips > 0) {
-    --LevelGenerator::numberOfTips;
-    Sound("Play_TipsCollect");
-  }
+  if (collected) return;
+  collected = true;
+  // The count goes down when the tip leaves the counter (CleanTipsAnimEvent), not here:
+  // its place stays taken while it rises.
+  if (LevelGenerator::numberOfTips > 0) Sound("Play_TipsCollect");
   sh::log("smanjen, ukupno ih ima " + std::to_string(LevelGenerator::numberOfTips));
   sh::Object* animated = object().child(0);
   if (animated && animated->animator()) animated->animator()->play(CollectState(animated));
@@ -31,17 +35,23 @@ void TipsCollect::Collect() {
 
 void TipsCollect::ContinueTutorial() {
   if (LevelGenerator::tipsTutorial) return;
-  LevelGenerator::gameActive = true;
+  LevelGenerator::tipsTutorialWaiting = false;
+  LevelGenerator::tipsTutorial = true;
   if (sh::Object* arrow = sh::find_object("ArrowTips")) sh::destroy(arrow);
+  if (sh::Object* holder = sh::find_object("TipsTutorialHolder"); holder && holder->animator())
+    holder->animator()->play("TipsTutorialDeparting");
+  // What the tutorial held runs again, unless a pause or a time freeze holds it still;
+  // their own ends restart it then.
+  if (!LevelGenerator::playRunning || LevelGenerator::Paused() || LevelGenerator::timeFreezeActive) return;
+  LevelGenerator::gameActive = true;
   const int mode = GlobalVariables::GameplayMode;
   if (mode == 1 || mode == 2) {
     if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
     CallKitchen("LevelTimer", "LevelTimer", "StartTimerDecreaseForTut");
   }
   if (mode == 1) CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
-  if (sh::Object* holder = sh::find_object("TipsTutorialHolder"); holder && holder->animator())
-    holder->animator()->play("TipsTutorialDeparting");
-  LevelGenerator::tipsTutorial = true;
+  if (sh::Object* o = sh::find_object("LevelGenerator"))
+    if (auto* kitchen = o->get_component<LevelGenerator>()) kitchen->ReleaseHeldOrder();
 }
 
 }  // namespace game

@@ -1,16 +1,51 @@
 #include "menus/MenuManager.h"
 
+#include "championship/Timer.h"
 #include "kitchen/LevelGenerator.h"
 #include "menus/Menu.h"
+#include "platform/animator.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
+#include "shell/Rate.h"
 #include "state/GlobalVariables.h"
+#include "util/StringLoggingExtensions.h"
+#include "state/Saturating.h"
 
 namespace game {
 namespace {
 Menu* MenuOf(sh::Object* o) { return o ? o->get_component<Menu>() : nullptr; }
+
+using G = GlobalVariables;
+
+constexpr const char* kWorldCoins =
+    "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinlWorldChooserText";
+constexpr const char* kLevelCoins =
+    "Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinlLevelsChooserText";
+constexpr const char* kWorlds = "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/WorldsHolder/";
+
+sh::Text* TextOf(sh::Object* o) { return o ? o->text() : nullptr; }
+sh::Text* TextNamed(std::string_view path) { return TextOf(sh::find_object(path)); }
+void SetText(sh::Text* t, const std::string& text) {
+  if (t) t->set_text(text);
+}
+void Play(sh::Object* o, const char* state) {
+  if (o && o->animator()) o->animator()->play(state);
+}
+void Play(std::string_view path, const char* state) { Play(sh::find_object(path), state); }
+void SetActive(sh::Object* o, bool on) {
+  if (o) o->set_active(on);
+}
+// Child `i` of `holder`, or nothing.
+sh::Object* ChildOf(sh::Object* holder, int i) {
+  return holder && i >= 0 && i < holder->child_count() ? holder->child(i) : nullptr;
+}
+void CallAds(const char* op, const sh::Value& arg = {}) {
+  if (sh::Component* ads = sh::find_component("AdsManager")) ads->call(op, arg);
+}
 }  // namespace
 
 void MenuManager::bind(sh::ClassBinder<MenuManager>& b) {
@@ -20,11 +55,15 @@ void MenuManager::bind(sh::ClassBinder<MenuManager>& b) {
   b.op("ClosePopUpMenu", &MenuManager::ClosePopUpMenu);
   b.routine("HidePopUp", &MenuManager::HidePopUp);
   b.op("ShowMessage", &MenuManager::ShowMessage);
+  b.op("ShowPopUpMessage", &MenuManager::ShowPopUpMessage);
+  b.op("ShowPopUpDialog", &MenuManager::ShowPopUpDialog);
   b.op("ShowPopUpMessageTitleText", &MenuManager::ShowPopUpMessageTitleText);
   b.op("ShowPopUpMessageCustomMessageText", &MenuManager::ShowPopUpMessageCustomMessageText);
   b.op("ShowPopUpDialogTitleText", &MenuManager::ShowPopUpDialogTitleText);
   b.op("ShowPopUpDialogCustomMessageText", &MenuManager::ShowPopUpDialogCustomMessageText);
+  b.op("CloseNotice", &MenuManager::CloseNotice);
   b.op("ChangePopUpType", &MenuManager::ChangePopUpType);
+  b.op("ReturnFromMessage", &MenuManager::ReturnFromMessage);
   b.op("EnableObject", &MenuManager::EnableObject);
   b.op("DisableObject", &MenuManager::DisableObject);
   b.op("LoadScene", &MenuManager::LoadScene);
@@ -37,6 +76,49 @@ void MenuManager::bind(sh::ClassBinder<MenuManager>& b) {
   b.field("timePopUp", &MenuManager::timePopUp);
   b.field("disabledObjects", &MenuManager::disabledObjects);
   b.static_field("popupType", &popupType);
+
+  b.op("StartWorldChooser", &MenuManager::StartWorldChooser);
+  b.op("MoveLeftWorld", &MenuManager::MoveLeftWorld);
+  b.op("MoveRightWorld", &MenuManager::MoveRightWorld);
+  b.op("SelectGameMode", &MenuManager::SelectGameMode);
+  b.op("StartModeOrLevelSelector", &MenuManager::StartModeOrLevelSelector);
+  b.op("PrepareLevels", &MenuManager::PrepareLevels);
+  b.op("LoadLevel", &MenuManager::LoadLevel);
+  b.op("LoadNextLevel", &MenuManager::LoadNextLevel);
+  b.op("SetEmptyStateOfWorldChooser", &MenuManager::SetEmptyStateOfWorldChooser);
+  b.op("SetArrivingStateOfWorldChooser", &MenuManager::SetArrivingStateOfWorldChooser);
+  b.op("CloseUnlockedPopUpAndStartGoalPopUp", &MenuManager::CloseUnlockedPopUpAndStartGoalPopUp);
+  b.routine("CloseUnlockedPopUp", &MenuManager::CloseUnlockedPopUp);
+  b.op("RefreshCoins", &MenuManager::RefreshCoins);
+  b.op("RefreshShopCoins", &MenuManager::RefreshShopCoins);
+  b.op("ShowSpecialOffer", &MenuManager::ShowSpecialOffer);
+  b.op("ShowRatePopUp", &MenuManager::ShowRatePopUp);
+  b.op("ShowInterstitial", &MenuManager::ShowInterstitial);
+  b.op("ShowStartInterstitial", &MenuManager::ShowStartInterstitial);
+  b.op("AcceptStartInterstitial", &MenuManager::AcceptStartInterstitial);
+  b.op("ShowVideoReward", &MenuManager::ShowVideoReward);
+  b.op("VideoRewardAvailable", &MenuManager::VideoRewardAvailable);
+  b.op("PlayButtonSound", &MenuManager::PlayButtonSound);
+  b.op("PlayWorldChooseSound", &MenuManager::PlayWorldChooseSound);
+  b.op("PlayIngredientSound", &MenuManager::PlayIngredientSound);
+  b.op("PlayWrongIngredientSound", &MenuManager::PlayWrongIngredientSound);
+  b.op("PlaySideFoodSound", &MenuManager::PlaySideFoodSound);
+  b.op("PlayPowerUpSound", &MenuManager::PlayPowerUpSound);
+  b.op("AddCoinsTest", &MenuManager::AddCoinsTest);
+  b.op("TestVideoReward", &MenuManager::TestVideoReward);
+  b.op("testTimer", &MenuManager::testTimer);
+  b.op("TestRemoveAds", &MenuManager::TestRemoveAds);
+  b.field("worldSelectHeader", &MenuManager::worldSelectHeader);
+  b.field("levelSelectHeader", &MenuManager::levelSelectHeader);
+  b.field("shopHeader", &MenuManager::shopHeader);
+  b.field("ratePopUp", &MenuManager::ratePopUp);
+  b.field("crossPromotionInterstitial", &MenuManager::crossPromotionInterstitial);
+  b.field("Levels", &MenuManager::Levels);
+  b.field("CoinsWorld", &MenuManager::CoinsWorld);
+  b.field("CoinsLevel", &MenuManager::CoinsLevel);
+  b.field("CoinsShop", &MenuManager::CoinsShop);
+  b.field("interstitialOffer", &MenuManager::interstitialOffer);
+  b.static_field("saveNoticeShown", &saveNoticeShown);
 }
 
 void MenuManager::ShowMenu(sh::Object* menu) {
@@ -75,12 +157,27 @@ sh::Routine MenuManager::HidePopUp(sh::Object* menu) {
 
 void MenuManager::ShowMessage(std::string message) { sh::log(message); }
 
+namespace {
+constexpr const char* kMessage = "PopUps/PopUpMessage";
+constexpr const char* kMessageBody = "PopUps/PopUpMessage/AnimationHolder/Body/";
+}  // namespace
+
 void MenuManager::ShowPopUpMessageTitleText(std::string title) {
+  if (noticeShowing) {
+    waitingTitle = std::move(title);
+    messageWaiting = true;
+    return;
+  }
   if (sh::Object* t = object().find("PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader"); t && t->text())
     t->text()->set_text(title);
 }
 
 void MenuManager::ShowPopUpMessageCustomMessageText(std::string text) {
+  if (noticeShowing) {
+    waitingText = std::move(text);
+    messageWaiting = true;
+    return;
+  }
   if (sh::Object* m = object().find("PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage"); m && m->text())
     m->text()->set_text(text);
   ShowPopUpMenu(object().find("PopUps/PopUpMessage"));
@@ -91,7 +188,68 @@ void MenuManager::ShowPopUpMessage(const std::string& title, const std::string& 
   ShowPopUpMessageCustomMessageText(text);
 }
 
+void MenuManager::ShowNoticeButtons(bool notice) {
+  sh::Object* ok = object().find(std::string(kMessageBody) + "ButtonOk");
+  sh::Object* close = object().find(std::string(kMessageBody) + "ButtonClose");
+  // Without a close button of its own the notice keeps the message's OK.
+  if (!close) return;
+  close->set_active(notice);
+  if (ok) ok->set_active(!notice);
+}
+
+void MenuManager::ShowSaveNotice(std::string title, std::string text) {
+  sh::Object* popup = object().find(kMessage);
+  if (!popup) return;
+  if (popup->active_self() && !noticeShowing) {
+    // A message is up already: it waits behind the notice with its own texts.
+    auto label = [&](const char* path) {
+      sh::Object* o = object().find(std::string(kMessageBody) + path);
+      return o && o->text() ? o->text()->text() : std::string();
+    };
+    waitingTitle = label("HeaderHolder/TextHeader");
+    waitingText = label("ContentHolder/TextBG/TextMessage");
+    messageWaiting = true;
+  }
+  noticeShowing = false;
+  ShowPopUpMessage(title, text);
+  noticeShowing = true;
+  ShowNoticeButtons(true);
+}
+
+void MenuManager::CloseNotice() {
+  if (!noticeShowing) return;
+  noticeShowing = false;
+  ShowNoticeButtons(false);
+  if (messageWaiting) {
+    messageWaiting = false;
+    ShowPopUpMessage(waitingTitle, waitingText);
+    return;
+  }
+  ClosePopUpMenu(object().find(kMessage));
+}
+
+void MenuManager::TellIfProgressIsNotSaved() {
+  if (saveNoticeShown) return;
+  const sh::SaveStatus status = sh::prefs().save_status();
+  if (status == sh::SaveStatus::saving || !object().find(kMessage)) return;
+  saveNoticeShown = true;
+  if (status == sh::SaveStatus::already_running) {
+    sh::log("Told the player that the game is already running and this copy does not save");
+    ShowSaveNotice("Already open",
+                   "The game is already running in another window. What you do here is not saved.");
+  } else {
+    sh::log("Told the player that progress cannot be saved");
+    ShowSaveNotice("Not saved",
+                   "Your progress cannot be saved right now: the disk is full or cannot be written. "
+                   "Play on, the game keeps trying.");
+  }
+}
+
 void MenuManager::ChangePopUpType(int number) { popupType = number; }
+
+void MenuManager::ReturnFromMessage() {
+  if (popupType == 10) popupType = 2;
+}
 
 void MenuManager::EnableObject(sh::Object* o) {
   if (o && !o->active_self()) o->set_active(true);
@@ -135,11 +293,10 @@ void MenuManager::ClosePopUpNamed(const char* root, const char* name) {
 }
 
 void MenuManager::start() {
-  ++GlobalVariables::numberOfStart;
+  GlobalVariables::numberOfStart = SaturatingAdd(GlobalVariables::numberOfStart, 1);
   const std::string& scene = sh::active_scene_name();
   if (scene == "MainScene") {
-    popupType = 1;
-    Sound("Play_MenuMusic");
+    StartMainScene();
   } else if (scene == "GamePlay") {
     popupType = 0;
     Sound("Play_GameplayMusic");
@@ -154,12 +311,416 @@ void MenuManager::start() {
     currentMenu = nullptr;
     ShowMenu(first);
   }
+  if (scene == "MainScene" && G::numberOfStart >= 2) invoke(ChooseStartUpOffer(), timePopUp);
 }
 
-void MenuManager::update() { HandleBackKey(); }
+void MenuManager::WriteText(const char* object, const std::string& text) { SetText(TextNamed(object), text); }
+
+void MenuManager::StartMainScene() {
+  popupType = 1;
+  Sound("Play_MenuMusic");
+  Levels = sh::find_object("LevelsHolder");
+  crossPromotionInterstitial = sh::find_object("PopUps/PopUpInterstitial");
+  ratePopUp = sh::find_object("PopUps/PopUpRate");
+  CoinsWorld = TextNamed("CoinlWorldChooserText");
+  CoinsLevel = TextNamed("CoinlLevelsChooserText");
+  CoinsShop = TextNamed("CoinShopText");
+  const std::string coins = std::to_string(G::coins);
+  SetText(CoinsWorld, coins);
+  SetText(CoinsLevel, coins);
+  SetText(CoinsShop, coins);
+  WriteText("CoinHomeText", coins);
+  if (GlobalVariables* g = GlobalVariables::Instance()) g->ReadLevels();
+  WriteText("TextStarsCurrentWorldChooser", std::to_string(G::currentStars));
+  WriteText("TextStarsCurrentLevelChooser", std::to_string(G::currentStars));
+  WriteText("WorldsHolder/World1/StarsHolder/NumberHolder/TextStarsCurrent", std::to_string(G::currentStarsWorld1));
+  WriteText("WorldsHolder/World2/StarsHolder/NumberHolder/TextStarsCurrent", std::to_string(G::currentStarsWorld2));
+  WriteText("WorldsHolder/World3/StarsHolder/NumberHolder/TextStarsCurrent", std::to_string(G::currentStarsWorld3));
+  sh::Object* world2 = object().find(std::string(kWorlds) + "World2");
+  sh::Object* world3 = object().find(std::string(kWorlds) + "World3");
+  if (G::currentStars >= 310) {
+    SetActive(world3 ? world3->find("Locked") : nullptr, false);
+    SetActive(world2 ? world2->find("Locked") : nullptr, false);
+  } else if (G::currentStars >= 150) {
+    SetActive(world2 ? world2->find("Locked") : nullptr, false);
+  }
+  // The mode row shows the mode the game is in (the scene shows the level mode).
+  if (G::GameplayMode != 1) {
+    const int mode = G::GameplayMode;
+    G::GameplayMode = 1;
+    if (sh::Object* modes = object().find("Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder")) {
+      sh::Object* deselected = modes->find("DeselectedHolder");
+      sh::Object* selected = modes->find("SelectedHolder");
+      SetActive(ChildOf(deselected, 1), true);
+      SetActive(ChildOf(selected, 1), false);
+      SetActive(ChildOf(deselected, mode), false);
+      SetActive(ChildOf(selected, mode), true);
+    }
+    G::GameplayMode = mode;
+  }
+  worldSelectHeader = sh::find_object("Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/HeaderHolder");
+  levelSelectHeader = sh::find_object("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder");
+  shopHeader = sh::find_object("Canvas/Menus/ShopHolder/AnimationHolder/HeaderHolder");
+}
+
+std::string MenuManager::ChooseStartUpOffer() {
+  sh::Prefs& store = sh::prefs();
+  Rate::alreadyRated = store.get_int("alreadyRated", 0);
+  const bool doubleCoinsKey = store.has_key("DoubleCoins");
+  auto reset = [&] {
+    store.set_int("appStartedNumber", 0);
+    store.save();
+  };
+  if (Rate::alreadyRated == 0) {
+    const int n = store.get_int("appStartedNumber", 0);
+    Rate::appStartedNumber = n;
+    sh::log("appStartedNumber " + std::to_string(n));
+    if (n == 2) return doubleCoinsKey ? "ShowStartInterstitial" : "ShowSpecialOffer";
+    if (n >= 6) {
+      reset();
+      return "ShowRatePopUp";
+    }
+    return "ShowStartInterstitial";
+  }
+  const int n = Rate::appStartedNumber;
+  if (n == 2 && !doubleCoinsKey) {
+    reset();
+    return "ShowSpecialOffer";
+  }
+  if (n >= 4) reset();
+  return "ShowStartInterstitial";
+}
+
+// ---- the world and level chooser
+
+void MenuManager::StartWorldChooser() {
+  if (G::tutorialPassed) {
+    Play(Below("Canvas/Menus", "MainMenu"), "Departing");
+    SetText(TextOf(object().find(kWorldCoins)), std::to_string(G::coins));
+    return;
+  }
+  G::SceneToLoad = 1;
+  G::currentLevel = 1;
+  ShowLoading();
+}
+
+void MenuManager::ShowLoading() {
+  ShowMenu(Below("Canvas/PopUps", "LoadingMenu"));
+  Sound("Stop_MenuMusic");
+  Sound("Play_LoadingArrival");
+}
+
+void MenuManager::MoveLeftWorld() {
+  sh::Object* carousel = sh::find_object("WorldsHolder");
+  switch (G::numberOfWorldSelected) {
+    case 1: G::numberOfWorldSelected = 2; Play(carousel, "WorldsMove1"); break;
+    case 2: G::numberOfWorldSelected = 0; Play(carousel, "WorldsMove2"); break;
+    case 0: G::numberOfWorldSelected = 1; Play(carousel, "WorldsMove3"); break;
+    default: sh::log("greska u GlobalVariables.numberOfWorld " + std::to_string(G::numberOfWorldSelected)); return;
+  }
+  sh::log("SVET JE " + std::to_string(G::numberOfWorldSelected));
+}
+
+void MenuManager::MoveRightWorld() {
+  sh::Object* carousel = sh::find_object("WorldsHolder");
+  switch (G::numberOfWorldSelected) {
+    case 1: G::numberOfWorldSelected = 0; Play(carousel, "WorldsMove3Reverse"); break;
+    case 0: G::numberOfWorldSelected = 2; Play(carousel, "WorldsMove2Reverse"); break;
+    case 2: G::numberOfWorldSelected = 1; Play(carousel, "WorldsMove1Reverse"); break;
+    default: sh::log("greska u GlobalVariables.numberOfWorld " + std::to_string(G::numberOfWorldSelected)); break;
+  }
+}
+
+void MenuManager::SelectGameMode(int m) {
+  sh::Object* deselected = sh::find_object("DeselectedHolder");
+  sh::Object* selected = sh::find_object("SelectedHolder");
+  const int o = G::GameplayMode;
+  SetActive(ChildOf(deselected, o), true);
+  SetActive(ChildOf(selected, o), false);
+  SetActive(ChildOf(deselected, m), false);
+  SetActive(ChildOf(selected, m), true);
+  G::GameplayMode = m;
+}
+
+bool MenuManager::WorldOpen() {
+  switch (G::numberOfWorldSelected) {
+    case 1: return true;
+    case 2:
+      if (G::numberOfWorldUnlocked >= 2) return true;
+      Play("World2/Locked", "LockedWorldClick");
+      return false;
+    case 0:
+      if (G::numberOfWorldUnlocked == 3) return true;
+      Play("World3/Locked", "LockedWorldClick");
+      return false;
+    default: return false;
+  }
+}
+
+void MenuManager::StartModeOrLevelSelector() {
+  switch (G::GameplayMode) {
+    case 0:
+      sh::log("Pusti SAMPIONAT mode");
+      // A locked world shakes its lock and the menu music plays on.
+      if (!WorldOpen()) return;
+      Sound("Stop_MenuMusic");
+      sh::prefs().set_int("ChampionshipTried", 1);
+      G::SceneToLoad = 3;
+      ShowPopUpMenu(Below("Canvas/PopUps", "LoadingMenu"));
+      break;
+    case 2:
+      sh::log("Pusti TIME-ATTACK mode");
+      if (!WorldOpen()) return;
+      Sound("Stop_MenuMusic");
+      sh::prefs().set_int("TimeAttackPlayed", 1);
+      G::SceneToLoad = 2;
+      ShowMenu(Below("Canvas/PopUps", "LoadingMenu"));
+      break;
+    case 1: {
+      SetText(TextOf(object().find(kLevelCoins)), std::to_string(G::coins));
+      if (!WorldOpen()) return;
+      sh::Object* menus = sh::find_object("Menus");
+      sh::Text* title = TextOf(menus ? menus->find("LevelChooserMenu/LevelsChooseHolder/AnimationHolder/LevelChooseText") : nullptr);
+      if (G::numberOfWorldSelected == 2) SetText(title, "WORLD 2");
+      if (G::numberOfWorldSelected == 0) SetText(title, "WORLD 3");
+      ShowPopUpMenu(Below("Canvas/Menus", "LevelChooserMenu"));
+      popupType = 7;
+      if (G::numberOfWorldSelected == 1) SetText(title, "WORLD 1");
+      PrepareLevels();
+      break;
+    }
+    default: break;
+  }
+}
+
+void MenuManager::PrepareLevels() {
+  GlobalVariables* g = GlobalVariables::Instance();
+  const std::vector<std::string>* stars = nullptr;
+  int world = 0;
+  if (g) {
+    switch (G::numberOfWorldSelected) {
+      case 1: stars = &g->world1Stars; world = 1; break;
+      case 2: stars = &g->world2Stars; world = 2; break;
+      case 0: stars = &g->world3Stars; world = 3; break;
+      default: break;
+    }
+  }
+  int newest = 0;
+  if (stars && Levels) {
+    const std::string prefix = "Svet " + std::to_string(world) + " ";
+    const int count = std::min<int>(static_cast<int>(stars->size()), Levels->child_count());
+    for (int i = 0; i < count; ++i) {
+      const std::string& s = (*stars)[i];
+      sh::log(prefix + std::to_string(i) + " " + s);
+      sh::Object* button = Levels->child(i);
+      sh::Object* face = ChildOf(button, 1);
+      sh::Object* locked = ChildOf(button, 2);
+      sh::Object* starsHolder = face ? face->find("StarsHolder") : nullptr;
+      for (int k = 0; k < 3; ++k) SetActive(ChildOf(starsHolder, k), false);
+      if (s == "-1") {
+        if (button->button()) button->button()->interactable = false;
+        SetActive(face, false);
+        SetActive(locked, true);
+        Play(face, "New State");
+        continue;
+      }
+      if (button->button()) button->button()->interactable = true;
+      SetActive(face, true);
+      SetActive(locked, false);
+      if (s == "0") {
+        sh::log(StringLoggingExtensions::Colored(prefix + "da otkljuca ", Colors::lime));
+        Play(face, "LevelSelectSparkleIdle");
+        newest = i;
+      } else {
+        Play(face, "New State");
+        const int k = std::clamp(std::atoi(s.c_str()), 0, 3);
+        for (int j = 0; j < k; ++j) SetActive(ChildOf(starsHolder, j), true);
+      }
+    }
+  }
+  if (sh::Object* content = sh::find_object("Content")) content->rect().anchored_position = {0.f, ContentYFor(newest)};
+}
+
+void MenuManager::LoadLevel(int lvl) {
+  G::SceneToLoad = 1;
+  G::currentLevel = lvl;
+  ShowLoading();
+}
+
+void MenuManager::LoadNextLevel() {
+  G::SceneToLoad = 1;
+  // The last level of a world has no next one.
+  G::currentLevel = std::min(G::currentLevel + 1, GlobalVariables::kLevelsPerWorld);
+  sh::Object* holder = Below("Canvas/PopUps", "LoadingHolder");
+  SetActive(holder, true);
+  Play(holder ? holder->find("LoadingHolder/AnimationHolder") : nullptr, "LoadingGameplayDeparting");
+  ShowMenu(holder);
+}
+
+void MenuManager::SetEmptyStateOfWorldChooser() { Play("Menus/WorldChooserMenu/WorldChooseHolder", "Empty"); }
+
+void MenuManager::SetArrivingStateOfWorldChooser() {
+  Play("Menus/WorldChooserMenu/WorldChooseHolder", "LevelChooseArriving");
+}
+
+void MenuManager::CloseUnlockedPopUpAndStartGoalPopUp() { start_routine("CloseUnlockedPopUp"); }
+
+sh::Routine MenuManager::CloseUnlockedPopUp() {
+  ClosePopUpMenu(Below("Canvas/PopUps", "PopUpUnlocked"));
+  co_await sh::wait(0.75);
+  ShowPopUpMenu(Below("Canvas/PopUps", "PopUpGoal"));
+}
+
+// ---- counters and offers
+
+void MenuManager::RefreshCoins() {
+  const std::string coins = std::to_string(G::coins);
+  if (sh::active_scene_name() == "MainScene") {
+    SetText(TextOf(object().find(kWorldCoins)), coins);
+    SetText(TextOf(object().find(kLevelCoins)), coins);
+  } else {
+    WriteText("CoinsText", coins);
+  }
+}
+
+void MenuManager::RefreshShopCoins() { WriteText("CoinShopText", std::to_string(G::coins)); }
+
+void MenuManager::ShowSpecialOffer() {
+  popupType = 8;
+  Sound("Play_SpecialOffer");
+  ShowPopUpMenu(Below("Canvas/PopUps", "PopUpDoubleCoins"));
+}
+
+void MenuManager::ShowRatePopUp() {
+  popupType = 9;
+  ShowPopUpMenu(ratePopUp);
+}
+
+void MenuManager::ShowInterstitial() {
+  if (G::removeAds) return;
+  CallAds("ShowInterstitial");
+}
+
+void MenuManager::ShowVideoReward(int ID) { CallAds("ShowVideoReward", sh::Value(ID)); }
+
+void MenuManager::VideoRewardAvailable(int) { CallAds("IsVideoRewardAvailable"); }
+
+int MenuManager::StartInterstitialOffer() {
+  sh::Prefs& store = sh::prefs();
+  if (!store.has_key("TimeAttackPlayed")) return 2;
+  if (!store.has_key("ChampionshipTried") && (!Timer::counterKnown || Timer::counterTime <= 0.f)) return 3;
+  if (G::numberOfWorldUnlocked >= 2 && G::currentStarsWorld2 == 0) return 12;
+  if (G::numberOfWorldUnlocked >= 3 && G::currentStarsWorld3 == 0) return 10;
+  return 0;
+}
+
+void MenuManager::ShowStartInterstitial() {
+  interstitialOffer = StartInterstitialOffer();
+  sh::Object* card = crossPromotionInterstitial;
+  if (!interstitialOffer || !card || interstitialShown) return;
+  interstitialShown = true;
+  struct Card { int offer; const char* title; const char* text; const char* go; };
+  static const Card cards[] = {
+      {2, "TIME ATTACK", "Race the clock! Every finished order adds 2 seconds.", "PLAY"},
+      {3, "CHEF CHAMPIONSHIP", "Build the burger of your dreams and beat two rival chefs.", "COMPETE"},
+      {12, "WORLD 2 IS OPEN", "The seaside shack is waiting for its first customers.", "GO"},
+      {10, "WORLD 3 IS OPEN", "The neon night market is hungry. Open the counter!", "GO"},
+  };
+  for (const Card& c : cards) {
+    if (c.offer != interstitialOffer) continue;
+    SetText(TextOf(card->find("AnimationHolder/Body/HeaderHolder/TextHeader")), c.title);
+    SetText(TextOf(card->find("AnimationHolder/Body/ContentHolder/TextMessage")), c.text);
+    SetText(TextOf(card->find("AnimationHolder/Body/ButtonGo/Label")), c.go);
+    if (sh::Object* icons = card->find("AnimationHolder/Body/ContentHolder/Icons"))
+      for (int i = 0; i < icons->child_count(); ++i)
+        icons->child(i)->set_active(icons->child(i)->name() == "Offer" + std::to_string(c.offer));
+  }
+  popupType = 5;
+  ShowPopUpMenu(card);
+}
+
+void MenuManager::AcceptStartInterstitial() {
+  ClosePopUpMenu(crossPromotionInterstitial);
+  popupType = 1;
+  const int offer = interstitialOffer;
+  if (offer == 2 || offer == 3) {
+    G::numberOfWorldSelected = 1;
+    SelectGameMode(offer == 2 ? 2 : 0);
+    StartModeOrLevelSelector();
+  } else if (offer == 12 || offer == 10) {
+    G::numberOfWorldSelected = offer - 10;
+    Play("WorldsHolder", offer == 12 ? "WorldsMove1" : "WorldsMove2");
+    SelectGameMode(1);
+    StartModeOrLevelSelector();
+    popupType = 7;
+  }
+}
+
+// ---- sound proxies
+
+void MenuManager::PlayButtonSound() { Sound("Play_ButtonClick"); }
+void MenuManager::PlayWorldChooseSound() { Sound("Play_WorldChosse"); }
+void MenuManager::PlayIngredientSound() { Sound("Play_Ingredient"); }
+void MenuManager::PlayWrongIngredientSound() { Sound("Play_WrongIngredient"); }
+void MenuManager::PlaySideFoodSound() { Sound("Play_SideFood"); }
+void MenuManager::PlayPowerUpSound() { Sound("Play_PowerUp"); }
+
+// ---- test operations
+
+void MenuManager::AddCoinsTest(int amount) {
+  if (GlobalVariables* g = GlobalVariables::Instance())
+    start_routine(g->moneyCounter(amount, TextNamed("CoinShopText")), "moneyCounter");
+}
+
+void MenuManager::TestVideoReward() {
+  Play("CoinHomeHolder", "HomeCoinsWatchVideo");
+  if (GlobalVariables* g = GlobalVariables::Instance())
+    start_routine(g->moneyCounter(100, TextNamed("CoinHomeText")), "moneyCounter");
+}
+
+void MenuManager::testTimer() {
+  sh::Prefs& store = sh::prefs();
+  Timer::counterKnown = true;
+  if (Timer::counterTime > 1800.f) {
+    sh::log("OnFullScreenADdisplayed smanji za vece od 1800");
+    Timer::counterTime -= 1800.f;
+    store.set_int("ChefPlayed", 0);
+    store.set_float("ChefTimer", Timer::counterTime);
+  } else {
+    Timer::counterTime = 0.f;
+    sh::log("OnFullScreenADdisplayed psotqavi na 0");
+    SetActive(sh::find_object("Available"), false);
+    if (sh::Object* chef = sh::find_object("ChefDeselected")) {
+      if (chef->button()) chef->button()->interactable = true;
+      if (sh::Object* blue = chef->find("ChefBlue"); blue && blue->image()) blue->image()->color = {1, 1, 1, 1};
+    }
+    store.set_float("ChefTimer", 0.f);
+    store.set_int("ChefPlayed", 1);
+  }
+  store.save();
+}
+
+void MenuManager::TestRemoveAds() {
+  if (sh::Object* content = sh::find_object("ShopPartHolder/BGShopContent")) {
+    for (const char* part : {"RemoveAdsButton/RemoveAdsButton/Body", "RemoveAdsButton/RemoveAdsButton/Icon"})
+      if (sh::Object* o = content->find(part); o && o->image()) o->image()->color = Siva;
+    if (sh::Object* b = content->find("RemoveAdsButton"); b && b->button()) b->button()->interactable = false;
+  }
+  sh::prefs().save();
+}
+
+void MenuManager::update() {
+  TellIfProgressIsNotSaved();
+  HandleBackKey();
+}
 
 void MenuManager::HandleBackKey() {
   if (!sh::back_key_released() || !canEscape) return;
+  if (noticeShowing) {
+    start_routine("ChangeEscapeBool", sh::Value(1.f));
+    CloseNotice();
+    return;
+  }
   const std::string& scene = sh::active_scene_name();
   auto row = [&](float block, int next) {
     start_routine("ChangeEscapeBool", sh::Value(block));
@@ -199,7 +760,16 @@ void MenuManager::HandleBackKey() {
         row(2.f, 4);
         CallKitchen("LevelGenerator", "LevelGenerator", "StartLoadingSceneFromGameplay", std::string("home"));
         break;
-      case 5: popupType = row(2.f, 3); ClosePopUpNamed("Canvas/PopUps", "PopUpMessage"); break;
+      case 5:
+        popupType = row(2.f, 3);
+        ClosePopUpNamed("Canvas/PopUps", "PopUpMessage");
+        // The message's OK starts play; leaving the message by the back key must too, or
+        // the counter would stay locked for the whole visit.
+        if (!LevelGenerator::gameStarted) {
+          CallKitchen("LevelGenerator", "LevelGenerator", "StartGameChange");
+          CallKitchen("LevelGenerator", "LevelGenerator", "StartGame");
+        }
+        break;
       default: break;
     }
     return;

@@ -2,6 +2,11 @@
 // gameplay scene: showing and closing menus and pop-ups, the message pop-up, the
 // device's back key (handled every frame, by the table of the scene and popupType),
 // switching objects on and off, and loading a scene by name.
+//
+// In the main scene it also runs the main menu: the coin and star counters and the lock
+// marks at start, the offer made a moment after start (the special offer, the rate
+// prompt or the start interstitial), the world carousel with its row of modes, the level
+// chooser's sixty buttons, and starting a level or a mode through the loading panel.
 #pragma once
 
 #include <string>
@@ -9,6 +14,10 @@
 
 #include "platform/component.h"
 #include "platform/types.h"
+
+namespace sh {
+class Text;
+}
 
 namespace game {
 
@@ -19,8 +28,9 @@ class MenuManager : public sh::Component {
   SH_COMPONENT(MenuManager)
   static void bind(sh::ClassBinder<MenuManager>& b);
 
-  // The scene's music and back-key state, the objects switched off at start and the
-  // scene's first menu. (The main menu's counters and offers arrive with the main menu.)
+  // The scene's music and back-key state, the main menu's counters, the objects switched
+  // off at start, the scene's first menu and (main menu, not the first start of the run)
+  // the start-up offer.
   void start() override;
   void update() override;
 
@@ -38,23 +48,96 @@ class MenuManager : public sh::Component {
   }
   void ShowPopUpDialogTitleText(std::string t) { ShowPopUpMessageTitleText(std::move(t)); }
   void ShowPopUpDialogCustomMessageText(std::string m) { ShowPopUpMessageCustomMessageText(std::move(m)); }
+  // Tells the player, in the message pop-up, that progress is not being saved; the pop-up's
+  // own message (if the scene shows one meanwhile) follows when the player closes it.
+  void ShowSaveNotice(std::string title, std::string text);
+  // The notice's OK button and the back key while the notice is shown.
+  void CloseNotice();
   void ChangePopUpType(int number);
+  // The message pop-up's OK: over the shop the back key goes back to the shop.
+  void ReturnFromMessage();
   void EnableObject(sh::Object* o);
   void DisableObject(sh::Object* o);
   void LoadScene(std::string levelName);
   void LoadSceneAsync(std::string levelName);
   sh::Routine ChangeEscapeBool(float time);
 
+  // ---- the world and level chooser
+  void StartWorldChooser();
+  void MoveLeftWorld();
+  void MoveRightWorld();
+  void SelectGameMode(int numberOfGameMode);
+  void StartModeOrLevelSelector();
+  void PrepareLevels();
+  void LoadLevel(int lvl);
+  void LoadNextLevel();
+  void SetEmptyStateOfWorldChooser();
+  void SetArrivingStateOfWorldChooser();
+  void CloseUnlockedPopUpAndStartGoalPopUp();
+  sh::Routine CloseUnlockedPopUp();
+  // Where PrepareLevels scrolls "Content" for the newest open level index.
+  static float ContentYFor(int newest) { return -1745.f + 294.f * static_cast<float>(newest / 5); }
+
+  // ---- the main menu's counters and offers
+  void RefreshCoins();
+  void RefreshShopCoins();
+  void ShowSpecialOffer();
+  void ShowRatePopUp();
+  void ShowInterstitial();
+  void ShowVideoReward(int ID);
+  void VideoRewardAvailable(int ID);
+  // The start interstitial: a card inviting the player to a mode not tried yet (Time
+  // Attack, the championship, a world opened but never played), at most once per run.
+  // Nothing when there is none to offer.
+  void ShowStartInterstitial();
+  // The card's button: goes where the card invites.
+  void AcceptStartInterstitial();
+  // What the start interstitial would offer now: 0 nothing, 2 Time Attack, 3 the
+  // championship, or 10 + the world value (12 the second world, 10 the third).
+  static int StartInterstitialOffer();
+  // The offer the start-up requests, by operation name, for the stored counts (and the
+  // count it leaves in "appStartedNumber"); see start().
+  static std::string ChooseStartUpOffer();
+
+  // ---- sound proxies
+  void PlayButtonSound();
+  void PlayWorldChooseSound();
+  void PlayIngredientSound();
+  void PlayWrongIngredientSound();
+  void PlaySideFoodSound();
+  void PlayPowerUpSound();
+
+  // ---- test operations, reachable by name only (the console); no control binds them
+  void AddCoinsTest(int amount = 1000);
+  void TestVideoReward();
+  void testTimer();
+  void TestRemoveAds();
+
   // The objects of the full-screen menu last shown and of the pop-up last shown (each
   // carries a Menu).
   sh::Object* currentMenu = nullptr;
   sh::Object* currentPopUpMenu = nullptr;
   bool canEscape = true;
-  sh::Color Siva{0.5f, 0.5f, 0.5f, 1.f};
+  sh::Color Siva{0.60784f, 0.60784f, 0.60784f, 1.f};
   float timePopUp = 1.2f;
   std::vector<sh::Object*> disabledObjects;
+  sh::Object* worldSelectHeader = nullptr;
+  sh::Object* levelSelectHeader = nullptr;
+  sh::Object* shopHeader = nullptr;
+  sh::Object* ratePopUp = nullptr;
+  sh::Object* crossPromotionInterstitial = nullptr;
+  sh::Object* Levels = nullptr;
+  sh::Text* CoinsWorld = nullptr;
+  sh::Text* CoinsLevel = nullptr;
+  sh::Text* CoinsShop = nullptr;
+  // The offer the start interstitial shows now (see StartInterstitialOffer).
+  int interstitialOffer = 0;
 
   static inline int popupType = 1;
+  // The start interstitial's card has been shown in this run.
+  static inline bool interstitialShown = false;
+  // The player has been told that progress is not being saved (once per run).
+  static inline bool saveNoticeShown = false;
 
   // How long a closing pop-up stays active for its closing animation.
   static constexpr double kCloseWait = 1.2;
@@ -63,6 +146,18 @@ class MenuManager : public sh::Component {
   void HandleBackKey();
   sh::Object* Below(const char* root, const char* name);
   void ClosePopUpNamed(const char* root, const char* name);
+  void StartMainScene();
+  // True when the selected world is open; otherwise its lock shakes.
+  bool WorldOpen();
+  void ShowLoading();
+  void WriteText(const char* object, const std::string& text);
+  void TellIfProgressIsNotSaved();
+  void ShowNoticeButtons(bool notice);
+
+  // While a notice is shown, a message the scene asks for waits behind it.
+  bool noticeShowing = false;
+  bool messageWaiting = false;
+  std::string waitingTitle, waitingText;
 };
 
 }  // namespace game

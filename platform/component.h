@@ -63,8 +63,12 @@ class Component {
   void invoke(std::string_view op, Seconds delay);
 
   // ---- calls by name
-  // Calls a plain operation, or starts a routine of that name on this component.
+  // Calls a plain operation, or starts a routine of that name on this component, with
+  // no argument or one. False (and a log line) when there is no such operation or the
+  // argument does not fit.
   bool call(std::string_view op, const Value& arg = {});
+  // The same with any number of arguments, in order.
+  bool call_with(std::string_view op, const Args& args);
 
   // ---- shortcuts to the owner's components
   template <class T> T* get_component() const;

@@ -1,7 +1,8 @@
 // Frame-loop services: the game clock and the time scale.
 //
 // One frame, in this fixed order:
-//   1. input (the back key, pointer presses and clicks)
+//   1. input (the back key, pointer presses and clicks, drags and the wheel), then the
+//      motion of scroll views (coasting, springing back)
 //   2. start() of every component that has not started yet, in tree order,
 //      then update() of every enabled component on an active object, in tree order
 //   3. timed routines whose wait is over, in the order they were started

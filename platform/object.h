@@ -89,6 +89,10 @@ class Object {
   void set_local_scale(Vec3 s) { rect_.local_scale = s; }
   // Size of the rectangle after layout (needs the parent chain).
   Vec2 size() const;
+  // A clipping object shows its children only inside its own rectangle, and a pointer
+  // outside that rectangle reaches nothing below it.
+  bool clips_children() const { return clips_children_; }
+  void set_clips_children(bool clips) { clips_children_ = clips; }
 
   // ---- parts (null when the object has none)
   Image* image() { return image_.get(); }
@@ -96,12 +100,17 @@ class Object {
   Text* text() { return text_.get(); }
   const Text* text() const { return text_.get(); }
   Button* button() { return button_.get(); }
+  const Button* button() const { return button_.get(); }
   Animator* animator() { return animator_.get(); }
   const Animator* animator() const { return animator_.get(); }
   AudioSource* audio() { return audio_.get(); }
   Renderer* renderer() { return renderer_.get(); }
   ParticleSystem* particles() { return particles_.get(); }
   TrailRenderer* trail() { return trail_.get(); }
+  ScrollView* scroll() { return scroll_.get(); }
+  const ScrollView* scroll() const { return scroll_.get(); }
+  Swipe* swipe() { return swipe_.get(); }
+  const Swipe* swipe() const { return swipe_.get(); }
   Image& add_image();
   Text& add_text();
   Button& add_button();
@@ -110,6 +119,8 @@ class Object {
   Renderer& add_renderer();
   ParticleSystem& add_particles();
   TrailRenderer& add_trail();
+  ScrollView& add_scroll();
+  Swipe& add_swipe();
 
   // ---- components
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -145,6 +156,7 @@ class Object {
   std::string name_;
   bool active_ = true;
   bool destroyed_ = false;
+  bool clips_children_ = false;
   Object* parent_ = nullptr;
   const std::string* scene_tag_ = nullptr;
   RectTransform rect_;
@@ -158,6 +170,8 @@ class Object {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<ParticleSystem> particles_;
   std::unique_ptr<TrailRenderer> trail_;
+  std::unique_ptr<ScrollView> scroll_;
+  std::unique_ptr<Swipe> swipe_;
 };
 
 // ---- lookups over every loaded scene --------------------------------------------

@@ -7,6 +7,11 @@
 // Reads and writes are served from memory and never touch the disk; only save() does.
 // A change made and never saved is lost when the store goes away (destroying a store does
 // not save). Stores are not thread-safe: use them from the game thread.
+//
+// A store never throws progress away because the disk misbehaves: a full disk, an I/O error,
+// a read-only file or folder leave the file as it is; the store reads what it can, the game
+// plays on from memory and every save() tries the waiting changes again. save_status() says
+// whether progress is reaching the disk, so the game can tell the player.
 #pragma once
 
 #include <map>
@@ -18,6 +23,14 @@
 namespace sh {
 
 using PrefValue = std::variant<int, float, std::string>;
+
+enum class SaveStatus {
+  saving,           // changes reach the disk at the next save()
+  cannot_save,      // the disk refuses them (full, read-only, I/O error): they wait in memory
+                    // and every save() tries again
+  already_running,  // another copy of the game keeps this progress: this copy reads it and
+                    // never saves, so the other copy's saves are never overwritten
+};
 
 class Prefs {
  public:
@@ -43,13 +56,17 @@ class Prefs {
   // Writes every change since the last save in ONE transaction. Returns false (and logs one
   // clear line) when the disk refuses; the changes then stay pending for the next save.
   virtual bool save() = 0;
+
+  // Whether progress is reaching the disk (see SaveStatus).
+  virtual SaveStatus save_status() const = 0;
 };
 
 // The running game's store; the engine owns it and it lives for the whole run.
 Prefs& prefs();
 
 // A store that keeps everything in memory: for tests, and for tools that must not touch
-// the player's progress. save() has nothing to write and returns true.
+// the player's progress. save() has nothing to write and returns true, unless a test made
+// the store refuse saves (refuse_saves) to see how the game copes with a disk that refuses.
 class MemoryPrefs final : public Prefs {
  public:
   int get_int(std::string_view key, int fallback = 0) const override {
@@ -81,7 +98,9 @@ class MemoryPrefs final : public Prefs {
     if (it != values_.end()) values_.erase(it);
   }
   void delete_all() override { values_.clear(); }
-  bool save() override { return true; }
+  bool save() override { return status_ == SaveStatus::saving; }
+  SaveStatus save_status() const override { return status_; }
+  void refuse_saves(SaveStatus status) { status_ = status; }
 
  private:
   template <typename T>
@@ -100,6 +119,7 @@ class MemoryPrefs final : public Prefs {
   }
 
   std::map<std::string, PrefValue, std::less<>> values_;
+  SaveStatus status_ = SaveStatus::saving;
 };
 
 }  // namespace sh

@@ -16,8 +16,9 @@
 //   };
 //   sh::register_component<LevelTimer>();   // once, before any scene loads
 //
-// An operation takes no argument or one of: int, float, bool, string, scene object.
-// A scene file that names a missing class, operation or field is rejected when it
+// An operation takes any number of arguments, each one of: int, float, bool, string,
+// scene object. Scene files write them as arg="..." arg2="..." arg3="..."; the console
+// as words (quoted when they hold spaces). A scene file that names a missing class, operation or field is rejected when it
 // loads, with the file and the place.
 #pragma once
 
@@ -28,6 +29,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -48,6 +50,8 @@ enum class ArgKind { none, integer, number, boolean, string, object };
 const char* arg_kind_name(ArgKind kind);
 
 using Value = std::variant<std::monostate, int, float, bool, std::string, Object*>;
+// The arguments of one call, in order.
+using Args = std::vector<Value>;
 
 // How text in a scene file or on the console becomes a reference.
 struct FieldContext {
@@ -60,6 +64,8 @@ struct FieldContext {
 // Parses `text` as an argument of `kind`; false with a message when it is not one.
 bool parse_value(ArgKind kind, std::string_view text, const FieldContext& ctx, Value& out,
                  std::string& error);
+// Whether a value is one of `kind` (a monostate only for ArgKind::none).
+bool value_fits(ArgKind kind, const Value& v);
 std::string format_value(const Value& v);
 
 // ---- text conversions for fields -----------------------------------------------
@@ -162,10 +168,19 @@ struct Range {
 
 struct OpInfo {
   std::string name;
-  ArgKind arg = ArgKind::none;
+  std::vector<ArgKind> args;  // the kinds of its arguments, in order
   bool is_routine = false;
-  std::function<void(Component&, const Value&)> call;            // plain operations
-  std::function<Routine(Component&, const Value&)> make_routine;  // routines
+  std::function<void(Component&, const Args&)> call;            // plain operations
+  std::function<Routine(Component&, const Args&)> make_routine;  // routines
+
+  // "no argument", "an integer", "a string and a string": for messages.
+  std::string takes() const;
+  // Parses one text per argument; texts missing at the end count as empty (a scene's
+  // absent arg="..."), texts beyond the arguments are an error.
+  bool parse_args(const std::vector<std::string>& texts, const FieldContext& ctx, Args& out,
+                  std::string& error) const;
+  // Whether `args` are as many as the operation takes, each of its kind.
+  bool fits(const Args& args) const;
 };
 
 struct FieldInfo {
@@ -225,36 +240,20 @@ class ClassBinder {
 
   template <class... A>
   void op(std::string name, void (T::*fn)(A...)) {
-    static_assert(sizeof...(A) <= 1, "an operation takes at most one argument");
     OpInfo o;
     o.name = name;
-    if constexpr (sizeof...(A) == 0) {
-      o.call = [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); };
-    } else {
-      using Arg = std::tuple_element_t<0, std::tuple<A...>>;
-      o.arg = detail::ArgOf<Arg>::kind;
-      o.call = [fn](Component& c, const Value& v) {
-        (static_cast<T&>(c).*fn)(detail::ArgOf<Arg>::get(v));
-      };
-    }
+    o.args = {detail::ArgOf<A>::kind...};
+    o.call = [fn](Component& c, const Args& v) { invoke(fn, c, v, std::index_sequence_for<A...>{}); };
     info_.ops[name] = std::move(o);
   }
 
   template <class... A>
   void routine(std::string name, Routine (T::*fn)(A...)) {
-    static_assert(sizeof...(A) <= 1, "a routine started by name takes at most one argument");
     OpInfo o;
     o.name = name;
     o.is_routine = true;
-    if constexpr (sizeof...(A) == 0) {
-      o.make_routine = [fn](Component& c, const Value&) { return (static_cast<T&>(c).*fn)(); };
-    } else {
-      using Arg = std::tuple_element_t<0, std::tuple<A...>>;
-      o.arg = detail::ArgOf<Arg>::kind;
-      o.make_routine = [fn](Component& c, const Value& v) {
-        return (static_cast<T&>(c).*fn)(detail::ArgOf<Arg>::get(v));
-      };
-    }
+    o.args = {detail::ArgOf<A>::kind...};
+    o.make_routine = [fn](Component& c, const Args& v) { return invoke(fn, c, v, std::index_sequence_for<A...>{}); };
     info_.ops[name] = std::move(o);
   }
 
@@ -322,6 +321,11 @@ class ClassBinder {
   }
 
  private:
+  template <class R, class... A, size_t... I>
+  static R invoke(R (T::*fn)(A...), Component& c, const Args& v, std::index_sequence<I...>) {
+    return (static_cast<T&>(c).*fn)(detail::ArgOf<A>::get(v[I])...);
+  }
+
   ClassInfo& info_;
 };
 

@@ -107,14 +107,14 @@ class Text {
 };
 
 // A call made when a button is clicked: an operation, by name, of a component class on
-// a target object, with an optional argument written as text (parsed by the operation's
-// argument kind when the scene loads).
+// a target object, with its arguments written as text (parsed by the operation's
+// argument kinds at the click).
 struct ClickBinding {
   uint64_t target_id = 0;  // object id, resolved when the scene loads
   std::string target_path;
   std::string component;
   std::string operation;
-  std::string argument;
+  std::vector<std::string> arguments;
 };
 
 class Button {
@@ -134,6 +134,58 @@ class Button {
   bool click(Object& owner);
 
   Color tint() const { return !interactable ? disabled_tint : held ? pressed_tint : normal_tint; }
+};
+
+// Runs bindings as a click does: each target's operation by name, with its argument.
+// `what` names the caller in log lines ("button 'Canvas/Play'").
+void run_bindings(Object& owner, const std::vector<ClickBinding>& bindings, const std::string& what);
+
+// A scrolled view on a (usually clipping) object: a drag that starts over it (mouse or
+// touch) moves its content, an object below it, along the enabled axes; released, the
+// content coasts and slows down, and springs back when it was pulled past an edge. The
+// mouse wheel scrolls by steps. The edges are where the content's rectangle and
+// everything below it would leave an empty strip in the view.
+//
+// The content's anchored position stays the game's to set: the view never moves content
+// that the game has placed until the player scrolls it again, and the place the game
+// chose counts as inside the edges even when it lies past one (the player can scroll
+// back to it without being pulled away).
+struct ScrollView {
+  std::string content_path;  // below the view ("Content", "Mask/Content")
+  uint64_t content_id = 0;   // object id, resolved when the scene loads
+  bool vertical = true;
+  bool horizontal = false;
+  bool inertia = true;
+  // Share of the coasting speed left after one second.
+  float deceleration = 0.135f;
+  // About how long (seconds) the content takes to spring back inside an edge.
+  float elasticity = 0.1f;
+  float wheel_step = 150.f;  // canvas units per wheel notch
+
+  // Engine state: the motion between frames.
+  struct Motion {
+    bool dragging = false;
+    bool moving = false;     // coasting or springing back; false at rest
+    Vec2 velocity{};         // canvas units per second, in the content's parent space
+    Vec2 written{};          // the position the view last gave the content
+    bool wrote = false;
+    Vec2 drag_from{};        // content position when the press began
+    Vec2 pointer_from{};     // the pointer then, on the canvas
+    Vec2 previous{};         // position at the previous frame while dragging
+    Vec2 lo{}, hi{};         // positions inside the edges, measured at the press
+    Vec2 placed{};           // where the game last put the content
+    bool has_placed = false;
+    Vec2 view_size{};        // the view, in the content's parent units
+    Vec2 units{1.f, 1.f};    // canvas units per unit of the content's parent
+    float carry = 0.f;       // frame time not yet simulated (fixed steps)
+  } motion;
+};
+
+// A horizontal swipe over the object (a press, a slide of at least `distance` canvas
+// units mostly sideways, a release) runs `left` (the finger moved left) or `right`.
+struct Swipe {
+  std::vector<ClickBinding> left, right;
+  float distance = 120.f;
 };
 
 }  // namespace sh

@@ -11,7 +11,7 @@ packages=(g++ make cmake pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
           fonts-dejavu-core)
 if [ "$purpose" = test ]; then
-  packages+=(libgtest-dev libbenchmark-dev xvfb xauth appstream dpkg-dev)
+  packages+=(libgtest-dev libbenchmark-dev xvfb xauth appstream dpkg-dev clang libclang-rt-14-dev python3)
 fi
 
 missing=()
@@ -38,10 +38,16 @@ fi
 build_dir=${STACKHOUSE_BUILD_DIR:-build}
 jobs=$(nproc 2>/dev/null || echo 2)
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# STACKHOUSE_SANITIZE=address,undefined builds everything with those sanitizers (CI runs the
+# tests so). The test build treats warnings as errors (STACKHOUSE_WERROR=0 turns that off); the
+# play build does not, so a newer compiler's new warning never stops a player.
+sanitize=${STACKHOUSE_SANITIZE:-}
+werror=${STACKHOUSE_WERROR:-$([ "$purpose" = test ] && echo 1 || echo 0)}
+options+=(-DSTACKHOUSE_SANITIZE="$sanitize" -DSTACKHOUSE_WERROR="$([ "$werror" = 1 ] && echo ON || echo OFF)")
 if [ "$purpose" = play ]; then
   options+=(-DSTACKHOUSE_TESTS=OFF -DSTACKHOUSE_BENCH=OFF)
 else
-  options+=(-DSTACKHOUSE_TESTS=ON -DSTACKHOUSE_BENCH=ON)
+  options+=(-DSTACKHOUSE_TESTS=ON -DSTACKHOUSE_BENCH=$([ -n "$sanitize" ] && echo OFF || echo ON))
 fi
 cmake -S . -B "$build_dir" "${options[@]}" > "$build_dir.configure.log" 2>&1 || {
   cat "$build_dir.configure.log" >&2
@@ -49,3 +55,16 @@ cmake -S . -B "$build_dir" "${options[@]}" > "$build_dir.configure.log" 2>&1 || 
   exit 1
 }
 cmake --build "$build_dir" -j "$jobs"
+
+# The fuzz targets: a clang build of their own beside the game's (./test replays and briefly
+# fuzzes each one; fuzz/run runs them for longer).
+if [ "$purpose" = test ] && [ -z "$sanitize" ]; then
+  fuzz_dir=${build_dir}-fuzz
+  cmake -S . -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSTACKHOUSE_FUZZ=ON \
+    > "$fuzz_dir.configure.log" 2>&1 || {
+    cat "$fuzz_dir.configure.log" >&2
+    echo "CMake could not configure the fuzz build (log above)." >&2
+    exit 1
+  }
+  cmake --build "$fuzz_dir" -j "$jobs" --target fuzz_all
+fi

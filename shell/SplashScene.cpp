@@ -3,6 +3,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "state/Saturating.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ void SplashScene::start() {
   if (!progressBar) sh::log_error("the splash screen has no \"ProgressBar\" with an image; its bar stays as it is");
 
   sh::Prefs& store = sh::prefs();
-  appStartedNumber = store.has_key("appStartedNumber") ? store.get_int("appStartedNumber") + 1 : 1;
+  appStartedNumber = store.has_key("appStartedNumber") ? SaturatingAdd(store.get_int("appStartedNumber"), 1) : 1;
   store.set_int("appStartedNumber", appStartedNumber);
 
   start_routine("LoadScene");

@@ -1,6 +1,10 @@
 #include "state/GlobalVariables.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cmath>
+#include <optional>
 
 #include "championship/Timer.h"
 #include "platform/clock.h"
@@ -8,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "state/Saturating.h"
 
 namespace game {
 namespace {
@@ -56,6 +61,48 @@ std::vector<std::string> MendSection(const std::string& section) {
   return entries;
 }
 
+// A saved integer of the game state and the values it may hold.
+struct StoredInt {
+  const char* key;
+  int lo, hi;
+  int* field;
+};
+
+std::string Quoted(const std::string& key) { return "\"" + key + "\""; }
+
+// Reads `key` as an integer from lo to hi. A value of another kind or out of range is
+// mended on its own to the nearest valid one (a text or a number taken for what it says,
+// else `fallback`), written back and told in one log line; the other keys stay as they
+// are. Empty when the key is absent.
+std::optional<int> ReadStoredInt(sh::Prefs& store, const std::string& key, int lo, int hi, int fallback) {
+  const std::optional<sh::PrefValue> stored = store.get(key);
+  if (!stored) return std::nullopt;
+  std::string was;
+  int mended = fallback;
+  auto nearest = [&](long double v) {
+    return static_cast<int>(std::clamp<long double>(std::round(v), lo, hi));
+  };
+  if (const int* i = std::get_if<int>(&*stored)) {
+    if (*i >= lo && *i <= hi) return *i;
+    was = std::to_string(*i);
+    mended = nearest(*i);
+  } else if (const float* f = std::get_if<float>(&*stored)) {
+    was = "the decimal number " + std::to_string(*f);
+    if (!std::isnan(*f)) mended = nearest(*f);
+  } else {
+    const std::string& text = std::get<std::string>(*stored);
+    was = "the text \"" + text.substr(0, 40) + (text.size() > 40 ? "...\"" : "\"");
+    long long v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (!text.empty() && r.ec != std::errc::invalid_argument && r.ptr == text.data() + text.size())
+      mended = r.ec == std::errc() ? nearest(static_cast<long double>(v)) : (text[0] == '-' ? lo : hi);
+  }
+  sh::log_warning("saved progress: " + Quoted(key) + " held " + was + ", not a whole number from " +
+                  std::to_string(lo) + " to " + std::to_string(hi) + "; mended to " + std::to_string(mended));
+  store.set_int(key, mended);
+  return mended;
+}
+
 }  // namespace
 
 void GlobalVariables::bind(sh::ClassBinder<GlobalVariables>& b) {
@@ -100,31 +147,50 @@ GlobalVariables* GlobalVariables::Instance() {
   return instance;
 }
 
-void GlobalVariables::start() {
+// The saved state is read as the game state is created, before any other component of
+// the first scene starts or is created after it: the kitchen reads the tutorial flag as it
+// is created.
+void GlobalVariables::created() {
   sh::set_screen_never_sleeps(true);
   sh::Prefs& store = sh::prefs();
-  if (store.has_key("coins")) {
-    coins = store.get_int("coins");
-    if (store.get_int("tutorialPassed") == 1) tutorialPassed = true;
-    numberOfWorldUnlocked = store.get_int("numberOfWorldUnlocked", 0);
-    numberOfLvl = store.get_int("numberOfLvl");
-    numberOfUnlockedIngredients = store.get_int("numberOfUnlockedIngredients");
-    numberOfUnlockedSideFoods = store.get_int("numberOfUnlockedSideFoods");
-    maxLevelWorld1 = store.get_int("maxLevelWorld1");
-    maxLevelWorld2 = store.get_int("maxLevelWorld2");
-    maxLevelWorld3 = store.get_int("maxLevelWorld3");
-  } else {
-    store.set_int("tutorialPassed", 0);
-    store.set_int("coins", coins);
-    store.set_int("numberOfWorldUnlocked", numberOfWorldUnlocked);
-    store.set_int("numberOfLvl", numberOfLvl);
-    store.set_int("numberOfUnlockedIngredients", numberOfUnlockedIngredients);
-    store.set_int("numberOfUnlockedSideFoods", numberOfUnlockedSideFoods);
-    store.set_int("maxLevelWorld1 ", maxLevelWorld1);
-    store.set_int("maxLevelWorld2 ", maxLevelWorld2);
-    store.set_int("maxLevelWorld3 ", maxLevelWorld3);
-    store.save();
+  // "coins" marks a run that is not the first. Each key is read on its own, so one bad or
+  // missing value never sends the start down the first-run path over the others: a key
+  // that is there is read (and mended if bad), a first run writes only the keys not there.
+  const bool firstRun = !store.has_key("coins");
+  int storedTutorial = 0;
+  const StoredInt keys[] = {
+      {"coins", 0, INT_MAX, &coins},
+      {"tutorialPassed", INT_MIN, INT_MAX, &storedTutorial},
+      {"numberOfWorldUnlocked", 0, kWorlds, &numberOfWorldUnlocked},
+      {"numberOfLvl", 0, kLevelsPerWorld, &numberOfLvl},
+      {"numberOfUnlockedIngredients", 0, 14, &numberOfUnlockedIngredients},
+      {"numberOfUnlockedSideFoods", 0, 4, &numberOfUnlockedSideFoods},
+  };
+  for (const StoredInt& k : keys) {
+    if (std::optional<int> v = ReadStoredInt(store, k.key, k.lo, k.hi, std::clamp(*k.field, k.lo, k.hi))) {
+      *k.field = *v;
+    } else if (firstRun) {
+      store.set_int(k.key, *k.field);
+    } else {
+      *k.field = 0;  // a missing key reads 0
+    }
   }
+  if (storedTutorial == 1) tutorialPassed = true;
+  int* maxLevels[] = {&maxLevelWorld1, &maxLevelWorld2, &maxLevelWorld3};
+  for (int w = 0; w < kWorlds; ++w) {
+    const std::string key = "maxLevelWorld" + std::to_string(w + 1);
+    if (firstRun) {
+      // The first run writes them under the keys with a trailing space, which only the
+      // progress record reads back.
+      if (!store.has_key(key + " ")) store.set_int(key + " ", *maxLevels[w]);
+    } else {
+      *maxLevels[w] = ReadStoredInt(store, key, 0, kLevelsPerWorld - 1, 0).value_or(0);
+    }
+  }
+  if (firstRun) store.save();
+  // The shop's two upgrades, bought once for good.
+  removeAds = store.get_int("RemoveAds", 0) == 1;
+  doubleCoins = store.has_key("DoubleCoins");
   if (store.has_key("AllLevels")) {
     ReadLevels();
   } else {
@@ -137,14 +203,15 @@ void GlobalVariables::start() {
 
 void GlobalVariables::application_quit() {
   sh::Prefs& store = sh::prefs();
-  store.set_float("ChefTimer", Timer::counterTime);
-  store.set_string("VremeQuit", sh::format_general(sh::clock().now()));
+  const sh::DateTime now = sh::clock().now();
+  store.set_float("ChefTimer", Timer::CooldownToSave(store, now));
+  store.set_string("VremeQuit", sh::format_general(now));
   store.save();
 }
 
 sh::Routine GlobalVariables::moneyCounter(int kolicina, sh::Text* moneyText) {
   sh::log("MoneyCounter " + std::to_string(kolicina));
-  coins += kolicina;
+  coins = SaturatingAdd(coins, kolicina);
   sh::prefs().set_int("coins", coins);
   sh::prefs().save();
   if (!moneyText) co_return;
@@ -152,7 +219,7 @@ sh::Routine GlobalVariables::moneyCounter(int kolicina, sh::Text* moneyText) {
   const std::string& shown = moneyText->text();
   auto r = std::from_chars(shown.data(), shown.data() + shown.size(), current);
   if (shown.empty() || r.ec != std::errc() || r.ptr != shown.data() + shown.size()) co_return;
-  const int suma = current + kolicina;
+  const int suma = SaturatingAdd(current, kolicina);
   int korak = kolicina / 10;
   if (kolicina >= -9 && kolicina <= 9) korak = 1;
   // An amount that is not a multiple of its step stops once the count reaches or passes
@@ -163,7 +230,7 @@ sh::Routine GlobalVariables::moneyCounter(int kolicina, sh::Text* moneyText) {
       moneyText->set_text(std::to_string(coins));
       co_return;
     }
-    current += kolicina >= 0 ? korak : (korak < 0 ? korak : -korak);
+    current = SaturatingAdd(current, kolicina >= 0 ? korak : (korak < 0 ? korak : -korak));
     moneyText->set_text(std::to_string(current));
     co_await sh::wait(0.07);
   }
@@ -213,11 +280,15 @@ void GlobalVariables::ReadLevels() {
   sh::Prefs& store = sh::prefs();
   std::string record = store.get_string("AllLevels");
   if (!RecordIsWellFormed(record)) {
-    // Never lose progress to a damaged record: keep the old text under its own key and
+    // Never lose progress to a damaged record: keep the old value under its own key and
     // go on with the readable entries, every unreadable one locked.
-    sh::log_error("the saved level progress is damaged; readable levels are kept and the old text is saved as "
+    std::string old = record;
+    if (const auto stored = store.get("AllLevels"); stored && !std::holds_alternative<std::string>(*stored))
+      old = std::holds_alternative<int>(*stored) ? std::to_string(std::get<int>(*stored))
+                                                 : std::to_string(std::get<float>(*stored));
+    sh::log_error("the saved level progress is damaged; readable levels are kept and the old value is saved as "
                   "\"AllLevels.damaged\"");
-    store.set_string("AllLevels.damaged", record);
+    store.set_string("AllLevels.damaged", old);
     auto sections = Split(record, '%');
     sections.resize(kWorlds);
     std::vector<std::string> mended;
@@ -266,9 +337,21 @@ void GlobalVariables::ChangeStarsOnWorld(int world, int newStars) {
     if (level == kLevelsPerWorld) {
       if (sh::Object* win = sh::find_object("WinMenu")) {
         const std::string buttons = "AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/";
-        if (sh::Object* o = win->find(buttons + "ButtonNext")) o->set_active(false);
+        // No level follows: AGAIN takes the place of NEXT and HOME the place AGAIN leaves,
+        // so the menu keeps the layout of every other win menu (a small button on the
+        // left, the main one on the right).
+        sh::Object* next = win->find(buttons + "ButtonNext");
+        sh::Object* again = win->find(buttons + "ButtonRestart");
+        sh::Object* home = win->find(buttons + "ButtonHome");
+        if (next) next->set_active(false);
         if (sh::Object* o = win->find(buttons + "ButtonRestartBG")) o->set_active(false);
-        if (sh::Object* o = win->find(buttons + "ButtonRestart")) o->set_local_position({208.f, -2.6f, 0.f});
+        if (again) {
+          if (home) {
+            home->rect() = again->rect();
+            home->set_active(true);
+          }
+          if (next) again->rect() = next->rect();
+        }
       }
     }
   }

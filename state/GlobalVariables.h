@@ -1,7 +1,7 @@
 // The game state of the whole process: coins, mode, worlds, the level being played, what
 // is in play, the star sums; and the saved level progress record ("AllLevels").
 //
-// One live component sits in the first scene that needs it. When it starts it loads the
+// One live component sits in the first scene that needs it. When it is created it loads the
 // saved values (or writes the first-run values), reads or builds the progress record,
 // renames its object "GlobalVariables" and keeps it alive through every scene change.
 // When the application quits it saves the championship cooldown and the quit time.
@@ -24,7 +24,7 @@ class GlobalVariables : public sh::Component {
   // The live instance, or else the first one found among the loaded objects (never made).
   static GlobalVariables* Instance();
 
-  void start() override;
+  void created() override;
   void application_quit() override;
 
   // Adds `kolicina` coins (saved at once) and counts `moneyText` up to the new balance in

@@ -34,7 +34,6 @@ void LevelsParser::ParseText(const std::string& text, const std::string& source)
   std::vector<LevelStruct> rows;
   std::map<int, int> line_of;     // level number -> line of its first row
   std::set<int> refused;          // numbers whose rows are wrong or given twice
-  int highest = 0;
   for (const sh::XmlNode& node : doc->select("/xml/level")) {
     RowReader read(node, source);
     LevelStruct row;
@@ -52,14 +51,18 @@ void LevelsParser::ParseText(const std::string& text, const std::string& source)
       const int n = number_only.IntAttr("number", 1);
       if (number_only.ok()) {
         refused.insert(n);
-        highest = std::max(highest, n);
         sh::log_error(read.fault() + "; level " + std::to_string(n) + " cannot be played");
       } else {
         sh::log_error(read.fault() + "; the row is left out");
       }
       continue;
     }
-    highest = std::max(highest, row.levelNumber);
+    if (row.levelNumber > GlobalVariables::kLevelsPerWorld) {
+      sh::log_error(source + ":" + std::to_string(node.line()) + ": level " + std::to_string(row.levelNumber) +
+                    " is past the last level of a world (" + std::to_string(GlobalVariables::kLevelsPerWorld) +
+                    "); the row is left out");
+      continue;
+    }
     if (auto seen = line_of.find(row.levelNumber); seen != line_of.end()) {
       sh::log_error(source + ":" + std::to_string(node.line()) + ": level " + std::to_string(row.levelNumber) +
                     " is given twice (also on line " + std::to_string(seen->second) + "); level " +
@@ -72,7 +75,7 @@ void LevelsParser::ParseText(const std::string& text, const std::string& source)
   }
   // Levels the table does not name: a gap would otherwise go unnoticed until the level
   // is chosen.
-  const int last = std::max(highest, GlobalVariables::kLevelsPerWorld);
+  const int last = GlobalVariables::kLevelsPerWorld;
   for (int n = 1; n <= last; ++n) {
     if (line_of.count(n) || refused.count(n)) continue;
     int m = n;

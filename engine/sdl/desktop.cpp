@@ -19,11 +19,12 @@
 
 #include "engine/console.h"
 #include "engine/engine.h"
+#include "engine/pointer_input.h"
 #include "engine/scene_file.h"
-#include "engine/sdl/pointer_input.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "platform/log.h"
+#include "platform/registry.h"
 
 namespace sh {
 namespace {
@@ -40,7 +41,8 @@ struct Session {
   SDL_Window* window;
   SDL_Renderer* sdl_renderer;
   sdl::SdlRenderer& renderer;
-  sdl::PointerInput pointer;
+  PointerInput pointer;
+  PointerInput keys;  // taps made by keyboard shortcuts, apart from the mouse's press
 
   // Window event coordinates (points) to drawable pixels, which differ on high-DPI screens.
   Vec2 drawable_point(float wx, float wy) const {
@@ -57,13 +59,21 @@ struct Session {
     return Vec2{drawable.x * static_cast<float>(ww) / static_cast<float>(std::max(dw, 1)),
                 drawable.y * static_cast<float>(wh) / static_cast<float>(std::max(dh, 1))};
   }
-  void push(sdl::PointerInput::Kind kind, Vec2 drawable) {
+  void push(PointerInput::Kind kind, Vec2 drawable) {
     pointer.push(kind, renderer.letterbox().to_canvas(drawable));
   }
   // One frame: input (the pointer), the world's frame, audio, drawing.
   void frame(float dt) {
     World& world = engine.world();
-    world.step(dt, [&] { pointer.apply(world); });
+    if (engine.frame_held(dt)) {
+      world.step_held([&] { pointer.apply(world); });
+      renderer.render(world);
+      return;
+    }
+    world.step(dt, [&] {
+      pointer.apply(world);
+      keys.apply(world);
+    });
     engine.audio().tick(dt);
     renderer.render(world);
   }
@@ -85,20 +95,16 @@ std::string click_at_command(const std::vector<std::string>& args) {
   if (args.size() != 2) return "error: usage: click-at X Y";
   if (!g_session) return "error: there is no window";
   float x = 0, y = 0;
-  try {
-    x = std::stof(args[0]);
-    y = std::stof(args[1]);
-  } catch (...) {
-    return "error: X and Y are canvas coordinates (numbers)";
-  }
+  if (!detail::parse_float(args[0], x) || !detail::parse_float(args[1], y))
+    return "error: X and Y are canvas coordinates (finite numbers)";
   Session& s = *g_session;
   const Vec2 at_window = s.window_point(s.renderer.letterbox().to_window({x, y}));
   const Vec2 drawable = s.drawable_point(at_window.x, at_window.y);
-  const std::vector<sdl::Placed> placed = sdl::place_objects(s.engine.world());
-  Object* target = sdl::topmost_button(placed, s.renderer.letterbox().to_canvas(drawable));
+  const std::vector<Placed> placed = place_objects(s.engine.world());
+  Object* target = topmost_button(placed, s.renderer.letterbox().to_canvas(drawable));
   const std::string path = target ? target->path() : std::string();
-  s.push(sdl::PointerInput::Kind::down, drawable);
-  s.push(sdl::PointerInput::Kind::up, drawable);
+  s.push(PointerInput::Kind::down, drawable);
+  s.push(PointerInput::Kind::up, drawable);
   int clicks = 0;
   World& world = s.engine.world();
   const float step = s.engine.options().step;
@@ -166,6 +172,12 @@ SDL_Renderer* make_renderer(SDL_Window* window) {
 }  // namespace
 
 void set_desktop_key_hook(DesktopKeyHook hook) { key_hook() = std::move(hook); }
+
+void desktop_tap_at(Vec2 canvas_point) {
+  if (!g_session) return;
+  g_session->keys.push(PointerInput::Kind::down, canvas_point);
+  g_session->keys.push(PointerInput::Kind::up, canvas_point);
+}
 
 bool desktop_available(std::string& error) {
   const bool was_up = SDL_WasInit(SDL_INIT_VIDEO) != 0;
@@ -270,7 +282,7 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
     raw->adopt_playing(engine.world());
   };
   engine.url_opener = &open_url_with_sdl;
-  Session session{engine, window, sdl_renderer, *renderer, {}};
+  Session session{engine, window, sdl_renderer, *renderer, {}, {}};
   g_session = &session;
   console.add_command("screenshot", &screenshot_command);
   console.add_command("click-at", &click_at_command);
@@ -300,7 +312,7 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
     if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) frame_budget = 1.0 / mode.refresh_rate;
   }
 
-  auto push_pointer = [&](sdl::PointerInput::Kind kind, Vec2 drawable) { session.push(kind, drawable); };
+  auto push_pointer = [&](PointerInput::Kind kind, Vec2 drawable) { session.push(kind, drawable); };
   auto drawable_point = [&](float wx, float wy) { return session.drawable_point(wx, wy); };
   auto set_paused = [&] {
     const bool now = !focused || minimised;
@@ -340,17 +352,26 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
         case SDL_MOUSEBUTTONDOWN:
           if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
           mouse_down = true;
-          push_pointer(sdl::PointerInput::Kind::down, drawable_point(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+          push_pointer(PointerInput::Kind::down, drawable_point(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
           break;
         case SDL_MOUSEMOTION:
           if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouse_down) break;
-          push_pointer(sdl::PointerInput::Kind::move, drawable_point(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+          push_pointer(PointerInput::Kind::move, drawable_point(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
           break;
         case SDL_MOUSEBUTTONUP:
           if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouse_down) break;
           mouse_down = false;
-          push_pointer(sdl::PointerInput::Kind::up, drawable_point(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+          push_pointer(PointerInput::Kind::up, drawable_point(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
           break;
+        case SDL_MOUSEWHEEL: {
+          if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+          const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+          const Vec2 at = session.renderer.letterbox().to_canvas(drawable_point(static_cast<float>(mx), static_cast<float>(my)));
+          session.pointer.push_wheel(at, {static_cast<float>(ev.wheel.x) * flip, static_cast<float>(ev.wheel.y) * flip});
+          break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -365,9 +386,9 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
           int dw = 1, dh = 1;
           SDL_GetRendererOutputSize(sdl_renderer, &dw, &dh);
           const Vec2 at{ev.tfinger.x * static_cast<float>(dw), ev.tfinger.y * static_cast<float>(dh)};
-          const auto kind = ev.type == SDL_FINGERDOWN   ? sdl::PointerInput::Kind::down
-                            : ev.type == SDL_FINGERUP ? sdl::PointerInput::Kind::up
-                                                      : sdl::PointerInput::Kind::move;
+          const auto kind = ev.type == SDL_FINGERDOWN   ? PointerInput::Kind::down
+                            : ev.type == SDL_FINGERUP ? PointerInput::Kind::up
+                                                      : PointerInput::Kind::move;
           if (ev.type == SDL_FINGERUP) finger_down = false;
           push_pointer(kind, at);
           break;

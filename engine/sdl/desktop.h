@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/types.h"
+
 namespace sh {
 
 class Engine;
@@ -23,6 +25,10 @@ struct DesktopOptions {
 // screen). Return true to take the key. An empty hook removes it.
 using DesktopKeyHook = std::function<bool(int sdl_scancode, bool pressed, bool repeat)>;
 void set_desktop_key_hook(DesktopKeyHook hook);
+// Queues a press and release at a canvas point (origin at the centre, y up) for the next
+// frame's input step, as a finger would make them; nothing without a window. Keyboard
+// shortcuts tap their buttons this way.
+void desktop_tap_at(Vec2 canvas_point);
 
 // False, with `error` set, when there is no display to open a window on.
 bool desktop_available(std::string& error);

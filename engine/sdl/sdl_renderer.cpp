@@ -158,6 +158,26 @@ void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox
     }
   }
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+  // What a clipping object lets its descendants draw on: its bounds, cut by the clips
+  // above it and the canvas, in whole window pixels. Parents come before children.
+  box.canvas_pixels(canvas_.x, canvas_.y, canvas_.w, canvas_.h);
+  clips_.clear();
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const Placed& p = placed[i];
+    if (!p.object->clips_children()) continue;
+    if (clips_.empty()) clips_.resize(placed.size());
+    const CanvasRect b = bounds(p);
+    const Vec2 tl = box.to_window({b.x, b.y + b.h}), br = box.to_window({b.x + b.w, b.y});
+    SDL_Rect r;
+    r.x = static_cast<int>(std::floor(tl.x));
+    r.y = static_cast<int>(std::floor(tl.y));
+    r.w = static_cast<int>(std::ceil(br.x)) - r.x;
+    r.h = static_cast<int>(std::ceil(br.y)) - r.y;
+    const SDL_Rect& outer = p.clip >= 0 ? clips_[static_cast<size_t>(p.clip)] : canvas_;
+    SDL_Rect cut{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&r, &outer, &cut)) cut = SDL_Rect{0, 0, 0, 0};
+    clips_[i] = cut;
+  }
   if (!shortcuts_) {
     covered_items_ = 0;
     layer_items_.clear();
@@ -175,9 +195,6 @@ void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-    SDL_Rect canvas;
-    box.canvas_pixels(canvas.x, canvas.y, canvas.w, canvas.h);
-    SDL_RenderSetClipRect(renderer_, &canvas);
   } else {
     clear_canvas(box, covered);
   }
@@ -186,11 +203,19 @@ void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox
 
 void SdlRenderer::draw_items(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t from,
                              size_t to, const Letterbox& box, const std::vector<char>* mask, char want) {
+  SDL_RenderSetClipRect(renderer_, &canvas_);
+  const SDL_Rect* current = &canvas_;
   const Affine canvas_to_window = box.canvas_to_window();
   for (size_t i = from; i < to; ++i) {
     if (mask && !mask->empty() && (*mask)[i] != want) continue;
     const Item& it = items[i];
     const Placed& p = placed[it.index];
+    const SDL_Rect* clip = clip_of(p);
+    if (clip->w <= 0 || clip->h <= 0) continue;  // wholly outside its clipping parent
+    if (clip != current) {
+      SDL_RenderSetClipRect(renderer_, clip);
+      current = clip;
+    }
     const Affine to_window = canvas_to_window * p.to_canvas;
     switch (it.kind) {
       case kImage: draw_image(p, to_window); break;
@@ -290,7 +315,10 @@ size_t SdlRenderer::first_shown(const std::vector<Placed>& placed, const std::ve
     const Placed& p = placed[items[i].index];
     Box r{};
     if (!opaque_rect(p, canvas_to_window * p.to_canvas, r.x0, r.y0, r.x1, r.y1)) continue;
-    r = {std::max(r.x0, canvas.x0), std::max(r.y0, canvas.y0), std::min(r.x1, canvas.x1), std::min(r.y1, canvas.y1)};
+    const SDL_Rect* c = clip_of(p);  // a clipped panel covers only what its clip lets through
+    r = {std::max({r.x0, canvas.x0, static_cast<float>(c->x)}), std::max({r.y0, canvas.y0, static_cast<float>(c->y)}),
+         std::min({r.x1, canvas.x1, static_cast<float>(c->x + c->w)}),
+         std::min({r.y1, canvas.y1, static_cast<float>(c->y + c->h)})};
     if (r.empty()) continue;
     cover.push_back(r);
     if (covers(canvas, cover)) {
@@ -331,6 +359,8 @@ void SdlRenderer::prepare_hidden(const std::vector<Placed>& placed, const std::v
 uint64_t SdlRenderer::signature(const Placed& p, Kind kind, const Affine& m, float scale) {
   uint64_t h = hash_mix(p.object->id(), static_cast<uint64_t>(kind));
   h = hash_floats(h, {m.a, m.b, m.c, m.d, m.tx, m.ty, p.size.x, p.size.y});
+  const SDL_Rect* clip = clip_of(p);
+  h = hash_bytes(clip, sizeof *clip, h);
   if (kind == kImage) {
     const Image& im = *p.object->image();
     Color c = im.color;

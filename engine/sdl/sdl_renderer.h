@@ -15,6 +15,8 @@
 //   items changes, moves, goes or another comes in between.
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -23,12 +25,13 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/sdl/canvas.h"
+#include "engine/canvas.h"
 #include "engine/sdl/sprite_cache.h"
 #include "engine/sdl/text_renderer.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace sh::sdl {
 
@@ -116,6 +119,10 @@ class SdlRenderer final : public RenderBackend {
                     const Letterbox& box, std::vector<char>& in_layer);
   uint64_t signature(const Placed& p, Kind kind, const Affine& to_window, float scale);
   void clear_canvas(const Letterbox& box, bool covered);
+  // The window pixels an item may draw on: its clipping parent's, else the canvas.
+  const SDL_Rect* clip_of(const Placed& p) const {
+    return p.clip >= 0 && !clips_.empty() ? &clips_[static_cast<size_t>(p.clip)] : &canvas_;
+  }
   // The half sizes an image is drawn at (its aspect kept when asked); false when its
   // sprite is missing.
   bool image_extent(const Placed& p, float& hw, float& hh);
@@ -134,6 +141,8 @@ class SdlRenderer final : public RenderBackend {
   int64_t simulated_frame_ = -1;
   World* world_ = nullptr;
 
+  SDL_Rect canvas_{0, 0, 0, 0};   // this frame's canvas in window pixels
+  std::vector<SDL_Rect> clips_;   // by placed index: what a clipping object lets through
   bool shortcuts_ = true;
   std::unordered_map<uint64_t, Stability> stability_;
   int64_t draws_ = 0;

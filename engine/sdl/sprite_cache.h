@@ -52,8 +52,10 @@ bool svg_pixel_size(const std::string& svg, float& w, float& h, std::string& err
 
 class SpriteCache {
  public:
-  static constexpr size_t kMaxSizedTextures = 96;
-  static constexpr uint64_t kMaxSizedBytes = 48ull << 20;
+  // The kitchen with the championship leaderboard draws about 150 sprite sizes at once;
+  // fewer places would make every frame rasterise again what the last one dropped.
+  static constexpr size_t kMaxSizedTextures = 384;
+  static constexpr uint64_t kMaxSizedBytes = 64ull << 20;
   static constexpr int kIdleFrames = 180;
   static constexpr int kStepsPerDoubling = 6;
 

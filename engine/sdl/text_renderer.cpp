@@ -267,12 +267,36 @@ Layout TextRenderer::layout(const std::vector<TextRun>& runs, float scale, float
     line.clear();
     line_w = 0;
   };
+  // The width the line would have with the spaces and the word added, measured as it is
+  // drawn: runs of one style as one piece. Summing words measured one by one can come out
+  // a pixel short of that, and a line that overflows by a pixel makes a best fit drop to a
+  // fraction of the size it has room for.
+  auto width_with = [&] {
+    float total = 0;
+    int run = -1;
+    std::string piece;
+    auto add = [&](const std::vector<Frag>& v) {
+      for (const auto& f : v) {
+        if (f.run != run && !piece.empty()) {
+          total += width_of(run, piece);
+          piece.clear();
+        }
+        run = f.run;
+        piece += f.text;
+      }
+    };
+    add(line);
+    add(spaces);
+    add(word);
+    if (!piece.empty()) total += width_of(run, piece);
+    return total;
+  };
   auto flush_word = [&] {
     if (word.empty()) return;
     float ww = 0, sw = 0;
     for (const auto& f : word) ww += width_of(f.run, f.text);
     for (const auto& f : spaces) sw += width_of(f.run, f.text);
-    if (wrap_width > 0 && !line.empty() && line_w + sw + ww > wrap_width + 0.5f) {
+    if (wrap_width > 0 && !line.empty() && std::max(line_w + sw + ww, width_with()) > wrap_width + 0.5f) {
       finish_line();
     } else {
       line.insert(line.end(), spaces.begin(), spaces.end());

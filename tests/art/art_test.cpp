@@ -34,7 +34,8 @@ std::vector<std::string> sprite_names() {
   for (const char* u : {"lock", "hint_arrow", "correct", "wrong", "coin", "star", "star_empty", "clock", "bar_bg",
                         "bar_fill", "pause", "panel", "ribbon", "pill", "pill_green", "pill_red", "bubble", "backdrop",
                         "boost_hints", "boost_tipmaster", "boost_happy", "power_freeze", "power_addtime", "ice", "smoke",
-                        "sparkle", "logo"})
+                        "sparkle", "logo", "judge1", "judge2", "judge3", "judges_desk", "drum", "podium",
+                        "cloche", "undo", "clapper"})
     out.push_back(std::string("ui/") + u);
   for (int i = 1; i <= 4; ++i) out.push_back("tips/tip" + std::to_string(i));
   for (int look = 0; look < 21; ++look)
@@ -58,7 +59,7 @@ std::string template_path() { return assets_dir() + "/templates/CustomerFigure.x
 
 TEST(ArtSprites, EveryBoundSpriteIsAnSvgWithASizeAndOnlyDrawableElements) {
   const std::vector<std::string> names = sprite_names();
-  ASSERT_EQ(names.size(), 3u * (10 + 28 + 4) + 27 + 4 + 21u * 25);
+  ASSERT_EQ(names.size(), 3u * (10 + 28 + 4) + 27 + 9 + 4 + 21u * 25);
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const std::string path = assets_dir() + "/sprites/" + name + ".svg";

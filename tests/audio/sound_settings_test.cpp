@@ -10,21 +10,26 @@
 namespace game::test {
 namespace {
 
+// As on the pause pop-up: each switch a button with its off-marker in a corner.
 const char* kPanel = R"(<scene name="MainScene"><object name="Canvas">
   <object name="Settings">
     <component class="SoundSettings"/>
-    <object name="SoundOnOff"><image sprite="ui/wrong" enabled="0"/>
-      <button><click target="Canvas/Settings" component="SoundSettings" op="SoundOnOff"/></button></object>
-    <object name="MusicOnOff"><image sprite="ui/wrong" enabled="0"/>
-      <button><click target="Canvas/Settings" component="SoundSettings" op="MusicOnOff"/></button></object>
+    <object name="ButtonSound" pos="-135,0" size="250,110"><image sprite="ui/pill"/>
+      <button><click target="Canvas/Settings" component="SoundSettings" op="SoundOnOff"/></button>
+      <object name="SoundOnOff" pos="104,38" size="72,72"><image sprite="ui/wrong" enabled="0"/></object></object>
+    <object name="ButtonMusic" pos="135,0" size="250,110"><image sprite="ui/pill"/>
+      <button><click target="Canvas/Settings" component="SoundSettings" op="MusicOnOff"/></button>
+      <object name="MusicOnOff" pos="104,38" size="72,72"><image sprite="ui/wrong" enabled="0"/></object></object>
   </object></object></scene>)";
 
 struct SoundToggles : SoundRig {
   void Open(const std::function<void(sh::Prefs&)>& prepare = {}, std::filesystem::path data_dir = {}) {
     Boot(prepare, kPanel, std::move(data_dir));
   }
-  bool Marker(const char* name) { return h->at(std::string("Canvas/Settings/") + name)->image()->enabled; }
-  std::string Tap(const char* name) { return h->run(std::string("tap Canvas/Settings/") + name); }
+  bool Marker(const char* name) { return h->at(std::string("Canvas/Settings/") + Switch(name) + "/" + name)->image()->enabled; }
+  // The button of the switch whose marker is `name`.
+  static std::string Switch(const std::string& name) { return name == "SoundOnOff" ? "ButtonSound" : "ButtonMusic"; }
+  std::string Tap(const char* name) { return h->run("tap Canvas/Settings/" + Switch(name)); }
 };
 
 TEST_F(SoundToggles, MarkersAtStartShowExactlyTheSwitchesStoredAsZero) {

@@ -164,6 +164,35 @@ TEST(DesktopRender, ColourTintAndVisibility) {
   EXPECT_TRUE(is(off.at(0, -200), kBlack));
 }
 
+TEST(DesktopRender, AClippingObjectShowsItsDescendantsOnlyInsideItsRectangle) {
+  // A 400 x 400 blue view clipping a red 800 x 200 strip (and a green square inside
+  // the strip, two levels down, that sticks out of both), plus a nested clip that cuts
+  // the green square further. The red strip sorts on top by its layer order and is still cut.
+  Harness h;
+  h.load_text(scene(R"(
+    <object name="View" size="400,400" clip="1"><image color="#0000ff"/>
+      <object name="Strip" size="800,200"><image color="#ff0000"/><renderer order="5"/>
+        <object name="Square" pos="0,150" size="100,200"><image color="#00ff00"/><renderer order="6"/></object>
+      </object>
+      <object name="Inner" pos="150,0" size="50,50" clip="1">
+        <object name="Wide" size="300,30"><image color="#00ff00"/><renderer order="7"/></object>
+      </object>
+    </object>)"));
+  Offscreen off(540, 960);
+  off.draw(h.world());
+  EXPECT_TRUE(is(off.at(-150, 0), kRed)) << "inside the view";
+  EXPECT_TRUE(is(off.at(-300, 0), kBlack)) << "the strip beyond the view's left edge is cut";
+  EXPECT_TRUE(is(off.at(300, 0), kBlack));
+  EXPECT_TRUE(is(off.at(0, 180), kGreen)) << "inside the view, above the strip";
+  EXPECT_TRUE(is(off.at(0, 230), kBlack)) << "a grandchild is cut by the view too";
+  EXPECT_TRUE(is(off.at(150, 0), kGreen));
+  EXPECT_TRUE(is(off.at(190, 0), kRed)) << "a clip inside a clip: the inner one cuts";
+  EXPECT_TRUE(is(off.at(0, -150), kBlue)) << "the view's own image is not cut";
+  h.at("Canvas/View")->set_clips_children(false);
+  off.draw(h.world());
+  EXPECT_TRUE(is(off.at(-300, 0), kRed)) << "without the flag nothing is cut";
+}
+
 TEST(DesktopRender, SortingLayersThenOrderThenTree) {
   // Three overlapping squares. Tree order alone would put C on top; the layers and
   // orders say A (Effects) over B (Default, order 5) over C (Default, order 0).
@@ -226,20 +255,26 @@ TEST(DesktopRender, SvgSpritesAreCachedBySize) {
 }
 
 TEST(DesktopRender, SizedSpriteTexturesStayWithinTheirCache) {
-  const char* names[] = {"burger", "button", "panel", "disc", "clock_face", "bar_track", "bar_fill"};
+  const char* names[] = {"burger", "button", "panel", "disc", "clock_face", "bar_track", "bar_fill", "coin", "star", "lock"};
   std::string body;
-  for (const char* n : names)
-    body += std::string("<object name=\"") + n + "\" size=\"100,100\"><image sprite=\"showcase/" + n + "\"/></object>";
+  for (const char* n : names) {
+    const std::string folder = std::string(n) == "coin" || std::string(n) == "star" || std::string(n) == "lock" ? "ui/" : "showcase/";
+    body += std::string("<object name=\"") + n + "\" size=\"100,100\"><image sprite=\"" + folder + n + "\"/></object>";
+  }
   Harness h;
   h.load_text(scene(body));
   Offscreen off(540, 960);
-  for (int i = 0; i < 130; ++i) {
-    const float s = 0.1f * std::pow(1.03f, static_cast<float>(i));  // 0.1 .. 4.6x: some 30 sizes each
+  for (int i = 0; i < 340; ++i) {
+    const float s = 0.02f * std::pow(1.02f, static_cast<float>(i));  // 0.02 .. 17x: some 60 sizes each
     for (const char* n : names) h.at(std::string("Canvas/") + n)->set_local_scale({s, s, 1});
     off.draw(h.world());
   }
+  // Held by count, by bytes (the big sizes at the end) and by idleness (the small ones at
+  // the start).
   EXPECT_GT(off.view().sprites().rasterisations(), sdl::SpriteCache::kMaxSizedTextures);
-  EXPECT_EQ(off.view().sprites().sized_textures(), sdl::SpriteCache::kMaxSizedTextures);
+  EXPECT_LE(off.view().sprites().sized_textures(), sdl::SpriteCache::kMaxSizedTextures);
+  EXPECT_LE(off.view().sprites().sized_bytes(), sdl::SpriteCache::kMaxSizedBytes);
+  EXPECT_GT(off.view().sprites().sized_bytes(), sdl::SpriteCache::kMaxSizedBytes / 2);
 }
 
 TEST(DesktopRender, PngSpritesAndPreservedAspect) {
@@ -420,6 +455,40 @@ TEST(DesktopRender, WrappingAlignmentAndBestFit) {
   const auto right = label("Right", {800, 100});
   EXPECT_NEAR(right.left + right.width, 400.f, 4.f);
   EXPECT_LT(right.top - right.height, -40.f);
+}
+
+// A long wrapped text keeps the largest size it has room for: its lines measured whole
+// may come out a pixel wider than the words measured one by one, and that must not halve
+// the size (the third world's fries message, in the unlock pop-up's box).
+TEST(DesktopRender, BestFitOfAWrappedTextKeepsTheSizeItHasRoomFor) {
+  Harness h;
+  struct Case {
+    const char* words;
+    int at_least;
+  };
+  const Case cases[] = {
+      {"Customers at the night market now order fries too. Serve side foods in any order.", 32},
+      {"Customers at the diner now order fries too. Serve side foods in any order.", 34},
+      {"Customers at the beach shack now order fries too. Serve side foods in any order.", 32},
+  };
+  std::string body;
+  for (int i = 0; i < 3; ++i)
+    body += "<object name=\"M" + std::to_string(i) + "\" pos=\"0," + std::to_string(600 - 400 * i) +
+            "\" size=\"600,200\"><text size=\"36\" bold=\"1\" best-fit=\"1\" min-size=\"22\">" + cases[i].words +
+            "</text></object>";
+  h.load_text(scene(body));
+  Offscreen off(540, 960);  // the window's size under the virtual display
+  off.draw(h.world());
+  const float scale = off.view().letterbox().scale;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(cases[i].words);
+    Object* o = h.at("Canvas/M" + std::to_string(i));
+    const sdl::LabelImage* fit = off.view().text().label(o->id(), *o->text(), {600, 200}, scale);
+    ASSERT_TRUE(fit);
+    EXPECT_GE(fit->font_size, cases[i].at_least);
+    EXPECT_LE(fit->height, 202.f);
+    EXPECT_LE(fit->width, 600.f * 1.03f);
+  }
 }
 
 TEST(DesktopRender, ParticlesFollowTheirEmitterDeterministically) {

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "engine/audio_state.h"
-#include "engine/sdl/pointer_input.h"
+#include "engine/pointer_input.h"
 #include "engine/sdl/sdl_audio.h"
 #include "tests/engine/harness.h"
 
@@ -37,7 +37,7 @@ class PointerTest : public ::testing::Test {
  protected:
   void SetUp() override { h.load_text(kButtons); }
   // Queues the events and runs one frame with them as its input step.
-  void frame(std::initializer_list<std::pair<sdl::PointerInput::Kind, Vec2>> events) {
+  void frame(std::initializer_list<std::pair<PointerInput::Kind, Vec2>> events) {
     for (const auto& [k, p] : events) pointer.push(k, p);
     h.world().step(1.f / 60.f, [&] { pointer.apply(h.world()); });
   }
@@ -45,8 +45,8 @@ class PointerTest : public ::testing::Test {
   bool held(const char* path) { return h.at(path)->button()->held; }
 
   Harness h;
-  sdl::PointerInput pointer;
-  using K = sdl::PointerInput::Kind;
+  PointerInput pointer;
+  using K = PointerInput::Kind;
 };
 
 TEST_F(PointerTest, PressAndReleaseOnTheTopmostButtonClicksIt) {

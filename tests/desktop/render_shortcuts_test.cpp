@@ -75,7 +75,8 @@ std::string scene(const std::string& body) {
 }
 
 TEST(RenderShortcuts, TheKitchenLooksTheSameFromTheCurtainToAServedOrder) {
-  game::test::Kitchen kitchen(1, 1);
+  // Not set up yet: the first frames drawn are the loading curtain's.
+  game::test::Kitchen kitchen(1, 1, 1, true, /*set_up=*/false);
   ASSERT_TRUE(kitchen.loaded);
   Harness& h = kitchen.h;
   Pair pair;
@@ -92,9 +93,6 @@ TEST(RenderShortcuts, TheKitchenLooksTheSameFromTheCurtainToAServedOrder) {
       }
     }
   };
-  // Reloaded so that the first drawn frames are the loading curtain's.
-  std::string error;
-  ASSERT_TRUE(h.world().load_now("GamePlay", &error)) << error;
   play(150, "the curtain lifting, then the goal pop-up");
   EXPECT_TRUE(curtain_hid_the_kitchen);
   kitchen.Start();
@@ -215,6 +213,40 @@ TEST(RenderShortcuts, ASpriteOnlyInTheStaticLayerIsFreedAndTheLayerHolds) {
   EXPECT_EQ(pair.quick.view().layer_items(), 2u);
   EXPECT_EQ(pair.quick.view().layer_draws(), 1u);
   EXPECT_EQ(pair.quick.view().sprites().sized_textures(), 0u) << "the wall and the sign are only in the layer";
+}
+
+// A clipped list: an opaque panel in it covers only what the clip lets through, and the
+// list scrolled under a kept static layer shows where it went.
+TEST(RenderShortcuts, ClippedItemsCoverOnlyTheirClipAndScrollingShows) {
+  Harness h;
+  h.load_text(scene(
+      "<object name=\"Frame\" size=\"700,700\"><image color=\"#806040\"/></object>"
+      "<object name=\"View\" size=\"600,600\" clip=\"1\">"
+      "  <object name=\"Back\" size=\"1080,1920\"><image color=\"#101010\"/></object>"
+      "  <object name=\"List\" size=\"600,1200\" pos=\"0,-300\">"
+      "    <object name=\"A\" size=\"500,200\" pos=\"0,450\"><image color=\"#ff0000\"/></object>"
+      "    <object name=\"B\" size=\"500,200\" pos=\"0,150\"><image color=\"#0000ff\"/></object>"
+      "  </object>"
+      "</object>"
+      "<object name=\"Walker\" size=\"100,100\" pos=\"0,-800\"><image color=\"#00ff00\"/></object>"));
+  Pair pair;
+  for (int i = 0; i < sdl::SdlRenderer::kStableFrames + 5; ++i) {
+    h.frames(1);
+    h.at("Canvas/Walker")->set_local_position({static_cast<float>(i % 50), -800, 0});
+    pair.draw(h.world());
+  }
+  ASSERT_TRUE(pair.same());
+  EXPECT_EQ(pair.quick.view().covered_items(), 0u) << "the clipped panel covers its 600x600 only";
+  EXPECT_GE(pair.quick.view().layer_items(), 4u);
+  EXPECT_EQ(pair.quick.at(0, 150), 0xff0000u);
+  EXPECT_EQ(pair.quick.at(0, -150), 0x0000ffu);
+  h.at("Canvas/View/List")->set_local_position({0, -600, 0});  // scrolled down by 300
+  h.frames(1);
+  pair.draw(h.world());
+  EXPECT_TRUE(pair.same());
+  EXPECT_EQ(pair.quick.at(0, 150), 0x101010u);
+  EXPECT_EQ(pair.quick.at(0, -150), 0xff0000u);
+  EXPECT_EQ(pair.quick.at(0, -320), 0x806040u) << "B stays inside the clip";
 }
 
 TEST(RenderShortcuts, ASpriteNoLongerDrawnIsFreed) {

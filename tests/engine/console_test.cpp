@@ -9,6 +9,7 @@
 
 #include "platform/object.h"
 #include "platform/clock.h"
+#include "platform/device.h"
 #include "platform/prefs.h"
 #include "tests/engine/harness.h"
 #include "tests/support/console_process.h"
@@ -83,7 +84,141 @@ TEST(Console, CallsOperationsAndReadsAndWritesFields) {
   EXPECT_EQ(h.run("wait 2"), "ok");
   EXPECT_EQ(count_in_trace("C.tick"), 2);
   EXPECT_EQ(h.run("frames 3"), "ok");
-  EXPECT_EQ(h.run("wait -1"), "error: the amount must be positive");
+}
+
+TEST(Console, WaitAndFramesTakeOnlyAmountsInTheirRange) {
+  Harness h;
+  h.load_text(kScene);
+  const std::string seconds = "wait takes seconds from 0 to 3600";
+  const std::string frames = "frames takes a whole number from 0 to 216000";
+  struct Case {
+    std::string command, answer;
+  };
+  const Case cases[] = {
+      {"wait 1e300", "error: '1e300' is out of range: " + seconds},
+      {"wait 1e400", "error: '1e400' is out of range: " + seconds},
+      {"wait -1", "error: '-1' is out of range: " + seconds},
+      {"wait nan", "error: 'nan' is out of range: " + seconds},
+      {"wait inf", "error: 'inf' is out of range: " + seconds},
+      {"wait 3600.5", "error: '3600.5' is out of range: " + seconds},
+      {"wait soon", "error: 'soon' is not a number: " + seconds},
+      {"wait 2s", "error: '2s' is not a number: " + seconds},
+      {"frames 1e20", "error: '1e20' is out of range: " + frames},
+      {"frames 2147483648", "error: '2147483648' is out of range: " + frames},
+      {"frames -3", "error: '-3' is out of range: " + frames},
+      {"frames 2.5", "error: '2.5' is out of range: " + frames},
+      {"frames NaN", "error: 'NaN' is out of range: " + frames},
+      {"wait 0", "ok"},
+      {"wait 0.5", "ok"},
+      {"frames 0", "ok"},
+      {"frames 3", "ok"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(h.run(c.command), c.answer) << c.command;
+  EXPECT_EQ(h.world().frame(), 33) << "only the amounts in range ran";
+}
+
+TEST(Console, PositionsComponentsByClassAndOpenedAddresses) {
+  Harness h;
+  h.load_text(R"(
+<scene name="Find">
+  <object name="Canvas">
+    <object name="Content" pos="0,-1745.5"><component class="Probe" label="A"/></object>
+    <object name="Off" active="0"><object name="Deep"><component class="Probe" label="B"/></object></object>
+    <object name="Plain" anchor="0,1" pos="12,-3"/>
+  </object>
+</scene>)");
+  EXPECT_EQ(h.run("pos Canvas/Content"), "ok 0 -1745.5");
+  EXPECT_EQ(h.run("pos Canvas/Plain"), "ok 12 -3") << "the anchored position, whatever the anchors";
+  EXPECT_EQ(h.run("pos Canvas/Nope"), "error: no object at 'Canvas/Nope'");
+  EXPECT_EQ(h.run("find Probe"), "ok Canvas/Content|Canvas/Off/Deep") << "inactive objects too, in tree order";
+  EXPECT_EQ(h.run("find Animal"), "error: no component class 'Animal'");
+  h.at("Canvas/Content")->set_local_position({5, 6, 0});
+  EXPECT_EQ(h.run("pos Canvas/Content"), "ok 5 6");
+  destroy(h.at("Canvas/Content"));
+  h.frames(1);
+  EXPECT_EQ(h.run("find Probe"), "ok Canvas/Off/Deep");
+
+  EXPECT_EQ(h.run("urls"), "ok");
+  EXPECT_FALSE(open_url("market://details?id=com.stackhouse.burgers")) << "headless opens nothing";
+  open_url("https://example.org/rate");
+  EXPECT_EQ(h.run("urls"), "ok market://details?id=com.stackhouse.burgers|https://example.org/rate");
+}
+
+// A button half hidden under a disabled panel, and one beside it.
+const char* kTaps = R"(
+<scene name="Taps">
+  <object name="Canvas" stretch="1">
+    <object name="Free" pos="-300,0" size="200,100" scale="1.5">
+      <image/><button><click target="Canvas/Free" component="Probe" op="Hit"/></button>
+      <component class="Probe" label="Free"/>
+    </object>
+    <object name="Under" pos="200,0" size="200,100">
+      <image/><button><click target="Canvas/Under" component="Probe" op="Hit"/></button>
+      <component class="Probe" label="Under"/>
+    </object>
+    <object name="Panel" pos="250,0" size="300,400"><image/><button interactable="0"/></object>
+  </object>
+</scene>)";
+
+TEST(Console, TapsOnlyWhatAPlayerCanReachAndTellsWhatIsInTheWay) {
+  Harness h;
+  h.load_text(kTaps);
+  EXPECT_EQ(h.run("rect Canvas/Free"), "ok -450 -75 300 150") << "after its scale";
+  EXPECT_EQ(h.run("tap Canvas/Free"), "ok");
+  EXPECT_EQ(h.component<Probe>("Canvas/Free")->hits, 1);
+  // The panel lies over Under's centre: the tap would land on the panel.
+  EXPECT_EQ(h.run("tap Canvas/Under"),
+            "error: 'Canvas/Under' is covered by 'Canvas/Panel', which would take the click");
+  EXPECT_EQ(h.component<Probe>("Canvas/Under")->hits, 0);
+  h.at("Canvas/Panel")->set_active(false);
+  EXPECT_EQ(h.run("tap Canvas/Under"), "ok");
+  EXPECT_EQ(h.component<Probe>("Canvas/Under")->hits, 1);
+  // A pop-up still at zero scale cannot be tapped, though it is active and interactable.
+  h.at("Canvas/Free")->set_local_scale({0, 0, 1});
+  EXPECT_EQ(h.run("tap Canvas/Free"), "error: 'Canvas/Free' has no area on the screen (scaled to zero)");
+  EXPECT_EQ(h.run("rect Canvas/Free"), "ok -300 0 0 0");
+  EXPECT_EQ(h.component<Probe>("Canvas/Free")->hits, 1);
+  EXPECT_EQ(h.run("rect Canvas/Panel"), "error: 'Canvas/Panel' is not active");
+  EXPECT_EQ(h.run("rect"), "error: usage: rect PATH");
+}
+
+// An operation of two arguments, from a button, an animation event and the console.
+TEST(Console, OperationsWithSeveralArgumentsAreBoundAndCalled) {
+  Harness h;
+  h.load_text(R"(<scene name="Pairs">
+  <controller name="Once" default="Go"><state name="Go" length="1"><event time="0.5" op="Pair" arg="2" arg2="from the event"/></state></controller>
+  <object name="Canvas" stretch="1">
+    <object name="Probe"><component class="Probe" label="P"/><animator controller="Once"/></object>
+    <object name="Button" size="200,100"><image/>
+      <button><click target="Canvas/Probe" component="Probe" op="Pair" arg="3" arg2="two words"/></button></object>
+  </object></scene>)");
+  auto* p = h.component<Probe>("Canvas/Probe");
+  EXPECT_EQ(h.run("tap Canvas/Button"), "ok");
+  EXPECT_EQ(p->total, 3);
+  EXPECT_EQ(p->said, "two words");
+  h.seconds(0.6);
+  EXPECT_EQ(p->total, 5);
+  EXPECT_EQ(p->said, "from the event");
+  struct Case {
+    const char* command;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"call Canvas/Probe Probe Pair 4 \"quoted text\"", "ok"},
+      {"call Canvas/Probe Probe Pair 4", "error: Pair takes an integer and a string (quote texts with spaces)"},
+      {"call Canvas/Probe Probe Pair 4 two words", "error: Pair takes an integer and a string (quote texts with spaces)"},
+      {"call Canvas/Probe Probe Pair four words", "error: 'four' is not an integer"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(h.run(c.command), c.answer) << c.command;
+  EXPECT_EQ(p->total, 9);
+  EXPECT_EQ(p->said, "quoted text");
+  // A button that gives an operation more texts than it takes is refused when the scene loads.
+  std::string error;
+  EXPECT_EQ(parse_scene_text(R"(<scene name="S"><object name="A"><button>
+    <click target="A" component="Probe" op="Add" arg="1" arg2="2"/></button></object></scene>)",
+                             "test.xml", error),
+            nullptr);
+  EXPECT_EQ(error, "test.xml:2: click: Probe.Add takes an integer, not 2 argument(s)");
 }
 
 TEST(Console, StoreClockPauseAndQuit) {

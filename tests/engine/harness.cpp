@@ -23,6 +23,7 @@ void Probe::bind(ClassBinder<Probe>& b) {
   b.op("Say", &Probe::Say);
   b.op("Toggle", &Probe::Toggle);
   b.op("Target", &Probe::Target);
+  b.op("Pair", &Probe::Pair);
   b.op("SelfDestruct", &Probe::SelfDestruct);
   b.routine("Ticker", &Probe::Ticker);
   b.routine("Steps", &Probe::Steps);
@@ -66,6 +67,15 @@ void Harness::load_text(const std::string& xml) {
   auto scene = parse_scene_text(xml, "test.xml", error);
   ASSERT_TRUE(scene) << error;
   world().load_parsed(scene);
+}
+
+std::string Harness::tap_when_ready(const std::string& path, double seconds) {
+  std::string answer = run("tap " + path);
+  for (int i = 0; answer != "ok" && i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+    frames(1);
+    answer = run("tap " + path);
+  }
+  return answer;
 }
 
 void Harness::frames(int n) {

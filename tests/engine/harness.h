@@ -24,7 +24,7 @@ void clear_trace();
 int count_in_trace(const std::string& entry);
 
 // Records its hooks; ops: Hit(), Add(int), Say(string), Toggle(bool), Target(object),
-// SelfDestruct(); routines: Ticker() (trace "Name.tick" once per second while `running`),
+// Pair(int, string), SelfDestruct(); routines: Ticker() (trace "Name.tick" once per second while `running`),
 // Steps() (trace "Name.step0", waits 1 frame, "Name.step1", waits 0.5 s, "Name.step2").
 class Probe : public Component {
  public:
@@ -48,6 +48,7 @@ class Probe : public Component {
   void Say(std::string s) { said = s; note("Say:" + s); }
   void Toggle(bool b) { flag = b; note(b ? "Toggle1" : "Toggle0"); }
   void Target(Object* o) { target = o; note("Target:" + (o ? o->name() : std::string("null"))); }
+  void Pair(int n, const std::string& s) { total += n; said = s; note("Pair:" + std::to_string(n) + ":" + s); }
   void SelfDestruct() { destroy(&object()); }
   Routine Ticker();
   Routine Steps();
@@ -76,6 +77,9 @@ class Harness {
   void frames(int n);
   void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
   std::string run(const std::string& console_line) { return console_->execute(console_line); }
+  // Taps the button as soon as a player could (frame by frame, for up to `seconds`);
+  // the last answer of `tap`.
+  std::string tap_when_ready(const std::string& path, double seconds = 5);
   Object* at(const std::string& path) { return Console::resolve(path); }
   template <class T> T* component(const std::string& path) {
     Object* o = at(path);

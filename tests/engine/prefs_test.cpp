@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -373,7 +374,7 @@ TEST_F(SqlitePrefsTest, BusyFileIsLeftAloneAndTheStoreRunsFromMemory) {
   EXPECT_FALSE(p->save());
 }
 
-TEST_F(SqlitePrefsTest, NoPlaceForAFileGivesAMemoryOnlyStore) {
+TEST_F(SqlitePrefsTest, NoPlaceForAFileGivesAMemoryOnlyStoreThatCreatesItOnceItCan) {
   // The store's folder is taken by a plain file.
   fs::create_directories(file_.parent_path().parent_path());
   write_bytes(file_.parent_path(), "not a folder");
@@ -381,14 +382,79 @@ TEST_F(SqlitePrefsTest, NoPlaceForAFileGivesAMemoryOnlyStore) {
   LogCapture log;
   auto p = SqlitePrefs::open(file_);
   ASSERT_TRUE(p->memory_only());
-  EXPECT_EQ(log.count("progress will not be saved"), 1);
+  EXPECT_EQ(p->save_status(), SaveStatus::cannot_save);
+  EXPECT_EQ(log.count("progress cannot be saved"), 1);
   EXPECT_TRUE(log.has_fragment(file_.string()));
   p->set_float("volume", 0.25f);
+  p->set_int("coins", 40);
   EXPECT_EQ(p->get_float("volume"), 0.25f);
   log.clear();
   EXPECT_FALSE(p->save());
-  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_FALSE(p->save());
+  EXPECT_TRUE(log.lines().empty()) << "the start already said so: " << log.lines()[0];
   EXPECT_EQ(read_bytes(file_.parent_path()), "not a folder");
+
+  // Once there is room, everything in memory goes into the new file.
+  fs::remove(file_.parent_path());
+  fs::create_directories(file_.parent_path());
+  EXPECT_TRUE(p->save());
+  EXPECT_EQ(p->save_status(), SaveStatus::saving);
+  EXPECT_EQ(log.count("works again"), 1);
+  p.reset();
+  auto reopened = open();
+  EXPECT_EQ(reopened->get_int("coins"), 40);
+  EXPECT_EQ(reopened->get_float("volume"), 0.25f);
+}
+
+TEST_F(SqlitePrefsTest, IntegersBeyond32BitsAreReadAsTheNearestOneNotDropped) {
+  fs::create_directories(file_.parent_path());
+  {
+    auto p = open();
+    p->set_int("tutorialPassed", 1);
+    ASSERT_TRUE(p->save());
+  }
+  RawDb(file_).exec(
+      "INSERT INTO prefs VALUES ('coins', 1099511627776), ('debt', -1099511627776)");
+  LogCapture log;
+  auto p = open();
+  ASSERT_TRUE(p->has_key("coins")) << "a key out of range must not look absent";
+  EXPECT_EQ(p->get_int("coins"), INT_MAX);
+  EXPECT_EQ(p->get_int("debt"), INT_MIN);
+  EXPECT_EQ(p->get_int("tutorialPassed"), 1);
+  EXPECT_EQ(log.count("beyond a 32-bit integer"), 2);
+  EXPECT_EQ(p->pending_changes(), 0) << "reading alone writes nothing";
+}
+
+TEST_F(SqlitePrefsTest, SecondCopyOfTheGameReadsTheProgressAndNeverWritesIt) {
+  auto first = open();
+  first->set_int("coins", 500);
+  first->set_string("AllLevels", "3!2!0");
+  ASSERT_TRUE(first->save());
+  EXPECT_EQ(first->save_status(), SaveStatus::saving);
+
+  LogCapture log;
+  auto second = SqlitePrefs::open(file_);
+  EXPECT_EQ(second->save_status(), SaveStatus::already_running);
+  EXPECT_EQ(log.count("another copy of the game is running"), 1);
+  EXPECT_EQ(second->get_int("coins"), 500);
+  EXPECT_EQ(second->get_string("AllLevels"), "3!2!0");
+
+  second->set_int("coins", 0);
+  second->delete_all();
+  EXPECT_FALSE(second->save());
+  first->set_int("coins", 650);
+  EXPECT_TRUE(first->save()) << "the second copy must not hold the file";
+  first.reset();
+  // Even once the first copy has quit, this copy did not read its last saves: it keeps
+  // out of the file for the rest of its run.
+  EXPECT_FALSE(second->save());
+  EXPECT_EQ(second->save_status(), SaveStatus::already_running);
+  second.reset();
+
+  auto p = open();
+  EXPECT_EQ(p->get_int("coins"), 650);
+  EXPECT_EQ(p->get_string("AllLevels"), "3!2!0");
+  EXPECT_EQ(p->save_status(), SaveStatus::saving) << "the lock goes with the copy that held it";
 }
 
 // The child opens the store, saves twice, makes one more change without saving, reports
@@ -436,6 +502,265 @@ TEST_F(SqlitePrefsTest, SavedValuesSurviveTheProcessBeingKilled) {
   EXPECT_EQ(p->get_int("maxLevelWorld1"), 6);
   EXPECT_FALSE(p->has_key("unsaved"));
   EXPECT_TRUE(log.lines().empty());
+}
+
+// ---- a disk that refuses
+
+// SQLite's own file system for this platform, with a switch that makes it behave like a full
+// disk: every write, every growth of a file and every growth of the shared-memory index fail
+// the way the platform's file system fails when the kernel answers "no space left".
+class FullDisk {
+ public:
+  static constexpr const char* kName = "full-disk-for-tests";
+  static void set_full(bool full) { full_ = full; }
+  static void install() {
+    static bool done = [] {
+      real_ = sqlite3_vfs_find(nullptr);
+      vfs_ = *real_;
+      vfs_.zName = kName;
+      vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+      vfs_.xOpen = &open;
+      vfs_.pNext = nullptr;
+      return sqlite3_vfs_register(&vfs_, 0) == SQLITE_OK;
+    }();
+    ASSERT_TRUE(done);
+  }
+
+ private:
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+  };
+  static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+  static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out) {
+    auto* file = reinterpret_cast<File*>(f);
+    file->base.pMethods = nullptr;
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    const int rc = real_->xOpen(real_, name, file->real, flags, out);
+    if (file->real->pMethods) {
+      methods_ = *file->real->pMethods;
+      methods_.xClose = [](sqlite3_file* g) { return real(g)->pMethods->xClose(real(g)); };
+      methods_.xRead = [](sqlite3_file* g, void* b, int n, sqlite3_int64 at) {
+        return real(g)->pMethods->xRead(real(g), b, n, at);
+      };
+      methods_.xWrite = [](sqlite3_file* g, const void* b, int n, sqlite3_int64 at) {
+        return full_ ? SQLITE_FULL : real(g)->pMethods->xWrite(real(g), b, n, at);
+      };
+      methods_.xTruncate = [](sqlite3_file* g, sqlite3_int64 size) {
+        sqlite3_int64 now = 0;
+        if (full_ && real(g)->pMethods->xFileSize(real(g), &now) == SQLITE_OK && size > now)
+          return SQLITE_FULL;
+        return real(g)->pMethods->xTruncate(real(g), size);
+      };
+      methods_.xSync = [](sqlite3_file* g, int fl) { return real(g)->pMethods->xSync(real(g), fl); };
+      methods_.xFileSize = [](sqlite3_file* g, sqlite3_int64* size) {
+        return real(g)->pMethods->xFileSize(real(g), size);
+      };
+      methods_.xLock = [](sqlite3_file* g, int l) { return real(g)->pMethods->xLock(real(g), l); };
+      methods_.xUnlock = [](sqlite3_file* g, int l) { return real(g)->pMethods->xUnlock(real(g), l); };
+      methods_.xCheckReservedLock = [](sqlite3_file* g, int* out) {
+        return real(g)->pMethods->xCheckReservedLock(real(g), out);
+      };
+      methods_.xFileControl = [](sqlite3_file* g, int op, void* arg) {
+        return real(g)->pMethods->xFileControl(real(g), op, arg);
+      };
+      methods_.xSectorSize = [](sqlite3_file* g) { return real(g)->pMethods->xSectorSize(real(g)); };
+      methods_.xDeviceCharacteristics = [](sqlite3_file* g) {
+        return real(g)->pMethods->xDeviceCharacteristics(real(g));
+      };
+      // A region of the index that does not exist yet must be written to exist.
+      methods_.xShmMap = [](sqlite3_file* g, int page, int size, int extend, void volatile** at) {
+        const int rc = real(g)->pMethods->xShmMap(real(g), page, size, 0, at);
+        if (rc != SQLITE_OK || *at || !extend) return rc;
+        return full_ ? SQLITE_IOERR_SHMSIZE : real(g)->pMethods->xShmMap(real(g), page, size, 1, at);
+      };
+      methods_.xShmLock = [](sqlite3_file* g, int at, int n, int fl) {
+        return real(g)->pMethods->xShmLock(real(g), at, n, fl);
+      };
+      methods_.xShmBarrier = [](sqlite3_file* g) { real(g)->pMethods->xShmBarrier(real(g)); };
+      methods_.xShmUnmap = [](sqlite3_file* g, int del) {
+        return real(g)->pMethods->xShmUnmap(real(g), del);
+      };
+      methods_.xFetch = [](sqlite3_file* g, sqlite3_int64 at, int n, void** p) {
+        return real(g)->pMethods->xFetch(real(g), at, n, p);
+      };
+      methods_.xUnfetch = [](sqlite3_file* g, sqlite3_int64 at, void* p) {
+        return real(g)->pMethods->xUnfetch(real(g), at, p);
+      };
+      file->base.pMethods = &methods_;
+    }
+    return rc;
+  }
+
+  static inline sqlite3_vfs* real_ = nullptr;
+  static inline sqlite3_vfs vfs_{};
+  static inline sqlite3_io_methods methods_{};
+  static inline std::atomic<bool> full_{false};
+};
+
+class SqlitePrefsFullDisk : public SqlitePrefsTest {
+ protected:
+  void SetUp() override {
+    FullDisk::install();
+    FullDisk::set_full(false);
+  }
+  void TearDown() override { FullDisk::set_full(false); }
+  std::unique_ptr<SqlitePrefs> open_on_disk() {
+    return SqlitePrefs::open(file_, SqlitePrefs::kShippedSync, FullDisk::kName);
+  }
+  // A healthy store with the progress of a returning player, closed as the game closes it.
+  void save_progress() {
+    auto p = open();
+    p->set_int("coins", 1200);
+    p->set_int("tutorialPassed", 1);
+    p->set_string("AllLevels", "3!3!2!0");
+    ASSERT_TRUE(p->save());
+  }
+};
+
+TEST_F(SqlitePrefsFullDisk, AtStartTheFileIsKeptAndReadAndTheChangesWaitForRoom) {
+  save_progress();
+  const std::string before = read_bytes(file_);
+  FullDisk::set_full(true);
+
+  LogCapture log;
+  auto p = open_on_disk();
+  EXPECT_TRUE(broken_files().empty()) << "a full disk is not a damaged file";
+  EXPECT_EQ(read_bytes(file_), before);
+  EXPECT_EQ(p->get_int("coins"), 1200);
+  EXPECT_EQ(p->get_int("tutorialPassed"), 1);
+  EXPECT_EQ(p->get_string("AllLevels"), "3!3!2!0");
+  EXPECT_EQ(p->save_status(), SaveStatus::cannot_save);
+  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.has_fragment("cannot write to " + file_.string()));
+
+  p->set_int("coins", 1250);
+  EXPECT_FALSE(p->save());
+  p->set_string("AllLevels", "3!3!3!1");
+  EXPECT_FALSE(p->save());
+  EXPECT_EQ(log.lines().size(), 1u) << "one line, not one per save";
+  EXPECT_EQ(p->pending_changes(), 2);
+  EXPECT_EQ(read_bytes(file_), before);
+
+  FullDisk::set_full(false);
+  EXPECT_TRUE(p->save());
+  EXPECT_EQ(p->save_status(), SaveStatus::saving);
+  EXPECT_EQ(log.count("works again"), 1);
+  p.reset();
+  auto reopened = open();
+  EXPECT_EQ(reopened->get_int("coins"), 1250);
+  EXPECT_EQ(reopened->get_int("tutorialPassed"), 1);
+  EXPECT_EQ(reopened->get_string("AllLevels"), "3!3!3!1");
+}
+
+TEST_F(SqlitePrefsFullDisk, FillingDuringPlayKeepsTheSavedValuesAndRetries) {
+  auto p = open_on_disk();
+  p->set_int("coins", 10);
+  p->set_int("tutorialPassed", 1);
+  ASSERT_TRUE(p->save());
+
+  FullDisk::set_full(true);
+  LogCapture log;
+  p->set_int("coins", 20);
+  p->delete_key("tutorialPassed");
+  EXPECT_FALSE(p->save());
+  EXPECT_EQ(log.count("could not save 2 change(s)"), 1);
+  EXPECT_EQ(p->save_status(), SaveStatus::cannot_save);
+  p->set_int("coins", 30);
+  EXPECT_FALSE(p->save());
+  EXPECT_EQ(log.lines().size(), 1u);
+
+  FullDisk::set_full(false);
+  EXPECT_TRUE(p->save());
+  EXPECT_EQ(p->pending_changes(), 0);
+  EXPECT_EQ(p->save_status(), SaveStatus::saving);
+  p.reset();
+  auto reopened = open();
+  EXPECT_EQ(reopened->get_int("coins"), 30);
+  EXPECT_FALSE(reopened->has_key("tutorialPassed"));
+}
+
+// Runs `body` in a child process as a player without special rights (the tests may run as
+// the administrator, whom file permissions do not stop) and gives back what it reported.
+std::string as_player(const fs::path& dir, const std::function<std::string()>& body) {
+  constexpr uid_t kNobody = 65534;
+  const bool root = ::geteuid() == 0;
+  if (root)
+    for (const auto& e : fs::recursive_directory_iterator(dir)) (void)::chown(e.path().c_str(), kNobody, kNobody);
+  if (root) (void)::chown(dir.c_str(), kNobody, kNobody);
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(3);
+    const std::string report = body();
+    if (::write(fds[1], report.data(), report.size()) < 0) ::_exit(4);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string report;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed, status " + std::to_string(status);
+  return report;
+}
+
+const char* status_name(SaveStatus s) {
+  switch (s) {
+    case SaveStatus::saving: return "saving";
+    case SaveStatus::cannot_save: return "cannot_save";
+    case SaveStatus::already_running: return "already_running";
+  }
+  return "?";
+}
+
+TEST_F(SqlitePrefsTest, ReadOnlyFileOrFolderIsReadAndSavedOnceWritableAgain) {
+  struct Case {
+    const char* name;
+    bool folder;  // the folder is read-only, else the file
+  } const cases[] = {{"read-only folder", true}, {"read-only file", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_.path() / "player");
+    {
+      auto p = open();
+      p->set_int("coins", 340);
+      p->set_string("AllLevels", "3!1!0");
+      ASSERT_TRUE(p->save());
+    }
+    const fs::path target = c.folder ? file_.parent_path() : file_;
+    const std::string report = as_player(dir_.path(), [&] {
+      const fs::perms writable = fs::status(target).permissions();
+      fs::permissions(target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+      LogCapture log;
+      std::string r;
+      {
+        auto p = SqlitePrefs::open(file_);
+        r += "coins=" + std::to_string(p->get_int("coins")) + " levels=" + p->get_string("AllLevels");
+        r += std::string(" status=") + status_name(p->save_status());
+        p->set_int("coins", 390);
+        r += std::string(" save=") + (p->save() ? "1" : "0");
+        fs::permissions(target, writable);
+        r += std::string(" saveWhenWritable=") + (p->save() ? "1" : "0");
+        r += std::string(" statusAfter=") + status_name(p->save_status());
+      }
+      r += " errors=" + std::to_string(log.count("cannot write to"));
+      return r;
+    });
+    EXPECT_EQ(report,
+              "coins=340 levels=3!1!0 status=cannot_save save=0 saveWhenWritable=1 statusAfter=saving "
+              "errors=1");
+    EXPECT_TRUE(broken_files().empty());
+    auto p = open();
+    EXPECT_EQ(p->get_int("coins"), 390);
+    EXPECT_EQ(p->get_string("AllLevels"), "3!1!0");
+  }
 }
 
 // ---- damaged files

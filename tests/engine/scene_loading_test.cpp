@@ -196,7 +196,7 @@ TEST(SceneFiles, ReferencesAndBindingsResolveOnLoad) {
       </button>
       <object name="Self"><component class="Probe" label="Self"/></object>
     </object>
-    <object name="Off"><button interactable="0"><click target="Canvas/A" component="Probe" op="Hit"/></button></object>
+    <object name="Off" pos="300,0"><image/><button interactable="0"><click target="Canvas/A" component="Probe" op="Hit"/></button></object>
   </object>
 </scene>)");
   auto* a = h.component<Probe>("Canvas/A");

@@ -49,10 +49,39 @@ TEST(Boosts, BoughtWithExactlyThePriceRefusedBelowItAndOnlyOnce) {
   }
 }
 
+// The goal pop-up's coin figure is the count-down's alone: after one purchase, and after
+// a second one bought while the first still counts, it only ever goes down, to the
+// balance; the header's figure shows the balance at once.
+TEST(Boosts, TheGoalPopUpsCoinFigureCountsDownWithoutAFlicker) {
+  for (int second_after : {-1, 4, 40}) {  // frames between the two purchases; -1: one purchase
+    SCOPED_TRACE("second purchase after " + std::to_string(second_after) + " frames");
+    Kitchen kc(1, 60, 1, true, /*set_up=*/false);
+    GlobalVariables::coins = 5000;
+    ASSERT_TRUE(kc.WaitUntilOpen("PopUpGoal"));
+    ASSERT_EQ(kc.Text("NumberOfCoinsGoal"), "5000");
+    ASSERT_EQ(kc.BuyBoost(1), "ok");  // hints, 1000
+    const int want = second_after < 0 ? 4000 : 3200;
+    int last = 5000;
+    for (int f = 0; f < 120; ++f) {
+      if (f == second_after) {
+        ASSERT_EQ(kc.BuyBoost(3), "ok");  // happy time, 800
+      }
+      const int shown = std::stoi(kc.Text("NumberOfCoinsGoal"));
+      EXPECT_LE(shown, last) << "frame " << f;
+      EXPECT_GE(shown, want) << "frame " << f;
+      last = shown;
+      kc.h.frames(1);
+    }
+    EXPECT_EQ(last, want);
+    EXPECT_EQ(GlobalVariables::coins, want);
+    EXPECT_EQ(kc.Text("CoinsText"), std::to_string(want));
+  }
+}
+
 TEST(Boosts, HintsMarkTheNextIngredientAndSideFood) {
   Kitchen kc(1, 60);
   GlobalVariables::coins = 1000;
-  kc.h.run("call LevelGenerator LevelGenerator ActivateHintPowerUp");
+  ASSERT_EQ(kc.BuyBoost(1), "ok");
   kc.Start();
   kc.SetOrder({1, 7, 2}, {3});
   auto arrow = [&](const char* holder, int index) {

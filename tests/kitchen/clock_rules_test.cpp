@@ -27,7 +27,10 @@ TEST(ClockRules, StarsAtTheirBoundaries) {
   };
   const Case cases[] = {{20, 19, 0},  {20, 20, 1},   {20, 22, 1},   {20, 23, 2},   {20, 26, 2}, {20, 27, 3},
                         {100, 110, 1}, {100, 111, 2}, {100, 130, 2}, {100, 131, 3}, {5, 5, 1},   {5, 6, 2},
-                        {5, 7, 3}};
+                        {5, 7, 3},
+                        // goals near the limit of an int
+                        {1000000000, 1100000000, 1}, {1000000000, 1300000000, 2}, {1000000000, 1300000001, 3},
+                        {2000000000, 2147483647, 1}, {2147483647, 2147483647, 1}};
   for (const Case& c : cases) EXPECT_EQ(LevelTimer::StarsFor(c.score, c.goal), c.stars) << c.goal << " " << c.score;
 }
 

@@ -22,9 +22,9 @@ TEST(ConsoleKitchen, AWholeOrderIsServedInEachMode) {
                         "GlobalVariables.GameplayMode=" + std::to_string(c.mode), "--set",
                         "GlobalVariables.currentLevel=60", "--set", "GlobalVariables.tutorialPassed=1"});
     ASSERT_EQ(run("scene"), "ok GamePlay");
-    ASSERT_EQ(run("wait 1.1"), "ok");
-    ASSERT_EQ(run("call LevelGenerator LevelGenerator StartGameChange"), "ok");
-    ASSERT_EQ(run("call LevelGenerator LevelGenerator StartGame"), "ok");
+    ASSERT_EQ(run("wait 2.5"), "ok");  // the set-up, then the start pop-up
+    ASSERT_EQ(run(c.mode == 1 ? "tap PopUpGoal/AnimationHolder/Body/ButtonPlay" : "tap PopUpMessage/AnimationHolder/Body/ButtonOk"),
+              "ok");
     ASSERT_EQ(run("wait 2.1"), "ok");
     EXPECT_EQ(run("pref-get coins"), "ok int 0") << "a fresh store";
     if (c.mode == 0) {

@@ -75,7 +75,7 @@ TEST(ConsoleLevel, AnIdleLevelIsLostAndSavesNothing) {
 TEST(ConsoleLevel, ATimeAttackRunEndsWithItsResult) {
   LevelRun run(2, 1);
   // Time Attack starts from its message pop-up.
-  ASSERT_EQ(run("call LevelGenerator LevelGenerator StartGame"), "ok");
+  ASSERT_EQ(run("tap PopUpMessage/AnimationHolder/Body/ButtonOk"), "ok");
   ASSERT_EQ(run("wait 1.6"), "ok");
   // Every served order wins two seconds, so a quick player could go on for ever: serve
   // twelve, then let the clock run out.
@@ -89,20 +89,38 @@ TEST(ConsoleLevel, ATimeAttackRunEndsWithItsResult) {
   EXPECT_NE(meals, "ok 0");
 }
 
-TEST(ConsoleLevel, TheBotPlaysALevelByItself) {
-  sh::test::TempDir dir;
-  int status = 0;
-  const std::string out = RunProgram({STACKHOUSE_BINARY, "--headless", "--bot", "--quiet", "--data-dir", dir.path().string(), "--set",
-                                  "GlobalVariables.currentLevel=12"},
-                                     "", status);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-  EXPECT_EQ(out.rfind("bot: level 12, mode 1: won with ", 0), 0u) << out;
-  // A level the table does not know is refused, with a non-zero status.
-  const std::string refused = RunProgram({STACKHOUSE_BINARY, "--headless", "--bot", "--quiet", "--data-dir", dir.path().string(), "--set",
-                                      "GlobalVariables.currentLevel=99"},
-                                         "", status);
-  EXPECT_EQ(refused, "bot: the level could not be set up (see the log)\n");
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+TEST(ConsoleLevel, TheBotPlaysEveryModeAsASteadyPlayer) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> sets;
+    std::string starts;  // the printed line starts so
+    std::string has;     // and holds this
+    int status;
+  };
+  const Case cases[] = {
+      // A fresh store: the first level brings the tips tutorial, whose tip the bot taps.
+      {"the tutorial level", {"GlobalVariables.currentLevel=1"}, "bot: level 1, mode 1: won with ", "", 0},
+      {"a later level", {"GlobalVariables.currentLevel=12"}, "bot: level 12, mode 1: won with ", "", 0},
+      {"Time Attack", {"GlobalVariables.GameplayMode=2"}, "bot: Time Attack: the time ran out with ", "", 0},
+      {"the championship", {"GlobalVariables.GameplayMode=0"}, "bot: Chef Championship: built a burger of 6 layers",
+       " of 3, prize ", 0},
+      {"a level the table does not know", {"GlobalVariables.currentLevel=99"},
+       "bot: the level could not be set up (see the log)", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sh::test::TempDir dir;
+    std::vector<std::string> args = {STACKHOUSE_BINARY, "--headless", "--bot", "--quiet", "--data-dir", dir.path().string()};
+    for (const std::string& s : c.sets) {
+      args.push_back("--set");
+      args.push_back(s);
+    }
+    int status = 0;
+    const std::string out = RunProgram(args, "", status);
+    EXPECT_EQ(out.rfind(c.starts, 0), 0u) << out;
+    EXPECT_NE(out.find(c.has), std::string::npos) << out;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << out;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // missing row in the level table moves no other level's goal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -70,9 +71,18 @@ std::string NoClock(std::string text) {
                   "<component class=\"LevelTimer\" counterTime=\"0\"/>");
 }
 
+// The line of the shipped gameplay scene that holds `text`, counted from 1.
+int LineOf(const std::string& text) {
+  const std::string scene = ReadFile(fs::path(sh::assets_dir()) / "scenes" / "GamePlay.xml");
+  const size_t at = scene.find(text);
+  return at == std::string::npos ? 0 : static_cast<int>(std::count(scene.begin(), scene.begin() + static_cast<long>(at), '\n')) + 1;
+}
+
 TEST(DamagedLevel, ALevelWithBrokenDataIsRefusedWithAMessage) {
   const DamagedAssets table(DamagedTable, Same);
   const DamagedAssets clock(Same, NoClock);
+  const std::string no_clock = "GamePlay.xml:" + std::to_string(LineOf("<component class=\"LevelTimer\"")) +
+                               ": LevelTimer.counterTime: must be a whole number from 1 to 3600, got 0";
   struct Case {
     const char* what;
     const DamagedAssets& assets;
@@ -84,8 +94,7 @@ TEST(DamagedLevel, ALevelWithBrokenDataIsRefusedWithAMessage) {
       {"missing row", table, 3, "Levels/Levels: no row for level 3; it cannot be played", ""},
       {"goal of 0", table, 5, "Levels/Levels:34: goal 0 is below 1; level 5 cannot be played", ""},
       {"the level between them", table, 4, "", "0/79"},
-      {"clock of 0 s", clock, 1, "GamePlay.xml:732: LevelTimer.counterTime: must be a whole number from 1 to 3600, got 0",
-       ""},
+      {"clock of 0 s", clock, 1, no_clock.c_str(), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

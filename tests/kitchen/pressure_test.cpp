@@ -17,8 +17,7 @@ std::string Mood(Kitchen& kc) { return kc.State("CharacterHolder/AnimationHolder
 
 TEST(Patience, AnUnservedCustomerMovesThroughTheMoodsAndLeavesAfterTwelveTicks) {
   Kitchen kc(1, 1);
-  kc.h.run("call LevelGenerator LevelGenerator StartGameChange");
-  kc.h.run("call LevelGenerator LevelGenerator StartGame");
+  ASSERT_EQ(kc.h.tap_when_ready(Kitchen::kPlay), "ok");
   kc.h.seconds(1.5);  // the customer arrives and the patience clock starts
   ASSERT_TRUE(LevelGenerator::customerActive);
   const int first_type = LevelGenerator::currentCharacter;
@@ -51,7 +50,7 @@ TEST(Patience, AnUnservedCustomerMovesThroughTheMoodsAndLeavesAfterTwelveTicks) 
 TEST(Patience, HappyTimeGivesThirteenSecondsFromTheSecondCustomerOn) {
   Kitchen kc(1, 48);
   GlobalVariables::coins = 5000;
-  kc.h.run("call LevelGenerator LevelGenerator ActivateHappyTimePowerUp");
+  ASSERT_EQ(kc.BuyBoost(3), "ok");
   EXPECT_TRUE(LevelGenerator::happyTimePowerActive);
   kc.Start();
   EXPECT_FLOAT_EQ(Patience(kc).counterTimeStart, 12.f) << "the first customer was fixed before the boost";

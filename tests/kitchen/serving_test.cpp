@@ -2,6 +2,8 @@
 // payments, the goal label, Time Attack seconds, and the championship burger rules.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/prefs.h"
 #include "state/LevelsParser.h"
 #include "tests/kitchen/kitchen_fixture.h"
@@ -111,6 +113,19 @@ TEST(Serving, GoalLabelTurnsGreenOnceTheGoalIsReached) {
   kc.k().AddPointsToScore(6);
   EXPECT_EQ(GlobalVariables::coins, coins + 12);
   EXPECT_EQ(LevelGenerator::score, score + 6);
+}
+
+TEST(Serving, CoinsAndScoreStopAtTheLimitInsteadOfWrapping) {
+  Kitchen kc(1, 3);
+  kc.Start();
+  GlobalVariables::doubleCoins = true;
+  GlobalVariables::coins = INT_MAX - 3;
+  LevelGenerator::score = INT_MAX - 1;
+  kc.k().AddPointsToScore(6);
+  EXPECT_EQ(GlobalVariables::coins, INT_MAX);
+  EXPECT_EQ(LevelGenerator::score, INT_MAX);
+  EXPECT_EQ(sh::prefs().get_int("coins"), INT_MAX) << "a wrapped balance would be saved as a debt";
+  EXPECT_EQ(kc.Text("CoinsText"), std::to_string(INT_MAX));
 }
 
 TEST(Serving, TimeAttackShowsTheBareScoreAndHasNoCustomers) {

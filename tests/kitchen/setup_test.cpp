@@ -128,8 +128,7 @@ TEST(SetUp, WorldDressingAndTutorialFlags) {
 TEST(SetUp, StartOfPlayBringsTheFirstCustomerOrderAndClock) {
   Kitchen kc(1, 1);
   EXPECT_FALSE(Interactable(kc, "IngredientsHolder/#0/#0"));
-  kc.h.run("call LevelGenerator LevelGenerator StartGameChange");
-  kc.h.run("call LevelGenerator LevelGenerator StartGame");
+  ASSERT_EQ(kc.h.tap_when_ready(Kitchen::kPlay), "ok");
   EXPECT_FALSE(kc.k().ingredientsList.empty()) << "the first order comes at once";
   EXPECT_EQ(kc.k().numberOfSideFoodOrders, 0);
   EXPECT_FALSE(LevelGenerator::gameActive);

@@ -4,6 +4,7 @@
 
 #include "kitchen/LevelTimer.h"
 #include "kitchen/TipsCollect.h"
+#include "platform/prefs.h"
 #include "state/CharacterParser.h"
 #include "tests/kitchen/kitchen_fixture.h"
 
@@ -54,7 +55,7 @@ TEST(Tips, SizeByTheCustomersTipAndPaidWhenCollected) {
     const int coins = GlobalVariables::coins;
     EXPECT_EQ(kc.h.run(std::string("tap ") + kTips + "/#0"), "ok");
     EXPECT_EQ(animated->animator()->current_state(), std::string(c.collect));
-    EXPECT_EQ(LevelGenerator::numberOfTips, 0);
+    EXPECT_EQ(LevelGenerator::numberOfTips, 1) << "its place stays taken while it rises";
     kc.h.seconds(1.0);
     EXPECT_EQ(LevelGenerator::tipsEarningsFinal, c.tip);
     EXPECT_EQ(LevelGenerator::score, score + c.tip);
@@ -62,6 +63,49 @@ TEST(Tips, SizeByTheCustomersTipAndPaidWhenCollected) {
     EXPECT_EQ(kc.h.at(kTips)->child_count(), 0) << "the collected tip is gone";
     EXPECT_EQ(LevelGenerator::numberOfTips, 0) << "never below zero";
   }
+}
+
+TEST(Tips, ATipPaysOnceHoweverOftenItIsTapped) {
+  Kitchen kc(1, 60);
+  kc.Start();
+  ServeCustomer(kc, 2);  // a tip of 15
+  const int score = LevelGenerator::score, coins = GlobalVariables::coins;
+  // A quick player taps the rising tip again and again until it has gone.
+  int taps = 0;
+  for (int f = 0; f < 60 && kc.h.at(kTips)->child_count() > 0; ++f, kc.h.frames(1))
+    if (f % 6 == 0) taps += kc.h.run(std::string("tap ") + kTips + "/#0") == "ok";
+  ASSERT_GT(taps, 0);
+  EXPECT_EQ(kc.h.at(kTips)->child_count(), 0);
+  EXPECT_EQ(LevelGenerator::tipsEarningsFinal, 15);
+  EXPECT_EQ(LevelGenerator::score, score + 15);
+  EXPECT_EQ(GlobalVariables::coins, coins + 15);
+  EXPECT_EQ(kc.h.engine().prefs().get_int("coins", -1), coins + 15) << "the saved coins too";
+  EXPECT_EQ(LevelGenerator::numberOfTips, 0);
+}
+
+TEST(Tips, ANewTipTakesAPlaceNoTipLiesOn) {
+  Kitchen kc(1, 60);
+  kc.Start();
+  const sh::Vec3 places[] = {{-39, 38, 0}, {42, 38, 0}, {52, -1, 0}, {-47, 6, 0}};
+  for (int i = 0; i < 3; ++i) {
+    ServeCustomer(kc, 0);
+    kc.h.seconds(1.0);  // the next order
+  }
+  // The first tip is collected and has gone; the other two still lie on places 1 and 2.
+  ASSERT_EQ(kc.h.run(std::string("tap ") + kTips + "/#0"), "ok");
+  kc.h.seconds(0.6);
+  ASSERT_EQ(kc.h.at(kTips)->child_count(), 2);
+  EXPECT_EQ(LevelGenerator::numberOfTips, 2);
+  ServeCustomer(kc, 0);
+  ASSERT_EQ(kc.h.at(kTips)->child_count(), 3);
+  EXPECT_EQ(LevelGenerator::numberOfTips, 3);
+  EXPECT_EQ(Tip(kc, 0)->local_position(), places[1]);
+  EXPECT_EQ(Tip(kc, 1)->local_position(), places[2]);
+  EXPECT_EQ(Tip(kc, 2)->local_position(), places[0]) << "the freed place, not one a tip lies on";
+  // The fourth takes the one place still free.
+  kc.h.seconds(1.0);
+  ServeCustomer(kc, 0);
+  EXPECT_EQ(Tip(kc, 3)->local_position(), places[3]);
 }
 
 TEST(Tips, PlacesFillInOrderAndAFifthTipSharesTheLastPlace) {
@@ -85,7 +129,7 @@ TEST(Tips, PlacesFillInOrderAndAFifthTipSharesTheLastPlace) {
 TEST(Tips, TipMasterCollectsByItselfAfterOneSecond) {
   Kitchen kc(1, 60);
   GlobalVariables::coins = 2000;
-  kc.h.run("call LevelGenerator LevelGenerator ActivateTipMasterPowerUp");
+  ASSERT_EQ(kc.BuyBoost(2), "ok");
   EXPECT_TRUE(LevelGenerator::tipsMasterPowerActive);
   kc.Start();
   ServeCustomer(kc, 2);

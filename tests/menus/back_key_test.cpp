@@ -166,20 +166,19 @@ struct KitchenRow {
   bool play_after;    // LevelGenerator::gameActive once the key is handled
 };
 
-// Every row of the kitchen's table. The in-game shop "ShopHolder" is not part of the
-// kitchen yet, so its rows show nothing; their other effects still hold.
+// Every row of the kitchen's table.
 const KitchenRow kKitchenRows[] = {
     {0, 1, 2.0, 2, "PopUpPause", Act::show, true},  // the championship has no clock to pause
     {0, 2, 1.5, 1, "PopUpPause", Act::close, true},
-    {0, 3, 1.5, 1, nullptr, Act::none, true},
+    {0, 3, 1.5, 1, "ShopHolder", Act::show, true},
     {0, 4, 2.0, 4, "LoadingHolder", Act::show, false},  // leaving for the main menu
     {0, 5, 2.0, 3, "PopUpMessage", Act::close, true},
     {1, 1, 1.5, 2, "PopUpPause", Act::show, false},
     {1, 2, 1.5, 1, "PopUpPause", Act::close, true},
-    {1, 3, 1.5, 1, nullptr, Act::none, false},
+    {1, 3, 1.5, 1, "ShopHolder", Act::show, false},
     {2, 1, 1.5, 2, "PopUpPause", Act::show, false},
     {2, 2, 1.5, 1, "PopUpPause", Act::close, true},
-    {2, 3, 1.5, 1, nullptr, Act::none, false},
+    {2, 3, 1.5, 1, "ShopHolder", Act::show, false},
 };
 
 struct KitchenBack : ::testing::Test {
@@ -286,6 +285,26 @@ TEST_F(KitchenBack, StatesWithoutARowDoNothing) {
     for (const char* p : {"PopUpPause", "PopUpMessage", "LoadingHolder"})
       EXPECT_FALSE(IsOpen(PopUp(p))) << p;
   }
+}
+
+TEST(KitchenBackChampionship, TheStartMessageGoesByTheBackKeyAndPlayStartsAnywayThenTheShop) {
+  OwnAssets assets;
+  Kitchen kc(0, 1);
+  kc.h.seconds(1.2);  // the start message comes a second after the kitchen
+  sh::Object* popups = sh::find_object("Canvas/PopUps");
+  ASSERT_TRUE(IsOpen(popups->find("PopUpMessage")));
+  EXPECT_EQ(MenuManager::popupType, 5);
+  ASSERT_EQ(kc.h.run("back"), "ok");
+  EXPECT_FALSE(IsOpen(popups->find("PopUpMessage")));
+  EXPECT_EQ(MenuManager::popupType, 3);
+  kc.h.seconds(2.1);
+  EXPECT_TRUE(LevelGenerator::gameActive) << "the counter is open as after the message's OK";
+  EXPECT_EQ(kc.TapIngredient(1), "ok");
+  EXPECT_EQ(kc.k().championshipMainOrderIndex, 1);
+  ASSERT_EQ(kc.h.run("back"), "ok");
+  EXPECT_TRUE(IsOpen(popups->find("ShopHolder")));
+  EXPECT_EQ(MenuManager::popupType, 1);
+  MenuManager::popupType = 1;
 }
 
 }  // namespace

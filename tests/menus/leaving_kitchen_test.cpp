@@ -165,6 +165,51 @@ TEST_F(Leaving, RestartAndNextComeBackThroughTheLoadingScene) {
   }
 }
 
+// The first leaving control wins: a second hit, of the same control or another one,
+// while the curtain closes changes neither the level nor where the player goes.
+TEST_F(Leaving, TheFirstLeavingControlWinsAndRunsOnce) {
+  struct Case {
+    const char* first;
+    const char* second;
+    int want_level, want_scene;
+  };
+  const Case cases[] = {
+      {"next", "next", 6, 1},
+      {"next", "restart", 6, 1},
+      {"restart", "next", 5, 1},
+      {"next", "home", 6, 1},
+      {"home", "next", 5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    Boot(1, 5);
+    kitchen->Start();
+    Leave(c.first);
+    Wait(0.1);
+    Leave(c.second);
+    EXPECT_EQ(G::currentLevel, c.want_level);
+    EXPECT_EQ(G::SceneToLoad, c.want_scene);
+    EXPECT_EQ(G::GameplayMode, 1);
+  }
+}
+
+// A player's double tap on NEXT of the win menu goes one level on.
+TEST_F(Leaving, ADoubleTapOnNextGoesOneLevelOn) {
+  Boot(1, 1);
+  kitchen->Start();
+  kitchen->PlayToTheEnd();
+  ASSERT_TRUE(L::winGame);
+  ASSERT_TRUE(kitchen->WaitUntilOpen("WinMenu"));
+  const std::string next = "tap Canvas/PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonNext";
+  ASSERT_EQ(Run(next), "ok");
+  kitchen->h.frames(2);
+  Run(next);  // the curtain may already cover it
+  ASSERT_TRUE(kitchen->WaitForScene("GamePlay"));
+  EXPECT_EQ(G::currentLevel, 2);
+  Wait(1.2);
+  EXPECT_EQ(Run("text TextHeaderGoalLevel"), "ok LEVEL 2");
+}
+
 TEST_F(Leaving, HomeWithoutAMainSceneSaysSoAndLiftsTheCurtainAgain) {
   for (int mode : {0, 1, 2}) {
     SCOPED_TRACE("mode " + std::to_string(mode));
@@ -183,6 +228,9 @@ TEST_F(Leaving, HomeWithoutAMainSceneSaysSoAndLiftsTheCurtainAgain) {
     EXPECT_EQ(G::numberOfWorldSelected, 1);
     EXPECT_EQ(G::SceneToLoad, 0);
     EXPECT_EQ(Run("scene"), "ok GamePlay");
+    Leave("home");  // the player can try again
+    Wait(0.7);
+    EXPECT_EQ(log.count("Can't load scene: "), 2);
   }
 }
 

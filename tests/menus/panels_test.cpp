@@ -126,6 +126,15 @@ TEST_F(Panels, MessageOperationsAreBoundForButtonsAndTheConsole) {
   EXPECT_EQ(Label("HeaderHolder/TextHeader"), "Not enough coins");
   EXPECT_EQ(Label("ContentHolder/TextBG/TextMessage"), "Watch a video for 50 coins?");
   EXPECT_EQ(h->run("active Canvas/PopUps/PopUpMessage"), "ok 1");
+  // The two-text operations, each text quoted.
+  for (const char* op : {"ShowPopUpMessage", "ShowPopUpDialog"}) {
+    SCOPED_TRACE(op);
+    EXPECT_EQ(h->run(std::string("call Canvas MenuManager ") + op + " \"Well done\" \"Three stars!\""), "ok");
+    EXPECT_EQ(Label("HeaderHolder/TextHeader"), "Well done");
+    EXPECT_EQ(Label("ContentHolder/TextBG/TextMessage"), "Three stars!");
+    EXPECT_EQ(h->run(std::string("call Canvas MenuManager ") + op + " \"Well done\""),
+              std::string("error: ") + op + " takes a string and a string (quote texts with spaces)");
+  }
 }
 
 TEST_F(Panels, EnableAndDisableObjectSwitchOnlyWhatExists) {

@@ -365,7 +365,7 @@ TEST_F(GamePlayScene, ControlsCallTheKitchenTheClockAndTheMenus) {
       EXPECT_EQ(clicks[i].target_id, target->id()) << "click " << i << " goes to " << clicks[i].target_path;
       EXPECT_EQ(clicks[i].component, want.component) << "click " << i;
       EXPECT_EQ(clicks[i].operation, want.op) << "click " << i;
-      EXPECT_EQ(clicks[i].argument, want.arg) << "click " << i;
+      EXPECT_EQ(sh::detail::join_list(clicks[i].arguments), want.arg) << "click " << i;
     }
   }
 }
@@ -409,7 +409,7 @@ TEST_F(GamePlayScene, CounterButtonsCallTheKitchenWithTheirNumberAndStartLocked)
       EXPECT_EQ(c.target_id, kitchen);
       EXPECT_EQ(c.component, "LevelGenerator");
       EXPECT_EQ(c.operation, hd.op);
-      EXPECT_EQ(c.argument, std::to_string(hd.first_arg + k));
+      EXPECT_EQ(c.arguments, std::vector<std::string>{std::to_string(hd.first_arg + k)});
       sh::Vec2 lower_left, size;
       b->rect().layout(frame->rect().size_delta, lower_left, size);
       EXPECT_GE(size.x, 120.f) << "touch target";
@@ -511,8 +511,8 @@ TEST_F(GamePlayScene, AnimatorsHaveTheStatesTheGamePlays) {
   sh::Animator* figure = holder->animator() ? holder->animator()
                                             : holder->child_count() ? holder->child(0)->animator() : nullptr;
   ASSERT_NE(figure, nullptr);
-  for (const char* s : {"CharacterIdle", "CharacterIArriving", "CharacterNervous", "CharacterMad",
-                        "CharacterHappyDeparting", "CharacterMadDeparting"})
+  for (const char* s : {"CharacterIdle", "CharacterIArriving", "CharacterOffStage", "CharacterAwayHappy",
+                        "CharacterNervous", "CharacterMad", "CharacterHappyDeparting", "CharacterMadDeparting"})
     EXPECT_TRUE(figure->has_state(s)) << s;
 
   // Every panel the menu code opens drives its animator through "IsOpen".

@@ -1,8 +1,9 @@
-// The game from its first scene, through the program's console: the intro hands over to
-// the splash screen; the loading scene opens the kitchen on level 1, which is played to a
-// win by reading each order and tapping the counter; the win is saved, and the win
-// menu's next button closes the curtain and comes back through the loading scene with
-// level 2.
+// The game from its first scene on a fresh data folder, through the program's console, as
+// a player goes: the intro hands over to the splash screen and the main menu; PLAY goes
+// straight into the tutorial level, which is played to a win by reading each order and
+// tapping the counter; the win menu's HOME comes back to the main menu with the coins and
+// stars shown; PLAY now opens the world chooser, its PLAY the level chooser, where level 2
+// sparkles; its button opens level 2 through the loading scene.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -58,24 +59,26 @@ class Game {
   ConsoleProcess process_;
 };
 
-TEST(GameFlow, FromTheIntroThroughAWonLevelToTheNextLevel) {
+TEST(GameFlow, FromTheIntroThroughTheTutorialHomeAndTheChooserToTheSecondLevel) {
   Game game;
   ASSERT_EQ(game("scene"), "ok Intro");
   ASSERT_TRUE(game.WaitFor("scene", "ok Splash", 5.0)) << "the intro hands over to the splash screen";
   EXPECT_EQ(game("pref-get appStartedNumber"), "ok int 1");
+  ASSERT_TRUE(game.WaitFor("scene", "ok MainScene", 3.0)) << "the splash screen loads the main menu";
+  EXPECT_EQ(game("text CoinHomeText"), "ok 0");
+  EXPECT_EQ(game("get-static MenuManager popupType"), "ok 1");
 
-  // The main menu is not part of the game yet: choose level 1 as it would, and open the
-  // loading scene it would show.
-  ASSERT_EQ(game("set-static GlobalVariables SceneToLoad 1"), "ok");
-  ASSERT_EQ(game("set-static GlobalVariables currentLevel 1"), "ok");
-  ASSERT_EQ(game("load LoadingGamePlayScene"), "ok");
-  EXPECT_EQ(game("scene"), "ok LoadingGamePlayScene");
+  // A new player's PLAY goes straight into the first level.
+  ASSERT_EQ(game("tap Canvas/Menus/MainMenu/AnimationHolder/ButtonPlay"), "ok");
+  EXPECT_EQ(game("get-static GlobalVariables currentLevel"), "ok 1");
+  ASSERT_TRUE(game.WaitFor("scene", "ok LoadingGamePlayScene", 2.0)) << "the curtain closes, then the loading scene";
   ASSERT_TRUE(game.WaitFor("scene", "ok GamePlay", 2.0)) << "one second in the loading scene";
 
   // The start pop-up shows the level's goal; play starts from it.
   ASSERT_TRUE(game.WaitFor("anim Canvas/PopUps/PopUpGoal", "ok Open 1", 3.0));
   EXPECT_EQ(game("text TextHeaderGoalLevel"), "ok LEVEL 1");
-  ASSERT_EQ(game("tap PopUpGoal/AnimationHolder/Body/ButtonPlay"), "ok");
+  // PLAY is tapped once the curtain has drawn back from it.
+  ASSERT_TRUE(game.WaitFor("tap PopUpGoal/AnimationHolder/Body/ButtonPlay", "ok", 1.0));
   ASSERT_TRUE(game.WaitFor("get-static LevelGenerator gameActive", "ok 1", 3.0));
 
   const int served = game.PlayToTheEnd();
@@ -88,11 +91,29 @@ TEST(GameFlow, FromTheIntroThroughAWonLevelToTheNextLevel) {
   EXPECT_TRUE(std::regex_search(record, std::regex("^ok string [123]!0!-1!-1!"))) << record;
 
   ASSERT_TRUE(game.WaitFor("anim Canvas/PopUps/WinMenu", "ok Open 1", 1.0));
-  ASSERT_EQ(game("tap Canvas/PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonNext"),
+  const std::string coins = game("get-static GlobalVariables coins");
+  ASSERT_EQ(game("tap Canvas/PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonHome"),
             "ok");
-  EXPECT_EQ(game("get-static GlobalVariables currentLevel"), "ok 2");
-  EXPECT_EQ(game("active Canvas/PopUps/LoadingHolder"), "ok 1") << "the curtain comes down";
-  ASSERT_TRUE(game.WaitFor("scene", "ok LoadingGamePlayScene", 1.0));
+  ASSERT_TRUE(game.WaitFor("scene", "ok MainScene", 2.0)) << "home goes straight to the main menu";
+  ASSERT_TRUE(game.WaitFor("active Canvas/Menus/MainMenu", "ok 1", 1.0));
+  EXPECT_EQ(game("text CoinHomeText"), coins) << "the home counter shows what was earned";
+
+  // The world chooser, then the level chooser of the first world.
+  ASSERT_EQ(game("tap Canvas/Menus/MainMenu/AnimationHolder/ButtonPlay"), "ok");
+  ASSERT_TRUE(game.WaitFor("anim Canvas/Menus/WorldChooserMenu", "ok Open 1", 1.5)) << "the main menu departs first";
+  EXPECT_EQ(game("get-static MenuManager popupType"), "ok 6");
+  const std::string stars = game("text WorldsHolder/World1/StarsHolder/NumberHolder/TextStarsCurrent");
+  EXPECT_TRUE(std::regex_match(stars, std::regex("ok [123]"))) << stars;
+  EXPECT_EQ(game("text CoinlWorldChooserText"), coins);
+  ASSERT_TRUE(game.WaitFor("tap WorldChooseHolder/AnimationHolder/ButtonPlay", "ok", 1.0));
+  ASSERT_TRUE(game.WaitFor("anim Canvas/Menus/LevelChooserMenu", "ok Open 1", 1.0));
+  EXPECT_EQ(game("text LevelChooseText"), "ok WORLD 1");
+  EXPECT_EQ(game("anim LevelsHolder/Level2/Unlocked"), "ok LevelSelectSparkleIdle 1") << "the newest open level";
+  EXPECT_EQ(game("active LevelsHolder/Level3/Locked"), "ok 1");
+  EXPECT_NE(game("tap LevelsHolder/Level3"), "ok") << "a locked level does not start";
+  game("wait 0.4");
+  ASSERT_EQ(game("tap LevelsHolder/Level2"), "ok");
+  ASSERT_TRUE(game.WaitFor("scene", "ok LoadingGamePlayScene", 2.0));
   ASSERT_TRUE(game.WaitFor("scene", "ok GamePlay", 2.0));
   EXPECT_EQ(game("get-static GlobalVariables currentLevel"), "ok 2");
   EXPECT_EQ(game("get-static GlobalVariables GameplayMode"), "ok 1");

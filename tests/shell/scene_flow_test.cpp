@@ -2,6 +2,8 @@
 // scene's choice of the next scene, and the intro handing over to the splash screen.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -90,7 +92,7 @@ TEST_F(SceneFlow, SplashCountsApplicationStartsInTheStore) {
     std::optional<int> stored;
     int expected;
   };
-  for (Case c : {Case{{}, 1}, Case{2, 3}, Case{0, 1}, Case{41, 42}}) {
+  for (Case c : {Case{{}, 1}, Case{2, 3}, Case{0, 1}, Case{41, 42}, Case{INT_MAX, INT_MAX}}) {
     h.reset();
     h = std::make_unique<sh::test::Harness>();
     if (c.stored) h->engine().prefs().set_int("appStartedNumber", *c.stored);
@@ -218,7 +220,9 @@ TEST_F(GameScenes, IntroMakesTheServicesAndHandsOverToTheSplashAfterItsAnimation
   EXPECT_NEAR(h.at("Canvas/Intro/Logo")->local_scale().x, 1.f, 1e-4f) << "the logo has popped in";
   h.seconds(0.8);
   EXPECT_EQ(sh::active_scene_name(), "Intro") << "the intro lasts about two seconds";
-  h.seconds(0.4);
+  // The splash screen may load the main menu within a few frames: look at the frame the
+  // intro ends.
+  for (int f = 0; f < 30 && sh::active_scene_name() == "Intro"; ++f) h.frames(1);
   EXPECT_EQ(sh::active_scene_name(), "Splash");
   EXPECT_NE(GlobalVariables::Instance(), nullptr) << "the game state outlives the intro";
 }

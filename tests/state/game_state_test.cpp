@@ -1,13 +1,21 @@
 // The game state's start-up and quit save, the coin count-up, and the level progress record.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <optional>
 
 #include "app/game_registry.h"
 #include "championship/Timer.h"
 #include "platform/clock.h"
 #include "platform/device.h"
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "state/GlobalVariables.h"
+#include "state/Saturating.h"
 #include "tests/engine/harness.h"
 #include "tests/support/game_reset.h"
 
@@ -81,6 +89,132 @@ TEST_F(GameState, LaterRunsReadTheStoreAndTheRecord) {
   }
 }
 
+// A returning player's saved state, as the game itself wrote it.
+void SaveReturningPlayer(sh::Prefs& p) {
+  p.set_int("coins", 340);
+  p.set_int("tutorialPassed", 1);
+  p.set_int("numberOfWorldUnlocked", 2);
+  p.set_int("numberOfLvl", 1);
+  p.set_int("numberOfUnlockedIngredients", 9);
+  p.set_int("numberOfUnlockedSideFoods", 2);
+  p.set_int("maxLevelWorld1 ", 1);
+  p.set_string("AllLevels", "3!0" + GlobalVariables::FirstRecord().substr(4));
+}
+
+TEST_F(GameState, OneBadSavedValueIsMendedOnItsOwnAndTheRestIsKept) {
+  struct Case {
+    const char* key;
+    std::optional<sh::PrefValue> stored;  // empty: the key is missing
+    int field;                            // what the game state then holds
+    std::optional<int> saved;             // what the store then holds (empty: missing)
+    bool logged;                          // one line names the key
+  };
+  const Case cases[] = {
+      {"coins", std::string("340"), 340, 340, true},
+      {"coins", std::string("lots"), 0, 0, true},
+      {"coins", -50, 0, 0, true},
+      {"coins", 12.6f, 13, 13, true},
+      {"coins", 1e12f, INT_MAX, INT_MAX, true},
+      {"coins", std::string("99999999999999"), INT_MAX, INT_MAX, true},
+      {"coins", std::nullopt, 0, 0, false},  // lost: the other keys must not be reset with it
+      {"tutorialPassed", std::string("1"), 1, 1, true},
+      {"numberOfWorldUnlocked", -1, 2, 2, true},  // mended to 0; the stars of the record open world 2 again
+      {"numberOfWorldUnlocked", 2000000000, 3, 3, true},
+      {"numberOfUnlockedIngredients", 99, 14, 14, true},
+      {"numberOfUnlockedSideFoods", -3, 0, 0, true},
+      {"numberOfLvl", std::string("x"), 1, 1, true},
+      {"maxLevelWorld2", 500, 0, 59, true},  // the record then sets the field
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.key) + " " + (c.stored ? "damaged" : "missing");
+    SCOPED_TRACE(what);
+    ResetGameState();
+    Harness fresh;
+    sh::Prefs& p = fresh.engine().prefs();
+    SaveReturningPlayer(p);
+    // Enough stars in the first world's record to keep world 2 open.
+    std::string world1 = "3";
+    for (int i = 1; i < 60; ++i) world1 += i < 50 ? "!3" : "!0";
+    const std::string record = GlobalVariables::FirstRecord();
+    p.set_string("AllLevels", world1 + record.substr(record.find('%')));
+    if (c.stored) {
+      if (const int* i = std::get_if<int>(&*c.stored)) p.set_int(c.key, *i);
+      else if (const float* f = std::get_if<float>(&*c.stored)) p.set_float(c.key, *f);
+      else p.set_string(c.key, std::get<std::string>(*c.stored));
+    } else {
+      p.delete_key(c.key);
+    }
+    sh::LogCapture log;
+    fresh.load_text(kScene);
+    fresh.frames(1);
+
+    const std::string key = c.key;
+    EXPECT_EQ(log.count("\"" + key + "\""), c.logged ? 1 : 0);
+    if (c.saved) {
+      EXPECT_EQ(p.get_int(c.key, -77), *c.saved);
+    } else {
+      EXPECT_FALSE(p.has_key(c.key));
+    }
+    const struct {
+      const char* key;
+      int kept;
+      int field;
+    } others[] = {
+        {"coins", 340, GlobalVariables::coins},
+        {"tutorialPassed", 1, GlobalVariables::tutorialPassed ? 1 : 0},
+        {"numberOfWorldUnlocked", 2, GlobalVariables::numberOfWorldUnlocked},
+        {"numberOfLvl", 1, GlobalVariables::numberOfLvl},
+        {"numberOfUnlockedIngredients", 9, GlobalVariables::numberOfUnlockedIngredients},
+        {"numberOfUnlockedSideFoods", 2, GlobalVariables::numberOfUnlockedSideFoods},
+        {"maxLevelWorld2", 0, GlobalVariables::maxLevelWorld2},
+    };
+    for (const auto& o : others) {
+      if (key == o.key) {
+        if (key != "maxLevelWorld2") {
+          EXPECT_EQ(o.field, c.field);
+        }
+        continue;
+      }
+      EXPECT_EQ(o.field, o.kept) << o.key;
+      if (std::string(o.key) != "maxLevelWorld2") {
+        EXPECT_EQ(p.get_int(o.key, -77), o.kept) << o.key;
+      }
+    }
+    EXPECT_EQ(GlobalVariables::currentStarsWorld1, 150) << "the record is kept";
+  }
+}
+
+// The store of the running game, on disk: a value beyond 32 bits used to read as a missing
+// "coins", and the first-run path then wrote "tutorialPassed" 0 over the stored 1.
+TEST_F(GameState, CoinsBeyondTheLimitAreNotAFirstRun) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("stackhouse-state-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  {
+    Harness first(dir);
+    SaveReturningPlayer(first.engine().prefs());
+    ASSERT_TRUE(first.engine().prefs().save());
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 5000000000 WHERE key = 'coins'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  ResetGameState();
+  {
+    Harness again(dir);
+    again.load_text(kScene);
+    again.frames(1);
+    EXPECT_TRUE(GlobalVariables::tutorialPassed);
+    EXPECT_EQ(GlobalVariables::coins, INT_MAX);
+    EXPECT_EQ(GlobalVariables::numberOfUnlockedIngredients, 9);
+    EXPECT_EQ(again.engine().prefs().get_int("tutorialPassed"), 1);
+    EXPECT_EQ(GlobalVariables::currentStarsWorld1, 3);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(GameState, StarTotalsOpenWorldsAtTheirThresholdsAndNeverClose) {
   // A record whose first world sums to `stars` (entries of 3, then a remainder).
   auto record_with = [](int stars) {
@@ -152,18 +286,31 @@ TEST_F(GameState, WinningLevelsKeepsTheBestResultAndOpensTheNext) {
   EXPECT_EQ(store().get_string("AllLevels"), record);
 }
 
-TEST_F(GameState, WinningTheLastLevelLeavesOnlyRestart) {
+TEST_F(GameState, WinningTheLastLevelLeavesHomeAndAgainInTheUsualPlaces) {
   Start();
   h.load_text(R"(<scene name="Win"><object name="WinMenu"><object name="AnimationHolder"><object name="WinHolder">
       <object name="AnimationHolder"><object name="ButtonsHolder">
-        <object name="ButtonNext"/><object name="ButtonRestartBG"/><object name="ButtonRestart" pos="0,0"/>
+        <object name="ButtonNext" pos="110,0" size="320,116"/><object name="ButtonRestartBG"/>
+        <object name="ButtonRestart" pos="-200,0" size="200,116"/>
+        <object name="ButtonHome" pos="0,300" size="10,10" active="0"/>
       </object></object></object></object></object></scene>)");
-  GlobalVariables::currentLevel = 60;
-  gv().ChangeStarsOnWorld(2, 3);
   const std::string base = "WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/";
-  EXPECT_EQ(h.run("active " + base + "ButtonNext"), "ok 0");
-  EXPECT_EQ(h.run("active " + base + "ButtonRestartBG"), "ok 0");
-  EXPECT_EQ(sh::find_object(base + "ButtonRestart")->local_position(), (sh::Vec3{208.f, -2.6f, 0.f}));
+  struct Case {
+    int level;
+    bool last;
+  };
+  for (const Case c : {Case{59, false}, Case{60, true}}) {
+    SCOPED_TRACE(c.level);
+    GlobalVariables::currentLevel = c.level;
+    gv().ChangeStarsOnWorld(2, 3);
+    EXPECT_EQ(h.run("active " + base + "ButtonNext"), c.last ? "ok 0" : "ok 1");
+    EXPECT_EQ(h.run("active " + base + "ButtonRestartBG"), c.last ? "ok 0" : "ok 1");
+    EXPECT_EQ(h.run("active " + base + "ButtonHome"), c.last ? "ok 1" : "ok 0");
+  }
+  // AGAIN stands where NEXT stood, HOME where AGAIN stood.
+  EXPECT_EQ(sh::find_object(base + "ButtonRestart")->local_position(), (sh::Vec3{110.f, 0.f, 0.f}));
+  EXPECT_EQ(sh::find_object(base + "ButtonRestart")->rect().size_delta, (sh::Vec2{320.f, 116.f}));
+  EXPECT_EQ(sh::find_object(base + "ButtonHome")->local_position(), (sh::Vec3{-200.f, 0.f, 0.f}));
   const std::string record = store().get_string("AllLevels");
   const std::string second = record.substr(record.find('%') + 1, record.rfind('%') - record.find('%') - 1);
   EXPECT_EQ(second.substr(second.size() - 2), "!3");
@@ -184,10 +331,29 @@ TEST_F(GameState, ADamagedRecordKeepsWhatCanBeReadAndTheOldText) {
   EXPECT_EQ(gv().world3Stars[0], "0") << "level 1 of every world stays open";
 }
 
+TEST_F(GameState, ARecordOfAnotherKindIsKeptAsTextAndTheFirstRecordTakesItsPlace) {
+  Start([&](sh::Prefs& p) {
+    p.set_int("coins", 5);
+    p.set_int("AllLevels", 42);
+  });
+  EXPECT_EQ(store().get_string("AllLevels.damaged"), "42");
+  EXPECT_EQ(store().get_string("AllLevels"), GlobalVariables::FirstRecord());
+}
+
+TEST(Saturating, AddStopsAtTheLimitsOfAnInt) {
+  struct Case {
+    int a, b, sum;
+  } const cases[] = {{2, 3, 5},          {5, -7, -2},        {INT_MAX, 1, INT_MAX}, {INT_MAX - 1, 1, INT_MAX},
+                     {1, INT_MAX, INT_MAX}, {INT_MIN, -1, INT_MIN}, {-1, INT_MIN, INT_MIN}, {INT_MAX, INT_MIN, -1},
+                     {INT_MAX, -1000, INT_MAX - 1000}};
+  for (const Case& c : cases) EXPECT_EQ(SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+}
+
 TEST_F(GameState, QuitSavesTheCooldownAndAReadableTimeStamp) {
   Start();
   h.engine().fix_clock("2026-12-23 18:45:09");
   Timer::counterTime = 1234.5f;
+  Timer::counterKnown = true;  // the main menu's clock ran in this run
   h.engine().quit();
   EXPECT_FLOAT_EQ(store().get_float("ChefTimer"), 1234.5f);
   const auto parsed = sh::parse_general(store().get_string("VremeQuit"));
@@ -228,6 +394,15 @@ TEST_F(GameState, CoinCountUpSavesAtOnceAndCountsTheLabelInTenSteps) {
       EXPECT_LE(frames, static_cast<int>(c.shown.size()) * 5 + 1) << c.amount;
     }
   }
+  // Near the limit the balance stops at the largest int instead of wrapping to a debt.
+  GlobalVariables::coins = INT_MAX - 50;
+  label->text()->set_text(std::to_string(INT_MAX - 50));
+  holder->start_routine(gv().moneyCounter(100, label->text()), "count");
+  EXPECT_EQ(GlobalVariables::coins, INT_MAX);
+  EXPECT_EQ(store().get_int("coins"), INT_MAX);
+  h.seconds(1);
+  EXPECT_EQ(label->text()->text(), std::to_string(INT_MAX));
+
   label->text()->set_text("lots");
   GlobalVariables::coins = 10;
   holder->start_routine(gv().moneyCounter(50, label->text()), "count");

@@ -1,9 +1,14 @@
 #include "tests/support/game_reset.h"
 
+#include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
 #include "championship/Timer.h"
+#include "engine/scripted_ads.h"
 #include "kitchen/AnimEvents.h"
 #include "kitchen/LevelGenerator.h"
+#include "menus/MenuManager.h"
+#include "shell/DailyRewards.h"
+#include "shell/Rate.h"
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelsParser.h"
@@ -28,6 +33,7 @@ void ResetGameClassFields() {
   G::maxLevelWorld1 = G::maxLevelWorld2 = G::maxLevelWorld3 = 0;
   G::removeAds = false;
   G::doubleCoins = false;
+  MenuManager::saveNoticeShown = false;
   using L = LevelGenerator;
   L::videoChampAvailable = L::videoChampWatched = L::timeFreezeActive = L::winGame = false;
   L::currentCharacter = -1;
@@ -40,14 +46,38 @@ void ResetGameClassFields() {
   L::tutorial = false;
   L::tipsTutorial = true;
   L::timeVideoWatched = false;
+  L::playRunning = false;
+  L::tipsTutorialWaiting = false;
   AnimEvents::startShowned = false;
   LevelsParser::ListOfLevels.clear();
   CharacterParser::ListOfCharacters.clear();
   Timer::counterTime = 7200.f;
+  Timer::counterKnown = false;
+  DailyRewards::LevelReward = 0;
+  DailyRewards::decidedThisRun = false;
+  Rate::appStartedNumber = 0;
+  Rate::alreadyRated = 0;
+  MenuManager::popupType = 1;
+  MenuManager::interstitialShown = false;
   SoundManager::musicOn = 1;
   SoundManager::soundOn = 1;
   SoundManager::resumeCountdownTime = 0;
   SoundManager::instance = nullptr;
+  AdsManager::instance = nullptr;
+  ResetScriptedAds();
+}
+
+void ResetScriptedAds() {
+  sh::install_ad_services(nullptr, nullptr);
+  sh::set_ad_script_hook({});
+  sh::ScriptedFirstAds& first = sh::scripted_first_ads();
+  first.video.reset();
+  first.interstitials_load = true;
+  first.initialized_with.clear();
+  sh::ScriptedSecondAds& second = sh::scripted_second_ads();
+  second.ready = true;
+  second.result = sh::ShowResult::finished;
+  second.last_placement.clear();
 }
 
 }  // namespace game::test

@@ -4,4 +4,6 @@
 
 namespace game::test {
 void ResetGameClassFields();
+// The scripted ad services as a fresh process has them, and installed.
+void ResetScriptedAds();
 }

@@ -226,8 +226,10 @@ def keys(pairs):
     return " ".join(f"{fmt(t)}:{v}" for t, v in pairs)
 
 
-def state(name, length, end, tracks):
-    return f'  <state name="{name}" length="{fmt(length)}" end="{end}">\n' + "\n".join(tracks) + "\n  </state>"
+def state(name, length, end, tracks, events=()):
+    """A state; `events` are (time, operation) pairs for the AnimEvents on the figure."""
+    lines = tracks + [f'    <event time="{fmt(t)}" op="{op}"/>' for t, op in events]
+    return f'  <state name="{name}" length="{fmt(length)}" end="{end}">\n' + "\n".join(lines) + "\n  </state>"
 
 
 def pose(x=0, y=0):
@@ -262,7 +264,7 @@ def controller_xml():
         track("Head", "pos", f"0:{fmt(hx)},{fmt(hy)}"),
         track("Head", "rotation", "0:-4 0.25:2 0.35:0", "out"),
         track("head", "color", f"0:{WHITE}"),
-    ])
+    ], events=[(0, "CustomerArrivalSound")])
     nervous = state("CharacterNervous", 1.2, "loop", face(mouth="mouthSad") + [
         track("Body", "pos", "0:0,0 0.15:-7,0 0.3:6,0 0.45:-5,0 0.6:0,0 1.2:0,0", "inout"),
         track("Body", "scale", "0:1,1"),

@@ -13,9 +13,11 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import contest  # noqa: E402
 import decor  # noqa: E402
 import figure  # noqa: E402
 import food  # noqa: E402
+import menus  # noqa: E402
 import people  # noqa: E402
 import ui  # noqa: E402
 from palette import WORLDS  # noqa: E402
@@ -45,7 +47,7 @@ def main():
         for name, text in decor.all_decor(p, n):
             write(root, f"world{n}/decor/{name}", text)
             count += 1
-    for name, text in ui.all_ui():
+    for name, text in ui.all_ui() + menus.all_menus() + contest.all_contest():
         write(root, name, text)
         count += 1
     for look in range(people.LOOK_COUNT):

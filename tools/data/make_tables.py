@@ -97,8 +97,20 @@ def characters_xml():
     return "\n".join(out) + "\n"
 
 
+def main():
+    import argparse
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--out", default=os.path.normpath(os.path.join(ROOT, "..")),
+                    help="the assets folder to write into (default: the game's)")
+    args = ap.parse_args()
+    resources = os.path.join(args.out, "resources")
+    for rel, text in ((os.path.join("Levels", "Levels.xml"), levels_xml()),
+                      (os.path.join("Characters", "Characters.xml"), characters_xml())):
+        path = os.path.join(resources, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+
+
 if __name__ == "__main__":
-    with open(os.path.join(ROOT, "Levels", "Levels.xml"), "w", encoding="utf-8") as f:
-        f.write(levels_xml())
-    with open(os.path.join(ROOT, "Characters", "Characters.xml"), "w", encoding="utf-8") as f:
-        f.write(characters_xml())
+    main()

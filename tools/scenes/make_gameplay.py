@@ -168,16 +168,24 @@ def blocker():
 
 
 def pill(name, label, sprite="ui/pill", pos=(0, 0), size=(360, 120), clicks=(), label_color=WHITE,
-         label_size=48):
-    """A rounded button with its label."""
+         label_size=48, icon=None, inert=False):
+    """A rounded button with its label, and an icon at its left end when given. `inert`: it
+    takes no taps until the game makes it tappable, and looks the same meanwhile."""
     outline = INK if label_color == WHITE else None
-    kids = [obj("Label", text(label, size=label_size, color=label_color, outline=outline), pos=(0, 6),
-                size=(size[0] - 40, size[1] - 30))]
-    return obj(name, image(sprite), button(*clicks), *kids, pos=pos, size=size)
+    if icon is None:
+        kids = [obj("Label", text(label, size=label_size, color=label_color, outline=outline), pos=(0, 6),
+                    size=(size[0] - 40, size[1] - 30))]
+    else:
+        h = size[1] - 24
+        kids = [obj("Icon", image(icon, preserve_aspect=True), pos=(-size[0] / 2 + 18 + h / 2, 2), size=(h, h)),
+                obj("Label", text(label, size=label_size, color=label_color, outline=outline),
+                    pos=(h / 2 + 4, 6), size=(size[0] - h - 60, size[1] - 30))]
+    press = button(*clicks, interactable=False, disabled="#ffffffff") if inert else button(*clicks)
+    return obj(name, image(sprite), press, *kids, pos=pos, size=size)
 
 
 def panel_frame(name, body_children, size=(900, 1100), pos=(0, 40), active=False, holder_chain=(),
-                beside_body=()):
+                beside_body=(), controller="PopUp", extra=()):
     """A menu or pop-up: the whole-screen object with the IsOpen animator, a dimming
     backdrop that takes the taps, and AnimationHolder (the part that scales) holding the
     panel "Body". `holder_chain` puts holders between AnimationHolder and Body
@@ -187,8 +195,9 @@ def panel_frame(name, body_children, size=(900, 1100), pos=(0, 40), active=False
     for holder in reversed(holder_chain):
         inner = [obj(holder, *inner, stretch=True)]
     return obj(name,
-               animator("PopUp"),
+               animator(controller),
                component("Menu"),
+               *extra,
                obj("Backdrop", image("ui/backdrop", color="#00000000"), blocker(), stretch=True),
                obj("AnimationHolder", *inner, pos=pos, size=size),
                stretch=True, active=active)
@@ -412,8 +421,10 @@ def customer():
                       for n, x, vx in (("SmokeParticleLeft", -150, -30), ("SmokeParticleRight", 150, 30))],
                     stretch=True),
                 size=(320, 320))
+    # The figure's arrival plays the arrival sound (AnimEvents.CustomerArrivalSound).
     figure = inst("CustomerFigure", "AnimationHolder",
                   animator("Customer", state="CharacterOffStage"),
+                  component("AnimEvents"),
                   set_("Body/Head", smoke),
                   scale=0.8)
     return obj("CharacterHolder",
@@ -451,7 +462,8 @@ def order_bubble():
     return obj("OrderBubble",
                image("ui/bubble"),
                timer,
-               obj("MainMealOrder", *burger_slots, pos=(-66, -26), size=(204, 144)),
+               # The kitchen scales the stack in here to each burger's height.
+               obj("MainMealOrder", *burger_slots, pos=(-86, -8), size=(216, 228)),
                obj("SideFoodOrder", *side_slots, pos=(112, -22), size=(164, 164)),
                pos=(196, 448), size=(420, 360))
 
@@ -525,10 +537,11 @@ def championship():
                 obj("Note", text("Build your own burger!", size=34, color=PANEL_TEXT, outline=None, best_fit=True,
                                  min_size=20), pos=(0, 112), size=(360, 56)),
                 obj("SubmitHolder", animator("Submit"),
-                    pill("ButtonSubmit", "SUBMIT", sprite="ui/pill_green", size=(300, 100), label_size=42),
+                    pill("ButtonSubmit", "SUBMIT", sprite="ui/pill_green", size=(300, 100), label_size=42,
+                         clicks=(click("SubmitMeal"),), icon="ui/cloche"),
                     pos=(0, 24), size=(300, 100)),
                 pill("ButtonUndo", "UNDO", sprite="ui/pill", size=(260, 90), label_color=PANEL_TEXT,
-                     label_size=38, pos=(0, -86)),
+                     label_size=38, pos=(0, -86), clicks=(click("UndoMeal"),), icon="ui/undo"),
                 pos=(196, 448), size=(420, 360))
     return obj("ChampionshipHolder",
                obj("ChampionshipBadge", image("ui/pill", color="#2a1838f0"),
@@ -574,13 +587,14 @@ def popup_goal():
                           pos=(220, 0), size=(200, 60)),
                       pos=(0, -368), size=(700, 70)),
                   pos=(0, -10), size=(820, 860))
-    play = pill("ButtonPlay", "PLAY", sprite="ui/pill_green", pos=(0, -548), size=(380, 126), label_size=54,
-                clicks=(click("StartGameChange"), click("StartGame"),
+    # PLAY is inert until the level's set-up has run (LevelGenerator makes it tappable).
+    play = pill("ButtonPlay", "PLAY", sprite="ui/pill_green", pos=(0, -596), size=(380, 126), label_size=54,
+                inert=True, clicks=(click("StartGameChange"), click("StartGame"),
                         menus("ClosePopUpMenu", f"{POPUPS}/PopUpGoal"), menus("ChangePopUpType", 1)))
     # Active but closed from the start: the level set-up fills its labels before the
     # start pop-up opens it.
     return panel_frame("PopUpGoal",
-                       [header("TextHeaderGoalLevel", "LEVEL 1"), content, play],
+                       [header("TextHeaderGoalLevel", "LEVEL 1"), content, goal_video_offer(), play],
                        active=True)
 
 
@@ -607,26 +621,36 @@ def popup_message():
                                               min_size=22), size=(560, 300)),
                       pos=(0, 0), size=(600, 340)),
                   pos=(0, 10), size=(640, 500))
-    # The start pop-up of Time Attack and the championship: its OK starts play.
-    ok = pill("ButtonOk", "OK", sprite="ui/pill_green", pos=(0, -330), size=(300, 110),
+    # The start pop-up of Time Attack and the championship: its OK starts play, and like
+    # PLAY it is inert until the level's set-up has run.
+    ok = pill("ButtonOk", "OK", sprite="ui/pill_green", pos=(0, -330), size=(300, 110), inert=True,
               clicks=(click("StartGameChange"), click("StartGame"),
                       menus("ClosePopUpMenu", f"{POPUPS}/PopUpMessage"), menus("ChangePopUpType", 1)))
-    return panel_frame("PopUpMessage", [header("TextHeader", "", y=290, width=440), content, ok], size=(600, 720))
+    # The notice that progress cannot be saved: its OK only closes it.
+    close = pill("ButtonClose", "OK", sprite="ui/pill_green", pos=(0, -330), size=(300, 110),
+                 clicks=(menus("CloseNotice"),))
+    close.attrs["active"] = "0"
+    return panel_frame("PopUpMessage", [header("TextHeader", "", y=290, width=440), content, ok, close],
+                       size=(600, 720))
 
 
 def popup_pause():
     """The pause pop-up: resume, restart, home, and the sound settings below them."""
     content = obj("ContentHolder",
-                  pill("ButtonResume", "RESUME", sprite="ui/pill_green", pos=(0, 120), size=(400, 120),
+                  pill("ButtonResume", "RESUME", sprite="ui/pill_green", pos=(0, 190), size=(400, 110),
                        clicks=(menus("ClosePopUpMenu", f"{POPUPS}/PopUpPause"), clock("SetGameActive"),
                                menus("ChangePopUpType", 1))),
-                  pill("ButtonRestart", "RESTART", pos=(0, -20), size=(400, 120), label_color=PANEL_TEXT,
+                  pill("ButtonRestart", "RESTART", pos=(0, 70), size=(400, 110), label_color=PANEL_TEXT,
                        clicks=(leave("restart"),)),
-                  pill("ButtonHome", "HOME", pos=(0, -160), size=(400, 120), label_color=PANEL_TEXT,
+                  pill("ButtonHome", "HOME", pos=(0, -50), size=(400, 110), label_color=PANEL_TEXT,
                        clicks=(leave("home"),)),
-                  pos=(0, 100), size=(600, 500))
-    return panel_frame("PopUpPause", [header("TextHeader", "PAUSED", y=380, width=440), content, sound_settings()],
-                       size=(600, 900))
+                  # The level stays paused while the shop is open; the shop's CLOSE resumes it.
+                  pill("ButtonShop", "SHOP", pos=(0, -170), size=(400, 110), label_color=PANEL_TEXT,
+                       clicks=(menus("ClosePopUpMenu", f"{POPUPS}/PopUpPause"), menus("ShowPopUpMenu", SHOP),
+                               menus("ChangePopUpType", 1))),
+                  pos=(0, 70), size=(600, 500))
+    return panel_frame("PopUpPause", [header("TextHeader", "PAUSED", y=438, width=440), content, sound_settings()],
+                       size=(600, 1020))
 
 
 SETTINGS = f"{POPUPS}/PopUpPause/AnimationHolder/Body/SettingsHolder"
@@ -634,19 +658,176 @@ SETTINGS = f"{POPUPS}/PopUpPause/AnimationHolder/Body/SettingsHolder"
 
 def sound_settings():
     """The effects and music toggles. Each toggle's off-marker ("SoundOnOff",
-    "MusicOnOff") is a red cross on its corner, hidden here; SoundSettings shows it while
+    "MusicOnOff") is a red cross on its outer upper corner, away from the "Sound" caption
+    between the toggles and clear of the label, hidden here; SoundSettings shows it while
     that channel is off. The panel's component starts when the pause pop-up first opens."""
     def toggle(name, label, marker, op, x):
-        return pill(name, label, pos=(x, -30), size=(250, 110), label_color=PANEL_TEXT, label_size=40,
+        outer = -1 if x < 0 else 1
+        return pill(name, label, pos=(x, -30), size=(250, 110), label_color=PANEL_TEXT, label_size=36,
                     clicks=(click(op, target=SETTINGS, component="SoundSettings"),)).add(
-            obj(marker, image("ui/wrong", enabled=False), pos=(104, 38), size=(72, 72)))
+            obj(marker, image("ui/wrong", enabled=False), pos=(outer * 122, 48), size=(56, 56)))
     return obj("SettingsHolder",
                component("SoundSettings"),
                obj("Rule", image(None, color="#b07a4860"), pos=(0, 78), size=(500, 4)),
-               panel_text("Caption", "Sound", (0, 40), (500, 50), tsize=32, color="#8a5a3a"),
+               panel_text("Caption", "Sound", (0, 40), (240, 50), tsize=32, color="#8a5a3a"),
                toggle("ButtonSound", "EFFECTS", "SoundOnOff", "SoundOnOff", -135),
                toggle("ButtonMusic", "MUSIC", "MusicOnOff", "MusicOnOff", 135),
-               pos=(0, -270), size=(560, 200))
+               pos=(0, -310), size=(560, 200))
+
+
+# ---- the championship pop-up -------------------------------------------------------------
+
+CHAMP = f"{POPUPS}/ChefChampionshipMenu"
+# The podium, left to right: second, first, third. (place, x, block height, tint)
+PODIUM = ((2, -285, 170, "#d4dde8"), (1, 0, 240, "#ffd45a"), (3, 285, 120, "#e0a070"))
+PLACE_NAMES = {1: "FirstPlaceHolder", 2: "SecondPlaceHolder", 3: "ThirdPlaceHolder"}
+PODIUM_FLOOR = -420
+
+
+def video_offer():
+    """The rewarded-video offer shown after a submission when a video is ready: the watch
+    button asks the ads manager (through the menu manager) and the decline button sends
+    the burger to the judges. Its panel leaves with "WatchVideoDeparting"."""
+    panel = obj("Panel",
+                image("ui/panel"),
+                header("TextHeader", "BETTER ODDS?", y=330, width=520),
+                obj("Clapper", image("ui/clapper"), pos=(0, 140), size=(230, 230)),
+                panel_text("TextMessage", "Watch a short video and the judges favour your championship burgers "
+                           "until you go home: 85% for first place.", (0, -60), (660, 170), tsize=36,
+                           best_fit=True, min_size=22),
+                pill("ButtonWatch", "WATCH", sprite="ui/pill_green", pos=(0, -210), size=(420, 116),
+                     clicks=(menus("ShowVideoReward", 0),), icon="ui/clapper"),
+                pill("ButtonNoThanks", "NO, THANKS", pos=(0, -330), size=(360, 92), label_color=PANEL_TEXT,
+                     label_size=36, clicks=(click("CloseWatchVideoReview"),)),
+                size=(780, 780))
+    return obj("WatchVideoHolder", animator("WatchVideo"), panel, stretch=True, active=False)
+
+
+def judges():
+    """Three judges think it over with a drum roll; the departing animation calls the
+    leaderboard in (ChampionshipLeaderboard, on the AnimEvents of this object)."""
+    faces = [obj(f"Judge{i + 1}", image(f"ui/judge{i + 1}", preserve_aspect=True), pos=(x, 30), size=(230, 270))
+             for i, x in enumerate((-240, 0, 240))]
+    panel = obj("Panel",
+                image("ui/panel"),
+                header("TextHeader", "THE JUDGES ARE TASTING", y=300, width=620),
+                obj("Judges", *faces, stretch=True),
+                obj("Desk", image("ui/judges_desk"), pos=(0, -150), size=(720, 120)),
+                obj("Drum", image("ui/drum"), pos=(-140, -262), size=(150, 120)),
+                panel_text("Thinking", "Hmm...", (90, -262), (260, 70), tsize=46),
+                size=(800, 700))
+    return obj("WaitingForJudgesHolder", animator("WaitingForJudges"), component("AnimEvents"), panel,
+               stretch=True, active=False)
+
+
+def podium_place(place, x, height, tint):
+    top = PODIUM_FLOOR + height
+    burger = [inst("Slot", f"Layer{k + 1:02d}", anchor=(0.5, k / 9), pivot=(0.5, 0.3), size=(180, 44))
+              for k in range(10)]
+    sides = [inst("Slot", f"Side{i + 1}", anchor=(0.125 + 0.25 * i, 0.5), size=(54, 54)) for i in range(4)]
+    return obj(PLACE_NAMES[place],
+               obj("Block", image("ui/podium", color=tint), pos=(0, -height / 2), size=(250, height)),
+               obj("Rank", text(str(place), size=64, color=WHITE, outline="#5a3422", outline_width=5),
+                   pos=(0, -height + 44), size=(100, 70)),
+               obj("FoodHolder",
+                   obj("DeliveryHolderPlace", *burger, pos=(0, 128), size=(180, 230)),
+                   obj("DeliverySideFoodHolderPlace", *sides, pos=(0, -46), size=(232, 60)),
+                   stretch=True),
+               obj("NamePlate", image("ui/pill", color="#2a1838e6"),
+                   obj(f"Name{place}", text("", size=38, best_fit=True, min_size=22, outline=INK, outline_width=4),
+                       pos=(0, 3), size=(220, 52)),
+                   pos=(0, 300), size=(250, 66)),
+               pos=(x, top), size=(260, 20))
+
+
+def leaderboard():
+    """The podium of three places, each with its burger of up to 10 layers, its 4 side
+    foods and its chef's name. It is active from the start (the submission finds its
+    places and names among active objects) and hidden until it arrives."""
+    places = [podium_place(*p) for p in PODIUM]
+    prize = obj("PrizeHolder",
+                panel_text("Caption", "Your prize", (-150, 0), (260, 60), tsize=38, align="right"),
+                obj("Coin", image("ui/coin"), pos=(30, 0), size=(86, 86)),
+                obj("PrizeText", text("+0", size=58, align="left"), pos=(180, 2), size=(220, 80)),
+                pos=(0, 360), size=(700, 100))
+    home = pill("ButtonHome", "HOME", sprite="ui/pill_green", pos=(0, -520), size=(360, 112), clicks=(leave("home"),))
+    floor = obj("Floor", image(None, color="#5a3422"), pos=(0, PODIUM_FLOOR - 6), size=(860, 12))
+    return obj("ChampionshipLeaderBoard", animator("Leaderboard"),
+               obj("Panel", image("ui/panel"), stretch=True),
+               header("TextHeader", "LEADERBOARD", y=560, width=560),
+               prize, floor, *places, home,
+               stretch=True)
+
+
+def championship_menu():
+    """The championship pop-up: the video offer, the judges and the leaderboard share its
+    holder; the submission opens it with one of the first two."""
+    return obj("ChefChampionshipMenu",
+               animator("PopUp"),
+               component("Menu"),
+               obj("Backdrop", image("ui/backdrop", color="#00000000"), blocker(), stretch=True),
+               obj("AnimationHolder", video_offer(), judges(), leaderboard(), pos=(0, 20), size=(900, 1240)),
+               stretch=True, active=False)
+
+
+# ---- the in-game shop ------------------------------------------------------------------------
+
+SHOP = f"{POPUPS}/ShopHolder"
+
+
+def shop_item(name, icon, title, note, op, y):
+    """An upgrade as the Shop component finds it: the button `name` holding a part of the
+    same name with "Body", "Icon" and "Price"."""
+    return obj(name,
+               button(click(op, target=SHOP, component="Shop")),
+               obj(name,
+                   obj("Body", image("menus/shop_item"), stretch=True),
+                   obj("Icon", image(icon, preserve_aspect=True), pos=(-270, 0), size=(130, 130)),
+                   panel_text("Name", title, (-20, 30), (340, 56), tsize=40, align="left"),
+                   panel_text("Info", note, (-20, -26), (340, 48), tsize=28, align="left", color="#8a5a3a",
+                              bold=False),
+                   obj("Coin", image("ui/coin"), pos=(255, 30), size=(52, 52)),
+                   panel_text("Price", "0", (255, -26), (170, 52), tsize=38),
+                   stretch=True),
+               pos=(0, y), size=(740, 170))
+
+
+def shop():
+    """The in-game shop: the same upgrades as the main menu's shop, bought with coins the
+    same way (the Shop component). The back key re-opens it after the championship's start
+    message; the pause pop-up has a button for it."""
+    part = obj("ShopPartHolder",
+               obj("CoinsHolder", animator("CoinHolder"),
+                   panel_text("CoinsCaption", "Your coins:", (-96, 0), (300, 60), tsize=34, align="right"),
+                   obj("CoinsIcon", image("ui/coin"), pos=(88, 0), size=(60, 60)),
+                   obj("CoinShopText", text("0", size=40, align="left", color=PANEL_TEXT, outline=None),
+                       pos=(220, 0), size=(200, 60)),
+                   pos=(0, 250), size=(700, 70)),
+               obj("BGShopContent",
+                   shop_item("RemoveAdsButton", "menus/no_ads", "Remove ads", "No more breaks between levels",
+                             "BuyRemoveAds", 90),
+                   shop_item("DoubleCoinsButton", "menus/double_coins", "Double coins", "Every meal pays twice",
+                             "BuyDoubleCoins", -100),
+                   stretch=True),
+               pos=(0, 0), size=(780, 640))
+    close = pill("ButtonClose", "CLOSE", pos=(0, -380), size=(320, 106), label_color=PANEL_TEXT,
+                 clicks=(menus("ClosePopUpMenu", SHOP), clock("SetGameActive"), menus("ChangePopUpType", 1)))
+    frame = panel_frame("ShopHolder", [header("TextHeader", "SHOP", y=440, width=440), close],
+                        size=(820, 1000), beside_body=(part,))
+    frame.children.insert(0, component("Shop"))
+    return frame
+
+
+def goal_video_offer():
+    """The extra-time offer of the goal pop-up: hidden until the ads manager has a video."""
+    return obj("WatchVideoHolder",
+               image(None, color="#3aa8ec30"),
+               obj("Clapper", image("ui/clapper"), pos=(-310, 0), size=(80, 80)),
+               panel_text("Note", "Watch a video: play this level with 75 seconds", (-40, 0), (420, 76), tsize=30,
+                          align="left", best_fit=True, min_size=18),
+               pill("ButtonWatch", "WATCH", sprite="ui/pill_green", pos=(260, 0), size=(190, 78), label_size=34,
+                    clicks=(menus("ShowVideoReward", 0),)),
+               pos=(0, -466), size=(740, 90), active=False)
 
 
 def fps_label():
@@ -688,17 +869,24 @@ def win_menu():
                    E("particles", {"shape": "sparkle", "sprite": "ui/sparkle", "color": "#fff3a0",
                                    "rate": 18, "lifetime": 1.2, "size": 40, "velocity": (0, 40), "spread": 120}),
                    pos=(0, 250), size=(600, 240), active=False)
+    # HOME goes back to the main menu. After the last level of a world no level follows:
+    # the end of the level hides NEXT and the shadow under AGAIN, moves AGAIN to NEXT's
+    # place and HOME to AGAIN's.
+    home = pill("ButtonHome", "HOME", pos=(-270, 0), size=(190, 116), label_color=PANEL_TEXT, label_size=38,
+                clicks=(leave("home"),))
     buttons = obj("ButtonsHolder",
-                  pill("ButtonNext", "NEXT", sprite="ui/pill_green", pos=(110, 0), size=(320, 116),
+                  pill("ButtonNext", "NEXT", sprite="ui/pill_green", pos=(200, 0), size=(290, 116),
                        clicks=(leave("next"),)),
-                  obj("ButtonRestartBG", image("ui/pill"), pos=(-200, 0), size=(200, 116)),
-                  obj("ButtonRestart", image("ui/pill", color="#00000000"), button(leave("restart")),
-                      obj("Label", text("AGAIN", size=38, color=PANEL_TEXT, outline=None), size=(160, 80)),
-                      pos=(-200, 0), size=(200, 116)),
-                  pos=(0, -440), size=(700, 130))
+                  obj("ButtonRestartBG", image("ui/pill", color="#5a342240"), pos=(-60, -8), size=(208, 120)),
+                  pill("ButtonRestart", "AGAIN", pos=(-60, 0), size=(200, 116), label_color=PANEL_TEXT,
+                       label_size=38, clicks=(leave("restart"),)),
+                  home,
+                  pos=(0, -440), size=(760, 130))
+    # Its opening animation ends with the win sparkles (AnimEvents.WinSparkles).
     return panel_frame("WinMenu", [header("TextHeader", "WELL DONE!")],
                        holder_chain=("WinHolder", "AnimationHolder"),
-                       beside_body=(stars, sparkles, results("Win"), buttons))
+                       beside_body=(stars, sparkles, results("Win"), buttons),
+                       controller="WinMenu", extra=(component("AnimEvents"),))
 
 
 def lose_menu():
@@ -765,10 +953,12 @@ def scene():
                   customer(),
                   restaurant(),
                   order_bubble(),
+                  # The tips tutorial's note sits on the counter's front just under the
+                  # first tip's place, clear of the arrow that bobs above the tip.
                   obj("TipsTutorialHolder", image("ui/pill", color="#2a1838e6"), animator("TipsTutorial"),
                       obj("Note", text("Tap the tip to take it!", size=34, best_fit=True, min_size=20),
                           pos=(0, 4), size=(380, 70)),
-                      pos=(-300, 350), size=(430, 92), scale=0),
+                      pos=(-150, 158), size=(430, 92), scale=0),
                   table(),
                   *counter(),
                   tray(),
@@ -783,7 +973,7 @@ def scene():
                   stretch=True)
     popups = obj("PopUps",
                  popup_goal(), popup_unlocked(), popup_message(), popup_pause(),
-                 win_menu(), lose_menu(), time_attack_menu(), loading(),
+                 win_menu(), lose_menu(), time_attack_menu(), championship_menu(), shop(), loading(),
                  stretch=True)
     root = E("scene", {"name": "GamePlay"}, [
         counter_button_template(), slot_template(), boost_row_template(), tip_template(),

@@ -1,4 +1,4 @@
-#include "engine/sdl/canvas.h"
+#include "engine/canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/world.h"
 #include "platform/particles.h"
 
-namespace sh::sdl {
+namespace sh {
 
 Affine Affine::operator*(const Affine& m) const {
   return {a * m.a + c * m.b,       b * m.a + d * m.b,       a * m.c + c * m.d,
@@ -80,19 +80,48 @@ Affine local_transform(const RectTransform& rect, Vec2 parent_size, Vec2& size) 
 std::vector<Placed> place_objects(const World& world) {
   std::vector<Placed> out;
   int index = 0;
-  auto walk = [&](auto& self, Object& o, const Affine& parent, Vec2 parent_size) -> void {
+  auto walk = [&](auto& self, Object& o, const Affine& parent, Vec2 parent_size, int clip) -> void {
     if (!o.active_self() || o.destroyed()) return;
     Placed p;
     p.object = &o;
     p.to_canvas = parent * local_transform(o.rect(), parent_size, p.size);
     p.tree_index = index++;
+    p.clip = clip;
     const Affine mine = p.to_canvas;
     const Vec2 size = p.size;
+    const int here = static_cast<int>(out.size());
     out.push_back(p);
-    for (const auto& ch : o.children()) self(self, *ch, mine, size);
+    for (const auto& ch : o.children()) self(self, *ch, mine, size, o.clips_children() ? here : clip);
   };
-  for (Object* r : world.roots()) walk(walk, *r, Affine{}, {kCanvasWidth, kCanvasHeight});
+  for (Object* r : world.roots()) walk(walk, *r, Affine{}, {kCanvasWidth, kCanvasHeight}, -1);
   return out;
+}
+
+bool Placed::contains(Vec2 point) const {
+  Affine inv;
+  if (!to_canvas.invert(inv)) return false;
+  const Vec2 local = inv.apply(point);
+  return std::fabs(local.x) <= size.x * 0.5f && std::fabs(local.y) <= size.y * 0.5f;
+}
+
+CanvasRect CanvasRect::intersect(const CanvasRect& o) const {
+  const float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+  const float x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+CanvasRect bounds(const Placed& p) {
+  const float hw = p.size.x * 0.5f, hh = p.size.y * 0.5f;
+  const Vec2 corners[4] = {p.to_canvas.apply({-hw, -hh}), p.to_canvas.apply({hw, -hh}),
+                           p.to_canvas.apply({hw, hh}), p.to_canvas.apply({-hw, hh})};
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const Vec2& c : corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 int layer_index_or_default(const std::string& name) {
@@ -113,14 +142,18 @@ SortKey ui_key(const Placed& p, int part) {
 }
 
 Object* topmost_button(const std::vector<Placed>& placed, Vec2 point) {
+  const CanvasRect screen = CanvasRect::screen();
+  if (!(point.x >= screen.x && point.x <= screen.x + screen.w && point.y >= screen.y && point.y <= screen.y + screen.h))
+    return nullptr;
   const Placed* best = nullptr;
   SortKey best_key;
   for (const Placed& p : placed) {
     if (!p.object->button() || p.object->destroyed()) continue;
-    Affine inv;
-    if (!p.to_canvas.invert(inv)) continue;
-    const Vec2 local = inv.apply(point);
-    if (std::fabs(local.x) > p.size.x * 0.5f || std::fabs(local.y) > p.size.y * 0.5f) continue;
+    if (!p.contains(point)) continue;
+    bool clipped = false;
+    for (int c = p.clip; c >= 0 && !clipped; c = placed[static_cast<size_t>(c)].clip)
+      clipped = !placed[static_cast<size_t>(c)].contains(point);
+    if (clipped) continue;
     const SortKey k = ui_key(p, 0);
     if (!best || best_key < k) {
       best = &p;
@@ -130,4 +163,4 @@ Object* topmost_button(const std::vector<Placed>& placed, Vec2 point) {
   return best ? best->object : nullptr;
 }
 
-}  // namespace sh::sdl
+}  // namespace sh

@@ -1,6 +1,7 @@
 // Where the scene's objects land on the window: the letterboxed canvas, each object's
 // transform, the order things are drawn in, and which button a pointer is over. Plain
-// geometry with no SDL in it, shared by the renderer and the pointer handling.
+// geometry with no SDL in it, shared by the renderer, the pointer, the keyboard and the
+// console.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include "platform/object.h"
 #include "platform/types.h"
 
-namespace sh::sdl {
+namespace sh {
 
 inline constexpr float kCanvasWidth = 1080.f;
 inline constexpr float kCanvasHeight = 1920.f;
@@ -55,7 +56,24 @@ struct Placed {
   Affine to_canvas;
   Vec2 size;
   int tree_index = 0;  // position in tree order among active objects
+  // Index (in the same list) of the nearest ancestor that clips its children; -1: none.
+  int clip = -1;
+
+  // Whether the canvas point lies on the object's rectangle (false at a zero scale).
+  bool contains(Vec2 canvas_point) const;
 };
+
+// An axis-aligned rectangle on the canvas: lower-left corner and size.
+struct CanvasRect {
+  float x = 0, y = 0, w = 0, h = 0;
+
+  bool empty() const { return !(w > 0.f) || !(h > 0.f); }
+  Vec2 centre() const { return {x + w * 0.5f, y + h * 0.5f}; }
+  CanvasRect intersect(const CanvasRect& other) const;
+  static CanvasRect screen() { return {-kCanvasWidth * 0.5f, -kCanvasHeight * 0.5f, kCanvasWidth, kCanvasHeight}; }
+};
+// The bounds of an object as placed (its rectangle after scale and rotation).
+CanvasRect bounds(const Placed& p);
 
 // Every object active in the hierarchy, in tree order (scene roots, then kept-alive
 // roots), with roots laid out on the whole canvas. Scale and rotation apply about each
@@ -80,7 +98,9 @@ SortKey ui_key(const Placed& p, int part);
 
 // The button a pointer at `canvas_point` is over: the last one in drawing order whose
 // rectangle holds the point, among objects with a Button that are active in the
-// hierarchy. Null when there is none.
+// hierarchy (interactable or not: a disabled button still takes the press, so a pop-up's
+// backdrop shields what is behind it). A point off the screen, or outside a clipping
+// ancestor of a button, does not reach that button. Null when there is none.
 Object* topmost_button(const std::vector<Placed>& placed, Vec2 canvas_point);
 
-}  // namespace sh::sdl
+}  // namespace sh

@@ -1,0 +1,217 @@
+#include "championship/Championship.h"
+
+#include <algorithm>
+
+#include "ads/AdsManager.h"
+#include "championship/Timer.h"
+#include "kitchen/LevelGenerator.h"
+#include "menus/MenuManager.h"
+#include "platform/animator.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "state/GlobalVariables.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kMenu = "ChefChampionshipMenu";
+constexpr const char* kOffer = "ChefChampionshipMenu/AnimationHolder/WatchVideoHolder";
+constexpr const char* kJudges = "ChefChampionshipMenu/AnimationHolder/WaitingForJudgesHolder";
+
+sh::Object* BelowPopUps(const char* path) {
+  sh::Object* popups = sh::find_object("Canvas/PopUps");
+  return popups ? popups->find(path) : nullptr;
+}
+
+void Play(sh::Object* o, const char* state) {
+  if (o && o->animator()) o->animator()->play(state);
+}
+
+void SetSprite(sh::Object* o, const sh::Sprite& s) {
+  if (o && o->image()) o->image()->sprite = s;
+}
+
+sh::Sprite SpriteOf(sh::Object* o) { return o && o->image() ? o->image()->sprite : sh::Sprite{}; }
+
+sh::Sprite At(const std::vector<sh::Sprite>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : sh::Sprite{};
+}
+
+void SetLabel(const char* name, const std::string& value) {
+  if (sh::Object* o = sh::find_object(name); o && o->text()) o->text()->set_text(value);
+}
+
+}  // namespace
+
+int Championship::PlaceFor(float r, bool videoWatched) {
+  // Compared as floats: the draw is a float, and 0.6 as a double lies below 0.6f.
+  const float first = videoWatched ? 0.85f : 0.6f;
+  const float second = videoWatched ? 0.98f : 0.85f;
+  if (r <= first) return 1;
+  if (r <= second) return 2;
+  return 3;
+}
+
+int Championship::PrizeFor(int place) { return place == 1 ? 500 : place == 2 ? 100 : 50; }
+
+const char* Championship::NameLabel(int place) { return place == 1 ? "Name1" : place == 2 ? "Name2" : "Name3"; }
+
+const char* Championship::PlaceHolder(int place) {
+  return place == 1 ? "FirstPlaceHolder" : place == 2 ? "SecondPlaceHolder" : "ThirdPlaceHolder";
+}
+
+// ---- submitting -------------------------------------------------------------------------
+
+void Championship::SubmitMeal(LevelGenerator& k) {
+  if (AdsManager* ads = AdsManager::Instance()) ads->IsVideoRewardAvailable();
+  if (k.championshipallMealsOrder.empty()) {
+    Play(k.hintHolder ? k.hintHolder->child(0) : nullptr, "IngredientChampionshipWrongIdle");
+    return;
+  }
+  // One burger per visit: a second press, or a press while the pop-up opens, would pay
+  // and save the prize again.
+  if (k.championshipSubmitted) {
+    sh::log("SubmitMeal: this burger is already with the judges");
+    return;
+  }
+  k.championshipSubmitted = true;
+  if (LevelGenerator::videoChampAvailable) {
+    if (sh::Object* offer = BelowPopUps(kOffer)) offer->set_active(true);
+  } else {
+    if (sh::Object* judges = BelowPopUps(kJudges)) judges->set_active(true);
+    k.start_routine("WaitForJudges");
+  }
+  sh::Object* menu = BelowPopUps(kMenu);
+  sh::Object* canvas = sh::find_object("Canvas");
+  if (MenuManager* manager = canvas ? canvas->get_component<MenuManager>() : nullptr; manager && menu)
+    manager->ShowPopUpMenu(menu);
+  else
+    sh::log_error("SubmitMeal: the scene has no 'Canvas/PopUps/ChefChampionshipMenu' or no menu manager");
+  k.GenerateLeaderBoardFood(LevelGenerator::videoChampWatched);
+}
+
+void Championship::CloseWatchVideoReview(LevelGenerator& k) {
+  Play(sh::find_object(kOffer), "WatchVideoDeparting");
+  sh::Object* judges = BelowPopUps(kJudges);
+  // The offer closes once: a late second close (the decline pressed again while the
+  // offer leaves) must not call the judges twice.
+  if (judges && judges->active_self()) return;
+  if (judges) judges->set_active(true);
+  k.start_routine("WaitForJudges");
+}
+
+void Championship::JudgesArrive() { Play(BelowPopUps(kJudges), "WaitingForJudgesArriving"); }
+void Championship::JudgesDepart() { Play(BelowPopUps(kJudges), "WaitingForJudgesDeparting"); }
+
+// ---- the leaderboard ------------------------------------------------------------------------
+
+void Championship::GenerateLeaderBoardFood(LevelGenerator& k, bool videoWatched, float r) {
+  sh::Random& rng = sh::random();
+  const int place = PlaceFor(r, videoWatched);
+  const int prize = PrizeFor(place);
+  const std::string holder = PlaceHolder(place);
+  sh::Object* burger = sh::find_object(holder + "/FoodHolder/DeliveryHolderPlace");
+  sh::Object* sides = sh::find_object(holder + "/FoodHolder/DeliverySideFoodHolderPlace");
+  if (!burger || !sides) sh::log_error("GenerateLeaderBoardFood: the leaderboard has no active '" + holder + "'");
+  for (int c = 0; c < 10 && burger; ++c)
+    SetSprite(burger->child(c), SpriteOf(k.DeliveryHolder ? k.DeliveryHolder->child(c) : nullptr));
+  for (int c = 0; c < 4 && sides; ++c)
+    SetSprite(sides->child(c), SpriteOf(k.DeliverySideFoodHolder ? k.DeliverySideFoodHolder->child(c) : nullptr));
+
+  GlobalVariables::coins += prize;
+
+  int rivals[2];
+  int n = 0;
+  for (int p = 1; p <= 3; ++p) {
+    if (p == place) {
+      SetLabel(NameLabel(p), "YOU");
+    } else {
+      SetLabel(NameLabel(p), GetRandomName(k));
+      rivals[n++] = p;
+    }
+  }
+  const int h[2] = {rng.range(5, 9), rng.range(5, 9)};
+  const int s[2] = {rng.range(0, 5), rng.range(0, 5)};
+  for (int i = 0; i < 2; ++i) {
+    const std::string rival = PlaceHolder(rivals[i]);
+    if (sh::Object* b = sh::find_object(rival + "/FoodHolder/DeliveryHolderPlace")) {
+      SetSprite(b->child(0), At(k.IngredientsSprites, 0));
+      for (int c = 1; c < h[i]; ++c) SetSprite(b->child(c), At(k.IngredientsSprites, rng.range(2, 11)));
+      SetSprite(b->child(h[i]), At(k.IngredientsSprites, 1));
+    }
+    if (sh::Object* sf = sh::find_object(rival + "/FoodHolder/DeliverySideFoodHolderPlace"))
+      for (int c = 0; c < s[i]; ++c) SetSprite(sf->child(c), At(k.SideFoodSprites, c));
+  }
+  SetLabel("PrizeText", "+" + std::to_string(prize));
+  sh::log("Championship: place " + std::to_string(place) + ", prize " + std::to_string(prize) +
+          (videoWatched ? " (video odds)" : ""));
+
+  // The cooldown starts now, before the judges have finished: a player who quits during
+  // their wait has still used the championship and keeps the prize. The process-wide
+  // clock follows too, or the quit save would write back an older value over it.
+  Timer::counterTime = kCooldown;
+  Timer::counterKnown = true;
+  sh::Prefs& store = sh::prefs();
+  store.set_float("ChefTimer", kCooldown);
+  store.set_int("ChefPlayed", 1);
+  store.set_string("VremeQuit", sh::format_general(sh::clock().now()));
+  store.set_int("coins", GlobalVariables::coins);
+  store.save();
+}
+
+std::string Championship::GetRandomName(const LevelGenerator& k) {
+  sh::Random& rng = sh::random();
+  const int g = rng.range(0, 2);
+  const int i = rng.range(0, 15);
+  const std::vector<std::string>& names = g == 1 ? k.girlNames : k.boyNames;
+  return i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)] : std::string("Chef");
+}
+
+// ---- undo ---------------------------------------------------------------------------------
+
+void Championship::UndoMeal(LevelGenerator& k) {
+  if (!k.championshipallMealsOrder.empty()) k.start_routine("UndoMealCoorutine");
+}
+
+Championship::Undo Championship::UndoBegin(LevelGenerator& k) {
+  const std::vector<int>& log = k.championshipallMealsOrder;
+  if (log.empty()) return {};
+  const Undo undo{true, log.size() - 1, log.back()};
+  const int e = undo.entry;
+  sh::log("Trenutno je " + std::to_string(e));
+  if (e < 15) {
+    if (k.championshipEndOrder) k.championshipEndOrder = false;
+    const int slot = k.championshipMainOrderIndex - 1;
+    Play(k.DeliveryHolder && slot >= 0 ? k.DeliveryHolder->child(slot) : nullptr, "IgredientDeparting");
+    return undo;
+  }
+  if (e >= 20 && e <= 23) {
+    Play(k.DeliverySideFoodHolder ? k.DeliverySideFoodHolder->child(e - 20) : nullptr, "IgredientDeparting");
+    return undo;
+  }
+  return {};
+}
+
+void Championship::UndoEnd(LevelGenerator& k, const Undo& undo) {
+  std::vector<int>& log = k.championshipallMealsOrder;
+  const int e = undo.entry;
+  const bool layer = e < 15;
+  int& count = layer ? k.championshipMainOrderIndex : k.championshipSideOrderIndex;
+  if (log.size() != undo.at + 1 || log.back() != e || count <= 0) {
+    sh::log("UndoMealCoorutine: the tray changed during the undo; nothing more is taken off");
+    k.championshipEndOrder = std::find(log.begin(), log.end(), 2) != log.end();
+    return;
+  }
+  if (layer) {
+    if (k.DeliveryHolder) SetSprite(k.DeliveryHolder->child(count - 1), k.empty);
+  } else if (k.DeliverySideFoodHolder) {
+    SetSprite(k.DeliverySideFoodHolder->child(e - 20), k.empty);
+  }
+  log.pop_back();
+  --count;
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+// The championship's rules of play, for the kitchen controller: submitting the burger,
+// the video offer, the judges' wait, the leaderboard with its prize and saves, the rival
+// chefs, and undo. LevelGenerator's championship operations (SubmitMeal, UndoMeal, ...)
+// are these functions applied to the controller; its two routines ("WaitForJudges",
+// "UndoMealCoorutine") keep their waits and run the steps between them from here.
+#pragma once
+
+#include <string>
+
+#include <cstddef>
+
+namespace game {
+
+class LevelGenerator;
+
+class Championship {
+ public:
+  // The player's place (1, 2 or 3) for a draw r in [0, 1]. Without the video: first up
+  // to 0.6, second up to 0.85, third above; with it: first up to 0.85, second up to 0.98.
+  static int PlaceFor(float r, bool videoWatched);
+  // Coins paid for a place: 500, 100, 50.
+  static int PrizeFor(int place);
+  // The leaderboard's name label and place holder of a place ("Name1", "FirstPlaceHolder").
+  static const char* NameLabel(int place);
+  static const char* PlaceHolder(int place);
+
+  static void SubmitMeal(LevelGenerator& k);
+  static void CloseWatchVideoReview(LevelGenerator& k);
+  // The judges' two moments: arriving (0.5 s after they are called) and leaving (5 s on).
+  static void JudgesArrive();
+  static void JudgesDepart();
+  // Fills the leaderboard for the draw `r`, pays the prize and saves.
+  static void GenerateLeaderBoardFood(LevelGenerator& k, bool videoWatched, float r);
+  static std::string GetRandomName(const LevelGenerator& k);
+  static void UndoMeal(LevelGenerator& k);
+  // An undo: what it read when it began (the last entry and its place); `valid` false for
+  // an empty log or an entry that is neither a layer nor a side food.
+  struct Undo {
+    bool valid = false;
+    size_t at = 0;
+    int entry = 0;
+  };
+  // Reads the last entry and starts its departure.
+  static Undo UndoBegin(LevelGenerator& k);
+  // 0.15 s later: takes the entry off, if it is still the last one at its place and the
+  // count it lowers is above 0 (two undos pressed within the wait read the same entry).
+  static void UndoEnd(LevelGenerator& k, const Undo& undo);
+
+  // Seconds of cooldown a submission starts.
+  static constexpr float kCooldown = 7200.f;
+};
+
+}  // namespace game

@@ -1,0 +1,134 @@
+#include "menus/Shop.h"
+
+#include "kitchen/LevelGenerator.h"
+#include "menus/MenuManager.h"
+#include "platform/animator.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "state/GlobalVariables.h"
+
+namespace game {
+namespace {
+
+using G = GlobalVariables;
+
+MenuManager* Manager() {
+  sh::Object* canvas = sh::find_object("Canvas");
+  return canvas ? canvas->get_component<MenuManager>() : nullptr;
+}
+
+void WriteCoins() {
+  const std::string coins = std::to_string(G::coins);
+  for (const char* label : {"CoinShopText", "CoinHomeText"})
+    if (sh::Object* o = sh::find_object(label); o && o->text()) o->text()->set_text(coins);
+  if (MenuManager* m = Manager()) m->RefreshCoins();
+}
+
+}  // namespace
+
+void Shop::bind(sh::ClassBinder<Shop>& b) {
+  b.op("BuyRemoveAds", &Shop::BuyRemoveAds);
+  b.op("BuyDoubleCoins", &Shop::BuyDoubleCoins);
+  b.op("BuyDoubleCoinsOffer", &Shop::BuyDoubleCoinsOffer);
+  b.op("RefreshItems", &Shop::RefreshItems);
+  b.field("removeAdsPrice", &Shop::removeAdsPrice);
+  b.field("doubleCoinsPrice", &Shop::doubleCoinsPrice);
+  b.field("doubleCoinsOfferPrice", &Shop::doubleCoinsOfferPrice);
+}
+
+void Shop::start() { RefreshItems(); }
+
+void Shop::enabled() {
+  // Opened: the balance as it is now.
+  if (sh::Object* o = sh::find_object("CoinShopText"); o && o->text()) o->text()->set_text(std::to_string(G::coins));
+}
+
+void Shop::Grey(const char* item) {
+  sh::Object* button = object().find(std::string("AnimationHolder/ShopPartHolder/BGShopContent/") + item);
+  if (!button) return;
+  const sh::Color grey = Manager() ? Manager()->Siva : sh::Color{0.60784f, 0.60784f, 0.60784f, 1.f};
+  for (const char* part : {"/Body", "/Icon"})
+    if (sh::Object* o = button->find(std::string(item) + part); o && o->image()) o->image()->color = grey;
+  if (button->button()) button->button()->interactable = false;
+  if (sh::Object* price = button->find(std::string(item) + "/Price"); price && price->text()) price->text()->set_text("BOUGHT");
+}
+
+void Shop::RefreshItems() {
+  auto price = [&](const char* path, int value) {
+    if (sh::Object* o = object().find(path); o && o->text()) o->text()->set_text(std::to_string(value));
+  };
+  price("AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton/RemoveAdsButton/Price", removeAdsPrice);
+  price("AnimationHolder/ShopPartHolder/BGShopContent/DoubleCoinsButton/DoubleCoinsButton/Price", doubleCoinsPrice);
+  if (sh::Object* offer = sh::find_object("Canvas/PopUps"); offer)
+    if (sh::Object* p = offer->find("PopUpDoubleCoins/AnimationHolder/Body/ButtonBuy/Price"); p && p->text())
+      p->text()->set_text(std::to_string(doubleCoinsOfferPrice));
+  if (G::removeAds) Grey("RemoveAdsButton");
+  if (G::doubleCoins) Grey("DoubleCoinsButton");
+}
+
+bool Shop::Pay(int price, bool fromOffer) {
+  if (G::coins < price) {
+    Sound("Play_NoMoney");
+    if (sh::active_scene_name() == "GamePlay") {
+      // The kitchen's message pop-up is its start message, whose OK starts play: the
+      // shop's own coin counter shakes instead.
+      if (sh::Object* coins = object().find("AnimationHolder/ShopPartHolder/CoinsHolder"); coins && coins->animator())
+        coins->animator()->play("NotEnoughCoins");
+      return false;
+    }
+    if (MenuManager* m = Manager()) {
+      // From the special offer the player lands in the shop: the message sits over it, and
+      // the back key closes the message, then the shop.
+      if (fromOffer) {
+        sh::Object* popups = sh::find_object("Canvas/PopUps");
+        m->ClosePopUpMenu(popups ? popups->find("PopUpDoubleCoins") : nullptr);
+        m->RefreshShopCoins();
+        m->ShowPopUpMenu(&object());
+      }
+      m->ShowPopUpMessage("NOT ENOUGH COINS",
+                          "You need " + std::to_string(price - G::coins) + " more coins. Play a few levels and come back!");
+      MenuManager::popupType = 10;
+    }
+    return false;
+  }
+  G::coins -= price;
+  sh::prefs().set_int("coins", G::coins);
+  Sound("Play_Coins");
+  WriteCoins();
+  return true;
+}
+
+void Shop::BuyRemoveAds() {
+  if (G::removeAds || !Pay(removeAdsPrice, false)) return;
+  G::removeAds = true;
+  sh::prefs().set_int("RemoveAds", 1);
+  sh::prefs().save();
+  Grey("RemoveAdsButton");
+}
+
+void Shop::BuyDoubleCoins() {
+  if (G::doubleCoins || !Pay(doubleCoinsPrice, false)) return;
+  G::doubleCoins = true;
+  sh::prefs().set_int("DoubleCoins", 1);
+  sh::prefs().save();
+  Grey("DoubleCoinsButton");
+}
+
+void Shop::BuyDoubleCoinsOffer() {
+  if (G::doubleCoins) return;
+  if (!Pay(doubleCoinsOfferPrice, true)) return;
+  G::doubleCoins = true;
+  sh::prefs().set_int("DoubleCoins", 1);
+  sh::prefs().save();
+  Grey("DoubleCoinsButton");
+  if (MenuManager* m = Manager()) {
+    sh::Object* popups = sh::find_object("Canvas/PopUps");
+    m->ClosePopUpMenu(popups ? popups->find("PopUpDoubleCoins") : nullptr);
+    MenuManager::popupType = 1;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+// The rate prompt, on the main menu's pop-up "PopUpRate": one to five stars. Four or five
+// open the game's store page outside the game; one to three only close the prompt. Any
+// answer, and "no thanks", mark the game as rated ("alreadyRated"), so the main menu does
+// not offer the prompt again. The start count it loads when created decides, with the
+// answer, which offer the main menu makes at start.
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+
+namespace sh {
+class Object;
+}
+
+namespace game {
+
+class Rate : public sh::Component {
+ public:
+  SH_COMPONENT(Rate)
+  static void bind(sh::ClassBinder<Rate>& b);
+
+  void created() override;
+
+  void RateClicked(int number);
+  void NoThanks();
+  void ShowRateMenu();
+  void HideRateMenu(sh::Object* menu);
+  sh::Routine ActivateStars(int number);
+
+  static inline int appStartedNumber = 0;
+  static inline int alreadyRated = 0;
+
+  std::string rateUrlAndroid = "https://play.google.com/store/apps/details?id=";
+  std::string rateURL;
+  bool rateClicked = false;
+
+ private:
+  void MarkRated();
+  void LightStars(int number);
+  void Close();
+};
+
+}  // namespace game

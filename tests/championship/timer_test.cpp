@@ -1,0 +1,210 @@
+// The championship's cooldown clock on the main menu: across two runs of the real program
+// (the first saves, the second starts the clock from the saved cooldown and stamp at the
+// time the console's clock gives), and its text, its bounds and its shortening in one run.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_registry.h"
+#include "championship/Timer.h"
+#include "menus/MenuManager.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "state/GlobalVariables.h"
+#include "tests/engine/harness.h"
+#include "tests/support/console_process.h"
+#include "tests/support/game_reset.h"
+
+namespace game {
+namespace {
+
+const std::string kChef =
+    "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder/DeselectedHolder/ChefDeselected";
+const std::string kAvailable = kChef + "/ChefBlue/Available";
+
+struct TwoRuns {
+  std::vector<std::string> first;   // commands of the first run (ends with quit)
+  std::vector<std::string> second;  // commands of the second run before its first frame
+  std::string text;                 // the clock's text on the second run's first frame
+  bool locked;
+  int chef_played;
+};
+
+TEST(CooldownClock, CountsOnFromTheSavedStampAcrossTwoRuns) {
+  const std::vector<std::string> championship_ended = {"clock 2026-03-01 10:00:00", "pref-set ChefTimer float 7200"};
+  struct Case {
+    const char* what;
+    TwoRuns run;
+  };
+  const Case cases[] = {
+      {"half an hour later", {championship_ended, {"clock 2026-03-01 10:30:00"}, "01:30:00", true, 0}},
+      {"three hours later", {championship_ended, {"clock 2026-03-01 13:00:00"}, "", false, 1}},
+      {"the device's clock moved back an hour",
+       {championship_ended, {"clock 2026-03-01 09:00:00"}, "02:00:00", true, 0}},
+      {"the clock moved to next year", {championship_ended, {"clock 2027-03-01 10:00:00"}, "", false, 1}},
+      {"never played the championship", {{"clock 2026-03-01 10:00:00"}, {"clock 2026-03-01 10:00:01"}, "", false, 1}},
+      {"an unreadable stamp",
+       {championship_ended,
+        {"clock 2026-03-01 10:30:00", "pref-set ChefTimer float 600", "pref-set VremeQuit string yesterday-ish"},
+        "00:10:00", true, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sh::test::TempDir dir;
+    const std::string log = (dir.path() / "log.txt").string();
+    {
+      test::ConsoleProcess first({"--scene", "MainScene", "--data-dir", dir.path().string()});
+      for (const auto& command : c.run.first) ASSERT_EQ(first(command), "ok") << command;
+      ASSERT_EQ(first("quit"), "ok");
+      first.finish();
+    }
+    test::ConsoleProcess second({"--scene", "MainScene", "--data-dir", dir.path().string(), "--log", log});
+    for (const auto& command : c.run.second) ASSERT_EQ(second(command), "ok") << command;
+    if (std::string(c.what) == "never played the championship") {
+      EXPECT_EQ(second("pref-get ChefTimer"), "ok float 0") << "the quit save keeps the mode open";
+    }
+    ASSERT_EQ(second("frames 1"), "ok");
+    EXPECT_EQ(second("pref-get ChefPlayed"), "ok int " + std::to_string(c.run.chef_played));
+    if (c.run.locked) {
+      EXPECT_EQ(second("text " + kAvailable + "/TimerText"), "ok " + c.run.text);
+      EXPECT_EQ(second("get ChampionshipClock Timer Available"), "ok " + kAvailable);
+    }
+    // Open the chooser as a player would (after the daily reward, when a day has passed),
+    // and look at the button.
+    if (second("active Canvas/PopUps/DailyReward/Backdrop") == "ok 1") {
+      second("wait 0.5");
+      EXPECT_EQ(second("tap Canvas/PopUps/DailyReward/AnimationHolder/Body/ButtonCollect"), "ok");
+      second("wait 1.5");
+    }
+    second("set-static GlobalVariables tutorialPassed 1");
+    ASSERT_EQ(second("tap Canvas/Menus/MainMenu/AnimationHolder/ButtonPlay"), "ok");
+    second("wait 0.8");
+    EXPECT_EQ(second("active " + kAvailable), c.run.locked ? "ok 1" : "ok 0");
+    const std::string image = second("image " + kChef + "/ChefBlue");
+    EXPECT_EQ(image.find("#ffffffff") != std::string::npos, !c.run.locked) << image;
+    if (c.run.locked) {
+      EXPECT_NE(second("tap " + kChef), "ok") << "the mode cannot be chosen while the cooldown runs";
+    } else {
+      EXPECT_EQ(second("tap " + kChef), "ok");
+      EXPECT_EQ(second("get-static GlobalVariables GameplayMode"), "ok 0");
+    }
+    second("quit");
+    second.finish();
+    std::ifstream in(log);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    size_t unreadable = 0;
+    const std::string line = "cannot be read; the championship cooldown";
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++unreadable;
+    EXPECT_EQ(unreadable, std::string(c.what) == "an unreadable stamp" ? 1u : 0u) << text;
+  }
+}
+
+TEST(CooldownClock, TheClockCountsDownOnceASecondWhileTheMainMenuIsOpen) {
+  sh::test::TempDir dir;
+  {
+    test::ConsoleProcess first({"--scene", "MainScene", "--data-dir", dir.path().string()});
+    first("clock 2026-03-01 10:00:00");
+    first("pref-set ChefTimer float 7200");
+    first("quit");
+  }
+  test::ConsoleProcess second({"--scene", "MainScene", "--data-dir", dir.path().string()});
+  second("clock 2026-03-01 10:30:00");
+  second("frames 1");
+  EXPECT_EQ(second("text " + kAvailable + "/TimerText"), "ok 01:30:00");
+  second("wait 1");
+  EXPECT_EQ(second("text " + kAvailable + "/TimerText"), "ok 01:29:59");
+  second("wait 59");
+  EXPECT_EQ(second("text " + kAvailable + "/TimerText"), "ok 01:29:00");
+  // The quit save keeps what is left, with a fresh stamp.
+  second("clock 2026-03-01 10:31:00");
+  ASSERT_EQ(second("quit"), "ok");
+  second.finish();
+  test::ConsoleProcess third({"--scene", "MainScene", "--data-dir", dir.path().string()});
+  EXPECT_EQ(third("pref-get ChefTimer"), "ok float 5340");
+  third("clock 2026-03-01 11:31:00");
+  third("frames 1");
+  EXPECT_EQ(third("text " + kAvailable + "/TimerText"), "ok 00:29:00");
+}
+
+// ---- one run -----------------------------------------------------------------------------
+
+struct ClockInScene : ::testing::Test {
+  void SetUp() override {
+    sh::register_game_components();
+    test::ResetGameClassFields();
+    std::string error;
+    h.engine().prefs().set_float("ChefTimer", 7200);
+    ASSERT_TRUE(h.world().load_now("MainScene", &error)) << error;
+    h.frames(1);
+    // Open the world chooser: the clock finds the button by name among what is shown.
+    GlobalVariables::tutorialPassed = true;
+    ASSERT_EQ(h.run("tap Canvas/Menus/MainMenu/AnimationHolder/ButtonPlay"), "ok");
+    h.seconds(0.8);
+    timer = h.at("ChampionshipClock")->get_component<Timer>();
+  }
+  std::string Text() { return timer->timerText->text(); }
+  bool Open() { return !h.at(kAvailable)->active_self() && h.at(kChef)->button()->interactable; }
+  sh::test::Harness h;
+  Timer* timer = nullptr;
+};
+
+TEST_F(ClockInScene, TextShowsHoursMinutesAndSecondsAndZeroOpensTheMode) {
+  const std::vector<std::pair<float, std::string>> cases = {
+      {7200.f, "02:00:00"}, {3630.f, "01:00:30"}, {3599.f, "00:59:59"}, {65.f, "00:01:05"}, {9.f, "00:00:09"}};
+  for (const auto& [t, text] : cases) {
+    Timer::counterTime = t;
+    timer->SetTimerText();
+    EXPECT_EQ(Text(), text) << t;
+    EXPECT_FALSE(Open()) << t;
+  }
+  Timer::counterTime = 0.5f;
+  timer->SetTimerText();
+  EXPECT_EQ(Text(), "00:00:00");
+  EXPECT_TRUE(Open());
+}
+
+TEST_F(ClockInScene, AddingTimeNeverPassesTheStartAndRemovingHasNoFloor) {
+  timer->counterTimeStart = 100.f;
+  Timer::counterTime = 90.f;
+  timer->AddOrRemoveTime(60);
+  EXPECT_FLOAT_EQ(Timer::counterTime, 100.f);
+  EXPECT_EQ(Text(), "00:01:40");
+  timer->AddOrRemoveTime(-200);
+  EXPECT_FLOAT_EQ(Timer::counterTime, -100.f);
+  EXPECT_EQ(Text(), "00:00:00");
+  EXPECT_TRUE(Open());
+}
+
+TEST_F(ClockInScene, UnderASecondLeftTheRoutineOpensTheModeAndKeepsTheLastText) {
+  Timer::counterTime = 1.5f;
+  timer->SetTimerText();
+  EXPECT_EQ(Text(), "00:00:01");
+  h.seconds(1.05);
+  EXPECT_FLOAT_EQ(Timer::counterTime, 0.5f);
+  EXPECT_TRUE(Open());
+  EXPECT_EQ(Text(), "00:00:00") << "the last tick wrote the text of what was left";
+}
+
+TEST_F(ClockInScene, TheTestShorteningTakesHalfAnHourOrOpensTheMode) {
+  MenuManager& menu = *h.at("Canvas")->get_component<MenuManager>();
+  Timer::counterTime = 2000.f;
+  menu.testTimer();
+  EXPECT_FLOAT_EQ(Timer::counterTime, 200.f);
+  EXPECT_FLOAT_EQ(h.engine().prefs().get_float("ChefTimer"), 200.f);
+  EXPECT_EQ(h.engine().prefs().get_int("ChefPlayed"), 0);
+  EXPECT_FALSE(Open());
+  Timer::counterTime = 1000.f;
+  menu.testTimer();
+  EXPECT_FLOAT_EQ(Timer::counterTime, 0.f);
+  EXPECT_EQ(h.engine().prefs().get_int("ChefPlayed"), 1);
+  EXPECT_TRUE(Open());
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,80 @@
+// What the kitchen shows must not hide what the player has to read: the sound toggles'
+// off-markers and the "Sound" caption and labels, the tips tutorial's note and the arrow
+// that points at the tip. Boxes are the objects' rectangles on the 1080x1920 canvas, at
+// rest (scale 1), measured while the marks are shown.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kitchen/LevelGenerator.h"
+#include "tests/kitchen/kitchen_fixture.h"
+
+namespace game::test {
+namespace {
+
+struct Box {
+  float left, bottom, right, top;
+};
+
+// The object's rectangle on the canvas, its parents' centres followed up to the root.
+Box CanvasBox(sh::Object& o) {
+  sh::Vec2 centre{0, 0};
+  sh::Vec2 size{1080.f, 1920.f};
+  if (sh::Object* p = o.parent()) {
+    const Box pb = CanvasBox(*p);
+    centre = {(pb.left + pb.right) / 2, (pb.bottom + pb.top) / 2};
+    size = {pb.right - pb.left, pb.top - pb.bottom};
+  }
+  sh::Vec2 ll, sz;
+  o.rect().layout(size, ll, sz);
+  return {centre.x + ll.x, centre.y + ll.y, centre.x + ll.x + sz.x, centre.y + ll.y + sz.y};
+}
+
+// How much of `b` (as a share of its area) lies under `a`.
+float Covered(const Box& a, const Box& b) {
+  const float w = std::min(a.right, b.right) - std::max(a.left, b.left);
+  const float h = std::min(a.top, b.top) - std::max(a.bottom, b.bottom);
+  if (w <= 0 || h <= 0) return 0.f;
+  return w * h / ((b.right - b.left) * (b.top - b.bottom));
+}
+
+TEST(GamePlayLayout, TheSoundOffMarkersLeaveTheCaptionAndTheLabelsReadable) {
+  Kitchen kc(1, 3);
+  const std::string settings = "Canvas/PopUps/PopUpPause/AnimationHolder/Body/SettingsHolder/";
+  const Box caption = CanvasBox(*kc.h.at(settings + "Caption"));
+  struct Case {
+    const char* marker;
+    const char* toggle;
+  };
+  for (const Case c : {Case{"ButtonSound/SoundOnOff", "ButtonSound"}, Case{"ButtonMusic/MusicOnOff", "ButtonMusic"}}) {
+    SCOPED_TRACE(c.marker);
+    const Box marker = CanvasBox(*kc.h.at(settings + c.marker));
+    EXPECT_EQ(Covered(marker, caption), 0.f) << "the marker covers the caption";
+    sh::Object* label = kc.h.at(settings + c.toggle + "/Label");
+    // The label's box is wider than its word; the marker may touch its corner only.
+    EXPECT_LT(Covered(marker, CanvasBox(*label)), 0.02f) << "the marker covers the label";
+  }
+}
+
+TEST(GamePlayLayout, TheTipsTutorialsArrowIsNotUnderItsNote) {
+  Kitchen kc(1, 1, 1, /*tutorialPassed=*/false);
+  kc.h.seconds(0.5);
+  ASSERT_EQ(kc.h.run("tap PopUpGoal/AnimationHolder/Body/ButtonPlay"), "ok");
+  kc.h.seconds(2.2);
+  for (int n : std::vector<int>(kc.k().ingredientsList)) ASSERT_EQ(kc.TapIngredient(n), "ok");
+  ASSERT_TRUE(LevelGenerator::tipsTutorialWaiting);
+  sh::Object* arrow = kc.h.at("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips/#0/ArrowTips");
+  ASSERT_NE(arrow, nullptr);
+  sh::Object* note = kc.h.at("TipsTutorialHolder");
+  // Over one bob of the arrow, with the note fully open.
+  kc.h.seconds(0.4);
+  for (int f = 0; f < 48; ++f) {
+    kc.h.frames(1);
+    ASSERT_EQ(note->local_scale().x, 1.f);
+    EXPECT_EQ(Covered(CanvasBox(*note), CanvasBox(*arrow)), 0.f) << "frame " << f;
+    EXPECT_EQ(Covered(CanvasBox(*note), CanvasBox(*arrow->parent())), 0.f) << "the note covers the tip";
+  }
+}
+
+}  // namespace
+}  // namespace game::test
