@@ -35,7 +35,10 @@ bool desktop_available(std::string& error);
 // Runs the game in a window until it quits; returns the process exit status. The
 // environment variable STACKHOUSE_WINDOW_SIZE=WxH overrides the initial window size.
 // Installs the SDL renderer and (when there is an audio device) the SDL audio backend in
-// the engine, and takes them out again before returning. With options.console, command
+// the engine, and takes them out again before returning; the audio device opens on a
+// thread of its own, so the backend comes in between two of the first frames (sources
+// already playing carry on in it). Rasterised sprites are cached in
+// $XDG_CACHE_HOME/stackhouse/sprites. With options.console, command
 // lines from standard input run between frames, one answer line each on standard
 // output; the end of the input ends the program. Adds two console commands while the
 // window is open: `screenshot FILE` (the window as a PNG) and `click-at X Y` (a press
