@@ -1,6 +1,7 @@
 // The yardstick for the window's figures: a bare SDL program that opens the window and
 // renderer the way the game does (same hints, flags and size), and
-//   bare_window                 presents one frame and exits (start time and memory);
+//   bare_window                 presents one frame, prints when (CLOCK_MONOTONIC) and
+//                               exits (start time and memory);
 //   bare_window --seconds N     presents one full-screen texture per frame for N
 //                               seconds, paced to 60 frames a second as the game is,
 //                               then prints the frames it presented.
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -54,6 +56,10 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(renderer, 20, 23, 28, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::printf("first frame presented at %lld.%06ld s (monotonic clock)\n", static_cast<long long>(ts.tv_sec),
+                ts.tv_nsec / 1000);
   } else {
     // One picture the size of the window, made once: a gradient so it is not a flat fill.
     SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, dw, dh);

@@ -2,9 +2,10 @@
 """The game's window beside a bare SDL window, in paired runs (see window_compare.sh).
 
 For each pair, in turn:
-  start   bare_window and `stackhouse --scene GamePlay --frames 1`: wall time from
-          the start of the process to its exit after the first presented frame, and
-          the peak resident memory of the whole process (getrusage of the child). The
+  start   bare_window and `stackhouse --scene GamePlay --frames 1 --verbose`: wall time
+          from starting the process to its first presented frame (each says when, on the
+          monotonic clock) and to its exit, and the peak resident memory of the whole
+          process (getrusage of the child). The
           game runs twice: with an empty sprite cache (cold) and with the cache the
           cold run left (warm).
   play    bare_window presenting one full-screen texture per frame, and the game
@@ -15,6 +16,7 @@ Prints each run, then the medians and the game's figures over the bare window's.
 """
 import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -40,16 +42,21 @@ def rss_mib(pid):
 
 
 def run_once(cmd, env):
-    t0 = time.perf_counter()
-    p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    """Runs a program to its exit: (seconds from the start to its first presented frame,
+    seconds to its exit, peak resident MiB)."""
+    start = time.clock_gettime(time.CLOCK_MONOTONIC)
+    p = subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    out = p.stdout.read().decode(errors="replace")
     _, status, usage = os.wait4(p.pid, 0)
-    wall = time.perf_counter() - t0
-    err = p.stderr.read().decode(errors="replace")
-    p.stderr.close()
+    wall = time.clock_gettime(time.CLOCK_MONOTONIC) - start
+    p.stdout.close()
     p.returncode = os.waitstatus_to_exitcode(status)
     if p.returncode != 0:
-        sys.exit(f"{' '.join(cmd)} failed ({p.returncode}):\n{err}")
-    return wall, usage.ru_maxrss / 1024
+        sys.exit(f"{' '.join(cmd)} failed ({p.returncode}):\n{out}")
+    m = re.search(r"first frame presented at ([0-9.]+) s", out)
+    if not m:
+        sys.exit(f"{' '.join(cmd)} did not say when its first frame was presented:\n{out}")
+    return float(m.group(1)) - start, wall, usage.ru_maxrss / 1024
 
 
 class Console:
@@ -130,18 +137,17 @@ def main():
     env["LIBGL_ALWAYS_SOFTWARE"] = "1"
     scratch = tempfile.mkdtemp(prefix="window-compare-")
     rows = {k: [] for k in ("bare_s", "bare_mib", "cold_s", "cold_mib", "warm_s", "warm_mib",
+                            "bare_exit", "cold_exit", "warm_exit",
                             "bare_cores", "bare_fps", "bare_rss", "game_cores", "game_fps", "game_rss")}
     try:
         for i in range(args.pairs):
             data = os.path.join(scratch, f"data{i}")
             cache = os.path.join(scratch, f"cache{i}")
             genv = dict(env, XDG_CACHE_HOME=cache)
-            w, m = run_once([args.bare], env)
-            rows["bare_s"].append(w), rows["bare_mib"].append(m)
-            w, m = run_once([args.game, "--scene", "GamePlay", "--frames", "1", "--quiet", "--data-dir", data], genv)
-            rows["cold_s"].append(w), rows["cold_mib"].append(m)
-            w, m = run_once([args.game, "--scene", "GamePlay", "--frames", "1", "--quiet", "--data-dir", data], genv)
-            rows["warm_s"].append(w), rows["warm_mib"].append(m)
+            game = [args.game, "--scene", "GamePlay", "--frames", "1", "--verbose", "--data-dir", data]
+            for name, cmd, e in (("bare", [args.bare], env), ("cold", game, genv), ("warm", game, genv)):
+                first, wall, mib = run_once(cmd, e)
+                rows[name + "_s"].append(first), rows[name + "_exit"].append(wall), rows[name + "_mib"].append(mib)
             print(f"pair {i + 1}: start bare {rows['bare_s'][-1]:.3f} s {rows['bare_mib'][-1]:.0f} MiB, "
                   f"game cold {rows['cold_s'][-1]:.3f} s {rows['cold_mib'][-1]:.0f} MiB, "
                   f"warm {rows['warm_s'][-1]:.3f} s {rows['warm_mib'][-1]:.0f} MiB", flush=True)
@@ -158,8 +164,11 @@ def main():
 
     med = {k: statistics.median(v) for k, v in rows.items() if v}
     print(f"\nmedians of {args.pairs} pairs, {env['STACKHOUSE_WINDOW_SIZE']} window")
-    print(f"start to first frame and exit: bare {med['bare_s']:.3f} s, game cold {med['cold_s']:.3f} s "
+    print(f"start to the first presented frame: bare {med['bare_s']:.3f} s, game cold {med['cold_s']:.3f} s "
           f"({med['cold_s'] / med['bare_s']:.2f}x), warm {med['warm_s']:.3f} s ({med['warm_s'] / med['bare_s']:.2f}x)")
+    print(f"start to exit after that frame: bare {med['bare_exit']:.3f} s, game cold {med['cold_exit']:.3f} s "
+          f"({med['cold_exit'] / med['bare_exit']:.2f}x), warm {med['warm_exit']:.3f} s "
+          f"({med['warm_exit'] / med['bare_exit']:.2f}x)")
     print(f"peak resident memory: bare {med['bare_mib']:.1f} MiB, game cold {med['cold_mib']:.1f} MiB "
           f"(+{med['cold_mib'] - med['bare_mib']:.1f}), warm {med['warm_mib']:.1f} MiB (+{med['warm_mib'] - med['bare_mib']:.1f})")
     if not args.no_play:

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <chrono>
 #include <deque>
 #include <future>
@@ -448,7 +449,14 @@ int run_desktop(Engine& engine, Console& console, const DesktopOptions& options)
 
     take_audio(false);
     session.frame(dt);
-    ++frames;
+    if (++frames == 1) {
+      // On the system-wide clock, so a launcher can tell how long the window took.
+      timespec ts{};
+      clock_gettime(CLOCK_MONOTONIC, &ts);
+      char at[48];
+      std::snprintf(at, sizeof at, "%lld.%06ld", static_cast<long long>(ts.tv_sec), ts.tv_nsec / 1000);
+      log(std::string("first frame presented at ") + at + " s (monotonic clock)");
+    }
 
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(ticks_per_second);
     if (spent < frame_budget * 0.9) SDL_Delay(static_cast<Uint32>((frame_budget - spent) * 1000.0));
