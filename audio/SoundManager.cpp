@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 
@@ -58,30 +59,42 @@ void SoundManager::bind(sh::ClassBinder<SoundManager>& b) {
   b.op("Play_LoadingDeparting", &SoundManager::Play_LoadingDeparting);
   b.op("Play_LockedItem", &SoundManager::Play_LockedItem);
 
-  b.field("menuMusic", &SoundManager::menuMusic);
-  b.field("gameplayMusic", &SoundManager::gameplayMusic);
-  b.field("buttonClick", &SoundManager::buttonClick);
-  b.field("Ingredient", &SoundManager::Ingredient);
-  b.field("WrongIngredient", &SoundManager::WrongIngredient);
-  b.field("SideFood", &SoundManager::SideFood);
-  b.field("CustomerArrival", &SoundManager::CustomerArrival);
-  b.field("CustomerMadDeparting", &SoundManager::CustomerMadDeparting);
-  b.field("CustomerMad", &SoundManager::CustomerMad);
-  b.field("CustomerHappyDeparting", &SoundManager::CustomerHappyDeparting);
-  b.field("UnlockNewItem", &SoundManager::UnlockNewItem);
-  b.field("Coins", &SoundManager::Coins);
-  b.field("NoMoney", &SoundManager::NoMoney);
-  b.field("PowerUp", &SoundManager::PowerUp);
-  b.field("Boost", &SoundManager::Boost);
-  b.field("Win", &SoundManager::Win);
-  b.field("Lose", &SoundManager::Lose);
-  b.field("TimeCountDown", &SoundManager::TimeCountDown);
-  b.field("TipsCollect", &SoundManager::TipsCollect);
-  b.field("SpecialOffer", &SoundManager::SpecialOffer);
-  b.field("WorldChosse", &SoundManager::WorldChosse);
-  b.field("LoadingArrival", &SoundManager::LoadingArrival);
-  b.field("LoadingDeparting", &SoundManager::LoadingDeparting);
-  b.field("LockedItem", &SoundManager::LockedItem);
+  // One source a sound, each on the child of "Sources" named after its field.
+  struct Source {
+    const char* name;
+    sh::AudioSource* SoundManager::*member;
+  };
+  static const Source kSources[] = {
+      {"menuMusic", &SoundManager::menuMusic},
+      {"gameplayMusic", &SoundManager::gameplayMusic},
+      {"buttonClick", &SoundManager::buttonClick},
+      {"Ingredient", &SoundManager::Ingredient},
+      {"WrongIngredient", &SoundManager::WrongIngredient},
+      {"SideFood", &SoundManager::SideFood},
+      {"CustomerArrival", &SoundManager::CustomerArrival},
+      {"CustomerMadDeparting", &SoundManager::CustomerMadDeparting},
+      {"CustomerMad", &SoundManager::CustomerMad},
+      {"CustomerHappyDeparting", &SoundManager::CustomerHappyDeparting},
+      {"UnlockNewItem", &SoundManager::UnlockNewItem},
+      {"Coins", &SoundManager::Coins},
+      {"NoMoney", &SoundManager::NoMoney},
+      {"PowerUp", &SoundManager::PowerUp},
+      {"Boost", &SoundManager::Boost},
+      {"Win", &SoundManager::Win},
+      {"Lose", &SoundManager::Lose},
+      {"TimeCountDown", &SoundManager::TimeCountDown},
+      {"TipsCollect", &SoundManager::TipsCollect},
+      {"SpecialOffer", &SoundManager::SpecialOffer},
+      {"WorldChosse", &SoundManager::WorldChosse},
+      {"LoadingArrival", &SoundManager::LoadingArrival},
+      {"LoadingDeparting", &SoundManager::LoadingDeparting},
+      {"LockedItem", &SoundManager::LockedItem},
+  };
+  auto n = sh::needs(b);
+  for (const Source& s : kSources) {
+    b.field(s.name, s.member);
+    n.audio(std::string("./Sources/") + s.name, s.member);
+  }
 
   b.static_field("musicOn", &musicOn);
   b.static_field("soundOn", &soundOn);
@@ -96,6 +109,10 @@ SoundManager* SoundManager::Instance() {
   if (instance && !instance->object().destroyed()) return instance;
   instance = sh::find_component<SoundManager>();
   return instance;
+}
+
+void SoundManager::Cue(void (SoundManager::*sound)()) {
+  if (SoundManager* live = Instance()) (live->*sound)();
 }
 
 void SoundManager::LoadSwitches() {

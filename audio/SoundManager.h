@@ -1,11 +1,13 @@
 // The one way the game plays music and sound effects.
 //
 // The manager's object (assets/templates/SoundManager.xml, part of the process-wide
-// services) holds 24 audio sources, one per sound, set as the fields below. Every other
-// component asks for a sound by calling an operation by name on the live manager
-// ("Play_Coins", "Stop_GameplayMusic", ...). Two class-level switches decide whether an
-// operation does anything: `musicOn` for the two music sources, `soundOn` for the
-// effects. A switch is on only when it equals exactly 1 (a stored 2 counts as off).
+// services) holds 24 audio sources, one per sound, on the children of "Sources" named
+// after the fields below (the manager's scene needs). Buttons and animation events ask
+// for a sound by an operation's name on the live manager ("Play_Coins",
+// "Stop_GameplayMusic", ...); game code calls them on Instance(), or through Cue(). Two
+// class-level switches decide whether an operation does anything: `musicOn` for the two
+// music sources, `soundOn` for the effects. A switch is on only when it equals exactly 1
+// (a stored 2 counts as off).
 //
 // When it starts, the manager keeps its object alive through every scene change, loads
 // the switches from the preference store ("SoundOn", "MusicOn") if they were ever
@@ -34,6 +36,9 @@ class SoundManager : public sh::Component {
   // The remembered live manager, or else the first one found among the loaded objects
   // (then remembered); null when there is none. Never makes one.
   static SoundManager* Instance();
+  // Runs one of the sound operations below on the live manager, when there is one:
+  //   SoundManager::Cue(&SoundManager::Play_Coins);
+  static void Cue(void (SoundManager::*sound)());
 
   void start() override;
 

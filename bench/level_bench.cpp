@@ -6,6 +6,7 @@
 #include "app/bot.h"
 #include "app/game_registry.h"
 #include "engine/engine.h"
+#include "kitchen/AnimEvents.h"
 #include "kitchen/LevelGenerator.h"
 #include "platform/log.h"
 #include "state/GlobalVariables.h"
@@ -25,6 +26,9 @@ void BM_WholeLevelByScriptedPlayer(benchmark::State& state) {
     game::GlobalVariables::tutorialPassed = true;
     game::GlobalVariables::instance = nullptr;
     game::LevelGenerator::score = 0;
+    // Each visit to the kitchen shows its start pop-up once: a flag left from the last
+    // iteration would leave the player nothing to start the level with.
+    game::AnimEvents::startShowned = false;
     sh::EngineOptions opt;
     opt.seed = 42;
     auto engine = std::make_unique<sh::Engine>(opt);

@@ -8,6 +8,7 @@
 #include "platform/component.h"
 #include "platform/frame.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 
 namespace sh {
 namespace {
@@ -134,6 +135,7 @@ void World::wake(Object* o) {
     if (!o->active_in_hierarchy()) return;
     if (!c->was_created) {
       c->was_created = true;
+      resolve_needs(*c);
       c->created();
     }
     if (!o->active_in_hierarchy()) return;
@@ -361,7 +363,14 @@ void World::end_of_frame() {
   }
   if (async_job_) {
     SceneLoadJob& job = *async_job_;
-    if (job.built_) {
+    std::string lack = job.built_ ? lacking(job.builder_, *job.def_) : std::string();
+    if (!lack.empty()) {
+      // The old scene stays; the job reports the refusal.
+      log_error(lack);
+      job.error_ = lack;
+      job.done_ = true;
+      async_job_.reset();
+    } else if (job.built_) {
       auto job_keep = async_job_;
       async_job_.reset();
       unload_scene();
@@ -393,22 +402,38 @@ void World::unload_scene() {
   old.clear();
 }
 
-void World::install_scene(std::shared_ptr<const Template> def) {
-  unload_scene();
-  scene_name_ = def->name;
+std::string World::lacking(SceneBuilder& built, const Template& def) const {
+  std::vector<Object*> kept;
+  for (const auto& r : kept_roots_) kept.push_back(r.get());
+  return check_needs(built.root_objects(), kept, def.source);
+}
+
+bool World::install_scene(std::shared_ptr<const Template> def, bool check_needs) {
+  // Built before the old scene goes, so that a scene lacking what its components need
+  // can be refused with the old one still in place.
   SceneBuilder builder(*this, *def);
   builder.build(0, nullptr);
   std::string error;
   if (!builder.finish(error)) log_error(error);
+  if (check_needs) {
+    rejected_ = lacking(builder, *def);
+    if (!rejected_.empty()) {
+      log_error(rejected_);
+      return false;
+    }
+  }
+  unload_scene();
+  scene_name_ = def->name;
   std::vector<Object*> fresh;
   for (auto& r : builder.roots()) fresh.push_back(add_root(std::move(r)));
   for (Object* r : fresh) wake(r);
+  return true;
 }
 
 void World::switch_scene() {
   auto def = std::move(pending_scene_);
   pending_scene_.reset();
-  install_scene(std::move(def));
+  install_scene(std::move(def), true);
 }
 
 bool World::request_load(std::string_view name, std::string* error) {
@@ -437,8 +462,11 @@ std::shared_ptr<AsyncSceneLoad> World::request_load_async(std::string_view name,
 
 bool World::load_now(std::string_view name, std::string* error) {
   if (!request_load(name, error)) return false;
+  rejected_.clear();
   end_of_frame();
-  return true;
+  if (rejected_.empty()) return true;
+  if (error) *error = rejected_;
+  return false;
 }
 
 void World::send_pause(bool paused) {

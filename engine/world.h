@@ -16,6 +16,9 @@
 
 namespace sh {
 
+class SceneBuilder;
+struct Template;
+
 struct Template;
 class SceneLoadJob;
 
@@ -93,7 +96,8 @@ class World {
   // Replaces the scene now (the console's `load` and tests use it between frames).
   bool load_now(std::string_view name, std::string* error);
   // Replaces the scene now with one already read (tests build scenes from text).
-  void load_parsed(std::shared_ptr<const Template> scene) { install_scene(std::move(scene)); }
+  // Its components' scene needs are not checked (see platform/needs.h).
+  void load_parsed(std::shared_ptr<const Template> scene) { install_scene(std::move(scene), false); }
   void unload_scene();
   bool back_released() const { return back_released_; }
   // The back key counts as released during the next frame.
@@ -117,13 +121,17 @@ class World {
   void run_delayed();
   void run_animators();
   void switch_scene();
-  void install_scene(std::shared_ptr<const Template> scene_def);
+  // False (the old scene stays, `rejected_` says why) when `check_needs` finds the new
+  // scene lacking what its components need.
+  bool install_scene(std::shared_ptr<const Template> scene_def, bool check_needs);
+  std::string lacking(SceneBuilder& built, const Template& def) const;
 
   ObjectId last_id_ = 0;
   std::unordered_map<ObjectId, Object*> objects_;
   std::vector<std::unique_ptr<Object>> scene_roots_;
   std::vector<std::unique_ptr<Object>> kept_roots_;
   std::string scene_name_;
+  std::string rejected_;  // why the last scene switch was refused
   std::vector<ObjectId> pending_destroy_;
   std::vector<Component*> pending_start_;
   std::vector<ObjectId> scroll_views_;

@@ -1,7 +1,10 @@
 #include "kitchen/AnimEvents.h"
 
+#include "audio/SoundManager.h"
 #include "kitchen/LevelGenerator.h"
+#include "kitchen/LevelTimer.h"
 #include "kitchen/TipsCollect.h"
+#include "menus/MenuManager.h"
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -13,29 +16,30 @@
 namespace game {
 namespace {
 
-sh::Component* Manager() {
+// The hooks play in every scene, so they look the menu manager and the kitchen up when
+// they fire instead of declaring them as needs.
+MenuManager* Manager() {
   sh::Object* canvas = sh::find_object("Canvas");
-  return canvas ? canvas->get_component("MenuManager") : nullptr;
+  return canvas ? canvas->get_component<MenuManager>() : nullptr;
 }
 
 void ShowPopUp(const char* name) {
   sh::Object* popups = sh::find_object("Canvas/PopUps");
   sh::Object* target = popups ? popups->find(name) : nullptr;
-  if (sh::Component* m = Manager(); m && target) m->call("ShowPopUpMenu", target);
+  if (MenuManager* m = Manager(); m && target) m->ShowPopUpMenu(target);
 }
 
 // True when the kitchen could not set the level up (it has said why in the log).
 bool KitchenRefused() {
-  sh::Object* o = sh::find_object("LevelGenerator");
-  const LevelGenerator* k = o ? o->get_component<LevelGenerator>() : nullptr;
+  const LevelGenerator* k = FindKitchen();
   return k && k->setUpFailed;
 }
 
 void PopUpMessage(const std::string& title, const std::string& text) {
-  sh::Component* m = Manager();
+  MenuManager* m = Manager();
   if (!m) return;
-  m->call("ShowPopUpMessageTitleText", title);
-  m->call("ShowPopUpMessageCustomMessageText", text);
+  m->ShowPopUpMessageTitleText(title);
+  m->ShowPopUpMessageCustomMessageText(text);
 }
 
 // Loads `scene` at once; on failure says so and lifts the loading curtain of `curtain`
@@ -87,10 +91,10 @@ void AnimEvents::TurnOfLoading() {
 void AnimEvents::StartWorldChooser() {
   sh::Object* menus = sh::find_object("Canvas/Menus");
   sh::Object* chooser = menus ? menus->find("WorldChooserMenu") : nullptr;
-  sh::Component* m = Manager();
+  MenuManager* m = Manager();
   if (!m || !chooser) return;
-  m->call("ShowPopUpMenu", chooser);
-  m->call("SetArrivingStateOfWorldChooser");
+  m->ShowPopUpMenu(chooser);
+  m->SetArrivingStateOfWorldChooser();
 }
 
 void AnimEvents::AddTips() {
@@ -99,8 +103,7 @@ void AnimEvents::AddTips() {
   if (!collect || collect->paid) return;
   collect->paid = true;
   LevelGenerator::tipsEarningsFinal = SaturatingAdd(LevelGenerator::tipsEarningsFinal, collect->tipsAmount);
-  if (sh::Object* o = sh::find_object("LevelGenerator"))
-    if (auto* k = o->get_component<LevelGenerator>()) k->AddPointsToScore(collect->tipsAmount);
+  if (LevelGenerator* k = FindKitchen()) k->AddPointsToScore(collect->tipsAmount);
 }
 
 void AnimEvents::WinSparkles() {
@@ -109,27 +112,20 @@ void AnimEvents::WinSparkles() {
     if (sh::Object* s = win->find("SparklesMain")) s->set_active(true);
 }
 
-namespace {
-// The menu manager's back-key state (MenuManager::popupType).
-void SetPopUpType(int value) {
-  const sh::ClassInfo* info = sh::Registry::instance().find("MenuManager");
-  std::string why;
-  if (const sh::StaticFieldInfo* f = info ? info->static_field("popupType") : nullptr) f->set(std::to_string(value), why);
-}
-}  // namespace
-
 void AnimEvents::ChampionshipLeaderboard() {
-  SetPopUpType(4);
+  MenuManager::popupType = 4;
   if (sh::Object* popups = sh::find_object("Canvas/PopUps"))
     if (sh::Object* board = popups->find("ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard"); board && board->animator())
       board->animator()->play("ChampionshipLeaderBoardArriving");
 }
 
 void AnimEvents::CustomerArrivalSound() {
-  if (sh::active_scene_name() == "GamePlay") Sound("Play_CustomerArrival");
+  if (sh::active_scene_name() == "GamePlay") SoundManager::Cue(&SoundManager::Play_CustomerArrival);
 }
 
-void AnimEvents::TimeUpDisableInteraction() { CallKitchen("LevelTimer", "LevelTimer", "TimeUpDisableInteraction"); }
+void AnimEvents::TimeUpDisableInteraction() {
+  if (LevelTimer* clock = sh::find_component<LevelTimer>()) clock->TimeUpDisableInteraction();
+}
 
 void AnimEvents::StartTipsDeparting() {
   if (LevelGenerator::tipsTutorial && object().animator()) object().animator()->play("TipsDeparting");
@@ -146,7 +142,7 @@ sh::Routine AnimEvents::StartingPopUp() {
   if (startShowned || sh::active_scene_name() != "GamePlay" || LevelGenerator::gameActive ||
       LevelGenerator::timeFreezeActive)
     co_return;
-  Sound("Play_LoadingDeparting");
+  SoundManager::Cue(&SoundManager::Play_LoadingDeparting);
   co_await sh::wait(1.0);
   // Every AnimEvents of the scene starts this in the same frame; one shows the pop-up.
   if (startShowned) co_return;
@@ -162,7 +158,7 @@ sh::Routine AnimEvents::StartingPopUp() {
     case 1: {
       const LevelStruct* row = LevelsParser::Row(GlobalVariables::currentLevel);
       if (row && row->levelUnlockedItem != 0) {
-        Sound("Play_UnlockNewItem");
+        SoundManager::Cue(&SoundManager::Play_UnlockNewItem);
         ShowPopUp("PopUpUnlocked");
       } else {
         ShowPopUp("PopUpGoal");
@@ -172,7 +168,7 @@ sh::Routine AnimEvents::StartingPopUp() {
     case 0:
       PopUpMessage("Chef Championship", "Make a unique burger and compete with other chefs!");
       // The back key acts on this message (and then on the in-game shop).
-      SetPopUpType(5);
+      MenuManager::popupType = 5;
       break;
     case 2:
       ShowPopUp("PopUpMessage");

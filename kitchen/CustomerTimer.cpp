@@ -1,7 +1,9 @@
 #include "kitchen/CustomerTimer.h"
 
+#include "audio/SoundManager.h"
 #include "kitchen/LevelGenerator.h"
 #include "platform/animator.h"
+#include "platform/needs.h"
 #include "platform/object.h"
 #include "state/GlobalVariables.h"
 
@@ -22,6 +24,11 @@ void CustomerTimer::bind(sh::ClassBinder<CustomerTimer>& b) {
   b.field("counterTimeStart", &CustomerTimer::counterTimeStart);
   b.field("timeUnit", &CustomerTimer::timeUnit);
   b.field("MyGreen", &CustomerTimer::MyGreen);
+
+  auto n = sh::needs(b);
+  n.image(".", &CustomerTimer::timerImage);  // the patience bar
+  n.component("LevelGenerator", &CustomerTimer::kitchen);
+  n.animator("CharacterHolder/AnimationHolder", &CustomerTimer::Character);
 }
 
 sh::Color CustomerTimer::BarColor(float fill, sh::Color green) {
@@ -34,10 +41,8 @@ sh::Color CustomerTimer::BarColor(float fill, sh::Color green) {
 float CustomerTimer::FullPatience() { return LevelGenerator::happyTimePowerActive ? 13.f : 12.f; }
 
 void CustomerTimer::start() {
-  if (sh::Object* holder = sh::find_object("CharacterHolder/AnimationHolder")) Character = holder->animator();
   timeUnit = 100.f / counterTime;
   counterTime = counterTimeStart = FullPatience();
-  timerImage = object().image();
 }
 
 void CustomerTimer::PlayMood(const char* state) {
@@ -58,8 +63,8 @@ sh::Routine CustomerTimer::TimerDecrease() {
           for (int k = 0; k < holder->child_count(); ++k)
             if (sh::Object* button = holder->child(k)->child(0); button && button->child(0)) button->child(0)->set_active(false);
       }
-      Sound("Stop_CustomerMad");
-      Sound("Play_CustomerMadDeparting");
+      SoundManager::Cue(&SoundManager::Stop_CustomerMad);
+      SoundManager::Cue(&SoundManager::Play_CustomerMadDeparting);
       PlayMood("CharacterMadDeparting");
       ResetCustomerTimer();
       invoke("GenerateNewOrder", 0.3);
@@ -69,7 +74,7 @@ sh::Routine CustomerTimer::TimerDecrease() {
       PlayMood("CharacterNervous");
     } else if (counterTime > 0.f) {
       PlayMood("CharacterMad");
-      Sound("Play_CustomerMad");
+      SoundManager::Cue(&SoundManager::Play_CustomerMad);
       LevelGenerator::isMadCustomer = true;
     }
   }
@@ -104,8 +109,7 @@ void CustomerTimer::ContinueCustomerTimer() {
 }
 
 void CustomerTimer::GenerateNewOrder() {
-  if (sh::Object* o = sh::find_object("LevelGenerator"))
-    if (auto* k = o->get_component<LevelGenerator>()) k->GenerateNewOrder();
+  if (LevelGenerator* live = sh::active(kitchen)) live->GenerateNewOrder();
 }
 
 void CustomerTimer::TimeFreeze() { start_routine("FreezeRoutine"); }

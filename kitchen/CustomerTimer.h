@@ -14,6 +14,8 @@ struct Image;
 
 namespace game {
 
+class LevelGenerator;
+
 class CustomerTimer : public sh::Component {
  public:
   SH_COMPONENT(CustomerTimer)
@@ -43,6 +45,7 @@ class CustomerTimer : public sh::Component {
   float timeUnit = 100.f / 12.f;
   sh::Color MyGreen{0.01961f, 0.97255f, 0.4549f, 1.f};
   sh::Animator* Character = nullptr;
+  LevelGenerator* kitchen = nullptr;  // found once (see bind)
 
  private:
   // The patience of a new customer.

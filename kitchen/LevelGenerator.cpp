@@ -3,40 +3,36 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ads/AdsManager.h"
+#include "audio/SoundManager.h"
 #include "championship/Championship.h"
 #include "kitchen/AnimEvents.h"
 #include "kitchen/CharacterChanger.h"
+#include "kitchen/CustomerTimer.h"
 #include "kitchen/LevelTimer.h"
+#include "kitchen/OrderDraw.h"
 #include "kitchen/TipsCollect.h"
+#include "menus/MenuManager.h"
 #include "platform/animator.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
-#include "state/Saturating.h"
+#include "state/LevelShape.h"
 #include "state/LevelsParser.h"
+#include "state/Saturating.h"
 
 namespace game {
 namespace {
 
 const sh::Color kWhite{1, 1, 1, 1};
 
-// A scene object the kitchen needs; a missing one is a fault of the scene, said once.
-sh::Object* Need(const std::string& path) {
-  sh::Object* o = sh::find_object(path);
-  if (!o) sh::log_error("LevelGenerator: the scene has no active object '" + path + "'");
-  return o;
-}
-
 void SetSprite(sh::Object* o, const sh::Sprite& s) {
   if (o && o->image()) o->image()->sprite = s;
 }
-
-// The buttons that start play, below "Canvas"; the scene keeps them inert until the set-up.
-const char* const kStartControls[] = {"PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay",
-                                      "PopUps/PopUpMessage/AnimationHolder/Body/ButtonOk"};
 
 std::string Ints(const std::vector<int>& v) {
   std::string out;
@@ -49,16 +45,6 @@ std::string Ints(const std::vector<int>& v) {
 LevelGenerator* FindKitchen() {
   sh::Object* o = sh::find_object("LevelGenerator");
   return o ? o->get_component<LevelGenerator>() : nullptr;
-}
-
-void CallKitchen(const char* object, const char* component, const char* op, const sh::Value& arg) {
-  sh::Object* o = sh::find_object(object);
-  if (!o) return;
-  if (sh::Component* c = o->get_component(component)) c->call(op, arg);
-}
-
-void Sound(const char* op) {
-  if (sh::Component* c = sh::find_component("SoundManager")) c->call(op);
 }
 
 void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
@@ -97,6 +83,11 @@ void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
   b.routine("UndoMealCoorutine", &LevelGenerator::UndoMealCoorutine);
   b.op("GenerateLeaderBoardFood", &LevelGenerator::GenerateLeaderBoardFood);
 
+  BindScene(sh::needs(b));
+  BindFields(b);
+}
+
+void LevelGenerator::BindFields(sh::ClassBinder<LevelGenerator>& b) {
   b.field("maxNumberOfCharachters", &LevelGenerator::maxNumberOfCharachters);
   b.field("WorldOneSprites", &LevelGenerator::WorldOneSprites);
   b.field("WorldTwoSprites", &LevelGenerator::WorldTwoSprites);
@@ -194,6 +185,81 @@ void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
   b.static_field("tipsTutorialWaiting", &tipsTutorialWaiting);
 }
 
+// What the kitchen works on in its scene, found once before created(); a scene file that
+// lacks any of it is refused when it loads.
+void LevelGenerator::BindScene(sh::NeedsBinder<LevelGenerator> n) {
+  using G = LevelGenerator;
+  n.component("LevelTimer", &G::levelTimer);
+  n.component("CustomerTimerBar", &G::customerTimer);
+  n.component("Canvas", &G::menuManager);
+  n.component("CharacterHolder", &G::characterChanger);
+  // The world's dressing.
+  n.image("MainMenu/AnimationHolder/BG", &G::decorBG);
+  n.image("MainMenu/AnimationHolder/BG/BGBlur", &G::decorBlur);
+  n.image("RestorantHolder", &G::decorRestaurant);
+  n.image("Tray", &G::decorTray);
+  n.image("Plate", &G::decorPlate);
+  n.animator("Plate");
+  n.image("LeftLegImage", &G::decorLeftLeg);
+  n.image("RightLegImage", &G::decorRightLeg);
+  n.image("TableHolderImage", &G::decorTable);
+  n.image("BurgerPosterImage", &G::decorPoster);
+  n.object("TableHolder", &G::tableHolder).children(9);
+  // The counter: child k holds button 0 (its child 0 the hint arrow) and lock 1.
+  n.object("IngredientsHolder", &G::hintHolder).children(14);
+  n.object("SideFoodsHolder", &G::sideFoodHintsHolder).children(4);
+  // What the modes switch off.
+  n.object("PowerUpsHolder", &G::powerUpsHolder);
+  n.object("LevelTimerHolder", &G::levelTimerHolder);
+  n.animator("HeaderHolder/GoalHolder", &G::goalHolder);
+  n.object("MainMenu/AnimationHolder/HeaderHolder/CoinHolderlHolder", &G::coinHolder);
+  n.object("ChampionshipHolder", &G::championshipHolder);
+  n.animator("CustomerTimer", &G::customerTimerHolder);
+  // The labels and the pop-ups.
+  n.text("CoinsText", &G::coinsLabel);
+  n.text("NumberOfCoinsGoal", &G::goalCoinsText);
+  n.text("TextHeaderGoalLevel", &G::headerGoalText);
+  n.text("StartGoalText", &G::startGoalText);
+  n.text("MainGoalText", &G::mainGoalText);
+  n.object("Canvas/PopUps", &G::popUps);
+  n.text("Canvas/PopUps/PopUpUnlocked/AnimationHolder/Body/HeaderHolder/TextHeader", &G::titleUnlock);
+  n.text("Canvas/PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/TextBG/TextMessage", &G::messageUnlock);
+  n.image("Canvas/PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/ItemBG/Item", &G::imageUnlock);
+  n.object("Canvas/PopUps/LoadingHolder", &G::loadingHolder);
+  n.animator("Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder", &G::loadingCurtain);
+  // Row k of the goal pop-up's boosts: 0 the button, 2 the price, 3 the lock, 4 the bought mark.
+  n.object("Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder", &G::boostRows).children(3);
+  n.button("Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay", &G::playButton);
+  n.button("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ButtonOk", &G::messageOkButton);
+  n.animator("CoinsHolder", &G::coinsHolder);
+  n.button("StopTimeImage", &G::stopTimeImage);
+  n.image("StopTimeImage");
+  n.button("AddTimeImage", &G::addTimeImage);
+  n.image("AddTimeImage");
+  n.object("LockedStopTime", &G::stopTimeLock);
+  n.object("LockedAddTime", &G::addTimeLock);
+  n.button("ButtonPause", &G::pauseButton);
+  // The order, the tray and the customer.
+  n.object("CharacterHolder", &G::CharacterChangerObject);
+  n.object("CharacterHolder/AnimationHolder", &G::characterFigure);
+  n.object("DeliveryHolder", &G::DeliveryHolder).children(10);
+  n.object("MainMealOrder", &G::MainMealOrder).children(10);
+  n.object("SideFoodOrder", &G::SideFoodOrder).children(4);
+  n.object("DeliverySideFoodHolder", &G::DeliverySideFoodHolder).children(4);
+  n.animator("FoodDeliveryHolder", &G::FoodDeliveryHolder);
+  n.animator("CorrectHolder", &G::CorrectHolder).children(2);
+  n.image("ReferenceImage/CorrectImage", &G::correctImage);
+  n.image("ReferenceImage/IncorrectImage", &G::incorrectImage);
+  n.animator("ClockHolder", &G::clockHolder);
+  n.object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips", &G::tipsHolder);
+  n.animator("TipsTutorialHolder", &G::tipsTutorialHolder);
+  n.object("HeadBG", &G::headBG);
+  n.object("Canvas/PopUps/WinMenu/AnimationHolder/WinHolder", &G::winHolder);
+  // The championship's counter.
+  n.animator("SubmitHolder", &G::submitHolder);
+  n.animator("TrayHolder/Plate", &G::championshipPlate);
+}
+
 int& LevelGenerator::RandomCurrent(int t) {
   int* f[] = {&character1RandomCurrent, &character2RandomCurrent, &character3RandomCurrent, &character4RandomCurrent,
               &character5RandomCurrent, &character6RandomCurrent, &character7RandomCurrent};
@@ -237,7 +303,7 @@ void LevelGenerator::created() {
   const int world = GlobalVariables::numberOfWorldSelected;
   sh::log("SVET JE " + std::to_string(world));
   timeVideoWatched = false;
-  CallKitchen("AdsManager", "AdsManager", "IsVideoRewardAvailable");
+  if (AdsManager* ads = sh::active(AdsManager::Instance())) ads->IsVideoRewardAvailable();
   tipsEarningsFinal = 0;
   mealEarningFinal = 0;
   gameStarted = false;
@@ -269,19 +335,19 @@ void LevelGenerator::created() {
     return;
   }
   const auto& d = *decor;
-  SetSprite(Need("MainMenu/AnimationHolder/BG"), d[0]);
-  SetSprite(Need("MainMenu/AnimationHolder/BG/BGBlur"), d[1]);
-  SetSprite(Need("RestorantHolder"), d[2]);
-  SetSprite(Need("Tray"), d[3]);
-  SetSprite(Need("Plate"), d[4]);
-  SetSprite(Need("LeftLegImage"), d[5]);
-  SetSprite(Need("RightLegImage"), d[5]);
-  SetSprite(Need("TableHolderImage"), d[6]);
-  SetSprite(Need("BurgerPosterImage"), d[7]);
-  sh::Object* ingredientsHolder = Need("IngredientsHolder");
-  sh::Object* sideHolder = Need("SideFoodsHolder");
+  SetSprite(decorBG, d[0]);
+  SetSprite(decorBlur, d[1]);
+  SetSprite(decorRestaurant, d[2]);
+  SetSprite(decorTray, d[3]);
+  SetSprite(decorPlate, d[4]);
+  SetSprite(decorLeftLeg, d[5]);
+  SetSprite(decorRightLeg, d[5]);
+  SetSprite(decorTable, d[6]);
+  SetSprite(decorPoster, d[7]);
+  sh::Object* ingredientsHolder = hintHolder;
+  sh::Object* sideHolder = sideFoodHintsHolder;
   for (int k = 0; k < 14 && ingredientsHolder; ++k) SetSprite(ingredientsHolder->child(k), d[8]);
-  if (sh::Object* table = Need("TableHolder")) {
+  if (sh::Object* table = tableHolder) {
     const int tiles = world == 1 ? 8 : 9;
     for (int k = 0; k < tiles; ++k) SetSprite(table->child(k), d[9]);
   }
@@ -305,22 +371,30 @@ void LevelGenerator::start() {
 
 void LevelGenerator::ShowCoins() {
   // The header shows the balance from the level's first frame, not the scene's placeholder.
-  if (sh::Object* coins = sh::find_object("CoinsText"); coins && coins->text()) {
-    CoinsNumberText = coins->text();
-    CoinsNumberText->set_text(std::to_string(GlobalVariables::coins));
-  }
+  if (coinsLabel) CoinsNumberText = coinsLabel->text();
+  if (CoinsNumberText) CoinsNumberText->set_text(std::to_string(GlobalVariables::coins));
 }
 
 // ---- level set-up ------------------------------------------------------------------------
 
-namespace {
-int FromTable(int level, std::initializer_list<std::pair<int, int>> rows, int last) {
-  // rows: (highest level of the row, value); levels above every row get `last`.
-  for (const auto& [upto, value] : rows)
-    if (level <= upto) return value;
-  return last;
+void LevelGenerator::ApplyShape(int mode, int level) {
+  if (mode == 0) {
+    const LevelShape shape = ChampionshipShape();
+    GlobalVariables::numberOfUnlockedIngredients = shape.unlockedIngredients;
+    GlobalVariables::numberOfUnlockedSideFoods = shape.unlockedSideFoods;
+  } else if (mode == 1) {
+    const LevelShape shape = LevelModeShape(level);
+    maxNumberOfIngredientsPerOrder = shape.maxIngredientsPerOrder;
+    maxNumberOfCharachters = shape.customerTypes;
+    GlobalVariables::numberOfUnlockedIngredients = shape.unlockedIngredients;
+    GlobalVariables::numberOfUnlockedSideFoods = shape.unlockedSideFoods;
+  } else if (mode == 2) {
+    const LevelShape shape = TimeAttackShape();
+    GlobalVariables::numberOfUnlockedIngredients = shape.unlockedIngredients;
+    GlobalVariables::numberOfUnlockedSideFoods = shape.unlockedSideFoods;
+    maxNumberOfIngredientsPerOrder = shape.maxIngredientsPerOrder;
+  }
 }
-}  // namespace
 
 sh::Routine LevelGenerator::SetUpRoutine() {
   co_await sh::wait(1.0);
@@ -328,111 +402,89 @@ sh::Routine LevelGenerator::SetUpRoutine() {
   const int level = GlobalVariables::currentLevel;
   if (mode == 0) {
     sh::log("Chef Championship MODE");
-    if (sh::Object* o = Need("PowerUpsHolder")) o->set_active(false);
-    if (sh::Object* tray = Need("FoodDeliveryHolder")) {
+    if (powerUpsHolder) powerUpsHolder->set_active(false);
+    if (sh::Object* tray = FoodDeliveryHolder) {
       if (tray->animator()) tray->animator()->set_enabled(false);
       tray->set_local_scale({1, 1, 1});
       tray->rect().anchored_position = {-190, 236};
     }
-    if (sh::Object* o = Need("LevelTimerHolder")) o->set_active(false);
-    if (sh::Object* o = Need("HeaderHolder/GoalHolder")) o->set_active(false);
-    if (sh::Object* o = Need("MainMenu/AnimationHolder/HeaderHolder/CoinHolderlHolder")) o->set_active(false);
-    GlobalVariables::numberOfUnlockedIngredients = 14;
-    GlobalVariables::numberOfUnlockedSideFoods = 4;
+    if (levelTimerHolder) levelTimerHolder->set_active(false);
+    if (goalHolder) goalHolder->set_active(false);
+    if (coinHolder) coinHolder->set_active(false);
   } else if (mode == 1) {
-    if (sh::Object* o = Need("ChampionshipHolder")) o->set_active(false);
-    maxNumberOfIngredientsPerOrder = FromTable(level, {{9, 5}, {19, 6}, {29, 7}, {39, 8}, {49, 9}}, 10);
-    maxNumberOfCharachters = FromTable(level, {{4, 2}, {14, 3}, {24, 4}, {34, 5}, {44, 6}}, 7);
-    GlobalVariables::numberOfUnlockedIngredients =
-        FromTable(level, {{9, 5}, {13, 6}, {17, 7}, {21, 8}, {25, 9}, {29, 10}, {33, 11}, {37, 12}, {41, 13}}, 14);
-    GlobalVariables::numberOfUnlockedSideFoods = FromTable(level, {{5, 0}, {45, 1}, {49, 2}, {53, 3}}, 4);
+    if (championshipHolder) championshipHolder->set_active(false);
   } else if (mode == 2) {
     gameStarted = true;
-    if (sh::Object* o = Need("ChampionshipHolder")) o->set_active(false);
-    if (sh::Object* o = Need("CustomerTimer")) o->set_active(false);
-    GlobalVariables::numberOfUnlockedIngredients = 14;
-    GlobalVariables::numberOfUnlockedSideFoods = 4;
-    maxNumberOfIngredientsPerOrder = 10;
+    if (championshipHolder) championshipHolder->set_active(false);
+    if (customerTimerHolder) customerTimerHolder->set_active(false);
   }
-  hintHolder = Need("IngredientsHolder");
-  sideFoodHintsHolder = Need("SideFoodsHolder");
-  if (sh::Object* popups = Need("Canvas/PopUps"))
-    PlayAnim(popups->find("LoadingHolder/LoadingHolder/AnimationHolder"), "LoadingGameplayDeparting");
+  ApplyShape(mode, level);
+  if (popUps) PlayAnim(loadingCurtain, "LoadingGameplayDeparting");
   if (mode == 1 || mode == 2) {
     // Two labels show the balance: the header's (CoinsNumberText, written directly) and
     // the goal pop-up's, which the boost purchases count down.
-    if (sh::Object* coins = Need("CoinsText")) CoinsNumberText = coins->text();
     if (CoinsNumberText) CoinsNumberText->set_text(std::to_string(GlobalVariables::coins));
-    if (sh::Object* goalCoins = sh::find_object("NumberOfCoinsGoal"); goalCoins && goalCoins->text()) {
+    if (sh::Object* goalCoins = sh::active(goalCoinsText); goalCoins && goalCoins->text()) {
       goalCoins->text()->set_text(std::to_string(GlobalVariables::coins));
     } else {
       sh::log("COIN T NULL!");
     }
   }
-  if (sh::Object* canvas = Need("Canvas")) {
-    sh::Object* t = canvas->find("PopUps/PopUpUnlocked/AnimationHolder/Body/HeaderHolder/TextHeader");
-    sh::Object* m = canvas->find("PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/TextBG/TextMessage");
-    sh::Object* i = canvas->find("PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/ItemBG/Item");
-    titleUnlock = t ? t->text() : nullptr;
-    messageUnlock = m ? m->text() : nullptr;
-    imageUnlock = i ? i->image() : nullptr;
+  if (RefuseBrokenLevel(mode, level)) {
+    OpenStartControls();
+    co_return;
   }
+  SetGoalPopUp();
+
+  if (characterFigure) {
+    // The figure's animator sits on the holder itself or on the figure inside it.
+    Character = characterFigure->animator();
+    if (!Character && characterFigure->child_count() > 0) Character = characterFigure->child(0)->animator();
+  }
+  if (correctImage && correctImage->image()) CorrectSprite = correctImage->image()->sprite;
+  if (incorrectImage && incorrectImage->image()) IncorectSprite = incorrectImage->image()->sprite;
+  maxNumberOfSideFoodOrders = GlobalVariables::numberOfUnlockedSideFoods;
+  UnlockCounter();
+  UnlockBoosts(mode, level);
+  // Only now may the player start: an order made before the set-up would have no bubble
+  // to show it in and no customer to serve.
+  setUpDone = true;
+  OpenStartControls();
+}
+
+bool LevelGenerator::RefuseBrokenLevel(int mode, int level) {
   if (mode == 1 || mode == 2) {
     // A clock or patience the scene gave badly (see the scene's error) would make a level
     // that never ends or divides by zero: refuse it rather than play it.
-    const std::pair<const char*, const char*> timers[] = {{"LevelTimer", "LevelTimer"},
-                                                          {"CustomerTimerBar", "CustomerTimer"}};
-    for (const auto& [path, cls] : timers) {
-      if (mode == 2 && std::string_view(cls) == "CustomerTimer") continue;
-      sh::Object* o = sh::find_object(path);
-      sh::Component* c = o ? o->get_component(cls) : nullptr;
+    const sh::Component* clocks[] = {sh::active(levelTimer), mode == 2 ? nullptr : sh::active(customerTimer)};
+    for (const sh::Component* c : clocks) {
       if (c && !c->load_error().empty()) {
         setUpFailed = true;
         gameStarted = false;
         sh::log_error("level " + std::to_string(level) + ": " + c->load_error() + "; the level cannot start");
-        OpenStartControls();
-        co_return;
+        return true;
       }
     }
   }
-  if (mode == 1) {
-    // A level the table does not know cannot be played: say so and never start.
-    if (!LevelsParser::Row(level)) {
-      setUpFailed = true;
-      sh::log_error("level " + std::to_string(level) + " has no usable row in the level table (" +
-                    std::to_string(LevelsParser::ListOfLevels.size()) + " rows); the level cannot start");
-      OpenStartControls();
-      co_return;
-    }
-    if (static_cast<int>(CharacterParser::ListOfCharacters.size()) < maxNumberOfCharachters) {
-      setUpFailed = true;
-      sh::log_error("level " + std::to_string(level) + " brings " + std::to_string(maxNumberOfCharachters) +
-                    " customer types but the customer table has " +
-                    std::to_string(CharacterParser::ListOfCharacters.size()) + " rows; the level cannot start");
-      OpenStartControls();
-      co_return;
-    }
+  if (mode != 1) return false;
+  // A level the table does not know cannot be played: say so and never start.
+  if (!LevelsParser::Row(level)) {
+    setUpFailed = true;
+    sh::log_error("level " + std::to_string(level) + " has no usable row in the level table (" +
+                  std::to_string(LevelsParser::ListOfLevels.size()) + " rows); the level cannot start");
+    return true;
   }
-  SetGoalPopUp();
+  if (static_cast<int>(CharacterParser::ListOfCharacters.size()) < maxNumberOfCharachters) {
+    setUpFailed = true;
+    sh::log_error("level " + std::to_string(level) + " brings " + std::to_string(maxNumberOfCharachters) +
+                  " customer types but the customer table has " +
+                  std::to_string(CharacterParser::ListOfCharacters.size()) + " rows; the level cannot start");
+    return true;
+  }
+  return false;
+}
 
-  if (sh::Object* o = Need("CharacterHolder/AnimationHolder")) {
-    // The figure's animator sits on the holder itself or on the figure inside it.
-    Character = o->animator();
-    if (!Character && o->child_count() > 0) Character = o->child(0)->animator();
-  }
-  DeliveryHolder = Need("DeliveryHolder");
-  if (mode == 1 || mode == 2) {
-    MainMealOrder = Need("MainMealOrder");
-    SideFoodOrder = Need("SideFoodOrder");
-  }
-  DeliverySideFoodHolder = Need("DeliverySideFoodHolder");
-  FoodDeliveryHolder = Need("FoodDeliveryHolder");
-  CorrectHolder = Need("CorrectHolder");
-  if (sh::Object* o = Need("ReferenceImage/CorrectImage"); o && o->image()) CorrectSprite = o->image()->sprite;
-  if (sh::Object* o = Need("ReferenceImage/IncorrectImage"); o && o->image()) IncorectSprite = o->image()->sprite;
-  CharacterChangerObject = Need("CharacterHolder");
-
-  maxNumberOfSideFoodOrders = GlobalVariables::numberOfUnlockedSideFoods;
+void LevelGenerator::UnlockCounter() {
   for (int i = 0; i < maxNumberOfSideFoodOrders; ++i) {
     sh::Object* button = ButtonOf(sideFoodHintsHolder, i);
     if (!button) continue;
@@ -447,14 +499,12 @@ sh::Routine LevelGenerator::SetUpRoutine() {
     if (sh::Object* lock = hintHolder->child(k)->child(1)) lock->set_active(false);
     if (button->image()) button->image()->color = kWhite;
   }
+}
 
-  struct Unlock { int above; int row; const char* key; };
-  const Unlock boosts[] = {{7, 0, "BoostHints"}, {31, 1, "BoostMagnet"}, {47, 2, "BoostHappines"}};
-  sh::Object* canvas = sh::find_object("Canvas");
-  sh::Object* powers = canvas ? canvas->find("PopUps/PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder") : nullptr;
-  for (const Unlock& u : boosts) {
+void LevelGenerator::UnlockBoosts(int mode, int level) {
+  for (const LevelUnlock& u : StartBoostUnlocks()) {
     if (level <= u.above) continue;
-    if (sh::Object* row = powers ? powers->child(u.row) : nullptr) {
+    if (sh::Object* row = boostRows ? boostRows->child(u.slot) : nullptr) {
       if (sh::Object* c0 = row->child(0)) {
         if (c0->image()) c0->image()->color = kWhite;
         if (c0->button()) c0->button()->interactable = true;
@@ -465,33 +515,24 @@ sh::Routine LevelGenerator::SetUpRoutine() {
     sh::prefs().set_int(u.key, 1);
     sh::prefs().save();
   }
-  if (mode == 1 || mode == 2) {
-    struct Power { int above; const char* image; const char* lock; const char* key; };
-    const Power power_ups[] = {{10, "StopTimeImage", "LockedStopTime", "PowerUpFreezeTime"},
-                               {20, "AddTimeImage", "LockedAddTime", "PowerUpAddTime"}};
-    for (const Power& p : power_ups) {
-      if (level <= p.above) continue;
-      if (sh::Object* img = sh::find_object(p.image)) {
-        if (img->image()) img->image()->color = kWhite;
-        if (img->button()) img->button()->interactable = true;
-      }
-      if (sh::Object* lock = sh::find_object(p.lock)) lock->set_active(false);
-      sh::prefs().set_int(p.key, 1);
-      sh::prefs().save();
+  if (mode != 1 && mode != 2) return;
+  for (const LevelUnlock& p : PowerUpUnlocks()) {
+    if (level <= p.above) continue;
+    if (sh::Object* img = sh::active(p.slot == 0 ? stopTimeImage : addTimeImage)) {
+      if (img->image()) img->image()->color = kWhite;
+      if (img->button()) img->button()->interactable = true;
     }
+    if (sh::Object* lock = sh::active(p.slot == 0 ? stopTimeLock : addTimeLock)) lock->set_active(false);
+    sh::prefs().set_int(p.key, 1);
+    sh::prefs().save();
   }
-  // Only now may the player start: an order made before the set-up would have no bubble
-  // to show it in and no customer to serve.
-  setUpDone = true;
-  OpenStartControls();
 }
 
 void LevelGenerator::OpenStartControls() {
   // A refused level opens them too: its message pop-up's OK must close the message (and
   // StartGame refuses to play).
-  if (sh::Object* canvas = sh::find_object("Canvas"))
-    for (const char* path : kStartControls)
-      if (sh::Object* o = canvas->find(path); o && o->button()) o->button()->interactable = true;
+  for (sh::Object* o : {playButton, messageOkButton})
+    if (o && o->button()) o->button()->interactable = true;
 }
 
 void LevelGenerator::SetGoalPopUp() {
@@ -503,9 +544,9 @@ void LevelGenerator::SetGoalPopUp() {
       sh::log_error("SetGoalPopUp: level " + std::to_string(level) + " has no row in the level table");
       return;
     }
-    if (sh::Object* o = Need("TextHeaderGoalLevel"); o && o->text()) o->text()->set_text("LEVEL " + std::to_string(level));
-    if (sh::Object* o = Need("StartGoalText"); o && o->text()) o->text()->set_text(std::to_string(row->levelGoal));
-    if (sh::Object* o = Need("MainGoalText"); o && o->text()) o->text()->set_text("0/" + std::to_string(row->levelGoal));
+    if (sh::Object* o = sh::active(headerGoalText); o && o->text()) o->text()->set_text("LEVEL " + std::to_string(level));
+    if (sh::Object* o = sh::active(startGoalText); o && o->text()) o->text()->set_text(std::to_string(row->levelGoal));
+    if (sh::Object* o = sh::active(mainGoalText); o && o->text()) o->text()->set_text("0/" + std::to_string(row->levelGoal));
     const int n = row->levelUnlockedItem;
     if (n != 0) {
       const int world = GlobalVariables::numberOfWorldSelected;
@@ -521,8 +562,8 @@ void LevelGenerator::SetGoalPopUp() {
       }
     }
   } else if (mode == 2) {
-    if (sh::Object* o = sh::find_object("TextHeaderGoalLevel"); o && o->text()) o->text()->set_text("Time Attack");
-    if (sh::Object* o = Need("MainGoalText"); o && o->text()) o->text()->set_text("0");
+    if (sh::Object* o = sh::active(headerGoalText); o && o->text()) o->text()->set_text("Time Attack");
+    if (sh::Object* o = sh::active(mainGoalText); o && o->text()) o->text()->set_text("0");
   }
 }
 
@@ -557,16 +598,17 @@ sh::Routine LevelGenerator::StartGameCoorutine() {
   co_await sh::wait(1.5);
   // A pause pressed during those 1.5 s holds the start until it ends.
   while (Paused()) co_await sh::next_frame();
-  if (mode == 1 || mode == 2) PlayAnim(sh::find_object("ClockHolder"), "ClockIdle");
+  if (mode == 1 || mode == 2) PlayAnim(sh::active(clockHolder), "ClockIdle");
   gameActive = true;
   playRunning = true;
   if (mode == 1) {
     if (Character) Character->play("CharacterIArriving");
     customerActive = true;
-    CallKitchen("CustomerTimerBar", "CustomerTimer", "StartCustomerTimer");
+    if (CustomerTimer* patience = sh::active(customerTimer)) patience->StartCustomerTimer();
   }
   SetInteraction(true);
-  if (mode == 1 || mode == 2) CallKitchen("LevelTimer", "LevelTimer", "StartLevelTimer");
+  if (mode == 1 || mode == 2)
+    if (LevelTimer* clock = sh::active(levelTimer)) clock->StartLevelTimer();
   ActivatePauseButton();
   // The tray comes half a second later, held as well by a pause in between.
   co_await sh::wait(0.5);
@@ -574,9 +616,8 @@ sh::Routine LevelGenerator::StartGameCoorutine() {
   FoodDeliveryStart();
 }
 
-bool LevelGenerator::Paused() {
-  sh::Object* o = sh::find_object("LevelTimer");
-  auto* clock = o ? o->get_component<LevelTimer>() : nullptr;
+bool LevelGenerator::Paused() const {
+  const LevelTimer* clock = sh::active(levelTimer);
   return clock && clock->isPause;
 }
 
@@ -589,7 +630,7 @@ void LevelGenerator::ReleaseHeldOrder() {
 }
 
 void LevelGenerator::ActivatePauseButton() {
-  if (sh::Object* o = Need("ButtonPause"); o && o->button()) o->button()->interactable = true;
+  if (pauseButton && pauseButton->button()) pauseButton->button()->interactable = true;
 }
 
 // ---- orders ----------------------------------------------------------------------------
@@ -615,16 +656,17 @@ void LevelGenerator::GenerateNewOrder() {
     orderHeld = true;
     return;
   }
-  sh::Random& rng = sh::random();
   // Before the start of play has run and after the time is up the counter stays off.
   if (playRunning) EnableInteraction();
-  PlayAnim(sh::find_object("Plate"), "IgredientDeparting");
-  if (GlobalVariables::GameplayMode == 1 && maxNumberOfCharachters > 0) {
-    do {
-      currentCharacter = rng.range(0, maxNumberOfCharachters);
-    } while (currentCharacter == lastCharacter && maxNumberOfCharachters > 1);
-    lastCharacter = currentCharacter;
-  }
+  PlayAnim(sh::active(decorPlate), "IgredientDeparting");
+  OrderRules rules;
+  rules.customerTypes = GlobalVariables::GameplayMode == 1 ? maxNumberOfCharachters : 0;
+  rules.unlockedIngredients = GlobalVariables::numberOfUnlockedIngredients;
+  rules.unlockedSideFoods = maxNumberOfSideFoodOrders;
+  rules.maxIngredientsPerOrder = maxNumberOfIngredientsPerOrder;
+  OrderMemory memory{firstOrder, lastNumberofMainMealOrders, lastCharacter};
+  const Order order = DrawOrder(rules, memory, sh::random());
+  if (order.customer >= 0) currentCharacter = lastCharacter = order.customer;
   ingredientsList.clear();
   sideFoodOrders.clear();
   sideFoodOrdersBackUp.clear();
@@ -644,58 +686,31 @@ void LevelGenerator::GenerateNewOrder() {
   for (int s = 1; s <= maxNumberOfSideFoodOrders; ++s) allPosiblleSideFoodOrders.push_back(s);
   for (int i = 0; i < 4; ++i) SetSlot(SideFoodOrder, i, empty);
   currentIndexOfIngredient = 0;
-  if (maxNumberOfSideFoodOrders >= 1 && maxNumberOfSideFoodOrders <= 4)
-    numberOfSideFoodOrders = rng.range(0, maxNumberOfSideFoodOrders + 1);
-  if (firstOrder) {
-    firstOrder = false;
-    numberOfSideFoodOrders = 0;
-    numberofMainMealOrders = 1;
-  } else if (numberOfSideFoodOrders == 0) {
-    numberofMainMealOrders = 1;
-  } else {
-    numberofMainMealOrders = rng.range(0, 2);
-  }
-  if (numberofMainMealOrders == 0 && lastNumberofMainMealOrders == 0) {
-    numberofMainMealOrders = 1;
-    lastNumberofMainMealOrders = 1;
-  } else {
-    lastNumberofMainMealOrders = numberofMainMealOrders;
-  }
+  firstOrder = memory.firstOrder;
+  lastNumberofMainMealOrders = memory.lastMainMeals;
+  numberofMainMealOrders = order.mainMeals;
+  numberOfSideFoodOrders = static_cast<int>(order.sideFoods.size());
   if (numberofMainMealOrders == 1) {
-    MainMealOrded();
+    ShowBurger(order.ingredients);
   } else {
     mainFoodFoodChecked = true;
   }
   if (numberOfSideFoodOrders > 0) {
-    SideMealOrder(numberOfSideFoodOrders);
+    ShowSideFoods(numberOfSideFoodOrders, order.sideFoods);
   } else {
     sideFoodChecked = true;
   }
 }
 
 void LevelGenerator::MainMealOrded() {
-  sh::Random& rng = sh::random();
-  const int n = rng.range(3, maxNumberOfIngredientsPerOrder + 1);
+  ShowBurger(DrawBurger(maxNumberOfIngredientsPerOrder, GlobalVariables::numberOfUnlockedIngredients, sh::random()));
+}
+
+void LevelGenerator::ShowBurger(const std::vector<int>& layers) {
+  const int n = static_cast<int>(layers.size());
   numberOfIngredientsForMainMeal = n;
-  const int U = GlobalVariables::numberOfUnlockedIngredients;
   for (int p = 0; p < n; ++p) {
-    int ingredient;
-    if (p == 0) {
-      ingredient = 1;
-      lastIngredient = 1;
-    } else if (p == n - 1) {
-      ingredient = 2;
-    } else if (p == n - 2) {
-      do {
-        ingredient = rng.range(3, U + 1);
-      } while (ingredient == lastIngredient);
-      lastIngredient = ingredient;
-    } else {
-      do {
-        ingredient = rng.range(1, U + 1);
-      } while (ingredient == 2 || ingredient == lastIngredient);
-      lastIngredient = ingredient;
-    }
+    const int ingredient = layers[static_cast<size_t>(p)];
     ingredientsList.push_back(ingredient);
     if (ingredient >= 1 && ingredient <= static_cast<int>(IngredientsSprites.size()))
       SetSlot(MainMealOrder, p, IngredientsSprites[static_cast<size_t>(ingredient - 1)]);
@@ -738,16 +753,21 @@ void LevelGenerator::FitOrderStack(int layers) {
 }
 
 void LevelGenerator::SideMealOrder(int k) {
-  sh::Random& rng = sh::random();
-  for (int i = 0; i < k && !allPosiblleSideFoodOrders.empty(); ++i) {
-    const int at = rng.range(0, static_cast<int>(allPosiblleSideFoodOrders.size()));
-    const int s = allPosiblleSideFoodOrders[static_cast<size_t>(at)];
+  // The draw takes places in a list of 1..n; they name the side foods still left here.
+  std::vector<int> drawn;
+  for (int place : DrawSideFoods(k, static_cast<int>(allPosiblleSideFoodOrders.size()), sh::random()))
+    drawn.push_back(allPosiblleSideFoodOrders[static_cast<size_t>(place - 1)]);
+  ShowSideFoods(k, drawn);
+}
+
+void LevelGenerator::ShowSideFoods(int asked, const std::vector<int>& drawn) {
+  for (int s : drawn) {
     sideFoodOrders.push_back(s);
-    allPosiblleSideFoodOrders.erase(allPosiblleSideFoodOrders.begin() + at);
+    std::erase(allPosiblleSideFoodOrders, s);
     if (s >= 1 && s <= static_cast<int>(SideFoodSprites.size())) SetSlot(SideFoodOrder, s - 1, SideFoodSprites[static_cast<size_t>(s - 1)]);
   }
   sideFoodOrdersBackUp = sideFoodOrders;
-  if (k > 0 && HintsShown() && !sideFoodOrders.empty()) SetHint(sideFoodHintsHolder, sideFoodOrders[0] - 1, true);
+  if (asked > 0 && HintsShown() && !sideFoodOrders.empty()) SetHint(sideFoodHintsHolder, sideFoodOrders[0] - 1, true);
 }
 
 void LevelGenerator::ResetMainFood() {
@@ -813,10 +833,11 @@ void LevelGenerator::EnableInteraction() { SetInteraction(true); }
 void LevelGenerator::DisableInteraction() { SetInteraction(false); }
 
 void LevelGenerator::WrongTap() {
-  if (GlobalVariables::GameplayMode == 2) CallKitchen("LevelTimer", "LevelTimer", "AddOrRemoveTime", -2);
+  if (GlobalVariables::GameplayMode == 2)
+    if (LevelTimer* clock = sh::active(levelTimer)) clock->AddOrRemoveTime(-2);
   mealPrice = 0;
   if (CorrectHolder) SetSprite(CorrectHolder->child(1), IncorectSprite);
-  Sound("Play_WrongIngredient");
+  SoundManager::Cue(&SoundManager::Play_WrongIngredient);
   PlayAnim(CorrectHolder, "CorrectArrival");
   if (numberofMainMealOrders == 1) {
     if (currentIndexOfIngredient < static_cast<int>(ingredientsList.size()))
@@ -834,14 +855,15 @@ void LevelGenerator::CompleteOrder() {
   PlayAnim(CorrectHolder, "CorrectArrival");
   AddPointsToScore(mealPrice);
   if (GlobalVariables::GameplayMode == 1) {
-    CallKitchen("CustomerTimerBar", "CustomerTimer", "StopCustomerTimer");
-    Sound("Play_CustomerHappyDeparting");
-    Sound("Stop_CustomerMad");
+    CustomerTimer* patience = sh::active(customerTimer);
+    if (patience) patience->StopCustomerTimer();
+    SoundManager::Cue(&SoundManager::Play_CustomerHappyDeparting);
+    SoundManager::Cue(&SoundManager::Stop_CustomerMad);
     if (Character) Character->play("CharacterHappyDeparting");
-    CallKitchen("CustomerTimerBar", "CustomerTimer", "ResetCustomerTimer");
+    if (patience) patience->ResetCustomerTimer();
     CreateTip();
   } else if (GlobalVariables::GameplayMode == 2) {
-    CallKitchen("LevelTimer", "LevelTimer", "AddOrRemoveTime", 2);
+    if (LevelTimer* clock = sh::active(levelTimer)) clock->AddOrRemoveTime(2);
   }
   DisableInteraction();
   invoke("GenerateNewOrder", 1.0);
@@ -859,8 +881,8 @@ void LevelGenerator::ClickedIngredient(int n) {
     WrongTap();
     return;
   }
-  Sound("Play_Ingredient");
-  if (currentIndexOfIngredient == 0) PlayAnim(sh::find_object("Plate"), "IgredientArrival");
+  SoundManager::Cue(&SoundManager::Play_Ingredient);
+  if (currentIndexOfIngredient == 0) PlayAnim(sh::active(decorPlate), "IgredientArrival");
   if (DeliveryHolder) {
     sh::Object* slot = DeliveryHolder->child(currentIndexOfIngredient);
     if (n >= 1 && n <= static_cast<int>(IngredientsSprites.size())) SetSprite(slot, IngredientsSprites[static_cast<size_t>(n - 1)]);
@@ -898,7 +920,7 @@ void LevelGenerator::ClickedSideFood(int i) {
     if (i >= 0 && i < static_cast<int>(SideFoodSprites.size())) SetSprite(slot, SideFoodSprites[static_cast<size_t>(i)]);
     PlayAnim(slot, "IgredientArrival");
   }
-  Sound("Play_Ingredient");
+  SoundManager::Cue(&SoundManager::Play_Ingredient);
   SetHint(sideFoodHintsHolder, i, false);
   ++currentSideOrder;
   ++mealPrice;
@@ -919,39 +941,39 @@ void LevelGenerator::ChampionshipIngredient(int n) {
     PlayAnim(o, "IgredientArrival");
   };
   if (championshipEndOrder) {
-    PlayAnim(sh::find_object("SubmitHolder"), "SubmitPulsing");
+    PlayAnim(sh::active(submitHolder), "SubmitPulsing");
     return;
   }
   if (k == 0) {
     if (n != 1) {
-      Sound("Play_WrongIngredient");
+      SoundManager::Cue(&SoundManager::Play_WrongIngredient);
       PlayAnim(hintHolder ? hintHolder->child(0) : nullptr, "IngredientChampionshipWrongIdle");
       return;
     }
     championshipallMealsOrder.push_back(1);
-    PlayAnim(sh::find_object("TrayHolder/Plate"), "IgredientArrival");
+    PlayAnim(sh::active(championshipPlate), "IgredientArrival");
     k = 1;
-    Sound("Play_Ingredient");
+    SoundManager::Cue(&SoundManager::Play_Ingredient);
     place(0, 1);
     return;
   }
   if (k == 9) {
     if (n != 2) {
-      Sound("Play_WrongIngredient");
+      SoundManager::Cue(&SoundManager::Play_WrongIngredient);
       PlayAnim(hintHolder ? hintHolder->child(1) : nullptr, "IngredientChampionshipWrongIdle");
       return;
     }
     championshipallMealsOrder.push_back(2);
     championshipEndOrder = true;
     k = 10;
-    Sound("Play_Ingredient");
+    SoundManager::Cue(&SoundManager::Play_Ingredient);
     place(9, 2);
     return;
   }
   if (k < 1 || k > 8) return;
   championshipallMealsOrder.push_back(n);
   if (n == 2) championshipEndOrder = true;
-  Sound("Play_Ingredient");
+  SoundManager::Cue(&SoundManager::Play_Ingredient);
   ++k;
   place(k - 1, n);
 }
@@ -967,7 +989,7 @@ void LevelGenerator::ChampionshipSideFood(int i) {
     if (i >= 0 && i < static_cast<int>(SideFoodSprites.size())) SetSprite(slot, SideFoodSprites[static_cast<size_t>(i)]);
     PlayAnim(slot, "IgredientArrival");
   }
-  Sound("Play_SideFood");
+  SoundManager::Cue(&SoundManager::Play_SideFood);
 }
 
 void LevelGenerator::AddPointsToScore(int amount) {
@@ -978,15 +1000,15 @@ void LevelGenerator::AddPointsToScore(int amount) {
   }
   const int mode = GlobalVariables::GameplayMode;
   const int goal = Goal();
-  if (mode == 1 && score < goal && SaturatingAdd(score, amount) >= goal) PlayAnim(sh::find_object("GoalHolder"), "GoalReach");
+  if (mode == 1 && score < goal && SaturatingAdd(score, amount) >= goal) PlayAnim(sh::active(goalHolder), "GoalReach");
   score = SaturatingAdd(score, amount);
   GlobalVariables::coins =
       SaturatingAdd(GlobalVariables::coins, GlobalVariables::doubleCoins ? SaturatingAdd(amount, amount) : amount);
-  if (sh::Object* o = sh::find_object("CoinsText"); o && o->text()) o->text()->set_text(std::to_string(GlobalVariables::coins));
+  if (sh::Object* o = sh::active(coinsLabel); o && o->text()) o->text()->set_text(std::to_string(GlobalVariables::coins));
   sh::prefs().set_int("coins", GlobalVariables::coins);
   sh::prefs().save();
-  Sound("Play_Coins");
-  sh::Object* label = sh::find_object("MainGoalText");
+  SoundManager::Cue(&SoundManager::Play_Coins);
+  sh::Object* label = sh::active(mainGoalText);
   if (!label || !label->text()) return;
   if (mode == 1) {
     label->text()->set_text(score < goal ? std::to_string(score) + "/" + std::to_string(goal)
@@ -1002,11 +1024,11 @@ void LevelGenerator::CreateTip() {
   if (!tipsTutorial) {
     gameActive = false;
     tipsTutorialWaiting = true;
-    CallKitchen("LevelTimer", "LevelTimer", "StopTimerDecrease");
-    if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(0);
-    PlayAnim(sh::find_object("TipsTutorialHolder"), "TipsTutorialArriving");
+    if (LevelTimer* clock = sh::active(levelTimer)) clock->StopTimerDecrease();
+    if (sh::Object* clock = sh::active(clockHolder); clock && clock->animator()) clock->animator()->set_speed(0);
+    PlayAnim(sh::active(tipsTutorialHolder), "TipsTutorialArriving");
   }
-  sh::Object* tips = sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips");
+  sh::Object* tips = sh::active(tipsHolder);
   if (!TipsTemplate || !tips) {
     sh::log_error("CreateTip: the scene has no tip template or no tips holder");
     return;
@@ -1073,15 +1095,15 @@ sh::Routine LevelGenerator::CleanTips(sh::Object* tips, float time) {
 void LevelGenerator::BuyBoost(bool& flag, int price, int slot, const char* analytics) {
   if (flag) return;
   if (GlobalVariables::coins < price) {
-    Sound("Play_NoMoney");
-    PlayAnim(sh::find_object("CoinsHolder"), "NotEnoughCoins");
+    SoundManager::Cue(&SoundManager::Play_NoMoney);
+    PlayAnim(sh::active(coinsHolder), "NotEnoughCoins");
     return;
   }
-  Sound("Play_Boost");
+  SoundManager::Cue(&SoundManager::Play_Boost);
   BuyStartPowerUp(-price);
   flag = true;
-  if (&flag == &happyTimePowerActive) PlayAnim(sh::find_object("CustomerTimer"), "CustomerTimerIdle");
-  if (sh::Object* powers = sh::find_object("PowerslHolder"))
+  if (&flag == &happyTimePowerActive) PlayAnim(sh::active(customerTimerHolder), "CustomerTimerIdle");
+  if (sh::Object* powers = sh::active(boostRows))
     if (sh::Object* row = powers->child(slot))
       if (sh::Object* bought = row->child(4)) bought->set_active(true);
   ReportToAndroid("FlurryLevelStartBoostUsed", analytics);
@@ -1096,7 +1118,7 @@ void LevelGenerator::ActivateHappyTimePowerUp() {
 }
 
 void LevelGenerator::BuyStartPowerUp(int numberOfCoins) {
-  sh::Object* label = sh::find_object("NumberOfCoinsGoal");
+  sh::Object* label = sh::active(goalCoinsText);
   if (GlobalVariables* state = GlobalVariables::Instance()) {
     // The count-up owns the goal pop-up's figure: a second purchase takes the count over
     // from where it stands instead of counting beside the first.
@@ -1153,22 +1175,22 @@ void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
   if (leaving) return;
   leaving = true;
   if (winGame)
-    if (sh::Object* win = sh::find_object("WinHolder"))
+    if (sh::Object* win = sh::active(winHolder))
       if (sh::Object* s = win->find("AnimationHolder/SparklesMain")) s->set_active(false);
   score = 0;
   winGame = false;
   AnimEvents::startShowned = false;
   hintsPowerActive = tipsMasterPowerActive = happyTimePowerActive = false;
   timeFreezeActive = false;
-  if (sh::Object* head = sh::find_object("HeadBG"))
+  if (sh::Object* head = sh::active(headBG))
     for (const char* p : {"ParticlesHolder/SmokeParticleRight", "ParticlesHolder/SmokeParticleLeft"})
       if (sh::Object* o = head->find(p)) o->set_active(false);
   if (GlobalVariables::GameplayMode != 0)
-    if (sh::Object* clock = sh::find_object("ClockHolder"))
+    if (sh::Object* clock = sh::active(clockHolder))
       if (sh::Object* o = clock->find("AnimationHolder/SmokeHolder/SmokeParticleMidle")) o->set_active(false);
-  for (int k = 0; k < 14; ++k) SetHint(sh::find_object("IngredientsHolder"), k, false);
-  for (int i = 0; i < 4; ++i) SetHint(sh::find_object("SideFoodsHolder"), i, false);
-  Sound("Play_LoadingArrival");
+  for (int k = 0; k < 14; ++k) SetHint(sh::active(hintHolder), k, false);
+  for (int i = 0; i < 4; ++i) SetHint(sh::active(sideFoodHintsHolder), i, false);
+  SoundManager::Cue(&SoundManager::Play_LoadingArrival);
   std::string lower = msg;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (lower == "next") {
@@ -1176,7 +1198,7 @@ void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
   } else if (lower == "home") {
     GlobalVariables::numberOfWorldSelected = 1;
     videoChampWatched = false;
-    Sound("Stop_GameplayMusic");
+    SoundManager::Cue(&SoundManager::Stop_GameplayMusic);
     GlobalVariables::SceneToLoad = 0;
     GlobalVariables::GameplayMode = 1;
   }
@@ -1184,11 +1206,9 @@ void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
   playRunning = false;
   tipsTutorialWaiting = false;
   isMadCustomer = false;
-  sh::Object* popups = sh::find_object("Canvas/PopUps");
-  sh::Object* loading = popups ? popups->find("LoadingHolder") : nullptr;
-  if (sh::Object* canvas = sh::find_object("Canvas"); canvas && loading)
-    if (sh::Component* manager = canvas->get_component("MenuManager")) manager->call("ShowPopUpMenu", loading);
-  if (popups) PlayAnim(popups->find("LoadingHolder/LoadingHolder/AnimationHolder"), "LoadingGameplayArriving");
+  if (MenuManager* manager = sh::active(menuManager); manager && loadingHolder && sh::active(popUps))
+    manager->ShowPopUpMenu(loadingHolder);
+  if (sh::active(popUps)) PlayAnim(loadingCurtain, "LoadingGameplayArriving");
 }
 
 }  // namespace game

@@ -7,9 +7,11 @@
 // ClickedIngredient / ClickedSideFood; a finished order pays through AddPointsToScore and
 // the next order follows a second later.
 //
-// The instance fields hold the counter's objects, the worlds' sprite lists (set in the
-// scene) and the current order; the class-level fields are the flags and totals the
-// clocks, boosts and animation hooks share with it.
+// The instance fields hold the counter's objects (declared as the scene's needs in bind(),
+// found once before created()), the worlds' sprite lists (set in the scene) and the
+// current order; the class-level fields are the flags and totals the clocks, boosts and
+// animation hooks share with it. The draw of an order is kitchen/OrderDraw.h, what a
+// level holds state/LevelShape.h.
 #pragma once
 
 #include <array>
@@ -17,20 +19,29 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/needs.h"
 #include "platform/types.h"
 
 namespace sh {
 class Animator;
+class Button;
 struct Image;
 class Text;
 }  // namespace sh
 
 namespace game {
 
+class CharacterChanger;
+class CustomerTimer;
+class LevelTimer;
+class MenuManager;
+
 class LevelGenerator : public sh::Component {
  public:
   SH_COMPONENT(LevelGenerator)
   static void bind(sh::ClassBinder<LevelGenerator>& b);
+  static void BindFields(sh::ClassBinder<LevelGenerator>& b);
+  static void BindScene(sh::NeedsBinder<LevelGenerator> n);
 
   void created() override;
   void start() override;
@@ -83,10 +94,16 @@ class LevelGenerator : public sh::Component {
   // True when hint arrows are shown (the hints boost or the tutorial level).
   static bool HintsShown() { return hintsPowerActive || tutorial; }
   // True while the pause pop-up's pause holds the level (the clock's isPause).
-  static bool Paused();
+  bool Paused() const;
   // Runs the order held back while the game was paused or the tips tutorial waited,
   // once neither holds any more.
   void ReleaseHeldOrder();
+
+  // ---- the components it drives, found once (null when the scene lacks them)
+  LevelTimer* levelTimer = nullptr;
+  CustomerTimer* customerTimer = nullptr;
+  MenuManager* menuManager = nullptr;
+  CharacterChanger* characterChanger = nullptr;
 
   // ---- instance fields
   int maxNumberOfCharachters = 0;
@@ -174,6 +191,21 @@ class LevelGenerator : public sh::Component {
   // An order came due while play was held (paused, or the tips tutorial waiting).
   bool orderHeld = false;
 
+  // ---- more of the scene, found once (see bind)
+  sh::Object *decorBG = nullptr, *decorBlur = nullptr, *decorRestaurant = nullptr, *decorTray = nullptr,
+             *decorPlate = nullptr, *decorLeftLeg = nullptr, *decorRightLeg = nullptr, *decorTable = nullptr,
+             *decorPoster = nullptr, *tableHolder = nullptr;
+  sh::Object *powerUpsHolder = nullptr, *levelTimerHolder = nullptr, *goalHolder = nullptr, *coinHolder = nullptr,
+             *championshipHolder = nullptr, *customerTimerHolder = nullptr, *popUps = nullptr;
+  sh::Object *coinsLabel = nullptr, *goalCoinsText = nullptr, *headerGoalText = nullptr, *startGoalText = nullptr, *mainGoalText = nullptr;
+  sh::Object *characterFigure = nullptr, *correctImage = nullptr, *incorrectImage = nullptr;
+  sh::Object *boostRows = nullptr, *stopTimeImage = nullptr, *addTimeImage = nullptr, *stopTimeLock = nullptr,
+             *addTimeLock = nullptr;
+  sh::Object *playButton = nullptr, *messageOkButton = nullptr, *pauseButton = nullptr;
+  sh::Object *clockHolder = nullptr, *loadingHolder = nullptr, *loadingCurtain = nullptr, *coinsHolder = nullptr,
+             *submitHolder = nullptr, *championshipPlate = nullptr, *tipsTutorialHolder = nullptr, *tipsHolder = nullptr;
+  sh::Object *winHolder = nullptr, *headBG = nullptr;
+
   // ---- class-level fields
   static inline bool videoChampAvailable = false;
   static inline bool videoChampWatched = false;
@@ -210,6 +242,15 @@ class LevelGenerator : public sh::Component {
   static void SetHint(sh::Object* holder, int index, bool on);
   static void SetSlot(sh::Object* holder, int index, const sh::Sprite& sprite);
   static void PlayAnim(sh::Object* o, const char* state);
+  // Applies the level's shape (state/LevelShape.h) for the mode.
+  void ApplyShape(int mode, int level);
+  // Refuses the level when a clock the scene gave badly or the tables cannot carry it.
+  bool RefuseBrokenLevel(int mode, int level);
+  void UnlockCounter();
+  void UnlockBoosts(int mode, int level);
+  // Show a drawn burger / drawn side foods in the order bubble (and the first hint).
+  void ShowBurger(const std::vector<int>& layers);
+  void ShowSideFoods(int asked, const std::vector<int>& drawn);
   void SetInteraction(bool on);
   void ShowCoins();
   void OpenStartControls();
@@ -222,13 +263,8 @@ class LevelGenerator : public sh::Component {
   void BuyBoost(bool& flag, int price, int slot, const char* analytics);
 };
 
-// The kitchen controller of the loaded gameplay scene, or null.
+// The kitchen controller of the loaded gameplay scene, or null (for components that live
+// in other scenes too, such as the animation hooks).
 LevelGenerator* FindKitchen();
-
-// Calls `op` of the component `component` on the active object named `object`, when
-// both are there (the clocks and the sound manager of the kitchen).
-void CallKitchen(const char* object, const char* component, const char* op, const sh::Value& arg = {});
-// Plays or stops a sound through the shared sound manager, when it is loaded.
-void Sound(const char* op);
 
 }  // namespace game

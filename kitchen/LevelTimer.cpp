@@ -2,16 +2,19 @@
 
 #include <algorithm>
 
+#include "audio/SoundManager.h"
 #include "kitchen/CustomerTimer.h"
 #include "kitchen/LevelGenerator.h"
+#include "menus/MenuManager.h"
 #include "platform/android.h"
 #include "platform/animator.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "state/GlobalVariables.h"
-#include "state/Saturating.h"
 #include "state/LevelsParser.h"
+#include "state/Saturating.h"
 
 namespace game {
 namespace {
@@ -28,26 +31,6 @@ void HideHintsOf(const char* holder_name, int count) {
 
 void SetLabel(const char* name, const std::string& text) {
   if (sh::Object* o = sh::find_object(name); o && o->text()) o->text()->set_text(text);
-}
-
-// Shows a menu of "Canvas/PopUps" through the menu manager of "Canvas".
-void ShowMenuOf(const char* menu) {
-  sh::Object* popups = sh::find_object("Canvas/PopUps");
-  sh::Object* target = popups ? popups->find(menu) : nullptr;
-  sh::Object* canvas = sh::find_object("Canvas");
-  sh::Component* manager = canvas ? canvas->get_component("MenuManager") : nullptr;
-  if (!target || !manager) {
-    sh::log_error(std::string("the end of the level cannot show '") + menu + "': the scene lacks it or its menu manager");
-    return;
-  }
-  manager->call("ShowMenu", target);
-}
-
-void SetStatic(const char* cls, const char* field, const char* value) {
-  const sh::ClassInfo* info = sh::Registry::instance().find(cls);
-  const sh::StaticFieldInfo* f = info ? info->static_field(field) : nullptr;
-  std::string why;
-  if (f) f->set(value, why);
 }
 
 }  // namespace
@@ -86,6 +69,25 @@ void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
   b.field("isPause", &LevelTimer::isPause);
   b.field("timeFrezzeActive", &LevelTimer::timeFrezzeActive);
   b.field("MyGreen", &LevelTimer::MyGreen);
+
+  auto n = sh::needs(b);
+  n.image(".", &LevelTimer::timerImage);  // the clock bar
+  n.text("./#0", &LevelTimer::timerText);  // mm:ss
+  n.component("LevelGenerator", &LevelTimer::kitchen);
+  n.component("CustomerTimerBar", &LevelTimer::customerTimer);
+  n.component("Canvas", &LevelTimer::menuManager);
+  n.object("Canvas/PopUps/WinMenu", &LevelTimer::winMenu);
+  n.object("Canvas/PopUps/LoseMenu", &LevelTimer::loseMenu);
+  n.object("Canvas/PopUps/TimeAttackEndMenu", &LevelTimer::timeAttackEndMenu);
+}
+
+void LevelTimer::ShowMenuOf(sh::Object* menu, const char* name) {
+  MenuManager* manager = sh::active(menuManager);
+  if (!menu || !manager || !sh::active(menu->parent())) {
+    sh::log_error(std::string("the end of the level cannot show '") + name + "': the scene lacks it or its menu manager");
+    return;
+  }
+  manager->ShowMenu(menu);
 }
 
 int LevelTimer::StarsFor(int score, int goal) {
@@ -103,8 +105,6 @@ std::string LevelTimer::ClockText(int total) {
 void LevelTimer::start() {
   timeUnit = 100.f / counterTime;
   counterTimeStart = counterTime;
-  timerImage = object().image();
-  timerText = object().child(0) ? object().child(0)->text() : nullptr;
   SetTimerText();
 }
 
@@ -136,7 +136,7 @@ sh::Routine LevelTimer::TimerDecrease() {
     counterTime -= 1.f;
     if (counterTime == 10.f) {
       ClockState("ClockLastTenSecondsAndEnd");
-      Sound("Play_TimeCountDown");
+      SoundManager::Cue(&SoundManager::Play_TimeCountDown);
     }
     SetTimerText();
   }
@@ -152,15 +152,15 @@ void LevelTimer::SetTimerText() {
   }
   if (timeUp_) return;  // the level ends once
   timeUp_ = true;
-  LevelGenerator* kitchen = FindKitchen();
+  LevelGenerator* kitchen = sh::active(this->kitchen);
   if (kitchen) kitchen->levelOver = true;
   TimeUpDisableInteraction();
   // The level is over: from now on the back key neither pauses nor resumes it.
-  SetStatic("MenuManager", "popupType", "0");
+  MenuManager::popupType = 0;
   if (timerText) timerText->set_text("00:00");
   LevelGenerator::gameActive = false;
   LevelGenerator::playRunning = false;
-  Sound("Stop_TimeCountDown");
+  SoundManager::Cue(&SoundManager::Stop_TimeCountDown);
   LevelGenerator::hintsPowerActive = false;
   LevelGenerator::tipsMasterPowerActive = false;
   LevelGenerator::happyTimePowerActive = false;
@@ -168,9 +168,9 @@ void LevelTimer::SetTimerText() {
     invoke("ShowWinLosePopUpWithDelay", 0.5);
   } else if (GlobalVariables::GameplayMode == 2) {
     if (kitchen) kitchen->scoreFinal = true;
-    Sound("Stop_GameplayMusic");
-    Sound("Play_Win");
-    ShowMenuOf("TimeAttackEndMenu");
+    SoundManager::Cue(&SoundManager::Stop_GameplayMusic);
+    SoundManager::Cue(&SoundManager::Play_Win);
+    ShowMenuOf(timeAttackEndMenu, "TimeAttackEndMenu");
     SetLabel("TimeAttackFinalText", std::to_string(LevelGenerator::mealEarningFinal));
   }
 }
@@ -205,7 +205,7 @@ void LevelTimer::PauseGame() {
           if (sh::Object* p = particles->child(i)) p->set_active(false);
   }
   if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(0);
-  Sound("Pause_TimeCountDown");
+  SoundManager::Cue(&SoundManager::Pause_TimeCountDown);
 }
 
 void LevelTimer::SetGameActive() {
@@ -223,13 +223,13 @@ void LevelTimer::SetGameActive() {
     if (LevelGenerator::isMadCustomer) invoke("ActivateParticlesForCharacter", 0.5);
     if (!clocks_held) {
       if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
-      Sound("Resume_TimeCountDown");
+      SoundManager::Cue(&SoundManager::Resume_TimeCountDown);
     }
     if (resume) StartLevelTimer();
   }
-  if (GlobalVariables::GameplayMode == 1 && resume) CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
-  if (sh::Object* o = sh::find_object("LevelGenerator"))
-    if (auto* kitchen = o->get_component<LevelGenerator>()) kitchen->ReleaseHeldOrder();
+  if (GlobalVariables::GameplayMode == 1 && resume)
+    if (CustomerTimer* patience = sh::active(customerTimer)) patience->ContinueCustomerTimer();
+  if (LevelGenerator* live = sh::active(kitchen)) live->ReleaseHeldOrder();
 }
 
 void LevelTimer::PauseTips() {
@@ -254,12 +254,12 @@ void LevelTimer::ActivateParticlesForCharacter() {
 // ---- power-ups and the Time Attack bonus ------------------------------------------------
 
 void LevelTimer::NotEnoughCoins() {
-  Sound("Play_NoMoney");
+  SoundManager::Cue(&SoundManager::Play_NoMoney);
   Play(sh::find_object("HeaderHolder/CoinHolderlHolder"), "NotEnoughCoins");
 }
 
 bool LevelTimer::PayPowerUp() {
-  Sound("Play_PowerUp");
+  SoundManager::Cue(&SoundManager::Play_PowerUp);
   GlobalVariables::coins = SaturatingAdd(GlobalVariables::coins, -kPowerUpPrice);
   SetLabel("CoinsText", std::to_string(GlobalVariables::coins));
   sh::prefs().set_int("coins", GlobalVariables::coins);
@@ -271,7 +271,7 @@ void LevelTimer::TimeFreeze() {
   if (!LevelGenerator::timeFreezeActive && GlobalVariables::coins >= kPowerUpPrice) {
     if ((minutes == 0 && seconds < 2) || minutes < 0) return;
     PayPowerUp();
-    Sound("Play_Coins");
+    SoundManager::Cue(&SoundManager::Play_Coins);
     start_routine("FreezeRoutine");
     ReportToAndroid("FlurryInGamePowerUsed", "TimeFreeze");
   } else if (GlobalVariables::coins < kPowerUpPrice) {
@@ -281,7 +281,7 @@ void LevelTimer::TimeFreeze() {
 
 sh::Routine LevelTimer::FreezeRoutine() {
   timeFrezzeActive = true;
-  Sound("Pause_TimeCountDown");
+  SoundManager::Cue(&SoundManager::Pause_TimeCountDown);
   if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(0);
   LevelGenerator::gameActive = false;
   LevelGenerator::timeFreezeActive = true;
@@ -295,7 +295,7 @@ sh::Routine LevelTimer::FreezeRoutine() {
   // tips tutorial.
   const bool resume = LevelGenerator::playRunning && !LevelGenerator::tipsTutorialWaiting && !timeUp_;
   if (resume) {
-    Sound("Resume_TimeCountDown");
+    SoundManager::Cue(&SoundManager::Resume_TimeCountDown);
     if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
   }
   Play(sh::find_object("IceHolderBg"), "IceDeparting");
@@ -305,7 +305,7 @@ sh::Routine LevelTimer::FreezeRoutine() {
     if (resume) {
       LevelGenerator::customerActive = true;
       LevelGenerator::gameActive = true;
-      CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
+      if (CustomerTimer* patience = sh::active(customerTimer)) patience->ContinueCustomerTimer();
     }
   }
   LevelGenerator::timeFreezeActive = false;
@@ -341,7 +341,7 @@ void LevelTimer::AddTime() {
     counterTime = std::max(counterTime, std::min(counterTime + (video ? 15.f : 10.f), cap));
     if (counterTime > 10.f) {
       ClockState("ClockIdle");
-      Sound("Stop_TimeCountDown");
+      SoundManager::Cue(&SoundManager::Stop_TimeCountDown);
     } else {
       ClockState("ClockLastTenSecondsAndEnd");
     }
@@ -372,11 +372,12 @@ void LevelTimer::AddOrRemoveTime(int n) {
 // ---- the end of a level -------------------------------------------------------------------
 
 void LevelTimer::ShowWinLosePopUpWithDelay() {
-  if (LevelGenerator* kitchen = FindKitchen()) kitchen->scoreFinal = true;
+  if (LevelGenerator* live = sh::active(kitchen)) live->scoreFinal = true;
   if (LevelGenerator::tutorial) HideHintsOf("IngredientsHolder", 6);
-  SetStatic("SoundManager", "resumeCountdownTime", "0");
-  for (const char* s : {"Stop_TimeCountDown", "Stop_CustomerMad", "Stop_CustomerMadDeparting", "Stop_CustomerHappyDeparting"})
-    Sound(s);
+  SoundManager::resumeCountdownTime = 0.f;
+  for (auto stop : {&SoundManager::Stop_TimeCountDown, &SoundManager::Stop_CustomerMad,
+                    &SoundManager::Stop_CustomerMadDeparting, &SoundManager::Stop_CustomerHappyDeparting})
+    SoundManager::Cue(stop);
   if (sh::Object* head = sh::find_object("HeadBG")) {
     for (const char* p : {"ParticlesHolder/SmokeParticleRight", "ParticlesHolder/SmokeParticleLeft"})
       if (sh::Object* o = head->find(p)) o->set_active(false);
@@ -393,10 +394,10 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
       LevelGenerator::mealEarningFinal = SaturatingAdd(LevelGenerator::score, -LevelGenerator::tipsEarningsFinal);
   };
   if (score < goal) {
-    Sound("Stop_GameplayMusic");
-    Sound("Play_Lose");
-    SetStatic("MenuManager", "popupType", "0");
-    ShowMenuOf("LoseMenu");
+    SoundManager::Cue(&SoundManager::Stop_GameplayMusic);
+    SoundManager::Cue(&SoundManager::Play_Lose);
+    MenuManager::popupType = 0;
+    ShowMenuOf(loseMenu, "LoseMenu");
     reconcile();
     SetLabel("IngredientsScoreLoseText", std::to_string(LevelGenerator::mealEarningFinal));
     SetLabel("TipsScoreLoseText", std::to_string(LevelGenerator::tipsEarningsFinal));
@@ -409,10 +410,10 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
     sh::prefs().set_int("tutorialPassed", 1);
     sh::prefs().save();
   }
-  Sound("Stop_GameplayMusic");
-  Sound("Play_Win");
-  SetStatic("MenuManager", "popupType", "0");
-  ShowMenuOf("WinMenu");
+  SoundManager::Cue(&SoundManager::Stop_GameplayMusic);
+  SoundManager::Cue(&SoundManager::Play_Win);
+  MenuManager::popupType = 0;
+  ShowMenuOf(winMenu, "WinMenu");
   reconcile();
   SetLabel("IngredientsScoreWinText", std::to_string(LevelGenerator::mealEarningFinal));
   SetLabel("TipsScoreWinText", std::to_string(LevelGenerator::tipsEarningsFinal));

@@ -15,6 +15,10 @@ class Text;
 
 namespace game {
 
+class CustomerTimer;
+class LevelGenerator;
+class MenuManager;
+
 class LevelTimer : public sh::Component {
  public:
   SH_COMPONENT(LevelTimer)
@@ -65,7 +69,15 @@ class LevelTimer : public sh::Component {
   bool isPause = false;
   bool timeFrezzeActive = false;
 
+  // ---- found once (see bind)
+  LevelGenerator* kitchen = nullptr;
+  CustomerTimer* customerTimer = nullptr;
+  MenuManager* menuManager = nullptr;
+  sh::Object *winMenu = nullptr, *loseMenu = nullptr, *timeAttackEndMenu = nullptr;
+
  private:
+  // Shows an end-of-level menu of "Canvas/PopUps" through the menu manager.
+  void ShowMenuOf(sh::Object* menu, const char* name);
   void MoveBar(float seconds_worth);
   void ClockState(const char* state);
   void ShowFloatingLabel(const std::string& text, sh::Color face, sh::Color outline);

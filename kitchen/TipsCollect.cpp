@@ -1,8 +1,12 @@
 #include "kitchen/TipsCollect.h"
 
+#include "audio/SoundManager.h"
+#include "kitchen/CustomerTimer.h"
 #include "kitchen/LevelGenerator.h"
+#include "kitchen/LevelTimer.h"
 #include "platform/animator.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 #include "platform/object.h"
 #include "state/GlobalVariables.h"
 
@@ -27,7 +31,7 @@ void TipsCollect::Collect() {
   collected = true;
   // The count goes down when the tip leaves the counter (CleanTipsAnimEvent), not here:
   // its place stays taken while it rises.
-  if (LevelGenerator::numberOfTips > 0) Sound("Play_TipsCollect");
+  if (LevelGenerator::numberOfTips > 0) SoundManager::Cue(&SoundManager::Play_TipsCollect);
   sh::log("smanjen, ukupno ih ima " + std::to_string(LevelGenerator::numberOfTips));
   sh::Object* animated = object().child(0);
   if (animated && animated->animator()) animated->animator()->play(CollectState(animated));
@@ -42,16 +46,17 @@ void TipsCollect::ContinueTutorial() {
     holder->animator()->play("TipsTutorialDeparting");
   // What the tutorial held runs again, unless a pause or a time freeze holds it still;
   // their own ends restart it then.
-  if (!LevelGenerator::playRunning || LevelGenerator::Paused() || LevelGenerator::timeFreezeActive) return;
+  LevelGenerator* kitchen = FindKitchen();
+  if (!LevelGenerator::playRunning || (kitchen && kitchen->Paused()) || LevelGenerator::timeFreezeActive) return;
   LevelGenerator::gameActive = true;
   const int mode = GlobalVariables::GameplayMode;
   if (mode == 1 || mode == 2) {
     if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
-    CallKitchen("LevelTimer", "LevelTimer", "StartTimerDecreaseForTut");
+    if (LevelTimer* timer = kitchen ? sh::active(kitchen->levelTimer) : nullptr) timer->StartTimerDecreaseForTut();
   }
-  if (mode == 1) CallKitchen("CustomerTimerBar", "CustomerTimer", "ContinueCustomerTimer");
-  if (sh::Object* o = sh::find_object("LevelGenerator"))
-    if (auto* kitchen = o->get_component<LevelGenerator>()) kitchen->ReleaseHeldOrder();
+  if (mode == 1)
+    if (CustomerTimer* patience = kitchen ? sh::active(kitchen->customerTimer) : nullptr) patience->ContinueCustomerTimer();
+  if (kitchen) kitchen->ReleaseHeldOrder();
 }
 
 }  // namespace game

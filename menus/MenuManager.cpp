@@ -1,7 +1,9 @@
 #include "menus/MenuManager.h"
 
+#include "audio/SoundManager.h"
 #include "championship/Timer.h"
 #include "kitchen/LevelGenerator.h"
+#include "kitchen/LevelTimer.h"
 #include "menus/Menu.h"
 #include "platform/animator.h"
 #include "platform/input.h"
@@ -299,7 +301,7 @@ void MenuManager::start() {
     StartMainScene();
   } else if (scene == "GamePlay") {
     popupType = 0;
-    Sound("Play_GameplayMusic");
+    SoundManager::Cue(&SoundManager::Play_GameplayMusic);
   }
   if (!disabledObjects.empty()) {
     sh::log("disabledObjects.Length " + std::to_string(disabledObjects.size()));
@@ -318,7 +320,7 @@ void MenuManager::WriteText(const char* object, const std::string& text) { SetTe
 
 void MenuManager::StartMainScene() {
   popupType = 1;
-  Sound("Play_MenuMusic");
+  SoundManager::Cue(&SoundManager::Play_MenuMusic);
   Levels = sh::find_object("LevelsHolder");
   crossPromotionInterstitial = sh::find_object("PopUps/PopUpInterstitial");
   ratePopUp = sh::find_object("PopUps/PopUpRate");
@@ -406,8 +408,8 @@ void MenuManager::StartWorldChooser() {
 
 void MenuManager::ShowLoading() {
   ShowMenu(Below("Canvas/PopUps", "LoadingMenu"));
-  Sound("Stop_MenuMusic");
-  Sound("Play_LoadingArrival");
+  SoundManager::Cue(&SoundManager::Stop_MenuMusic);
+  SoundManager::Cue(&SoundManager::Play_LoadingArrival);
 }
 
 void MenuManager::MoveLeftWorld() {
@@ -463,7 +465,7 @@ void MenuManager::StartModeOrLevelSelector() {
       sh::log("Pusti SAMPIONAT mode");
       // A locked world shakes its lock and the menu music plays on.
       if (!WorldOpen()) return;
-      Sound("Stop_MenuMusic");
+      SoundManager::Cue(&SoundManager::Stop_MenuMusic);
       sh::prefs().set_int("ChampionshipTried", 1);
       G::SceneToLoad = 3;
       ShowPopUpMenu(Below("Canvas/PopUps", "LoadingMenu"));
@@ -471,7 +473,7 @@ void MenuManager::StartModeOrLevelSelector() {
     case 2:
       sh::log("Pusti TIME-ATTACK mode");
       if (!WorldOpen()) return;
-      Sound("Stop_MenuMusic");
+      SoundManager::Cue(&SoundManager::Stop_MenuMusic);
       sh::prefs().set_int("TimeAttackPlayed", 1);
       G::SceneToLoad = 2;
       ShowMenu(Below("Canvas/PopUps", "LoadingMenu"));
@@ -587,7 +589,7 @@ void MenuManager::RefreshShopCoins() { WriteText("CoinShopText", std::to_string(
 
 void MenuManager::ShowSpecialOffer() {
   popupType = 8;
-  Sound("Play_SpecialOffer");
+  SoundManager::Cue(&SoundManager::Play_SpecialOffer);
   ShowPopUpMenu(Below("Canvas/PopUps", "PopUpDoubleCoins"));
 }
 
@@ -658,12 +660,12 @@ void MenuManager::AcceptStartInterstitial() {
 
 // ---- sound proxies
 
-void MenuManager::PlayButtonSound() { Sound("Play_ButtonClick"); }
-void MenuManager::PlayWorldChooseSound() { Sound("Play_WorldChosse"); }
-void MenuManager::PlayIngredientSound() { Sound("Play_Ingredient"); }
-void MenuManager::PlayWrongIngredientSound() { Sound("Play_WrongIngredient"); }
-void MenuManager::PlaySideFoodSound() { Sound("Play_SideFood"); }
-void MenuManager::PlayPowerUpSound() { Sound("Play_PowerUp"); }
+void MenuManager::PlayButtonSound() { SoundManager::Cue(&SoundManager::Play_ButtonClick); }
+void MenuManager::PlayWorldChooseSound() { SoundManager::Cue(&SoundManager::Play_WorldChosse); }
+void MenuManager::PlayIngredientSound() { SoundManager::Cue(&SoundManager::Play_Ingredient); }
+void MenuManager::PlayWrongIngredientSound() { SoundManager::Cue(&SoundManager::Play_WrongIngredient); }
+void MenuManager::PlaySideFoodSound() { SoundManager::Cue(&SoundManager::Play_SideFood); }
+void MenuManager::PlayPowerUpSound() { SoundManager::Cue(&SoundManager::Play_PowerUp); }
 
 // ---- test operations
 
@@ -750,7 +752,9 @@ void MenuManager::HandleBackKey() {
   }
   if (scene != "GamePlay") return;
   const int mode = GlobalVariables::GameplayMode;
-  auto level_timer = [](const char* op) { CallKitchen("LevelTimer", "LevelTimer", op); };
+  auto level_timer = [](void (LevelTimer::*op)()) {
+    if (LevelTimer* clock = sh::find_component<LevelTimer>()) (clock->*op)();
+  };
   if (mode == 0) {
     switch (popupType) {
       case 1: popupType = row(2.f, 2); ShowPopUpMenu(Below("Canvas/PopUps", "PopUpPause")); break;
@@ -758,7 +762,7 @@ void MenuManager::HandleBackKey() {
       case 3: popupType = row(1.5f, 1); ShowPopUpMenu(Below("Canvas/PopUps", "ShopHolder")); break;
       case 4:
         row(2.f, 4);
-        CallKitchen("LevelGenerator", "LevelGenerator", "StartLoadingSceneFromGameplay", std::string("home"));
+        if (LevelGenerator* kitchen = sh::find_component<LevelGenerator>()) kitchen->StartLoadingSceneFromGameplay("home");
         break;
       case 5:
         popupType = row(2.f, 3);
@@ -766,8 +770,10 @@ void MenuManager::HandleBackKey() {
         // The message's OK starts play; leaving the message by the back key must too, or
         // the counter would stay locked for the whole visit.
         if (!LevelGenerator::gameStarted) {
-          CallKitchen("LevelGenerator", "LevelGenerator", "StartGameChange");
-          CallKitchen("LevelGenerator", "LevelGenerator", "StartGame");
+          if (LevelGenerator* kitchen = sh::find_component<LevelGenerator>()) {
+            kitchen->StartGameChange();
+            kitchen->StartGame();
+          }
         }
         break;
       default: break;
@@ -779,19 +785,19 @@ void MenuManager::HandleBackKey() {
       case 1:
         row(1.5f, 2);
         ShowPopUpMenu(Below("Canvas/PopUps", "PopUpPause"));
-        level_timer("PauseGame");
+        level_timer(&LevelTimer::PauseGame);
         popupType = 2;
         break;
       case 2:
         row(1.5f, 1);
         ClosePopUpNamed("Canvas/PopUps", "PopUpPause");
-        level_timer("SetGameActive");
+        level_timer(&LevelTimer::SetGameActive);
         popupType = 1;
         break;
       case 3:
         row(1.5f, 1);
         ShowPopUpMenu(Below("Canvas/PopUps", "ShopHolder"));
-        level_timer("PauseGame");
+        level_timer(&LevelTimer::PauseGame);
         popupType = 1;
         break;
       default: break;

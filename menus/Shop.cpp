@@ -1,6 +1,6 @@
 #include "menus/Shop.h"
 
-#include "kitchen/LevelGenerator.h"
+#include "audio/SoundManager.h"
 #include "menus/MenuManager.h"
 #include "platform/animator.h"
 #include "platform/log.h"
@@ -71,7 +71,7 @@ void Shop::RefreshItems() {
 
 bool Shop::Pay(int price, bool fromOffer) {
   if (G::coins < price) {
-    Sound("Play_NoMoney");
+    SoundManager::Cue(&SoundManager::Play_NoMoney);
     if (sh::active_scene_name() == "GamePlay") {
       // The kitchen's message pop-up is its start message, whose OK starts play: the
       // shop's own coin counter shakes instead.
@@ -96,7 +96,7 @@ bool Shop::Pay(int price, bool fromOffer) {
   }
   G::coins -= price;
   sh::prefs().set_int("coins", G::coins);
-  Sound("Play_Coins");
+  SoundManager::Cue(&SoundManager::Play_Coins);
   WriteCoins();
   return true;
 }

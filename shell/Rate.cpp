@@ -1,5 +1,6 @@
 #include "shell/Rate.h"
 
+#include "menus/MenuManager.h"
 #include "platform/animator.h"
 #include "platform/device.h"
 #include "platform/log.h"
@@ -87,7 +88,7 @@ void Rate::ShowRateMenu() {
 
 void Rate::HideRateMenu(sh::Object* menu) {
   sh::Object* canvas = sh::find_object("Canvas");
-  if (sh::Component* m = canvas ? canvas->get_component("MenuManager") : nullptr; m && menu) m->call("ClosePopUpMenu", menu);
+  if (MenuManager* m = canvas ? canvas->get_component<MenuManager>() : nullptr; m && menu) m->ClosePopUpMenu(menu);
 }
 
 }  // namespace game

@@ -141,6 +141,10 @@ void GlobalVariables::bind(sh::ClassBinder<GlobalVariables>& b) {
   b.static_field("startShowned", &startShowned);
 }
 
+GlobalVariables::~GlobalVariables() {
+  if (instance == this) instance = nullptr;
+}
+
 GlobalVariables* GlobalVariables::Instance() {
   if (instance && !instance->object().destroyed()) return instance;
   instance = sh::find_component<GlobalVariables>();

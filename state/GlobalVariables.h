@@ -23,6 +23,8 @@ class GlobalVariables : public sh::Component {
 
   // The live instance, or else the first one found among the loaded objects (never made).
   static GlobalVariables* Instance();
+  // The remembered instance is forgotten with it.
+  ~GlobalVariables() override;
 
   void created() override;
   void application_quit() override;

@@ -1,6 +1,7 @@
-// The kitchen scene "GamePlay" as the kitchen code finds it: the objects it looks up by
-// name and path, their child orders, the animator states it plays, the counter buttons'
-// bindings, the figure the customer appearance dresses, and a clean set-up in every mode.
+// The kitchen scene "GamePlay" as the kitchen code finds it: every scene need its
+// components declare, their child orders, the animator states it plays, the counter
+// buttons' bindings, the figure the customer appearance dresses, and a clean set-up in
+// every mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "platform/animator.h"
+#include "platform/needs.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 #include "state/GlobalVariables.h"
@@ -99,61 +101,61 @@ void ExpectParts(Object* o, const Need& n) {
   EXPECT_GE(o->child_count(), n.min_children) << n.path;
 }
 
-TEST_F(GamePlayScene, ObjectsTheKitchenFindsByNameAreActiveWithTheirParts) {
+TEST_F(GamePlayScene, EveryDeclaredNeedOfItsComponentsIsThereLiveWithItsPart) {
   Load();
-  // Looked up as the kitchen does: the first segment by name, every segment active.
-  const Need needs[] = {
+  // What the components declare they need (platform/needs.h), found as they find it. All
+  // of it is live when the kitchen opens, except the contents of the closed pop-ups.
+  std::set<std::string> classes;
+  std::vector<Object*> roots = h.world().roots();
+  for (Object* root : roots) {
+    Visit(*root, [&](Object& holder) {
+      for (const auto& c : holder.components()) {
+        const std::vector<sh::NeedInfo>* needs = sh::needs_of(typeid(*c));
+        if (!needs) continue;
+        classes.insert(c->class_name());
+        for (const sh::NeedInfo& n : *needs) {
+          SCOPED_TRACE(std::string(c->class_name()) + " needs '" + n.path + "'");
+          Object* o = sh::find_needed(n.path, holder);
+          ASSERT_NE(o, nullptr);
+          EXPECT_TRUE(n.has_part(*o)) << n.describe() << "; it has: " << Parts(*o);
+          EXPECT_GE(o->child_count(), n.min_children);
+          if (!o->active_in_hierarchy()) {
+            Object* closed = o;
+            while (closed->active_self()) closed = closed->parent();
+            ASSERT_NE(closed->parent(), nullptr);
+            EXPECT_EQ(closed->parent()->path(), "Canvas/PopUps") << "only a closed pop-up hides what is needed";
+          }
+        }
+      }
+    });
+  }
+  for (const char* cls : {"LevelGenerator", "LevelTimer", "CustomerTimer", "SoundManager"})
+    EXPECT_EQ(classes.count(cls), 1u) << cls << " declares its needs and is in the scene";
+
+  // What the layout holds beyond those needs: the parts and children the scene's own
+  // look relies on.
+  const Need layout[] = {
       {"Canvas/PopUps", 0, 8},
-      {"MainMenu/AnimationHolder/BG", kImage, 1},
-      {"MainMenu/AnimationHolder/BG/BGBlur", kImage, 0},
-      {"MainMenu/AnimationHolder/HeaderHolder/CoinHolderlHolder", kAnimator, 0},
-      {"HeaderHolder/GoalHolder", kAnimator, 0},
-      {"CoinsText", kText, 0},
-      {"MainGoalText", kText, 0},
-      {"LevelTimerHolder", 0, 1},
-      {"ClockHolder", kAnimator, 0},
       {"ClockHolder/AnimationHolder/SmokeHolder", 0, 1},
-      {"LevelTimer", kImage, 1},
-      {"ButtonPause", kImage | kButton, 0},
       {"PowerUpsHolder", 0, 2},
       {"StopTimeImage", kImage | kButton, 1},
       {"AddTimeImage", kImage | kButton, 1},
       {"LockedStopTime", kImage, 0},
       {"LockedAddTime", kImage, 0},
-      {"RestorantHolder", kImage, 0},
-      {"Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips", 0, 0},
-      {"BurgerPosterImage", kImage, 0},
+      {"ButtonPause", kImage | kButton, 0},
       {"CharacterHolder", 0, 1},
       {"CharacterHolder/AnimationHolder", 0, 1},
       {"HeadBG/ParticlesHolder", 0, 2},
       {"CustomerTimer", kAnimator, 1},
-      {"CustomerTimerBar", kImage, 0},
-      {"MainMealOrder", 0, 10},
-      {"SideFoodOrder", 0, 4},
       {"TableHolder", 0, 12},
-      {"TableHolderImage", kImage, 0},
-      {"LeftLegImage", kImage, 0},
-      {"RightLegImage", kImage, 0},
       {"FoodDeliveryHolder", kAnimator, 5},
-      {"Tray", kImage, 0},
       {"Plate", kImage | kAnimator, 0},
-      {"DeliveryHolder", 0, 10},
-      {"DeliverySideFoodHolder", 0, 4},
-      {"CorrectHolder", kAnimator, 2},
-      {"ReferenceImage/CorrectImage", kImage, 0},
-      {"ReferenceImage/IncorrectImage", kImage, 0},
-      {"IngredientsHolder", 0, 14},
-      {"SideFoodsHolder", 0, 4},
       {"ChampionshipHolder", 0, 3},
       {"SubmitHolder", kAnimator, 1},
       {"TrayHolder/Plate", kImage | kAnimator, 0},
-      {"TextHeaderGoalLevel", kText, 0},
-      {"StartGoalText", kText, 0},
-      {"NumberOfCoinsGoal", kText, 0},
-      {"CoinsHolder", kAnimator, 0},
       {"PopUpGoal", kAnimator, 2},
   };
-  for (const Need& n : needs) ExpectParts(sh::find_object(n.path), n);
+  for (const Need& n : layout) ExpectParts(sh::find_object(n.path), n);
 
   EXPECT_EQ(sh::find_object("LevelTimer")->child(0)->name(), "TimerText");
   EXPECT_NE(sh::find_object("LevelTimer")->child(0)->text(), nullptr);

@@ -68,6 +68,23 @@ TEST_F(GameState, FirstRunWritesTheFirstValuesAndTheFirstRecord) {
   EXPECT_TRUE(sh::screen_never_sleeps());
 }
 
+TEST(GameStateInstance, GoesWithItsObject) {
+  // A program that makes a second engine (the benchmarks, the tests) must not be handed the
+  // first engine's game state after that engine is gone.
+  sh::register_game_components();
+  ResetGameState();
+  {
+    Harness first;
+    first.load_text(kScene);
+    first.frames(1);
+    ASSERT_NE(GlobalVariables::Instance(), nullptr);
+  }
+  EXPECT_EQ(GlobalVariables::instance, nullptr);
+  Harness second;
+  second.load_text(R"(<scene name="Empty"><object name="Nothing"/></scene>)");
+  EXPECT_EQ(GlobalVariables::Instance(), nullptr);
+}
+
 TEST_F(GameState, LaterRunsReadTheStoreAndTheRecord) {
   struct Case {
     int stored_tutorial;

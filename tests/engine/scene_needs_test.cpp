@@ -1,0 +1,124 @@
+// What a component declares it needs of its scene: filled before created(), and a scene
+// file that lacks any of it refused at load with the file and every path at once.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/log.h"
+#include "platform/needs.h"
+#include "platform/object.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "tests/engine/harness.h"
+
+namespace sh::test {
+namespace {
+
+class Needy : public Component {
+ public:
+  SH_COMPONENT(Needy)
+  static void bind(ClassBinder<Needy>& b) {
+    auto n = needs(b);
+    n.component("Keeper", &Needy::keeper);
+    n.text("Label", &Needy::label);
+    n.object("Holder", &Needy::holder).children(2);
+    n.image("./Face", &Needy::face);
+    n.animator("Spinner");
+  }
+  void created() override { label_when_created = label; }
+
+  Probe* keeper = nullptr;
+  Text* label = nullptr;
+  Object* holder = nullptr;
+  Image* face = nullptr;
+  Text* label_when_created = nullptr;
+};
+
+std::string Scene(const std::string& name, const std::string& body) {
+  return "<scene name=\"" + name + "\"><controller name=\"Spin\" default=\"Idle\"><state name=\"Idle\"/></controller>"
+         "<object name=\"Keeper\"><component class=\"Probe\" label=\"" + name +
+         "\"/></object><object name=\"User\"><component class=\"Needy\"/>" + body + "</object></scene>";
+}
+
+const char* const kAll =
+    "<object name=\"Face\"><image/></object>"
+    "<object name=\"Label\"><text>hi</text></object>"
+    "<object name=\"Holder\"><object name=\"A\"/><object name=\"B\"/></object>"
+    "<object name=\"Spinner\"><animator controller=\"Spin\"/></object>";
+
+// No label at all, one child short, a spinner without its animator, no face below User.
+const char* const kLacking =
+    "<object name=\"Holder\"><object name=\"A\"/></object>"
+    "<object name=\"Spinner\"/>";
+
+struct SceneNeeds : ::testing::Test {
+  void SetUp() override {
+    register_component<Needy>();
+    std::filesystem::create_directories(dir.path() / "scenes");
+    old_assets = assets_dir();
+    set_assets_dir(dir.path().string());
+    write("Full", Scene("Full", kAll));
+    write("Lacking", Scene("Lacking", kLacking));
+  }
+  void TearDown() override { set_assets_dir(old_assets); }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir.path() / "scenes" / (name + ".xml")) << text;
+  }
+  TempDir dir;
+  std::string old_assets;
+  Harness h;
+};
+
+TEST_F(SceneNeeds, AreFilledOnceBeforeCreated) {
+  std::string error;
+  ASSERT_TRUE(h.world().load_now("Full", &error)) << error;
+  auto* needy = h.component<Needy>("User");
+  ASSERT_NE(needy, nullptr);
+  EXPECT_EQ(needy->keeper, h.component<Probe>("Keeper"));
+  EXPECT_EQ(needy->label, h.at("User/Label")->text());
+  EXPECT_EQ(needy->label_when_created, needy->label) << "created() already sees what it needs";
+  EXPECT_EQ(needy->holder, h.at("User/Holder"));
+  EXPECT_EQ(needy->face, h.at("User/Face")->image()) << "a path from the component's own object";
+}
+
+TEST_F(SceneNeeds, ASceneLackingThemIsRefusedWithTheFileAndEveryPathAndTheOldSceneStays) {
+  ASSERT_TRUE(h.world().load_now("Full", nullptr));
+  const std::string lines[] = {
+      "Lacking.xml: Needy needs 'Label' with a text: no such active object",
+      "Lacking.xml: Needy needs 'Holder' with an object: it has 1 children, 2 wanted",
+      "Lacking.xml: Needy on 'User' needs './Face' with an image: no such object",
+      "Lacking.xml: Needy needs 'Spinner' with an animator: it has no animator",
+  };
+  auto expect_all = [&](const std::string& error, const char* how) {
+    for (const std::string& line : lines) EXPECT_NE(error.find(line), std::string::npos) << how << ": " << error;
+    EXPECT_EQ(error.find("Keeper"), std::string::npos) << how << ": what is there is not named";
+    EXPECT_EQ(active_scene_name(), "Full") << how;
+    EXPECT_NE(h.component<Needy>("User")->label, nullptr) << how << ": the old scene's component is untouched";
+  };
+  std::string error;
+  EXPECT_FALSE(h.world().load_now("Lacking", &error));
+  expect_all(error, "load now");
+
+  // Asked for during a frame: the switch at the end of it is refused and logged.
+  {
+    LogCapture log;
+    ASSERT_TRUE(load_scene("Lacking"));
+    h.frames(2);
+    std::string logged;
+    for (const std::string& line : log.lines()) logged += line + "\n";
+    expect_all(logged, "at the end of a frame");
+  }
+
+  auto load = load_scene_async("Lacking");
+  ASSERT_NE(load, nullptr);
+  for (int i = 0; i < 30 && !load->done(); ++i) h.frames(1);
+  ASSERT_TRUE(load->done());
+  expect_all(load->error(), "in the background");
+
+  const std::string answer = h.run("load Lacking");
+  EXPECT_EQ(answer.rfind("error: ", 0), 0u) << answer;
+  expect_all(answer, "console");
+}
+
+}  // namespace
+}  // namespace sh::test
