@@ -610,6 +610,13 @@ void MenuManager::BindNeeds(sh::ClassBinder<MenuManager>& b) {
     n.animator(worlds + "WorldsHolder/" + world + "/Locked").in_scene("MainScene");
   n.object(worlds + "ModeHolder/DeselectedHolder").in_scene("MainScene");
   n.object(worlds + "ModeHolder/SelectedHolder").in_scene("MainScene");
+  // Looked up when used: the carousel, the choosers' arrivals, the home coins, the level
+  // list that scrolls to the newest level, the shop's items.
+  n.animator(worlds + "WorldsHolder").in_scene("MainScene");
+  n.animator("Canvas/Menus/WorldChooserMenu/WorldChooseHolder").in_scene("MainScene");
+  n.animator("Canvas/Menus/MainMenu/AnimationHolder/CoinHomeHolder").in_scene("MainScene");
+  n.object("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/Viewport/Content").in_scene("MainScene");
+  n.object("Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent").in_scene("MainScene");
 }
 
 void MenuManager::ShowRatePopUp() {
