@@ -255,9 +255,20 @@ struct Parser {
       if (f.attribute("value")) {
         fd.value = sub(f, f.attribute("value"));
       } else {
+        // Either a list of <item> elements or the value as the element's text.
         std::vector<std::string> items;
-        for (auto item : f.children("item")) items.push_back(sub(item, whole_text(item)));
-        fd.value = detail::join_list(items);
+        for (auto child : f.children()) {
+          if (child.type() != pugi::node_element) continue;
+          if (std::string(child.name()) != "item")
+            return fail(child, "a <field> holds <item> elements or a text, not <" + std::string(child.name()) + ">");
+          items.push_back(sub(child, whole_text(child)));
+        }
+        std::string text;
+        for (auto child : f.children())
+          if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+        const bool has_text = text.find_first_not_of(" \t\r\n") != std::string::npos;
+        if (has_text && !items.empty()) return fail(f, "field '" + fd.name + "' has both <item> elements and a text");
+        fd.value = has_text ? sub(f, whole_text(f)) : detail::join_list(items);
       }
       c.fields.push_back(std::move(fd));
     }
