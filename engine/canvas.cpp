@@ -163,4 +163,10 @@ Object* topmost_button(const std::vector<Placed>& placed, Vec2 point) {
   return best ? best->object : nullptr;
 }
 
+const Placed* find_placed(const std::vector<Placed>& placed, const Object& o) {
+  for (const Placed& p : placed)
+    if (p.object == &o) return &p;
+  return nullptr;
+}
+
 }  // namespace sh

@@ -63,6 +63,9 @@ struct Placed {
   bool contains(Vec2 canvas_point) const;
 };
 
+// The entry of `o` in a list of placed objects; null when it was not placed (inactive).
+const Placed* find_placed(const std::vector<Placed>& placed, const Object& o);
+
 // An axis-aligned rectangle on the canvas: lower-left corner and size.
 struct CanvasRect {
   float x = 0, y = 0, w = 0, h = 0;

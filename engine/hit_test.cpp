@@ -5,12 +5,6 @@
 namespace sh {
 namespace {
 
-const Placed* placed_of(const std::vector<Placed>& placed, const Object& o) {
-  for (const Placed& p : placed)
-    if (p.object == &o) return &p;
-  return nullptr;
-}
-
 // Whether the object or anything below it puts something on the screen.
 bool draws_something(const Object& o) {
   if (!o.active_self()) return false;
@@ -31,7 +25,7 @@ std::string quoted(const Object& o) { return "'" + o.path() + "'"; }
 
 bool canvas_rect(const World& world, const Object& object, CanvasRect& out) {
   const std::vector<Placed> placed = place_objects(world);
-  const Placed* p = placed_of(placed, object);
+  const Placed* p = find_placed(placed, object);
   if (!p) return false;
   out = bounds(*p);
   return true;
@@ -39,7 +33,7 @@ bool canvas_rect(const World& world, const Object& object, CanvasRect& out) {
 
 bool visible_centre(const World& world, const Object& object, Vec2& point, std::string& why) {
   const std::vector<Placed> placed = place_objects(world);
-  const Placed* p = placed_of(placed, object);
+  const Placed* p = find_placed(placed, object);
   const std::string name = quoted(object);
   if (!p) {
     why = name + " is not active";
@@ -58,7 +52,7 @@ bool visible_centre(const World& world, const Object& object, Vec2& point, std::
 
 bool tap_point(const World& world, const Object& button, Vec2& point, std::string& why) {
   const std::vector<Placed> placed = place_objects(world);
-  const Placed* p = placed_of(placed, button);
+  const Placed* p = find_placed(placed, button);
   const std::string name = quoted(button);
   if (!p) {
     why = name + " is not active";

@@ -16,6 +16,24 @@
 namespace sh {
 namespace {
 
+// A <click> (or a swipe's <left>/<right>) as read: its target, component, operation and
+// argument texts.
+ClickBinding binding_of(const std::map<std::string, std::string>& c) {
+  auto val = [&](const char* k) {
+    auto it = c.find(k);
+    return it == c.end() ? std::string() : it->second;
+  };
+  ClickBinding cb;
+  cb.target_path = val("target");
+  cb.component = val("component");
+  cb.operation = val("op");
+  cb.arguments = argument_texts([&](const std::string& k) -> const char* {
+    auto it = c.find(k);
+    return it == c.end() ? nullptr : it->second.c_str();
+  });
+  return cb;
+}
+
 // ---- applying definitions ------------------------------------------------------------
 
 struct Applier {
@@ -161,19 +179,8 @@ struct Applier {
         Swipe& sw = o.add_swipe();
         get(a, "distance", sw.distance, p.line);
         for (const auto& c : p.clicks) {
-          ClickBinding cb;
-          auto val = [&](const char* k) {
-            auto it = c.find(k);
-            return it == c.end() ? std::string() : it->second;
-          };
-          cb.target_path = val("target");
-          cb.component = val("component");
-          cb.operation = val("op");
-          cb.arguments = argument_texts([&](const std::string& k) -> const char* {
-            auto it = c.find(k);
-            return it == c.end() ? nullptr : it->second.c_str();
-          });
-          (val("side") == "left" ? sw.left : sw.right).push_back(std::move(cb));
+          auto side = c.find("side");
+          (side != c.end() && side->second == "left" ? sw.left : sw.right).push_back(binding_of(c));
         }
       } else if (kind == "button") {
         Button& b = o.add_button();
@@ -182,21 +189,7 @@ struct Applier {
         get(a, "pressed", b.pressed_tint, p.line);
         get(a, "disabled", b.disabled_tint, p.line);
         b.on_click.clear();
-        for (const auto& c : p.clicks) {
-          ClickBinding cb;
-          auto val = [&](const char* k) {
-            auto it = c.find(k);
-            return it == c.end() ? std::string() : it->second;
-          };
-          cb.target_path = val("target");
-          cb.component = val("component");
-          cb.operation = val("op");
-          cb.arguments = argument_texts([&](const std::string& k) -> const char* {
-            auto it = c.find(k);
-            return it == c.end() ? nullptr : it->second.c_str();
-          });
-          b.on_click.push_back(std::move(cb));
-        }
+        for (const auto& c : p.clicks) b.on_click.push_back(binding_of(c));
       } else if (kind == "animator") {
         Animator& an = o.add_animator();
         auto it = tmpl.controllers.find(a.at("controller"));

@@ -8,12 +8,6 @@
 namespace sh {
 namespace {
 
-const Placed* placed_of(const std::vector<Placed>& placed, const Object& o) {
-  for (const Placed& p : placed)
-    if (p.object == &o) return &p;
-  return nullptr;
-}
-
 bool inside_clips(const std::vector<Placed>& placed, const Placed& p, Vec2 point) {
   for (int c = p.clip; c >= 0; c = placed[static_cast<size_t>(c)].clip)
     if (!placed[static_cast<size_t>(c)].contains(point)) return false;
@@ -111,7 +105,7 @@ Object* drag_receiver(const std::vector<Placed>& placed, Vec2 point, Object* hit
   if (hit) {
     for (Object* o = hit; o; o = o->parent()) {
       if (!receives(*o)) continue;
-      const Placed* p = placed_of(placed, *o);
+      const Placed* p = find_placed(placed, *o);
       if (p && p->contains(point) && inside_clips(placed, *p, point)) return o;
     }
     return nullptr;
@@ -126,8 +120,8 @@ bool scroll_limits(const std::vector<Placed>& placed, const Object& view, Vec2& 
   const ScrollView* s = view.scroll();
   Object* content = content_of(view);
   if (!s || !content) return false;
-  const Placed* pv = placed_of(placed, view);
-  const Placed* pc = placed_of(placed, *content);
+  const Placed* pv = find_placed(placed, view);
+  const Placed* pc = find_placed(placed, *content);
   if (!pv || !pc) return false;
   // The content's extent: its own rectangle and everything shown below it.
   CanvasRect c = bounds(*pc);
@@ -150,7 +144,7 @@ bool scroll_limits(const std::vector<Placed>& placed, const Object& view, Vec2& 
   if (dx_lo > dx_hi) dx_lo = dx_hi;
   Vec2 units{1.f, 1.f};
   if (const Object* parent = content->parent()) {
-    if (const Placed* pp = placed_of(placed, *parent)) units = {pp->to_canvas.scale_x(), pp->to_canvas.scale_y()};
+    if (const Placed* pp = find_placed(placed, *parent)) units = {pp->to_canvas.scale_x(), pp->to_canvas.scale_y()};
   }
   if (!(units.x > 0.f) || !(units.y > 0.f)) return false;
   const Vec2 pos = content->rect().anchored_position;
@@ -173,9 +167,9 @@ void scroll_press(Object& view, const std::vector<Placed>& placed, Vec2 point) {
   if (!s || !content) return;
   auto& m = s->motion;
   if (!begin_limits(placed, view, *content, *s)) return;
-  const Placed* pv = placed_of(placed, view);
+  const Placed* pv = find_placed(placed, view);
   const Object* parent = content->parent();
-  const Placed* pp = parent ? placed_of(placed, *parent) : nullptr;
+  const Placed* pp = parent ? find_placed(placed, *parent) : nullptr;
   m.units = pp ? Vec2{pp->to_canvas.scale_x(), pp->to_canvas.scale_y()} : Vec2{1.f, 1.f};
   m.view_size = {pv->size.x * pv->to_canvas.scale_x() / m.units.x, pv->size.y * pv->to_canvas.scale_y() / m.units.y};
   m.dragging = true;
