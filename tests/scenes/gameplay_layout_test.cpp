@@ -1,6 +1,7 @@
 // What the kitchen shows must not hide what the player has to read: the sound toggles'
 // off-markers and the "Sound" caption and labels, the tips tutorial's note and the arrow
-// that points at the tip, and every pop-up's title on its ribbon. Boxes are the objects' rectangles on the 1080x1920 canvas, at
+// that points at the tip, every pop-up's title on its ribbon and the shop's notes beside
+// their prices. Boxes are the objects' rectangles on the 1080x1920 canvas, at
 // rest (scale 1), measured while the marks are shown.
 #include <gtest/gtest.h>
 
@@ -105,6 +106,32 @@ TEST(PopUpLayout, EveryTitleFitsOnItsRibbonsBand) {
       const Box title = CanvasBox(*header);
       EXPECT_LE(title.right - title.left, band * 572.f / 900.f)
           << panel->parent()->parent()->name() << ": the title box reaches over the ribbon's tails";
+    }
+  }
+}
+
+// Each shop item's note is written beside its price, never under it: "Every order pays twice,
+// for good" ran into "5000".
+void CollectNamed(sh::Object& o, const std::string& name, std::vector<sh::Object*>& out) {
+  if (o.name() == name) out.push_back(&o);
+  for (int i = 0; i < o.child_count(); ++i) CollectNamed(*o.child(i), name, out);
+}
+
+TEST(PopUpLayout, ShopNotesStopBeforeThePrices) {
+  for (const char* scene : {"MainScene", "GamePlay"}) {
+    SCOPED_TRACE(scene);
+    sh::register_game_components();
+    ResetGameClassFields();
+    sh::test::Harness h;
+    std::string error;
+    ASSERT_TRUE(h.world().load_now(scene, &error)) << error;
+    std::vector<sh::Object*> notes;
+    CollectNamed(*h.at("Canvas"), "Info", notes);
+    ASSERT_GE(notes.size(), 2u);
+    for (sh::Object* note : notes) {
+      sh::Object* price = note->parent()->find("Price");
+      ASSERT_NE(price, nullptr) << note->parent()->name();
+      EXPECT_LE(CanvasBox(*note).right, CanvasBox(*price).left) << note->parent()->name() << ": the note runs under the price";
     }
   }
 }
