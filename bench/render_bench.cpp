@@ -6,7 +6,14 @@
 //                                 finger drags it (pointer, scroll, clipped draw, present)
 //   BM_LevelChooserScrolling/...  the main scene's level chooser (the real scene, sixty
 //                                 buttons over the menus and pop-ups) while a finger drags it
-//   BM_GamePlayFrame/...          a frame of the kitchen in play, for comparison
+//   BM_GameplayFrame/accelerated:A/shortcuts:S
+//                                 one frame of level 1 at the counter in a 1080x1920 window
+//                                 (A=0: SDL's software renderer; S=0: every item drawn every
+//                                 frame, no static layer): a customer waiting, a tray full
+//                                 of the next burger's layers and a tip on the counter;
+//                                 median_ms is the median frame, layer_items what the static
+//                                 layer stands for. RENDER_BENCH_SHOT=PREFIX saves a
+//                                 screenshot of each set-up as PREFIX-AS.png
 //   BM_UnchangedLabels            100 labels that do not change, redrawn: the counter
 //                                 rasterisations_per_frame should be 0
 //   BM_ColdStart                  the program started with --frames 1 on the showcase
@@ -42,6 +49,7 @@
 #include "platform/log.h"
 #include "engine/demo/ShowcaseDemo.h"
 #include "state/GlobalVariables.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -199,44 +207,83 @@ void BM_LevelChooserScrolling(benchmark::State& state) {
 BENCHMARK(BM_LevelChooserScrolling)->Arg(1)->ArgName("accelerated")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LevelChooserScrolling)->Arg(0)->ArgName("software")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A frame of level 1 in play (the tray, a customer, the counter), for comparison.
-void BM_GamePlayFrame(benchmark::State& state) {
+std::vector<int> numbers(const std::string& answer) {
+  std::vector<int> out;
+  std::stringstream ss(answer.size() > 3 ? answer.substr(3) : std::string());
+  std::string item;
+  while (std::getline(ss, item, '|'))
+    if (!item.empty()) out.push_back(std::atoi(item.c_str()));
+  return out;
+}
+
+void BM_GameplayFrame(benchmark::State& state) {
   Window w(state.range(0) == 1);
   if (!w.renderer) {
     state.SkipWithError((std::string("no renderer: ") + SDL_GetError()).c_str());
     return;
   }
-  sh::set_log_quiet(true);
-  game::GlobalVariables::instance = nullptr;
+  sh::register_game_components();
+  sh::Registry::instance().restore_defaults();
+  game::GlobalVariables::tutorialPassed = true;
+  game::GlobalVariables::currentLevel = 1;
   sh::EngineOptions opt;
   opt.headless = false;
-  opt.seed = 5;
+  opt.seed = 11;
   sh::Engine engine(opt);
+  sh::Console console(engine);
+  sh::sdl::SdlRenderer view(w.renderer);
+  engine.set_renderer(&view);
   std::string error;
   if (!engine.world().load_now("GamePlay", &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  sh::Console console(engine);
-  console.execute("wait 2.5");
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) engine.frame(1.f / 60.f);
+  };
+  frames(150);  // the curtain lifts, the goal pop-up comes in
   console.execute("tap PopUpGoal/AnimationHolder/Body/ButtonPlay");
-  console.execute("wait 3");
-  sh::sdl::SdlRenderer view(w.renderer);
-  engine.set_renderer(&view);
-  for (int i = 0; i < 30; ++i) engine.frame(1.f / 60.f);
-  std::vector<double> frames;
+  frames(120);
+  // The first order served: its customer leaves a tip on the counter.
+  for (int n : numbers(console.execute("get LevelGenerator LevelGenerator ingredientsList"))) {
+    console.execute("tap IngredientsHolder/#" + std::to_string(n - 1) + "/#0");
+    frames(6);
+  }
+  frames(100);  // the next customer comes to the counter; the tip stays for five seconds
+  // The next burger stacked on the tray, all but its top bun.
+  const std::vector<int> next = numbers(console.execute("get LevelGenerator LevelGenerator ingredientsList"));
+  for (size_t i = 0; i + 1 < next.size(); ++i) {
+    console.execute("tap IngredientsHolder/#" + std::to_string(next[i] - 1) + "/#0");
+    frames(6);
+  }
+  frames(30);
+  view.set_shortcuts(state.range(1) == 1);
+  frames(2);
+  if (const char* shot = std::getenv("RENDER_BENCH_SHOT"); shot && *shot) {
+    std::string why;
+    if (!view.save_screenshot(std::string(shot) + "-" + std::to_string(state.range(0)) + std::to_string(state.range(1)) +
+                                  ".png",
+                              why))
+      std::fprintf(stderr, "render_bench: %s\n", why.c_str());
+  }
+  std::vector<double> times;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     engine.frame(1.f / 60.f);
-    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
-  state.counters["median_ms"] = median(frames);
+  state.counters["median_ms"] = median(times);
+  state.counters["layer_items"] = static_cast<double>(view.layer_items());
+  state.counters["tray_layers"] = static_cast<double>(next.size() > 0 ? next.size() - 1 : 0);
   state.SetLabel(w.name);
   engine.set_renderer(nullptr);
-  sh::set_log_quiet(false);
 }
-BENCHMARK(BM_GamePlayFrame)->Arg(1)->ArgName("accelerated")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GamePlayFrame)->Arg(0)->ArgName("software")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameplayFrame)
+    ->ArgNames({"accelerated", "shortcuts"})
+    ->ArgsProduct({{1, 0}, {1, 0}})
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_UnchangedLabels(benchmark::State& state) {
   Window w(true);
@@ -308,7 +355,7 @@ int main(int argc, char** argv) {
                 why.c_str(), argv[0]);
     return 0;
   }
-  sh::set_log_quiet(true);
+  sh::set_log_quiet(std::getenv("RENDER_BENCH_LOG") == nullptr);
   sh::register_game_components();
   sh::register_component<sh::ShowcaseDemo>();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {

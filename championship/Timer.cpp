@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -23,6 +24,14 @@ void Timer::bind(sh::ClassBinder<Timer>& b) {
   SH_FIELD(b, ChefDeselected);
   SH_STATIC(b, counterTime);
   SH_STATE(b, counterKnown);
+  // The championship's button in the mode row, which the clock locks and shows its time on.
+  auto n = sh::needs(b);
+  const std::string chef =
+      "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder/DeselectedHolder/ChefDeselected";
+  n.button(chef, &Timer::ChefDeselected);
+  n.image(chef + "/ChefBlue");
+  n.object(chef + "/ChefBlue/Available", &Timer::Available);
+  n.text(chef + "/ChefBlue/Available/TimerText", &Timer::timerText);
 }
 
 int64_t Timer::SecondsSinceStamp(const std::string& stamp, const sh::DateTime& now, bool* readable) {

@@ -36,9 +36,6 @@ class Console {
   static Object* resolve(const std::string& path);
 
  private:
-  // One frame with the console's own pointer in its input step.
-  void pointer_frame();
-
   Engine& engine_;
   PointerInput pointer_;  // `drag`'s finger
   bool quit_ = false;

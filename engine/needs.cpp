@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/object.h"
+#include "platform/scene.h"
 
 namespace sh {
 namespace {
@@ -74,12 +75,14 @@ Object* find_needed(std::string_view path, Object& holder) {
 void resolve_needs(Component& c) {
   const std::vector<NeedInfo>* needs = needs_of(typeid(c));
   if (!needs) return;
-  for (const NeedInfo& n : *needs)
-    if (n.store) n.store(c, find_needed(n.path, c.object()));
+  for (const NeedInfo& n : *needs) {
+    if (!n.store || (!n.scene.empty() && n.scene != active_scene_name())) continue;
+    n.store(c, find_needed(n.path, c.object()));
+  }
 }
 
 std::string check_needs(const std::vector<Object*>& roots, const std::vector<Object*>& also,
-                        const std::string& file) {
+                        const std::string& file, const std::string& scene) {
   FirstByName index;
   for (Object* r : roots) index_active(*r, index);
   for (Object* r : also) index_active(*r, index);
@@ -91,6 +94,7 @@ std::string check_needs(const std::vector<Object*>& roots, const std::vector<Obj
         const std::vector<NeedInfo>* needs = needs_of(typeid(*c));
         if (!needs) continue;
         for (const NeedInfo& n : *needs) {
+          if (!n.scene.empty() && n.scene != scene) continue;
           Object* found = relative(n.path) ? o.find(n.path) : find_among(n.path, index);
           std::string why;
           if (!found) {

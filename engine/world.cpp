@@ -413,7 +413,7 @@ void World::unload_scene() {
 std::string World::lacking(SceneBuilder& built, const Template& def) const {
   std::vector<Object*> kept;
   for (const auto& r : kept_roots_) kept.push_back(r.get());
-  return check_needs(built.root_objects(), kept, def.source);
+  return check_needs(built.root_objects(), kept, def.source, def.name);
 }
 
 bool World::install_scene(std::shared_ptr<const Template> def, bool check_needs) {

@@ -1,5 +1,6 @@
 #include "menus/MenuManager.h"
 
+#include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
 #include "championship/Timer.h"
 #include "kitchen/LevelGenerator.h"
@@ -8,6 +9,7 @@
 #include "platform/animator.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
@@ -45,9 +47,6 @@ void SetActive(sh::Object* o, bool on) {
 sh::Object* ChildOf(sh::Object* holder, int i) {
   return holder && i >= 0 && i < holder->child_count() ? holder->child(i) : nullptr;
 }
-void CallAds(const char* op, const sh::Value& arg = {}) {
-  if (sh::Component* ads = sh::find_component("AdsManager")) ads->call(op, arg);
-}
 }  // namespace
 
 void MenuManager::bind(sh::ClassBinder<MenuManager>& b) {
@@ -78,6 +77,7 @@ void MenuManager::bind(sh::ClassBinder<MenuManager>& b) {
   SH_FIELD(b, timePopUp);
   SH_FIELD(b, disabledObjects);
   SH_STATIC(b, popupType);
+  BindNeeds(b);
 
   SH_OP(b, StartWorldChooser);
   SH_OP(b, MoveLeftWorld);
@@ -322,12 +322,8 @@ void MenuManager::WriteText(const char* object, const std::string& text) { SetTe
 void MenuManager::StartMainScene() {
   popupType = 1;
   SoundManager::Cue(&SoundManager::Play_MenuMusic);
-  Levels = sh::find_object("LevelsHolder");
+  // Looked up here, not filled as a need: a card some panel has closed by now is no card.
   crossPromotionInterstitial = sh::find_object("PopUps/PopUpInterstitial");
-  ratePopUp = sh::find_object("PopUps/PopUpRate");
-  CoinsWorld = TextNamed("CoinlWorldChooserText");
-  CoinsLevel = TextNamed("CoinlLevelsChooserText");
-  CoinsShop = TextNamed("CoinShopText");
   const std::string coins = std::to_string(G::coins);
   SetText(CoinsWorld, coins);
   SetText(CoinsLevel, coins);
@@ -361,9 +357,6 @@ void MenuManager::StartMainScene() {
     }
     G::GameplayMode = mode;
   }
-  worldSelectHeader = sh::find_object("Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/HeaderHolder");
-  levelSelectHeader = sh::find_object("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder");
-  shopHeader = sh::find_object("Canvas/Menus/ShopHolder/AnimationHolder/HeaderHolder");
 }
 
 std::string MenuManager::ChooseStartUpOffer() {
@@ -594,6 +587,38 @@ void MenuManager::ShowSpecialOffer() {
   ShowPopUpMenu(Below("Canvas/PopUps", "PopUpDoubleCoins"));
 }
 
+// The main menu's pieces; the kitchen's menu manager works on none of them.
+void MenuManager::BindNeeds(sh::ClassBinder<MenuManager>& b) {
+  auto n = sh::needs(b);
+  const std::string worlds = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/";
+  n.object("LevelsHolder", &MenuManager::Levels).in_scene("MainScene");
+  n.object("PopUps/PopUpInterstitial").in_scene("MainScene");
+  n.object("PopUps/PopUpRate", &MenuManager::ratePopUp).in_scene("MainScene");
+  n.text("CoinlWorldChooserText", &MenuManager::CoinsWorld).in_scene("MainScene");
+  n.text("CoinlLevelsChooserText", &MenuManager::CoinsLevel).in_scene("MainScene");
+  n.text("CoinShopText", &MenuManager::CoinsShop).in_scene("MainScene");
+  n.object(worlds + "HeaderHolder", &MenuManager::worldSelectHeader).in_scene("MainScene");
+  n.object("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder",
+           &MenuManager::levelSelectHeader)
+      .in_scene("MainScene");
+  n.object("Canvas/Menus/ShopHolder/AnimationHolder/HeaderHolder", &MenuManager::shopHeader).in_scene("MainScene");
+  for (const char* label : {"CoinHomeText", "TextStarsCurrentWorldChooser", "TextStarsCurrentLevelChooser"})
+    n.text(label).in_scene("MainScene");
+  for (const char* world : {"World1", "World2", "World3"})
+    n.text(worlds + "WorldsHolder/" + world + "/StarsHolder/NumberHolder/TextStarsCurrent").in_scene("MainScene");
+  for (const char* world : {"World2", "World3"})
+    n.animator(worlds + "WorldsHolder/" + world + "/Locked").in_scene("MainScene");
+  n.object(worlds + "ModeHolder/DeselectedHolder").in_scene("MainScene");
+  n.object(worlds + "ModeHolder/SelectedHolder").in_scene("MainScene");
+  // Looked up when used: the carousel, the choosers' arrivals, the home coins, the level
+  // list that scrolls to the newest level, the shop's items.
+  n.animator(worlds + "WorldsHolder").in_scene("MainScene");
+  n.animator("Canvas/Menus/WorldChooserMenu/WorldChooseHolder").in_scene("MainScene");
+  n.animator("Canvas/Menus/MainMenu/AnimationHolder/CoinHomeHolder").in_scene("MainScene");
+  n.object("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/Viewport/Content").in_scene("MainScene");
+  n.object("Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent").in_scene("MainScene");
+}
+
 void MenuManager::ShowRatePopUp() {
   popupType = 9;
   ShowPopUpMenu(ratePopUp);
@@ -601,12 +626,16 @@ void MenuManager::ShowRatePopUp() {
 
 void MenuManager::ShowInterstitial() {
   if (G::removeAds) return;
-  CallAds("ShowInterstitial");
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
 }
 
-void MenuManager::ShowVideoReward(int ID) { CallAds("ShowVideoReward", sh::Value(ID)); }
+void MenuManager::ShowVideoReward(int ID) {
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowVideoReward(ID);
+}
 
-void MenuManager::VideoRewardAvailable(int) { CallAds("IsVideoRewardAvailable"); }
+void MenuManager::VideoRewardAvailable(int) {
+  if (AdsManager* ads = AdsManager::Instance()) ads->IsVideoRewardAvailable();
+}
 
 int MenuManager::StartInterstitialOffer() {
   sh::Prefs& store = sh::prefs();

@@ -147,6 +147,7 @@ class MenuManager : public sh::Component {
   sh::Object* Below(const char* root, const char* name);
   void ClosePopUpNamed(const char* root, const char* name);
   void StartMainScene();
+  static void BindNeeds(sh::ClassBinder<MenuManager>& b);
   // True when the selected world is open; otherwise its lock shakes.
   bool WorldOpen();
   void ShowLoading();

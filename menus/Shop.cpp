@@ -4,6 +4,7 @@
 #include "menus/MenuManager.h"
 #include "platform/animator.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
@@ -15,16 +16,11 @@ namespace {
 
 using G = GlobalVariables;
 
-MenuManager* Manager() {
-  sh::Object* canvas = sh::find_object("Canvas");
-  return canvas ? canvas->get_component<MenuManager>() : nullptr;
-}
-
-void WriteCoins() {
+void WriteCoins(MenuManager* m) {
   const std::string coins = std::to_string(G::coins);
   for (const char* label : {"CoinShopText", "CoinHomeText"})
     if (sh::Object* o = sh::find_object(label); o && o->text()) o->text()->set_text(coins);
-  if (MenuManager* m = Manager()) m->RefreshCoins();
+  if (m) m->RefreshCoins();
 }
 
 }  // namespace
@@ -37,7 +33,12 @@ void Shop::bind(sh::ClassBinder<Shop>& b) {
   SH_FIELD(b, removeAdsPrice);
   SH_FIELD(b, doubleCoinsPrice);
   SH_FIELD(b, doubleCoinsOfferPrice);
+  auto n = sh::needs(b);
+  n.component("Canvas", &Shop::menus);
+  n.text("CoinShopText").in_scene("MainScene");  // the kitchen's shop is a closed pop-up
 }
+
+MenuManager* Shop::Manager() const { return sh::active(menus); }
 
 void Shop::start() { RefreshItems(); }
 
@@ -49,7 +50,8 @@ void Shop::enabled() {
 void Shop::Grey(const char* item) {
   sh::Object* button = object().find(std::string("AnimationHolder/ShopPartHolder/BGShopContent/") + item);
   if (!button) return;
-  const sh::Color grey = Manager() ? Manager()->Siva : sh::Color{0.60784f, 0.60784f, 0.60784f, 1.f};
+  MenuManager* m = Manager();
+  const sh::Color grey = m ? m->Siva : sh::Color{0.60784f, 0.60784f, 0.60784f, 1.f};
   for (const char* part : {"/Body", "/Icon"})
     if (sh::Object* o = button->find(std::string(item) + part); o && o->image()) o->image()->color = grey;
   if (button->button()) button->button()->interactable = false;
@@ -97,7 +99,7 @@ bool Shop::Pay(int price, bool fromOffer) {
   G::coins -= price;
   sh::prefs().set_int("coins", G::coins);
   SoundManager::Cue(&SoundManager::Play_Coins);
-  WriteCoins();
+  WriteCoins(Manager());
   return true;
 }
 

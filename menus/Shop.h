@@ -22,6 +22,8 @@ class Object;
 
 namespace game {
 
+class MenuManager;
+
 class Shop : public sh::Component {
  public:
   SH_COMPONENT(Shop)
@@ -43,9 +45,12 @@ class Shop : public sh::Component {
   int doubleCoinsOfferPrice = 2500;
 
  private:
+  MenuManager* Manager() const;  // the one on "Canvas"
   // Takes `price` coins when there are enough; otherwise the "no money" answer.
   bool Pay(int price, bool fromOffer);
   void Grey(const char* item);
+
+  MenuManager* menus = nullptr;
 };
 
 }  // namespace game

@@ -39,6 +39,7 @@ struct NeedInfo {
   NeedPart part = NeedPart::object;
   std::string component;  // the class name, for NeedPart::component
   int min_children = 0;
+  std::string scene;  // needed only in the scene of this name (empty: wherever the class is)
   // The part, found on the object (null when the object or the part is missing).
   std::function<bool(Object&)> has_part;
   // Writes what was found (or null) into the component; empty for a need only checked.
@@ -47,6 +48,12 @@ struct NeedInfo {
   // Also asks for at least `n` children (a holder whose children are addressed by index).
   NeedInfo& children(int n) {
     min_children = n;
+    return *this;
+  }
+  // Needed only while the scene `name` is the one loaded: for a component that serves
+  // several scenes and works on pieces only one of them has.
+  NeedInfo& in_scene(std::string name) {
+    scene = std::move(name);
     return *this;
   }
   // "a text", "a LevelTimer component", ...: for messages.
@@ -60,16 +67,18 @@ std::vector<NeedInfo>& needs_list(std::type_index type, bool reset);
 
 // Finds the object a path names for `holder`'s component, as the component would see it.
 Object* find_needed(std::string_view path, Object& holder);
-// Fills the declared members of `c` (the engine calls it before created()).
+// Fills the declared members of `c` (the engine calls it before created()); the member of
+// a need of another scene than the loaded one is left as it is.
 void resolve_needs(Component& c);
 // Checks every component below `roots` (a scene just built, not yet in the world) against
-// its needs; `also` are the roots it will find beside them (the kept-alive objects). Empty
+// its needs in the scene `scene`; `also` are the roots it will find beside them (the
+// kept-alive objects). Empty
 // when all is there, else one line per missing piece, joined by newlines: "FILE:
 // LevelGenerator needs 'CoinsText' with a text: no such active object" (a path below the
 // component's object names that object too: "FILE: SoundManager on 'SoundManager' needs
 // './Sources/Win' with an audio source: no such object").
 std::string check_needs(const std::vector<Object*>& roots, const std::vector<Object*>& also,
-                        const std::string& file);
+                        const std::string& file, const std::string& scene);
 
 // The component when its object is live and active in the hierarchy, as a lookup by path
 // would find it; null otherwise. For kept links to components that a mode switches off.

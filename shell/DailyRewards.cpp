@@ -2,6 +2,7 @@
 
 #include "platform/animator.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -10,7 +11,6 @@
 namespace game {
 namespace {
 
-constexpr const char* kMoneyText = "DailyReward/AnimationHolder/Body/CoinsHolder/AnimationHolder/Text";
 
 void Play(const std::string& object, const char* state) {
   if (sh::Object* o = sh::find_object(object); o && o->animator()) o->animator()->play(state);
@@ -42,6 +42,17 @@ void DailyRewards::bind(sh::ClassBinder<DailyRewards>& b) {
   SH_STATIC(b, LevelReward);
   SH_STATE(b, DailyRewardAmount);
   SH_STATE(b, decidedThisRun);
+  // On the "DailyReward" pop-up: its arrival and departure, the coins it counts up, and
+  // the days it lights and plays.
+  auto n = sh::needs(b);
+  n.animator(".");
+  n.text("./AnimationHolder/Body/CoinsHolder/AnimationHolder/Text", &DailyRewards::moneyText);
+  const std::string days = "./AnimationHolder/Body/DaysHolder/";
+  for (int d = 1; d <= 6; ++d) {
+    n.animator(days + "Day" + std::to_string(d));
+    n.image(days + "Day" + std::to_string(d) + "/Image");
+  }
+  n.animator(days + "DayOne");
 }
 
 DailyRewards::Return DailyRewards::Classify(const sh::DateTime& stamp, const sh::DateTime& today) {
@@ -57,8 +68,6 @@ DailyRewards::Return DailyRewards::Classify(const sh::DateTime& stamp, const sh:
 }
 
 void DailyRewards::created() {
-  sh::Object* label = sh::find_object(kMoneyText);
-  moneyText = label ? label->text() : nullptr;
   if (moneyText) moneyText->set_text("0");
   const sh::DateTime now = sh::clock().now();
   enterDay = std::to_string(now.day);

@@ -4,6 +4,7 @@
 #include "platform/animator.h"
 #include "platform/device.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -21,6 +22,14 @@ void Rate::bind(sh::ClassBinder<Rate>& b) {
   SH_FIELD(b, rateClicked);
   SH_STATIC(b, appStartedNumber);
   SH_STATIC(b, alreadyRated);
+  // On the "PopUpRate" pop-up: the five stars it lights, and the menu manager that closes it.
+  auto n = sh::needs(b);
+  n.object("./AnimationHolder/Body/ContentHolder/StarsHolder", &Rate::stars).children(5);
+  for (int i = 1; i <= 5; ++i) {
+    const std::string s = std::to_string(i);
+    n.image("./AnimationHolder/Body/ContentHolder/StarsHolder/StarBG" + s + "/Star" + s);
+  }
+  n.component("Canvas", &Rate::menus);
 }
 
 void Rate::created() {
@@ -50,13 +59,12 @@ void Rate::RateClicked(int number) {
 void Rate::LightStars(int number) {
   for (int i = 1; i <= number; ++i) {
     const std::string n = std::to_string(i);
-    if (sh::Object* s = sh::find_object("PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/StarBG" + n + "/Star" + n);
-        s && s->image())
+    if (sh::Object* s = stars ? stars->find("StarBG" + n + "/Star" + n) : nullptr; s && s->image())
       s->image()->enabled = true;
   }
 }
 
-void Rate::Close() { HideRateMenu(sh::find_object("PopUpRate")); }
+void Rate::Close() { HideRateMenu(sh::active(&object())); }
 
 sh::Routine Rate::ActivateStars(int number) {
   if (number >= 1 && number <= 3) {
@@ -87,8 +95,7 @@ void Rate::ShowRateMenu() {
 }
 
 void Rate::HideRateMenu(sh::Object* menu) {
-  sh::Object* canvas = sh::find_object("Canvas");
-  if (MenuManager* m = canvas ? canvas->get_component<MenuManager>() : nullptr; m && menu) m->ClosePopUpMenu(menu);
+  if (MenuManager* m = sh::active(menus); m && menu) m->ClosePopUpMenu(menu);
 }
 
 }  // namespace game

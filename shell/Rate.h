@@ -15,6 +15,8 @@ class Object;
 
 namespace game {
 
+class MenuManager;
+
 class Rate : public sh::Component {
  public:
   SH_COMPONENT(Rate)
@@ -36,6 +38,8 @@ class Rate : public sh::Component {
   bool rateClicked = false;
 
  private:
+  sh::Object* stars = nullptr;   // the stars' holder
+  MenuManager* menus = nullptr;  // on "Canvas"
   void MarkRated();
   void LightStars(int number);
   void Close();

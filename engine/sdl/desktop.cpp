@@ -3,10 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <chrono>
+#include <future>
 #include <memory>
 
 #include "engine/console.h"
@@ -198,6 +203,13 @@ class DesktopBackend final : public Backend {
   explicit DesktopBackend(const DesktopOptions& options) : options(options) {}
 
   bool open(Engine& engine, Console& console, int& status) override {
+#ifdef __GLIBC__
+    // Picture-sized buffers (sprites, labels, textures in a software GL) come and go all
+    // session: give each its own mapping, returned when freed, instead of letting them
+    // pile up in the heaps of the threads that made them.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -236,12 +248,17 @@ class DesktopBackend final : public Backend {
     }
 
     renderer = std::make_unique<sdl::SdlRenderer>(sdl_renderer);
+    renderer->sprites().set_disk_cache(sdl::SpriteDiskCache(sdl::SpriteDiskCache::default_folder()));
     engine.set_renderer(renderer.get());
-    if (auto audio = sdl::SdlAudio::open()) {
-      sdl::SdlAudio* raw = audio.get();
-      engine.set_audio(std::move(audio));
-      raw->adopt_playing(engine.world());
-    }
+    // The sound device answers slowly (ALSA, PulseAudio): it opens on a thread of its own,
+    // which also reads the music, while the first frames go out silent; the backend is
+    // taken over between frames once it is ready, with what is playing by then.
+    audio_opening = std::async(std::launch::async, [] {
+      std::string why;
+      auto audio = sdl::SdlAudio::open(&why);
+      if (audio) audio->preload_long_clips(512 * 1024);
+      return std::make_pair(std::move(audio), why);
+    });
     engine.url_opener = &open_url_with_sdl;
     session = std::make_unique<Session>(Session{engine, window, sdl_renderer, *renderer, {}, {}});
     g_session = session.get();
@@ -363,7 +380,16 @@ class DesktopBackend final : public Backend {
       if (engine.never_sleep) SDL_DisableScreenSaver();
       else SDL_EnableScreenSaver();
     }
+    take_audio(engine, false);
     session->frame(dt);
+    if (++frames == 1) {
+      // On the system-wide clock, so a launcher can tell how long the window took.
+      timespec ts{};
+      clock_gettime(CLOCK_MONOTONIC, &ts);
+      char at[48];
+      std::snprintf(at, sizeof at, "%lld.%06ld", static_cast<long long>(ts.tv_sec), ts.tv_nsec / 1000);
+      log(std::string("first frame presented at ") + at + " s (monotonic clock)");
+    }
   }
 
   void pace() override {
@@ -381,6 +407,7 @@ class DesktopBackend final : public Backend {
   }
 
   void close(Engine& engine) override {
+    take_audio(engine, true);
     engine.url_opener = nullptr;
     engine.set_renderer(nullptr);
     engine.set_audio(make_null_audio());
@@ -393,7 +420,23 @@ class DesktopBackend final : public Backend {
   }
 
  private:
+  // Takes the audio backend over once the device has opened (or, with `wait`, when it has).
+  void take_audio(Engine& engine, bool wait) {
+    if (!audio_opening.valid()) return;
+    if (!wait && audio_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    auto [audio, why] = audio_opening.get();
+    if (!audio) {
+      log("no audio device: the game runs silently (" + why + ")");
+      return;
+    }
+    sdl::SdlAudio* raw = audio.get();
+    engine.set_audio(std::move(audio));
+    raw->adopt_playing(engine.world());
+  }
+
   DesktopOptions options;
+  std::future<std::pair<std::unique_ptr<sdl::SdlAudio>, std::string>> audio_opening;
+  long long frames = 0;
   SDL_Window* window = nullptr;
   SDL_Renderer* sdl_renderer = nullptr;
   std::unique_ptr<sdl::SdlRenderer> renderer;

@@ -34,7 +34,9 @@ void desktop_tap_at(Vec2 canvas_point);
 bool desktop_available(std::string& error);
 // The window as a backend of the run loop (engine/run_loop.h): opening it installs the
 // SDL renderer and (when there is an audio device) the SDL audio backend in the engine;
-// closing it takes them out again. Frames run at the display's pace with the real frame
+// closing it takes them out again. The audio device opens on a thread of its own, so the
+// audio backend comes in between two of the first frames (sources already playing carry
+// on in it). Rasterised sprites are cached in $XDG_CACHE_HOME/stackhouse/sprites. Frames run at the display's pace with the real frame
 // time (clamped). At the frame limit it writes options.screenshot. The environment
 // variable STACKHOUSE_WINDOW_SIZE=WxH overrides the initial window size. While the window
 // is open the console has two more commands: `screenshot FILE` (the window as a PNG) and

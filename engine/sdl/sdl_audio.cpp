@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/audio_state.h"
 #include "engine/world.h"
@@ -12,10 +13,11 @@
 
 namespace sh::sdl {
 
-std::unique_ptr<SdlAudio> SdlAudio::open() {
+std::unique_ptr<SdlAudio> SdlAudio::open(std::string* why_silent) {
   static bool told = false;
   auto silent = [&](const std::string& why) {
-    if (!told) log("no audio device: the game runs silently (" + why + ")");
+    if (why_silent) *why_silent = why;
+    else if (!told) log("no audio device: the game runs silently (" + why + ")");
     told = true;
     return nullptr;
   };
@@ -64,6 +66,22 @@ SdlAudio::Clip* SdlAudio::clip(const std::string& name) {
     it = clips_.emplace(name, c).first;
   }
   return it->second.chunk && it->second.seconds > 0 ? &it->second : nullptr;
+}
+
+void SdlAudio::preload_long_clips(uintmax_t min_bytes) {
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(sounds_dir(), ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    std::error_code e2;
+    if (it->path().extension() != ".wav" || it->file_size(e2) < min_bytes || e2) continue;
+    const std::string name = it->path().stem().string();
+    if (clips_.count(name)) continue;
+    Clip c;
+    c.chunk = Mix_LoadWAV(it->path().c_str());
+    if (!c.chunk) continue;
+    c.seconds = static_cast<float>(c.chunk->alen) / static_cast<float>(bytes_per_second_);
+    clips_.emplace(name, c);
+  }
 }
 
 float SdlAudio::length(const std::string& name) {

@@ -27,8 +27,13 @@ class SdlAudio final : public AudioBackend {
   static constexpr int kChannels = 32;
   static constexpr int kRate = 44100;
 
-  // Opens the audio device; null (after one log line) when there is none.
-  static std::unique_ptr<SdlAudio> open();
+  // Opens the audio device; null (after one log line) when there is none. With
+  // `why_silent`, says why there instead of logging, so it can run on another thread.
+  static std::unique_ptr<SdlAudio> open(std::string* why_silent = nullptr);
+  // Reads the clips of at least `min_bytes` (the music) now rather than when first
+  // played. Safe on the thread that opened the backend, before it is handed over; a clip
+  // that cannot be read is left for play() to report.
+  void preload_long_clips(uintmax_t min_bytes);
   ~SdlAudio() override;
 
   void play(AudioSource& s) override;

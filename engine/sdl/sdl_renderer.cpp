@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/sdl/sprite_disk_cache.h"
 #include "engine/world.h"
 #include "platform/log.h"
 
@@ -95,7 +96,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), sprites_
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+  if (layer_) SDL_DestroyTexture(layer_);
+}
 
 Letterbox SdlRenderer::letterbox() const {
   int w = 0, h = 0;
@@ -115,7 +118,15 @@ void SdlRenderer::draw(World& world) {
     simulated_frame_ = world.frame();
     simulate(placed, world);
   }
-  const Letterbox box = letterbox();
+  draw_placed(placed, letterbox());
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  text_.end_frame();
+  sprites_.end_frame();
+  ++draws_;
+}
+
+// The bars, and the canvas's own colour unless something opaque covers all of it.
+void SdlRenderer::clear_canvas(const Letterbox& box, bool covered) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   const SDL_Color bar = to_sdl(kBarColor);
   SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
@@ -123,21 +134,13 @@ void SdlRenderer::draw(World& world) {
   SDL_Rect canvas;
   box.canvas_pixels(canvas.x, canvas.y, canvas.w, canvas.h);
   SDL_RenderSetClipRect(renderer_, &canvas);
+  if (covered) return;
   const SDL_Color bg = to_sdl(kCanvasClearColor);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderFillRect(renderer_, &canvas);
-  draw_placed(placed, box, canvas);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  text_.end_frame();
 }
 
-void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox& box, const SDL_Rect& canvas) {
-  enum Kind { kImage, kText, kTrail, kParticles };
-  struct Item {
-    SortKey key;
-    size_t index;
-    Kind kind;
-  };
+void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox& box) {
   std::vector<Item> items;
   items.reserve(placed.size() * 2);
   for (size_t i = 0; i < placed.size(); ++i) {
@@ -157,11 +160,12 @@ void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
   // What a clipping object lets its descendants draw on: its bounds, cut by the clips
   // above it and the canvas, in whole window pixels. Parents come before children.
-  std::vector<SDL_Rect> clips;
+  box.canvas_pixels(canvas_.x, canvas_.y, canvas_.w, canvas_.h);
+  clips_.clear();
   for (size_t i = 0; i < placed.size(); ++i) {
     const Placed& p = placed[i];
     if (!p.object->clips_children()) continue;
-    if (clips.empty()) clips.resize(placed.size());
+    if (clips_.empty()) clips_.resize(placed.size());
     const CanvasRect b = bounds(p);
     const Vec2 tl = box.to_window({b.x, b.y + b.h}), br = box.to_window({b.x + b.w, b.y});
     SDL_Rect r;
@@ -169,16 +173,44 @@ void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox
     r.y = static_cast<int>(std::floor(tl.y));
     r.w = static_cast<int>(std::ceil(br.x)) - r.x;
     r.h = static_cast<int>(std::ceil(br.y)) - r.y;
-    const SDL_Rect& outer = p.clip >= 0 ? clips[static_cast<size_t>(p.clip)] : canvas;
+    const SDL_Rect& outer = p.clip >= 0 ? clips_[static_cast<size_t>(p.clip)] : canvas_;
     SDL_Rect cut{0, 0, 0, 0};
     if (!SDL_IntersectRect(&r, &outer, &cut)) cut = SDL_Rect{0, 0, 0, 0};
-    clips[i] = cut;
+    clips_[i] = cut;
   }
-  const SDL_Rect* current = &canvas;
+  if (!shortcuts_) {
+    covered_items_ = 0;
+    layer_items_.clear();
+    clear_canvas(box, false);
+    draw_items(placed, items, 0, items.size(), box);
+    return;
+  }
+  bool covered = false;
+  const size_t first = first_shown(placed, items, box, covered);
+  covered_items_ = first;
+  prepare_hidden(placed, items, first, box);
+  std::vector<char> in_layer;
+  if (static_layer(placed, items, first, covered, box, in_layer)) {
+    // The static layer holds the bars and the canvas too: one copy, nothing to blend.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+  } else {
+    clear_canvas(box, covered);
+  }
+  draw_items(placed, items, first, items.size(), box, &in_layer, 0);
+}
+
+void SdlRenderer::draw_items(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t from,
+                             size_t to, const Letterbox& box, const std::vector<char>* mask, char want) {
+  SDL_RenderSetClipRect(renderer_, &canvas_);
+  const SDL_Rect* current = &canvas_;
   const Affine canvas_to_window = box.canvas_to_window();
-  for (const Item& it : items) {
+  for (size_t i = from; i < to; ++i) {
+    if (mask && !mask->empty() && (*mask)[i] != want) continue;
+    const Item& it = items[i];
     const Placed& p = placed[it.index];
-    const SDL_Rect* clip = p.clip >= 0 ? &clips[static_cast<size_t>(p.clip)] : &canvas;
+    const SDL_Rect* clip = clip_of(p);
     if (clip->w <= 0 || clip->h <= 0) continue;  // wholly outside its clipping parent
     if (clip != current) {
       SDL_RenderSetClipRect(renderer_, clip);
@@ -194,6 +226,280 @@ void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox
   }
 }
 
+namespace {
+
+struct Box {
+  float x0, y0, x1, y1;
+  bool empty() const { return x1 - x0 < 1e-3f || y1 - y0 < 1e-3f; }
+};
+
+// Whether `rects` together cover `target`: what is left of it after taking each away
+// in turn (at most a few dozen pieces; past that, no).
+bool covers(const Box& target, const std::vector<Box>& rects) {
+  std::vector<Box> left{target}, next;
+  for (const Box& r : rects) {
+    next.clear();
+    for (const Box& b : left) {
+      if (r.x1 <= b.x0 || r.x0 >= b.x1 || r.y1 <= b.y0 || r.y0 >= b.y1) {
+        next.push_back(b);
+        continue;
+      }
+      const Box pieces[4] = {{b.x0, b.y0, b.x1, std::max(b.y0, r.y0)},
+                             {b.x0, std::min(b.y1, r.y1), b.x1, b.y1},
+                             {b.x0, std::max(b.y0, r.y0), std::max(b.x0, r.x0), std::min(b.y1, r.y1)},
+                             {std::min(b.x1, r.x1), std::max(b.y0, r.y0), b.x1, std::min(b.y1, r.y1)}};
+      for (const Box& piece : pieces)
+        if (!piece.empty()) next.push_back(piece);
+    }
+    if (next.size() > 48) return false;
+    left.swap(next);
+    if (left.empty()) return true;
+  }
+  return left.empty();
+}
+
+uint64_t hash_mix(uint64_t h, uint64_t v) { return hash_bytes(&v, sizeof v, h); }
+uint64_t hash_floats(uint64_t h, std::initializer_list<float> fs) {
+  return hash_bytes(fs.begin(), fs.size() * sizeof(float), h);
+}
+
+}  // namespace
+
+bool SdlRenderer::image_extent(const Placed& p, float& hw, float& hh) {
+  const Image& im = *p.object->image();
+  hw = p.size.x * 0.5f;
+  hh = p.size.y * 0.5f;
+  if (im.sprite.empty()) return true;
+  float nw = 0, nh = 0;
+  if (!sprites_.natural_size(im.sprite.name, nw, nh)) return false;
+  if (im.preserve_aspect && nw > 0 && nh > 0) {
+    const float aspect = nw / nh;
+    if (std::fabs(hw) / std::fabs(hh) > aspect) hw = std::copysign(std::fabs(hh) * aspect, hw);
+    else hh = std::copysign(std::fabs(hw) / aspect, hh);
+  }
+  return true;
+}
+
+// An image that paints every pixel of an upright rectangle with no transparency: a
+// plain panel, or a sprite whose texture is opaque, at full alpha and not part-filled.
+bool SdlRenderer::opaque_rect(const Placed& p, const Affine& m, float& x0, float& y0, float& x1, float& y1) {
+  const Image& im = *p.object->image();
+  Color c = im.color;
+  if (const Button* b = p.object->button()) c = c * b->tint();
+  if (to_sdl(c).a != 255 || p.size.x == 0.f || p.size.y == 0.f) return false;
+  if (im.fill_method != FillMethod::none && im.fill_amount() < 1.f) return false;
+  if (std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f) return false;
+  float hw = 0, hh = 0;
+  if (!image_extent(p, hw, hh)) return false;
+  if (!im.sprite.empty() && !sprites_.known_opaque(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y()))
+    return false;
+  const Vec2 a = m.apply({-hw, hh}), b = m.apply({hw, -hh});
+  x0 = std::min(a.x, b.x);
+  x1 = std::max(a.x, b.x);
+  y0 = std::min(a.y, b.y);
+  y1 = std::max(a.y, b.y);
+  return true;
+}
+
+size_t SdlRenderer::first_shown(const std::vector<Placed>& placed, const std::vector<Item>& items,
+                                const Letterbox& box, bool& covered) {
+  covered = false;
+  int cx = 0, cy = 0, cw = 0, ch = 0;
+  box.canvas_pixels(cx, cy, cw, ch);
+  const Box canvas{static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(cx + cw),
+                   static_cast<float>(cy + ch)};
+  const Affine canvas_to_window = box.canvas_to_window();
+  std::vector<Box> cover;
+  for (size_t i = items.size(); i-- > 0;) {
+    if (items[i].kind != kImage) continue;
+    const Placed& p = placed[items[i].index];
+    Box r{};
+    if (!opaque_rect(p, canvas_to_window * p.to_canvas, r.x0, r.y0, r.x1, r.y1)) continue;
+    const SDL_Rect* c = clip_of(p);  // a clipped panel covers only what its clip lets through
+    r = {std::max({r.x0, canvas.x0, static_cast<float>(c->x)}), std::max({r.y0, canvas.y0, static_cast<float>(c->y)}),
+         std::min({r.x1, canvas.x1, static_cast<float>(c->x + c->w)}),
+         std::min({r.y1, canvas.y1, static_cast<float>(c->y + c->h)})};
+    if (r.empty()) continue;
+    cover.push_back(r);
+    if (covers(canvas, cover)) {
+      covered = true;
+      return i;
+    }
+    if (cover.size() >= 16) break;
+  }
+  return 0;
+}
+
+// What is hidden now is likely shown soon (the loading curtain lifts): its sprites are
+// rasterised on worker threads, and a few of its labels each frame.
+void SdlRenderer::prepare_hidden(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t to,
+                                 const Letterbox& box) {
+  constexpr int kLabelsPerFrame = 4;
+  int labels = kLabelsPerFrame;
+  const Affine canvas_to_window = box.canvas_to_window();
+  for (size_t i = 0; i < to; ++i) {
+    const Placed& p = placed[items[i].index];
+    if (items[i].kind == kImage) {
+      const Image& im = *p.object->image();
+      float hw = 0, hh = 0;
+      if (im.sprite.empty() || !image_extent(p, hw, hh)) continue;
+      const Affine m = canvas_to_window * p.to_canvas;
+      sprites_.prefetch(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y());
+    } else if (items[i].kind == kText) {
+      const Text& t = *p.object->text();
+      if (!text_.keep(p.object->id(), t, p.size, box.scale) && labels > 0) {
+        --labels;
+        text_.label(p.object->id(), t, p.size, box.scale);
+      }
+    }
+  }
+}
+
+// What an item looks like this frame, as far as its pixels go.
+uint64_t SdlRenderer::signature(const Placed& p, Kind kind, const Affine& m, float scale) {
+  uint64_t h = hash_mix(p.object->id(), static_cast<uint64_t>(kind));
+  h = hash_floats(h, {m.a, m.b, m.c, m.d, m.tx, m.ty, p.size.x, p.size.y});
+  const SDL_Rect* clip = clip_of(p);
+  h = hash_bytes(clip, sizeof *clip, h);
+  if (kind == kImage) {
+    const Image& im = *p.object->image();
+    Color c = im.color;
+    if (const Button* b = p.object->button()) c = c * b->tint();
+    const SDL_Color col = to_sdl(c);
+    h = hash_mix(h, (uint64_t{col.r} << 24) | (uint64_t{col.g} << 16) | (uint64_t{col.b} << 8) | col.a);
+    h = hash_bytes(im.sprite.name.data(), im.sprite.name.size(), h);
+    h = hash_floats(h, {im.fill_amount(), static_cast<float>(im.fill_method), static_cast<float>(im.fill_origin),
+                        im.fill_clockwise ? 1.f : 0.f, im.preserve_aspect ? 1.f : 0.f});
+    return h;
+  }
+  const Text& t = *p.object->text();
+  const LabelImage* label = text_.label(p.object->id(), t, p.size, scale);
+  h = hash_mix(h, label ? label->serial : 0);
+  return hash_floats(h, {t.color().a, scale});
+}
+
+bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t first,
+                               bool covered, const Letterbox& box, std::vector<char>& in_layer) {
+  constexpr size_t kMinItems = 2;
+  constexpr int64_t kKeepIdleLayer = 120;  // frames an unused layer texture is kept for
+  constexpr int64_t kGrowAfter = 60;       // frames a layer is used before more is put in it
+  const Affine canvas_to_window = box.canvas_to_window();
+  struct Look {
+    uint64_t id = 0, sig = 0;
+    Box area{};
+    bool stable = false;
+  };
+  // Every item's look and the window area it can touch. Images and labels count as
+  // static once they have looked the same for kStableFrames frames; particles and
+  // trails are never static and may touch anything.
+  std::vector<Look> looks(items.size());
+  for (size_t i = first; i < items.size(); ++i) {
+    const Item& it = items[i];
+    Look& look = looks[i];
+    if (it.kind != kImage && it.kind != kText) {
+      look.area = {-1e9f, -1e9f, 1e9f, 1e9f};
+      continue;
+    }
+    const Placed& p = placed[it.index];
+    const Affine m = canvas_to_window * p.to_canvas;
+    look.id = p.object->id() * 4 + static_cast<uint64_t>(it.kind);
+    look.sig = signature(p, it.kind, m, box.scale);
+    float x0 = -p.size.x * 0.5f, y0 = -p.size.y * 0.5f, x1 = -x0, y1 = -y0;
+    if (it.kind == kText) {
+      if (const LabelImage* label = text_.label(p.object->id(), *p.object->text(), p.size, box.scale)) {
+        x0 = label->left;
+        x1 = label->left + label->width;
+        y0 = label->top - label->height;
+        y1 = label->top;
+      }
+    }
+    const Vec2 c[4] = {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x0, y1}), m.apply({x1, y1})};
+    look.area = {std::min({c[0].x, c[1].x, c[2].x, c[3].x}) - 1.f, std::min({c[0].y, c[1].y, c[2].y, c[3].y}) - 1.f,
+                 std::max({c[0].x, c[1].x, c[2].x, c[3].x}) + 1.f, std::max({c[0].y, c[1].y, c[2].y, c[3].y}) + 1.f};
+    Stability& st = stability_[look.id];
+    st.frames = st.signature == look.sig && st.seen == draws_ - 1 ? st.frames + 1 : 0;
+    st.signature = look.sig;
+    st.seen = draws_;
+    look.stable = st.frames >= kStableFrames;
+  }
+  if (draws_ % 64 == 0) std::erase_if(stability_, [&](const auto& kv) { return kv.second.seen < draws_ - 1; });
+
+  auto overlaps = [](const Box& a, const std::vector<Box>& others) {
+    for (const Box& o : others)
+      if (a.x0 < o.x1 && o.x0 < a.x1 && a.y0 < o.y1 && o.y0 < a.y1) return true;
+    return false;
+  };
+  // The layer is drawn first, so an item can be in it only when nothing drawn before it
+  // outside the layer touches its area: then drawing it early changes no pixel.
+  std::vector<Box> outside;
+  std::vector<std::pair<uint64_t, uint64_t>> chosen;
+  std::vector<char> choose(items.size(), 0);
+  for (size_t i = first; i < items.size(); ++i) {
+    if (looks[i].stable && !overlaps(looks[i].area, outside)) {
+      choose[i] = 1;
+      chosen.emplace_back(looks[i].id, looks[i].sig);
+    } else {
+      outside.push_back(looks[i].area);
+    }
+  }
+  // Whether the layer drawn earlier still holds: its items, in their order, unchanged,
+  // and none of them under an item outside it.
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  bool valid = layer_ && !layer_items_.empty() && layer_w_ == w && layer_h_ == h && covered == layer_covered_;
+  std::vector<char> keep(items.size(), 0);
+  if (valid) {
+    outside.clear();
+    size_t j = 0;
+    for (size_t i = first; i < items.size() && valid; ++i) {
+      if (j < layer_items_.size() && looks[i].id == layer_items_[j].first && items[i].kind <= kText) {
+        valid = looks[i].sig == layer_items_[j].second && !overlaps(looks[i].area, outside);
+        keep[i] = 1;
+        ++j;
+      } else {
+        outside.push_back(looks[i].area);
+      }
+    }
+    valid = valid && j == layer_items_.size();
+  }
+  if (valid && (chosen.size() <= layer_items_.size() || draws_ - layer_made_ < kGrowAfter)) {
+    layer_used_ = draws_;
+    in_layer.swap(keep);
+    return true;
+  }
+  if (chosen.size() < kMinItems) {
+    layer_items_.clear();
+    if (layer_ && draws_ - layer_used_ > kKeepIdleLayer) {
+      SDL_DestroyTexture(layer_);
+      layer_ = nullptr;
+    }
+    return false;
+  }
+  if (!layer_ || layer_w_ != w || layer_h_ != h) {
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    layer_w_ = w;
+    layer_h_ = h;
+  }
+  if (!layer_ || SDL_SetRenderTarget(renderer_, layer_) != 0) {
+    log_warning(std::string("no static layer: ") + SDL_GetError() + "; every item is drawn every frame");
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+    layer_items_.clear();
+    shortcuts_ = false;
+    return false;
+  }
+  clear_canvas(box, covered);
+  draw_items(placed, items, first, items.size(), box, &choose, 1);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  layer_items_ = std::move(chosen);
+  layer_covered_ = covered;
+  layer_used_ = layer_made_ = draws_;
+  ++layer_draws_;
+  in_layer.swap(choose);
+  return true;
+}
+
 // A picture that could not be loaded shows as a magenta box with a dark centre, so a
 // missing asset is seen at once instead of leaving a hole.
 void SdlRenderer::draw_missing(const Affine& m, float hw, float hh) {
@@ -207,19 +513,13 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
   if (const Button* b = p.object->button()) c = c * b->tint();
   if (c.a <= 0.f || p.size.x == 0.f || p.size.y == 0.f) return;
   const SDL_Color col = to_sdl(c);
-  float hw = p.size.x * 0.5f, hh = p.size.y * 0.5f;
+  float hw = 0, hh = 0;
   SDL_Texture* tex = nullptr;
+  if (!image_extent(p, hw, hh)) {
+    draw_missing(m, p.size.x * 0.5f, p.size.y * 0.5f);
+    return;
+  }
   if (!im.sprite.empty()) {
-    float nw = 0, nh = 0;
-    if (!sprites_.natural_size(im.sprite.name, nw, nh)) {
-      draw_missing(m, hw, hh);
-      return;
-    }
-    if (im.preserve_aspect && nw > 0 && nh > 0) {
-      const float aspect = nw / nh;
-      if (std::fabs(hw) / std::fabs(hh) > aspect) hw = std::copysign(std::fabs(hh) * aspect, hw);
-      else hh = std::copysign(std::fabs(hw) / aspect, hh);
-    }
     const Picture* pic = sprites_.get(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y());
     if (!pic) {
       draw_missing(m, hw, hh);

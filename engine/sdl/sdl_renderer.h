@@ -5,7 +5,17 @@
 // Lives while the window does (the desktop backend owns it and installs it in the engine); all
 // calls on the main thread. render() runs once per frame as the frame's last step; a
 // second call in the same frame redraws without moving particles or trails again.
+//
+// Two shortcuts keep a frame cheap, and draw the same pixels as drawing everything:
+// - what lies under opaque panels (or opaque sprites) that together cover the canvas is
+//   not drawn, nor rasterised: its sprites are rasterised on worker threads meanwhile;
+// - the bottom of the drawing order that has not changed for kStableFrames frames (two seconds: the
+//   kitchen's walls, counter and decor) is drawn once into a texture the size of the
+//   window, the static layer, which then stands for it every frame until one of its
+//   items changes, moves, goes or another comes in between.
 #pragma once
+
+#include <SDL_rect.h>
 
 #include <cstdint>
 #include <deque>
@@ -42,6 +52,16 @@ class SdlRenderer final : public RenderBackend {
 
   // Draws without presenting.
   void draw(World& world);
+
+  static constexpr int kStableFrames = 120;
+  // Off: every item drawn every frame, nothing kept or left out (the reference the
+  // shortcuts are checked against).
+  void set_shortcuts(bool on) { shortcuts_ = on; }
+  // Items the static layer stands for now, and how often it has been drawn anew.
+  size_t layer_items() const { return layer_items_.size(); }
+  uint64_t layer_draws() const { return layer_draws_; }
+  // Items left out of the last frame because they were covered.
+  size_t covered_items() const { return covered_items_; }
   // The window's pixels as drawn now (ARGB8888); null with `error` on failure. The
   // caller frees the surface.
   SDL_Surface* read_pixels(std::string& error);
@@ -70,8 +90,43 @@ class SdlRenderer final : public RenderBackend {
     bool seen = false;
   };
 
+  enum Kind { kImage, kText, kTrail, kParticles };
+  struct Item {
+    SortKey key;
+    size_t index;
+    Kind kind;
+  };
+  struct Stability {
+    uint64_t signature = 0;
+    int frames = 0;  // unchanged for this many frames
+    int64_t seen = 0;
+  };
+
   void simulate(const std::vector<Placed>& placed, const World& world);
-  void draw_placed(const std::vector<Placed>& placed, const Letterbox& box, const SDL_Rect& canvas);
+  void draw_placed(const std::vector<Placed>& placed, const Letterbox& box);
+  // Items from..to; with a mask, only those whose mask entry is `want`.
+  void draw_items(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t from, size_t to,
+                  const Letterbox& box, const std::vector<char>* mask = nullptr, char want = 0);
+  // The first item not hidden under opaque panels that cover the whole canvas, and
+  // whether there are such panels.
+  size_t first_shown(const std::vector<Placed>& placed, const std::vector<Item>& items, const Letterbox& box,
+                     bool& covered);
+  void prepare_hidden(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t to,
+                      const Letterbox& box);
+  // Whether the static layer stands for some items this frame (drawn anew when needed);
+  // `in_layer` then marks them.
+  bool static_layer(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t first, bool covered,
+                    const Letterbox& box, std::vector<char>& in_layer);
+  uint64_t signature(const Placed& p, Kind kind, const Affine& to_window, float scale);
+  void clear_canvas(const Letterbox& box, bool covered);
+  // The window pixels an item may draw on: its clipping parent's, else the canvas.
+  const SDL_Rect* clip_of(const Placed& p) const {
+    return p.clip >= 0 && !clips_.empty() ? &clips_[static_cast<size_t>(p.clip)] : &canvas_;
+  }
+  // The half sizes an image is drawn at (its aspect kept when asked); false when its
+  // sprite is missing.
+  bool image_extent(const Placed& p, float& hw, float& hh);
+  bool opaque_rect(const Placed& p, const Affine& to_window, float& x0, float& y0, float& x1, float& y1);
   void draw_missing(const Affine& m, float hw, float hh);
   void draw_image(const Placed& p, const Affine& to_window);
   void draw_text(const Placed& p, const Affine& to_window, float scale);
@@ -85,6 +140,19 @@ class SdlRenderer final : public RenderBackend {
   std::unordered_map<ObjectId, Trail> trails_;
   int64_t simulated_frame_ = -1;
   World* world_ = nullptr;
+
+  SDL_Rect canvas_{0, 0, 0, 0};   // this frame's canvas in window pixels
+  std::vector<SDL_Rect> clips_;   // by placed index: what a clipping object lets through
+  bool shortcuts_ = true;
+  std::unordered_map<uint64_t, Stability> stability_;
+  int64_t draws_ = 0;
+  size_t covered_items_ = 0;
+  SDL_Texture* layer_ = nullptr;
+  int layer_w_ = 0, layer_h_ = 0;
+  std::vector<std::pair<uint64_t, uint64_t>> layer_items_;  // (item, signature) it stands for
+  bool layer_covered_ = false;
+  int64_t layer_used_ = 0, layer_made_ = 0;
+  uint64_t layer_draws_ = 0;
 };
 
 }  // namespace sh::sdl

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,8 @@ namespace sh::sdl {
 
 namespace {
 constexpr int kMaxTexturePx = 4096;
+
+bool bytes_per_pixel_ok(uint32_t format) { return SDL_BYTESPERPIXEL(format) == 4; }
 
 }  // namespace
 
@@ -62,6 +65,7 @@ struct SpriteCache::Source {
   bool ok = false;
   std::string path;
   std::string data;  // the SVG file, read once
+  uint64_t content_hash = 0;
   float natural_w = 0, natural_h = 0;
   Picture png;  // PNG: the one texture
 };
@@ -69,6 +73,13 @@ struct SpriteCache::Source {
 SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SpriteCache::~SpriteCache() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    jobs_.clear();
+  }
+  wake_.notify_all();
+  for (std::thread& t : workers_) t.join();
   for (auto& s : lru_)
     if (s.picture.texture) SDL_DestroyTexture(s.picture.texture);
   for (auto& [name, src] : sources_) {
@@ -94,6 +105,7 @@ SpriteCache::Source* SpriteCache::source(const std::string& name) {
     std::ostringstream ss;
     ss << in.rdbuf();
     s->data = ss.str();
+    s->content_hash = hash_bytes(s->data.data(), s->data.size());
     std::string bad_size;
     if (svg_pixel_size(s->data, s->natural_w, s->natural_h, bad_size)) {
       s->ok = true;
@@ -145,58 +157,216 @@ bool SpriteCache::natural_size(const std::string& name, float& w, float& h) {
   return true;
 }
 
-SDL_Texture* SpriteCache::rasterise(Source& s, int width, int& out_w, int& out_h) {
+bool SpriteCache::sized(Source& s, const std::string& name, float want_w, float want_h, std::string& key,
+                        int& width) const {
+  if (!s.svg) return false;
+  // The scale over the authored size, rounded up to one of kStepsPerDoubling steps.
+  float need = std::max(std::fabs(want_w) / s.natural_w, std::fabs(want_h) / s.natural_h);
+  const float longest = std::max(s.natural_w, s.natural_h);
+  need = std::clamp(need, 1.f / longest, kMaxTexturePx / longest);
+  const int step = static_cast<int>(std::ceil(std::log2(need) * kStepsPerDoubling - 1e-3));
+  const float scale = std::min(std::exp2(static_cast<float>(step) / kStepsPerDoubling), kMaxTexturePx / longest);
+  width = std::max(1, static_cast<int>(std::ceil(s.natural_w * scale - 1e-3f)));
+  key = name + "@" + std::to_string(width);
+  return true;
+}
+
+// On any thread: reads the pixels from the disk cache, or rasterises the SVG and stores
+// them there.
+SpriteCache::Made SpriteCache::make(const Source& s, int width) const {
+  Made m;
+  if (disk_.load(s.path, width, s.content_hash, m.pixels, m.damage)) {
+    m.from_disk = true;
+    return m;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(s.data.data(), static_cast<int>(s.data.size()));
-  if (!rw) return nullptr;
+  if (!rw) {
+    m.error = SDL_GetError();
+    return m;
+  }
 #if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
   SDL_Surface* surf = IMG_LoadSizedSVG_RW(rw, width, 0);
 #else
   SDL_Surface* surf = IMG_LoadSVG_RW(rw);
 #endif
   SDL_RWclose(rw);
-  if (!surf) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surf);
-  out_w = surf->w;
-  out_h = surf->h;
+  if (!surf) {
+    m.error = IMG_GetError();
+    return m;
+  }
+  m.pixels.width = surf->w;
+  m.pixels.height = surf->h;
+  m.pixels.format = surf->format->format;
+  m.pixels.pixels.resize(static_cast<size_t>(surf->w) * static_cast<size_t>(surf->h));
+  for (int y = 0; y < surf->h; ++y)
+    std::memcpy(m.pixels.pixels.data() + static_cast<size_t>(y) * surf->w,
+                static_cast<const char*>(surf->pixels) + static_cast<size_t>(y) * surf->pitch,
+                static_cast<size_t>(surf->w) * 4);
   SDL_FreeSurface(surf);
-  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  ++rasterisations_;
-  return t;
+  disk_.store(s.path, width, s.content_hash, m.pixels);
+  return m;
+}
+
+// On the main thread: the texture of made pixels, put in the cache.
+const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made) {
+  if (!made.damage.empty()) log_warning("sprite cache: " + made.damage + "; rasterised again");
+  if (!made.from_disk && made.error.empty()) ++rasterisations_;
+  else if (made.from_disk) ++disk_hits_;
+  CachedPixels& px = made.pixels;
+  SDL_Texture* t = nullptr;
+  if (made.error.empty() && px.width > 0 && bytes_per_pixel_ok(px.format)) {
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(px.pixels.data(), px.width, px.height, 32, px.width * 4,
+                                                           px.format);
+    if (surf) {
+      t = SDL_CreateTextureFromSurface(renderer_, surf);
+      SDL_FreeSurface(surf);
+    }
+  }
+  if (!t) {
+    const std::string why = made.error.empty() ? std::string(SDL_GetError()) : made.error;
+    log_warning("sprite '" + key.substr(0, key.rfind('@')) + "': cannot rasterise " + s.path + " (" + why +
+                "); it is not drawn");
+    s.ok = false;  // said once
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  bool opaque = false;
+  Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+  int bpp = 0;
+  if (SDL_PixelFormatEnumToMasks(px.format, &bpp, &rm, &gm, &bm, &am) && am != 0) {
+    opaque = true;
+    for (uint32_t p : px.pixels)
+      if ((p & am) != am) {
+        opaque = false;
+        break;
+      }
+  }
+  const uint64_t bytes = static_cast<uint64_t>(px.width) * static_cast<uint64_t>(px.height) * 4;
+  while (!lru_.empty() && (lru_.size() >= kMaxSizedTextures || sized_bytes_ + bytes > kMaxSizedBytes)) {
+    by_key_.erase(lru_.back().key);
+    sized_bytes_ -= lru_.back().bytes;
+    SDL_DestroyTexture(lru_.back().picture.texture);
+    lru_.pop_back();
+  }
+  if (opaque) opaque_.insert(key);
+  lru_.push_front({key, {t, px.width, px.height, s.natural_w, s.natural_h, opaque}, bytes, frame_});
+  by_key_[key] = lru_.begin();
+  sized_bytes_ += bytes;
+  return &lru_.front().picture;
+}
+
+bool SpriteCache::known_opaque(const std::string& name, float want_w, float want_h) {
+  Source* s = source(name);
+  if (!s || !s->svg) return false;
+  std::string key;
+  int width = 0;
+  sized(*s, name, want_w, want_h, key, width);
+  return opaque_.count(key) > 0;
 }
 
 const Picture* SpriteCache::get(const std::string& name, float want_w, float want_h) {
   Source* s = source(name);
   if (!s) return nullptr;
   if (!s->svg) return &s->png;
-
-  // The scale over the authored size, rounded up to one of kStepsPerDoubling steps.
-  float need = std::max(std::fabs(want_w) / s->natural_w, std::fabs(want_h) / s->natural_h);
-  const float longest = std::max(s->natural_w, s->natural_h);
-  need = std::clamp(need, 1.f / longest, kMaxTexturePx / longest);
-  const int step = static_cast<int>(std::ceil(std::log2(need) * kStepsPerDoubling - 1e-3));
-  const float scale = std::min(std::exp2(static_cast<float>(step) / kStepsPerDoubling), kMaxTexturePx / longest);
-  const int width = std::max(1, static_cast<int>(std::ceil(s->natural_w * scale - 1e-3f)));
-  const std::string key = name + "@" + std::to_string(width);
-
+  std::string key;
+  int width = 0;
+  sized(*s, name, want_w, want_h, key, width);
   if (auto it = by_key_.find(key); it != by_key_.end()) {
+    it->second->used = frame_;
     lru_.splice(lru_.begin(), lru_, it->second);
     return &it->second->picture;
   }
-  int tw = 0, th = 0;
-  SDL_Texture* t = rasterise(*s, width, tw, th);
-  if (!t) {
-    log_warning("sprite '" + name + "': cannot rasterise " + s->path + " (" + IMG_GetError() + "); it is not drawn");
-    s->ok = false;  // said once
-    return nullptr;
+  {
+    // A worker may be making it already: take its work rather than doing it twice.
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (pending_.count(key)) {
+      for (auto it = jobs_.begin(); it != jobs_.end(); ++it)
+        if (it->key == key) {
+          jobs_.erase(it);
+          pending_.erase(key);
+          break;
+        }
+      finished_.wait(lock, [&] { return !pending_.count(key); });
+      for (auto it = done_.begin(); it != done_.end(); ++it)
+        if (it->first.key == key) {
+          Made made = std::move(it->second);
+          done_.erase(it);
+          lock.unlock();
+          return adopt(key, *s, made);
+        }
+    }
   }
-  while (lru_.size() >= kMaxSizedTextures) {
-    by_key_.erase(lru_.back().key);
-    SDL_DestroyTexture(lru_.back().picture.texture);
-    lru_.pop_back();
+  Made made = make(*s, width);
+  return adopt(key, *s, made);
+}
+
+void SpriteCache::prefetch(const std::string& name, float want_w, float want_h) {
+  Source* s = source(name);
+  if (!s || !s->svg) return;
+  std::string key;
+  int width = 0;
+  sized(*s, name, want_w, want_h, key, width);
+  if (auto it = by_key_.find(key); it != by_key_.end()) {
+    it->second->used = frame_;
+    return;
   }
-  lru_.push_front({key, {t, tw, th, s->natural_w, s->natural_h}});
-  by_key_[key] = lru_.begin();
-  return &lru_.front().picture;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!pending_.insert(key).second) return;
+    jobs_.push_back({key, s, width});
+  }
+  wake_.notify_one();
+}
+
+void SpriteCache::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+    if (stopping_) return;
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    lock.unlock();
+    Made made = make(*job.source, job.width);
+    lock.lock();
+    pending_.erase(job.key);
+    done_.emplace_back(std::move(job), std::move(made));
+    finished_.notify_all();
+  }
+}
+
+void SpriteCache::start_workers() {
+  if (!workers_.empty()) return;
+  const unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
+  for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
+}
+
+void SpriteCache::finish_background() {
+  start_workers();
+  std::unique_lock<std::mutex> lock(mutex_);
+  finished_.wait(lock, [&] { return pending_.empty(); });
+}
+
+void SpriteCache::end_frame() {
+  std::vector<std::pair<Job, Made>> done;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    done.swap(done_);
+  }
+  for (auto& [job, made] : done)
+    if (!by_key_.count(job.key)) adopt(job.key, *job.source, made);
+  ++frame_;
+  // The first frame goes out before any work for later ones starts.
+  if (frame_ >= 2) start_workers();
+  for (auto it = lru_.begin(); it != lru_.end();) {
+    if (frame_ - it->used > kIdleFrames) {
+      by_key_.erase(it->key);
+      sized_bytes_ -= it->bytes;
+      SDL_DestroyTexture(it->picture.texture);
+      it = lru_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 }  // namespace sh::sdl

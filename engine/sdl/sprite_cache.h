@@ -2,17 +2,31 @@
 // <assets>/sprites/world1/tray.svg or .png. SVGs are rasterised at the size they are
 // drawn in window pixels, rounded up to the next of a few sizes per doubling, so an
 // animated scale reuses a handful of textures; those sized textures live in a small
-// least-recently-used cache, so resizing the window does not pile them up. PNGs load
-// once at their own size.
+// least-recently-used cache bounded by count and bytes, and a texture not drawn for
+// kIdleFrames frames is freed, so neither resizing the window nor a long session piles
+// them up. PNGs load once at their own size.
 //
-// Owned by the SDL renderer; main thread only.
+// Rasterised pixels also go to a SpriteDiskCache (when one is set), so the next start
+// reads them instead of rasterising. prefetch() rasterises on worker threads a sprite
+// that will be drawn soon (one hidden under the loading curtain); end_frame() turns what
+// the workers finished into textures.
+//
+// Owned by the SDL renderer; called on the main thread (the workers are its own).
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/sdl/sprite_disk_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -23,6 +37,7 @@ struct Picture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;                 // of the texture
   float natural_w = 0, natural_h = 0;        // of the sprite as authored (its aspect)
+  bool opaque = false;                       // every pixel fully opaque
 };
 
 // Authored SVG sizes the cache accepts, in pixels a side.
@@ -40,6 +55,8 @@ class SpriteCache {
   // The kitchen with the championship leaderboard draws about 150 sprite sizes at once;
   // fewer places would make every frame rasterise again what the last one dropped.
   static constexpr size_t kMaxSizedTextures = 384;
+  static constexpr uint64_t kMaxSizedBytes = 64ull << 20;
+  static constexpr int kIdleFrames = 180;
   static constexpr int kStepsPerDoubling = 6;
 
   explicit SpriteCache(SDL_Renderer* renderer);
@@ -47,31 +64,81 @@ class SpriteCache {
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
 
+  // Where rasterised pixels are kept between runs (none until this is called).
+  void set_disk_cache(SpriteDiskCache cache) { disk_ = std::move(cache); }
+
   // The sprite for drawing at about want_w x want_h window pixels. Null (after one log
   // line naming it) when the sprite is missing or cannot be read. The texture stays
-  // valid until the next get() that has to rasterise.
+  // valid until the next get() that has to rasterise, or end_frame().
   const Picture* get(const std::string& name, float want_w, float want_h);
+  // Whether the sprite at that size is known to be fully opaque: it has been a texture
+  // (it may have been freed since) and every pixel was opaque. Never rasterises.
+  bool known_opaque(const std::string& name, float want_w, float want_h);
+  // Has the sprite rasterised at that size on a worker thread, for a get() to come; it
+  // counts as used, so it is not freed as idle while it is asked for.
+  void prefetch(const std::string& name, float want_w, float want_h);
+  // Makes textures of what the workers finished and frees textures idle for kIdleFrames
+  // frames. Once a frame, after drawing; the workers start after the first frame, so
+  // that one is not slowed by work for later ones.
+  void end_frame();
+  // Waits until the workers have finished everything asked of them (tests, benchmarks).
+  void finish_background();
   // The authored size, without rasterising at any other size. False when missing.
   bool natural_size(const std::string& name, float& w, float& h);
 
   size_t sized_textures() const { return lru_.size(); }
+  uint64_t sized_bytes() const { return sized_bytes_; }
   uint64_t rasterisations() const { return rasterisations_; }
+  uint64_t disk_hits() const { return disk_hits_; }
 
  private:
   struct Source;
-  Source* source(const std::string& name);
-  SDL_Texture* rasterise(Source& s, int width, int& out_w, int& out_h);
-
-  SDL_Renderer* renderer_;
-  std::unordered_map<std::string, Source*> sources_;
-  // Sized SVG textures, most recently used first.
   struct Sized {
     std::string key;
     Picture picture;
+    uint64_t bytes = 0;
+    int64_t used = 0;  // the frame it was last asked for
   };
+  struct Made {  // pixels for one sized texture, made on any thread
+    CachedPixels pixels;
+    bool from_disk = false;
+    std::string damage;  // a damaged disk cache file that was thrown away
+    std::string error;   // why the SVG could not be rasterised
+  };
+  struct Job {
+    std::string key;
+    Source* source;
+    int width;
+  };
+
+  Source* source(const std::string& name);
+  // The sized key and the width to rasterise at; false when the sprite is not an SVG.
+  bool sized(Source& s, const std::string& name, float want_w, float want_h, std::string& key, int& width) const;
+  Made make(const Source& s, int width) const;
+  const Picture* adopt(const std::string& key, Source& s, Made& made);
+  void start_workers();
+  void work();
+
+  SDL_Renderer* renderer_;
+  SpriteDiskCache disk_;
+  std::unordered_map<std::string, Source*> sources_;
+  // Sized SVG textures, most recently used first.
   std::list<Sized> lru_;
   std::unordered_map<std::string, std::list<Sized>::iterator> by_key_;
+  std::unordered_set<std::string> opaque_;  // sized keys found opaque, kept when freed
+  uint64_t sized_bytes_ = 0;
+  int64_t frame_ = 0;
   uint64_t rasterisations_ = 0;
+  uint64_t disk_hits_ = 0;
+
+  // The workers: jobs in, made pixels out, both under mutex_.
+  std::mutex mutex_;
+  std::condition_variable wake_, finished_;
+  std::deque<Job> jobs_;
+  std::unordered_set<std::string> pending_;  // queued or being made
+  std::vector<std::pair<Job, Made>> done_;
+  std::vector<std::thread> workers_;
+  bool stopping_ = false;
 };
 
 }  // namespace sh::sdl

@@ -473,7 +473,15 @@ const LabelImage* TextRenderer::label(uint64_t id, const Text& text, Vec2 rect, 
   e.image.height = static_cast<float>(sh) / scale;
   e.image.font_size = size;
   e.image.lines = static_cast<int>(lay.lines.size());
+  e.image.serial = g_rasterisations;
   return &e.image;
+}
+
+bool TextRenderer::keep(uint64_t id, const Text& text, Vec2 rect, float scale) {
+  auto it = labels_.find(id);
+  if (it == labels_.end() || it->second->revision == 0 || !it->second->same_look(text, rect, scale)) return false;
+  it->second->seen = true;
+  return true;
 }
 
 void TextRenderer::end_frame() {

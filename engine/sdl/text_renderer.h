@@ -35,6 +35,7 @@ struct LabelImage {
   float left = 0, top = 0, width = 0, height = 0;
   int font_size = 0;  // the size used (smaller than asked after a best fit)
   int lines = 0;
+  uint64_t serial = 0;  // different for every rasterisation
 };
 
 // One line of a laid-out label, in window pixels from the top-left of the text block.
@@ -69,6 +70,9 @@ class TextRenderer {
   // an empty label or without fonts. Valid until the next call for the same id or
   // end_frame().
   const LabelImage* label(uint64_t id, const Text& text, Vec2 rect_size, float scale);
+  // Keeps the label of `id` for another frame when it is made and still looks like
+  // `text`, without making it; false when label() would have to rasterise.
+  bool keep(uint64_t id, const Text& text, Vec2 rect_size, float scale);
   // Frees the labels no one asked for since the previous end_frame() (and the fonts, when
   // many sizes have piled up).
   void end_frame();

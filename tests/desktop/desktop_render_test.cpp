@@ -269,8 +269,12 @@ TEST(DesktopRender, SizedSpriteTexturesStayWithinTheirCache) {
     for (const char* n : names) h.at(std::string("Canvas/") + n)->set_local_scale({s, s, 1});
     off.draw(h.world());
   }
+  // Held by count, by bytes (the big sizes at the end) and by idleness (the small ones at
+  // the start).
   EXPECT_GT(off.view().sprites().rasterisations(), sdl::SpriteCache::kMaxSizedTextures);
-  EXPECT_EQ(off.view().sprites().sized_textures(), sdl::SpriteCache::kMaxSizedTextures);
+  EXPECT_LE(off.view().sprites().sized_textures(), sdl::SpriteCache::kMaxSizedTextures);
+  EXPECT_LE(off.view().sprites().sized_bytes(), sdl::SpriteCache::kMaxSizedBytes);
+  EXPECT_GT(off.view().sprites().sized_bytes(), sdl::SpriteCache::kMaxSizedBytes / 2);
 }
 
 TEST(DesktopRender, PngSpritesAndPreservedAspect) {

@@ -56,6 +56,53 @@ TEST(Console, ReadsWhatIsShown) {
   for (const auto& c : cases) EXPECT_EQ(h.run(c.command), c.answer) << c.command;
 }
 
+// Each command answers a line with too few or too many words with its usage, before it runs;
+// the few that read no arguments run whatever follows them.
+TEST(Console, EveryCommandAnswersAWrongCountOfWordsWithItsUsage) {
+  Harness h;
+  h.load_text(kScene);
+  struct Case {
+    const char* command;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"load", "error: usage: load SCENE"},
+      {"load A B", "error: usage: load SCENE"},
+      {"wait", "error: usage: wait SECONDS"},
+      {"frames 1 2", "error: usage: frames N"},
+      {"tap", "error: usage: tap PATH"},
+      {"drag Canvas/Bar 1", "error: usage: drag PATH DX DY"},
+      {"drag Canvas/Bar 1 2 3", "error: usage: drag PATH DX DY"},
+      {"rect Canvas Canvas", "error: usage: rect PATH"},
+      {"back now", "error: usage: back"},
+      {"call Canvas/Probe Probe", "error: usage: call PATH COMPONENT OPERATION [ARG...]"},
+      {"get Canvas/Probe Probe total 1", "error: usage: get PATH COMPONENT FIELD"},
+      {"set Canvas/Probe Probe total", "error: usage: set PATH COMPONENT FIELD VALUE"},
+      {"get-static Probe", "error: usage: get-static CLASS FIELD"},
+      {"set-static Probe total", "error: usage: set-static CLASS FIELD VALUE"},
+      {"active", "error: usage: active PATH"},
+      {"image a b", "error: usage: image PATH"},
+      {"anim", "error: usage: anim PATH"},
+      {"children", "error: usage: children PATH"},
+      {"pos", "error: usage: pos PATH"},
+      {"find", "error: usage: find CLASS"},
+      {"urls all", "error: usage: urls"},
+      {"exists", "error: usage: exists PATH"},
+      {"pref-get", "error: usage: pref-get KEY"},
+      {"pref-has a b", "error: usage: pref-has KEY"},
+      {"pref-del", "error: usage: pref-del KEY"},
+      {"pref-set coins int", "error: usage: pref-set KEY int|float|string VALUE"},
+      {"clock", "error: usage: clock YYYY-MM-DD HH:MM:SS | clock +SECONDS"},
+      {"clock 2026-01-01 10:00:00 x", "error: usage: clock YYYY-MM-DD HH:MM:SS | clock +SECONDS"},
+      {"ads video", "error: usage: ads video finish|skip|fail|hold | ads interstitial load|fail"},
+      {"scene please", "ok Console"},
+      {"tree Canvas/Off extra", "ok ~Off[Inner]"},
+      {"pref-set name string two words", "ok"},
+      {"pref-get name", "ok string two words"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(h.run(c.command), c.answer) << c.command;
+}
+
 TEST(Console, CallsOperationsAndReadsAndWritesFields) {
   Harness h;
   h.load_text(kScene);

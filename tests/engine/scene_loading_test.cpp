@@ -269,5 +269,36 @@ TEST(SceneFiles, ReferencesAndBindingsResolveOnLoad) {
   EXPECT_EQ(h.run("tap Canvas/Button"), "error: 'Canvas/Button' is not active");
 }
 
+// A field given as an element: its value is its text, or a list of <item>s, never silently nothing.
+TEST(SceneFiles, FieldElementsGiveTheirTextOrTheirItems) {
+  Harness h;
+  h.load_text(R"(
+<scene name="Fields">
+  <object name="A"><component class="Probe"><field name="label">Chef <!-- of the day -->Anna</field>
+    <field name="total"> 12 </field></component></object>
+</scene>)");
+  auto* a = h.component<Probe>("A");
+  EXPECT_EQ(a->label, "Chef Anna");
+  EXPECT_EQ(a->total, 12);
+
+  struct Case {
+    const char* xml;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"<scene><object name=\"A\"><component class=\"Probe\">\n<field name=\"label\">x<item>y</item></field>"
+       "</component></object></scene>",
+       "test.xml:2: field 'label' has both <item> elements and a text"},
+      {"<scene><object name=\"A\"><component class=\"Probe\"><field name=\"label\">\n<value>y</value></field>"
+       "</component></object></scene>",
+       "test.xml:2: a <field> holds <item> elements or a text, not <value>"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(parse_scene_text(c.xml, "test.xml", error), nullptr) << c.xml;
+    EXPECT_NE(error.find(c.fragment), std::string::npos) << "got: " << error;
+  }
+}
+
 }  // namespace
 }  // namespace sh::test

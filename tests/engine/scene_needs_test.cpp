@@ -34,6 +34,19 @@ class Needy : public Component {
   Text* label_when_created = nullptr;
 };
 
+// Serves two scenes, and works on a title only in one of them.
+class TwoScenes : public Component {
+ public:
+  SH_COMPONENT(TwoScenes)
+  static void bind(ClassBinder<TwoScenes>& b) {
+    auto n = needs(b);
+    n.object("Counter", &TwoScenes::counter);
+    n.text("Title", &TwoScenes::title).in_scene("Menu");
+  }
+  Object* counter = nullptr;
+  Text* title = nullptr;
+};
+
 std::string Scene(const std::string& name, const std::string& body) {
   return "<scene name=\"" + name + "\"><controller name=\"Spin\" default=\"Idle\"><state name=\"Idle\"/></controller>"
          "<object name=\"Keeper\"><component class=\"Probe\" label=\"" + name +
@@ -54,6 +67,7 @@ const char* const kLacking =
 struct SceneNeeds : ::testing::Test {
   void SetUp() override {
     register_component<Needy>();
+    register_component<TwoScenes>();
     std::filesystem::create_directories(dir.path() / "scenes");
     old_assets = assets_dir();
     set_assets_dir(dir.path().string());
@@ -118,6 +132,32 @@ TEST_F(SceneNeeds, ASceneLackingThemIsRefusedWithTheFileAndEveryPathAndTheOldSce
   const std::string answer = h.run("load Lacking");
   EXPECT_EQ(answer.rfind("error: ", 0), 0u) << answer;
   expect_all(answer, "console");
+}
+
+TEST_F(SceneNeeds, ANeedOfOneSceneIsCheckedAndFilledOnlyThere) {
+  const std::string user = "<object name=\"User\"><component class=\"TwoScenes\"/></object><object name=\"Counter\"/>";
+  const std::string title = "<object name=\"Title\"><text>Menu</text></object>";
+  write("Menu", "<scene name=\"Menu\">" + user + title + "</scene>");
+  write("Kitchen", "<scene name=\"Kitchen\">" + user + "</scene>");
+  write("MenuWithoutTitle", "<scene name=\"Menu\">" + user + "</scene>");
+  std::string error;
+  ASSERT_TRUE(h.world().load_now("Menu", &error)) << error;
+  auto* menu = h.component<TwoScenes>("User");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->title, h.at("Title")->text());
+  EXPECT_EQ(menu->counter, h.at("Counter"));
+
+  ASSERT_TRUE(h.world().load_now("Kitchen", &error)) << "no title wanted here: " << error;
+  auto* kitchen = h.component<TwoScenes>("User");
+  ASSERT_NE(kitchen, nullptr);
+  EXPECT_EQ(kitchen->title, nullptr);
+  EXPECT_EQ(kitchen->counter, h.at("Counter")) << "what every scene needs is still filled";
+
+  EXPECT_FALSE(h.world().load_now("MenuWithoutTitle", &error));
+  EXPECT_NE(error.find("MenuWithoutTitle.xml: TwoScenes needs 'Title' with a text: no such active object"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(active_scene_name(), "Kitchen");
 }
 
 }  // namespace

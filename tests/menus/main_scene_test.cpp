@@ -18,6 +18,7 @@
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/input.h"
+#include "platform/needs.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -102,6 +103,34 @@ struct MainScene : ::testing::Test {
 
 // ---- the scene's contract -------------------------------------------------------------
 
+// What the main scene's components declare they need (platform/needs.h), found as they
+// find it once the scene is built: the menu manager's main-menu pieces, the championship
+// clock's button, the daily reward's days, the rate prompt's stars, the shop's menu manager.
+TEST_F(MainScene, EveryDeclaredNeedOfItsComponentsIsThereWithItsPart) {
+  std::string error;
+  ASSERT_TRUE(H().world().load_now("MainScene", &error)) << error;
+  std::set<std::string> classes;
+  std::function<void(sh::Object&)> visit = [&](sh::Object& holder) {
+    for (const auto& c : holder.components()) {
+      const std::vector<sh::NeedInfo>* needs = sh::needs_of(typeid(*c));
+      if (!needs) continue;
+      for (const sh::NeedInfo& n : *needs) {
+        if (!n.scene.empty() && n.scene != "MainScene") continue;
+        classes.insert(c->class_name());
+        SCOPED_TRACE(std::string(c->class_name()) + " needs '" + n.path + "'");
+        sh::Object* o = sh::find_needed(n.path, holder);
+        ASSERT_NE(o, nullptr);
+        EXPECT_TRUE(n.has_part(*o)) << n.describe();
+        EXPECT_GE(o->child_count(), n.min_children);
+      }
+    }
+    for (int i = 0; i < holder.child_count(); ++i) visit(*holder.child(i));
+  };
+  for (sh::Object* root : H().world().roots()) visit(*root);
+  for (const char* cls : {"MenuManager", "Timer", "DailyRewards", "Rate", "Shop", "SoundManager"})
+    EXPECT_EQ(classes.count(cls), 1u) << cls << " declares what it needs of the main scene and is in it";
+}
+
 TEST_F(MainScene, ObjectsAndAnimatorStatesTheMenuCodeFindsAreThere) {
   Boot();
   struct Want {
@@ -126,7 +155,6 @@ TEST_F(MainScene, ObjectsAndAnimatorStatesTheMenuCodeFindsAreThere) {
       {"Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/VideoCoinsButton", {}},
       {"Canvas/PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader", {}},
       {"Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage", {}},
-      {"Canvas/PopUps/DailyReward/AnimationHolder/Body/CoinsHolder/AnimationHolder/Text", {}},
       {"Canvas/PopUps/DailyReward/AnimationHolder/Body/DaysHolder/DayOne", {"DailyRewardDay"}},
       {"Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/LevelChooseText", {}},
   };

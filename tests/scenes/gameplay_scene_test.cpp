@@ -114,6 +114,7 @@ TEST_F(GamePlayScene, EveryDeclaredNeedOfItsComponentsIsThereLiveWithItsPart) {
         if (!needs) continue;
         classes.insert(c->class_name());
         for (const sh::NeedInfo& n : *needs) {
+          if (!n.scene.empty() && n.scene != "GamePlay") continue;
           SCOPED_TRACE(std::string(c->class_name()) + " needs '" + n.path + "'");
           Object* o = sh::find_needed(n.path, holder);
           ASSERT_NE(o, nullptr);

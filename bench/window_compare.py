@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""The game's window beside a bare SDL window, in paired runs (see window_compare.sh).
+
+For each pair, in turn:
+  start   bare_window and `stackhouse --scene GamePlay --frames 1 --verbose`: wall time
+          from starting the process to its first presented frame (each says when, on the
+          monotonic clock) and to its exit, and the peak resident memory of the whole
+          process (getrusage of the child). The
+          game runs twice: with an empty sprite cache (cold) and with the cache the
+          cold run left (warm).
+  play    bare_window presenting one full-screen texture per frame, and the game
+          playing level 1 (the goal pop-up's PLAY, then an order served every 1.5 s
+          and the tips collected): processor time (user + system, /proc/PID/stat)
+          over the measured seconds, frames presented, resident memory at the end.
+Prints each run, then the medians and the game's figures over the bare window's.
+"""
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+CLK = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLK
+
+
+def rss_mib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def run_once(cmd, env):
+    """Runs a program to its exit: (seconds from the start to its first presented frame,
+    seconds to its exit, peak resident MiB)."""
+    start = time.clock_gettime(time.CLOCK_MONOTONIC)
+    p = subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    out = p.stdout.read().decode(errors="replace")
+    _, status, usage = os.wait4(p.pid, 0)
+    wall = time.clock_gettime(time.CLOCK_MONOTONIC) - start
+    p.stdout.close()
+    p.returncode = os.waitstatus_to_exitcode(status)
+    if p.returncode != 0:
+        sys.exit(f"{' '.join(cmd)} failed ({p.returncode}):\n{out}")
+    m = re.search(r"first frame presented at ([0-9.]+) s", out)
+    if not m:
+        sys.exit(f"{' '.join(cmd)} did not say when its first frame was presented:\n{out}")
+    return float(m.group(1)) - start, wall, usage.ru_maxrss / 1024
+
+
+class Console:
+    def __init__(self, cmd, env):
+        self.p = subprocess.Popen(cmd, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True, bufsize=1)
+
+    def __call__(self, line):
+        self.p.stdin.write(line + "\n")
+        self.p.stdin.flush()
+        return self.p.stdout.readline().strip()
+
+    def close(self):
+        try:
+            self("quit")
+        except BrokenPipeError:
+            pass
+        self.p.wait(timeout=10)
+
+
+def numbers(answer):
+    body = answer[3:] if answer.startswith("ok ") else ""
+    return [int(x) for x in body.split("|") if x.strip().lstrip("-").isdigit()]
+
+
+def play_game(args, env, data):
+    c = Console([args.game, "--scene", "GamePlay", "--console", "--quiet", "--data-dir", data,
+                 "--set", "GlobalVariables.tutorialPassed=1"], env)
+    time.sleep(2.5)  # the set-up, then the start pop-up
+    if c("tap PopUpGoal/AnimationHolder/Body/ButtonPlay") != "ok":
+        sys.exit("the goal pop-up's PLAY did not take the tap")
+    time.sleep(1.6)
+
+    def serve():
+        for s in numbers(c("get LevelGenerator LevelGenerator sideFoodOrders")):
+            c(f"tap SideFoodsHolder/#{s - 1}/#0")
+        for n in numbers(c("get LevelGenerator LevelGenerator ingredientsList")):
+            c(f"tap IngredientsHolder/#{n - 1}/#0")
+        c("tap Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips/#0")
+
+    frames0 = int(c("time").split()[2])
+    cpu0, t0 = cpu_seconds(c.p.pid), time.perf_counter()
+    while time.perf_counter() - t0 < args.seconds:
+        serve()
+        time.sleep(1.5)
+    cpu1, t1 = cpu_seconds(c.p.pid), time.perf_counter()
+    frames1 = int(c("time").split()[2])
+    rss = rss_mib(c.p.pid)
+    c.close()
+    return (cpu1 - cpu0) / (t1 - t0), (frames1 - frames0) / (t1 - t0), rss
+
+
+def play_bare(args, env):
+    warm = 2.0
+    p = subprocess.Popen([args.bare, "--seconds", str(args.seconds + warm + 0.5)], env=env,
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    time.sleep(warm)
+    cpu0, t0 = cpu_seconds(p.pid), time.perf_counter()
+    time.sleep(args.seconds)
+    cpu1, t1 = cpu_seconds(p.pid), time.perf_counter()
+    rss = rss_mib(p.pid)
+    out, _ = p.communicate(timeout=10)
+    frames, wall = out.split()[1], out.split()[3]
+    return (cpu1 - cpu0) / (t1 - t0), int(frames) / float(wall), rss
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--bare", required=True)
+    ap.add_argument("--game", required=True)
+    ap.add_argument("--pairs", type=int, default=5)
+    ap.add_argument("--seconds", type=float, default=10.0)
+    ap.add_argument("--no-play", action="store_true")
+    args = ap.parse_args()
+
+    env = dict(os.environ)
+    env.setdefault("STACKHOUSE_WINDOW_SIZE", "1080x1920")
+    env["LIBGL_ALWAYS_SOFTWARE"] = "1"
+    scratch = tempfile.mkdtemp(prefix="window-compare-")
+    rows = {k: [] for k in ("bare_s", "bare_mib", "cold_s", "cold_mib", "warm_s", "warm_mib",
+                            "bare_exit", "cold_exit", "warm_exit",
+                            "bare_cores", "bare_fps", "bare_rss", "game_cores", "game_fps", "game_rss")}
+    try:
+        for i in range(args.pairs):
+            data = os.path.join(scratch, f"data{i}")
+            cache = os.path.join(scratch, f"cache{i}")
+            genv = dict(env, XDG_CACHE_HOME=cache)
+            game = [args.game, "--scene", "GamePlay", "--frames", "1", "--verbose", "--data-dir", data]
+            for name, cmd, e in (("bare", [args.bare], env), ("cold", game, genv), ("warm", game, genv)):
+                first, wall, mib = run_once(cmd, e)
+                rows[name + "_s"].append(first), rows[name + "_exit"].append(wall), rows[name + "_mib"].append(mib)
+            print(f"pair {i + 1}: start bare {rows['bare_s'][-1]:.3f} s {rows['bare_mib'][-1]:.0f} MiB, "
+                  f"game cold {rows['cold_s'][-1]:.3f} s {rows['cold_mib'][-1]:.0f} MiB, "
+                  f"warm {rows['warm_s'][-1]:.3f} s {rows['warm_mib'][-1]:.0f} MiB", flush=True)
+            if args.no_play:
+                continue
+            cores, fps, rss = play_bare(args, env)
+            rows["bare_cores"].append(cores), rows["bare_fps"].append(fps), rows["bare_rss"].append(rss)
+            cores, fps, rss = play_game(args, genv, data)
+            rows["game_cores"].append(cores), rows["game_fps"].append(fps), rows["game_rss"].append(rss)
+            print(f"pair {i + 1}: play bare {rows['bare_cores'][-1]:.2f} cores {rows['bare_fps'][-1]:.1f} fps "
+                  f"{rows['bare_rss'][-1]:.0f} MiB, game {cores:.2f} cores {fps:.1f} fps {rss:.0f} MiB", flush=True)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+    med = {k: statistics.median(v) for k, v in rows.items() if v}
+    print(f"\nmedians of {args.pairs} pairs, {env['STACKHOUSE_WINDOW_SIZE']} window")
+    print(f"start to the first presented frame: bare {med['bare_s']:.3f} s, game cold {med['cold_s']:.3f} s "
+          f"({med['cold_s'] / med['bare_s']:.2f}x), warm {med['warm_s']:.3f} s ({med['warm_s'] / med['bare_s']:.2f}x)")
+    print(f"start to exit after that frame: bare {med['bare_exit']:.3f} s, game cold {med['cold_exit']:.3f} s "
+          f"({med['cold_exit'] / med['bare_exit']:.2f}x), warm {med['warm_exit']:.3f} s "
+          f"({med['warm_exit'] / med['bare_exit']:.2f}x)")
+    print(f"peak resident memory: bare {med['bare_mib']:.1f} MiB, game cold {med['cold_mib']:.1f} MiB "
+          f"(+{med['cold_mib'] - med['bare_mib']:.1f}), warm {med['warm_mib']:.1f} MiB (+{med['warm_mib'] - med['bare_mib']:.1f})")
+    if not args.no_play:
+        bare_ms = med["bare_cores"] / med["bare_fps"] * 1000
+        game_ms = med["game_cores"] / med["game_fps"] * 1000
+        print(f"playing {args.seconds:.0f} s: bare {med['bare_cores']:.2f} cores at {med['bare_fps']:.1f} fps "
+              f"({bare_ms:.2f} ms CPU a frame), game {med['game_cores']:.2f} cores at {med['game_fps']:.1f} fps "
+              f"({game_ms:.2f} ms CPU a frame, {game_ms / bare_ms:.2f}x)")
+        print(f"resident memory after {args.seconds:.0f} s: bare {med['bare_rss']:.1f} MiB, game {med['game_rss']:.1f} MiB "
+              f"(+{med['game_rss'] - med['bare_rss']:.1f})")
+
+
+if __name__ == "__main__":
+    main()

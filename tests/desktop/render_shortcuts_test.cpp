@@ -1,0 +1,267 @@
+// The renderer's shortcuts draw exactly what drawing everything draws: items hidden
+// under opaque panels are left out (their sprites made on worker threads meanwhile),
+// and the static layer stands for what has not changed until something of it does.
+// Each test draws the same world with two renderers, one with the shortcuts and one
+// without, into offscreen software surfaces, and compares every pixel.
+#ifdef STACKHOUSE_HAS_SDL
+
+#include <SDL.h>
+
+#include <memory>
+#include <sstream>
+
+#include "engine/sdl/sdl_renderer.h"
+#include "tests/engine/harness.h"
+#include "tests/kitchen/kitchen_fixture.h"
+
+namespace sh::test {
+namespace {
+
+class Surface {
+ public:
+  Surface(int w, int h, bool shortcuts) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    view_ = std::make_unique<sdl::SdlRenderer>(renderer_);
+    view_->set_shortcuts(shortcuts);
+  }
+  ~Surface() {
+    view_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  sdl::SdlRenderer& view() { return *view_; }
+  const Uint32* pixels() const { return static_cast<const Uint32*>(surface_->pixels); }
+  int width() const { return surface_->w; }
+  int height() const { return surface_->h; }
+  Uint32 at(float cx, float cy) const {
+    const Vec2 w = view_->letterbox().to_window({cx, cy});
+    return pixels()[static_cast<int>(w.y) * surface_->pitch / 4 + static_cast<int>(w.x)] & 0xffffffu;
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<sdl::SdlRenderer> view_;
+};
+
+// The same world drawn with and without the shortcuts.
+struct Pair {
+  Surface plain{540, 960, false};
+  Surface quick{540, 960, true};
+  void draw(World& w) {
+    plain.view().draw(w);
+    quick.view().draw(w);
+  }
+  ::testing::AssertionResult same() const {
+    int differ = 0, first = -1;
+    const int n = plain.width() * plain.height();
+    for (int i = 0; i < n; ++i)
+      if ((plain.pixels()[i] & 0xffffffu) != (quick.pixels()[i] & 0xffffffu)) {
+        if (first < 0) first = i;
+        ++differ;
+      }
+    if (differ == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differ << " pixels differ, the first at (" << first % plain.width() << ","
+                                         << first / plain.width() << "): " << std::hex
+                                         << (plain.pixels()[first] & 0xffffffu) << " drawn, "
+                                         << (quick.pixels()[first] & 0xffffffu) << " with the shortcuts";
+  }
+};
+
+std::string scene(const std::string& body) {
+  return "<scene name=\"T\"><object name=\"Canvas\" stretch=\"1\"><image color=\"#202020\"/>" + body +
+         "</object></scene>";
+}
+
+TEST(RenderShortcuts, TheKitchenLooksTheSameFromTheCurtainToAServedOrder) {
+  // Not set up yet: the first frames drawn are the loading curtain's.
+  game::test::Kitchen kitchen(1, 1, 1, true, /*set_up=*/false);
+  ASSERT_TRUE(kitchen.loaded);
+  Harness& h = kitchen.h;
+  Pair pair;
+  bool curtain_hid_the_kitchen = false;
+  size_t most_in_layer = 0;
+  auto play = [&](int frames, const char* moment) {
+    for (int i = 0; i < frames; ++i) {
+      h.frames(1);
+      pair.draw(h.world());
+      curtain_hid_the_kitchen |= pair.quick.view().covered_items() > 50;
+      most_in_layer = std::max(most_in_layer, pair.quick.view().layer_items());
+      if (i % 20 == 0 || i == frames - 1) {
+        ASSERT_TRUE(pair.same()) << moment << ", frame " << i;
+      }
+    }
+  };
+  play(150, "the curtain lifting, then the goal pop-up");
+  EXPECT_TRUE(curtain_hid_the_kitchen);
+  kitchen.Start();
+  play(200, "a customer arriving and waiting");
+  EXPECT_GT(most_in_layer, 20u) << "the walls, counter and buttons settle into the static layer";
+  kitchen.SetOrder({1, 3, 2}, {});
+  for (const char* tap : {"tap IngredientsHolder/#0/#0", "tap IngredientsHolder/#2/#0"}) {
+    ASSERT_EQ(h.run(tap), "ok");
+    play(10, tap);
+  }
+  ASSERT_EQ(h.run("tap IngredientsHolder/#1/#0"), "ok");
+  play(180, "the order served, the customer leaving a tip");
+}
+
+// A static layer is kept, then one thing about it changes: the next frame shows it.
+TEST(RenderShortcuts, AChangedStaticItemShowsAtOnce) {
+  const std::string body =
+      "<object name=\"Wall\" size=\"1080,900\" pos=\"0,400\"><image color=\"#3050a0\"/></object>"
+      "<object name=\"Poster\" size=\"300,300\" pos=\"-200,400\"><image sprite=\"showcase/disc\" color=\"#ffcc00\"/></object>"
+      "<object name=\"Sign\" size=\"400,100\" pos=\"200,600\"><text size=\"40\">OPEN</text></object>"
+      "<object name=\"Walker\" size=\"120,120\" pos=\"-400,-200\"><image color=\"#00ff00\"/></object>"
+      "<object name=\"Counter\" size=\"1080,300\" pos=\"0,-500\"><image color=\"#804020\"/></object>";
+  struct Case {
+    const char* change;
+    std::function<void(Harness&)> apply;
+    float x, y;         // a canvas point that shows the change
+    Uint32 expected;    // what it shows there
+  };
+  const Case cases[] = {
+      {"a panel's colour", [](Harness& h) { h.at("Canvas/Wall")->image()->color = Color::rgba8(200, 0, 0, 255); },
+       400, 400, 0xc80000},
+      {"a panel moved", [](Harness& h) { h.at("Canvas/Counter")->set_local_position({0, -800, 0}); }, 0, -500, 0x202020},
+      {"a panel switched off", [](Harness& h) { h.at("Canvas/Wall")->set_active(false); }, 400, 200, 0x202020},
+      {"a sprite's tint", [](Harness& h) { h.at("Canvas/Poster")->image()->color = Color::rgba8(0, 0, 255, 255); },
+       -200, 400, 0x0000ff},
+      {"a label's text", [](Harness& h) { h.at("Canvas/Sign")->text()->set_text(""); }, 200, 600, 0x3050a0},
+      {"a moving item passing under a static one",
+       [](Harness& h) { h.at("Canvas/Walker")->set_local_position({0, -500, 0}); }, 0, -500, 0x804020},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Harness h;
+    h.load_text(scene(body));
+    Pair pair;
+    for (int i = 0; i < sdl::SdlRenderer::kStableFrames + 5; ++i) {
+      h.frames(1);
+      // The walker moves every frame, so it stays out of the layer.
+      h.at("Canvas/Walker")->set_local_position({-400.f + static_cast<float>(i % 2), -200, 0});
+      pair.draw(h.world());
+    }
+    ASSERT_GE(pair.quick.view().layer_items(), 5u);
+    ASSERT_TRUE(pair.same());
+    const uint64_t layers = pair.quick.view().layer_draws();
+    c.apply(h);
+    h.frames(1);
+    pair.draw(h.world());
+    EXPECT_TRUE(pair.same());
+    EXPECT_EQ(pair.quick.at(c.x, c.y), c.expected) << std::hex << pair.quick.at(c.x, c.y);
+    EXPECT_GT(pair.quick.view().layer_draws(), layers) << "the layer is drawn anew";
+  }
+}
+
+TEST(RenderShortcuts, OnlyOpaquePanelsCoveringTheCanvasHideWhatIsUnder) {
+  const std::string under = "<object name=\"Disc\" size=\"500,500\"><image sprite=\"showcase/burger\"/></object>";
+  struct Case {
+    const char* cover;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"<object name=\"C\" stretch=\"1\"><image color=\"#101010\"/></object>", true},
+      // The loading curtain: two halves meeting in the middle.
+      {"<object name=\"L\" pos=\"-270,0\" size=\"540,1920\"><image color=\"#101010\"/></object>"
+       "<object name=\"R\" pos=\"270,0\" size=\"540,1920\"><image color=\"#101010\"/></object>",
+       true},
+      {"<object name=\"C\" stretch=\"1\"><image color=\"#10101080\"/></object>", false},
+      {"<object name=\"C\" stretch=\"1\" rotation=\"10\"><image color=\"#101010\"/></object>", false},
+      {"<object name=\"C\" size=\"1080,1800\"><image color=\"#101010\"/></object>", false},
+      {"<object name=\"C\" stretch=\"1\"><image color=\"#101010\" fill-method=\"horizontal\" fill=\"0.9\"/></object>", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cover);
+    Harness h;
+    h.load_text(scene(under + "<object name=\"Cover\" stretch=\"1\">" + c.cover + "</object>"));
+    Pair pair;
+    pair.draw(h.world());
+    EXPECT_TRUE(pair.same());
+    EXPECT_EQ(pair.quick.view().covered_items() > 0, c.hides);
+    if (!c.hides) continue;
+    EXPECT_EQ(pair.quick.view().sprites().rasterisations(), 0u) << "nothing hidden is rasterised while drawing";
+    // Meanwhile a worker makes the hidden sprite, so it is ready when the cover goes.
+    pair.draw(h.world());
+    pair.quick.view().sprites().finish_background();
+    pair.draw(h.world());
+    EXPECT_EQ(pair.quick.view().sprites().sized_textures(), 1u);
+    h.at("Canvas/Cover")->set_active(false);
+    pair.draw(h.world());
+    EXPECT_TRUE(pair.same());
+    EXPECT_EQ(pair.quick.view().sprites().rasterisations(), 1u);
+  }
+}
+
+// The kitchen's wall picture is opaque and fills the canvas: once in the static layer
+// its texture is freed as idle, and that changes neither what is covered nor the layer.
+TEST(RenderShortcuts, ASpriteOnlyInTheStaticLayerIsFreedAndTheLayerHolds) {
+  Harness h;
+  h.load_text(scene("<object name=\"Wall\" stretch=\"1\"><image sprite=\"world1/decor/bg\"/></object>"
+                    "<object name=\"Sign\" size=\"300,300\"><image sprite=\"showcase/disc\"/></object>"
+                    "<object name=\"Walker\" size=\"100,100\" pos=\"0,-600\"><image color=\"#00ff00\"/></object>"));
+  Pair pair;
+  const int frames = sdl::SdlRenderer::kStableFrames + sdl::SpriteCache::kIdleFrames + 10;
+  for (int i = 0; i < frames; ++i) {
+    h.frames(1);
+    h.at("Canvas/Walker")->set_local_position({static_cast<float>(i % 50), -600, 0});
+    pair.draw(h.world());
+  }
+  EXPECT_TRUE(pair.same());
+  EXPECT_GT(pair.quick.view().covered_items(), 0u) << "the wall hides the canvas's own panel";
+  EXPECT_EQ(pair.quick.view().layer_items(), 2u);
+  EXPECT_EQ(pair.quick.view().layer_draws(), 1u);
+  EXPECT_EQ(pair.quick.view().sprites().sized_textures(), 0u) << "the wall and the sign are only in the layer";
+}
+
+// A clipped list: an opaque panel in it covers only what the clip lets through, and the
+// list scrolled under a kept static layer shows where it went.
+TEST(RenderShortcuts, ClippedItemsCoverOnlyTheirClipAndScrollingShows) {
+  Harness h;
+  h.load_text(scene(
+      "<object name=\"Frame\" size=\"700,700\"><image color=\"#806040\"/></object>"
+      "<object name=\"View\" size=\"600,600\" clip=\"1\">"
+      "  <object name=\"Back\" size=\"1080,1920\"><image color=\"#101010\"/></object>"
+      "  <object name=\"List\" size=\"600,1200\" pos=\"0,-300\">"
+      "    <object name=\"A\" size=\"500,200\" pos=\"0,450\"><image color=\"#ff0000\"/></object>"
+      "    <object name=\"B\" size=\"500,200\" pos=\"0,150\"><image color=\"#0000ff\"/></object>"
+      "  </object>"
+      "</object>"
+      "<object name=\"Walker\" size=\"100,100\" pos=\"0,-800\"><image color=\"#00ff00\"/></object>"));
+  Pair pair;
+  for (int i = 0; i < sdl::SdlRenderer::kStableFrames + 5; ++i) {
+    h.frames(1);
+    h.at("Canvas/Walker")->set_local_position({static_cast<float>(i % 50), -800, 0});
+    pair.draw(h.world());
+  }
+  ASSERT_TRUE(pair.same());
+  EXPECT_EQ(pair.quick.view().covered_items(), 0u) << "the clipped panel covers its 600x600 only";
+  EXPECT_GE(pair.quick.view().layer_items(), 4u);
+  EXPECT_EQ(pair.quick.at(0, 150), 0xff0000u);
+  EXPECT_EQ(pair.quick.at(0, -150), 0x0000ffu);
+  h.at("Canvas/View/List")->set_local_position({0, -600, 0});  // scrolled down by 300
+  h.frames(1);
+  pair.draw(h.world());
+  EXPECT_TRUE(pair.same());
+  EXPECT_EQ(pair.quick.at(0, 150), 0x101010u);
+  EXPECT_EQ(pair.quick.at(0, -150), 0xff0000u);
+  EXPECT_EQ(pair.quick.at(0, -320), 0x806040u) << "B stays inside the clip";
+}
+
+TEST(RenderShortcuts, ASpriteNoLongerDrawnIsFreed) {
+  Harness h;
+  h.load_text(scene("<object name=\"Disc\" size=\"400,400\"><image sprite=\"showcase/disc\"/></object>"));
+  Surface s(540, 960, true);
+  s.view().draw(h.world());
+  EXPECT_EQ(s.view().sprites().sized_textures(), 1u);
+  h.at("Canvas/Disc")->set_active(false);
+  for (int i = 0; i <= sdl::SpriteCache::kIdleFrames; ++i) s.view().draw(h.world());
+  EXPECT_EQ(s.view().sprites().sized_textures(), 0u);
+  EXPECT_EQ(s.view().sprites().sized_bytes(), 0u);
+}
+
+}  // namespace
+}  // namespace sh::test
+
+#endif  // STACKHOUSE_HAS_SDL
