@@ -132,6 +132,10 @@ sh::Routine DailyRewards::CollectAndLeave() {
   // The sixth day pays its own 1000 coins like the others.
   TakeReward();
   co_await sh::wait(kLeaveAfter);
+  // The pop-up counted up its own label; the main menu's counter behind it shows the balance
+  // it leaves.
+  if (sh::Object* home = sh::find_object("CoinHomeText"); home && home->text())
+    home->text()->set_text(std::to_string(GlobalVariables::coins));
   HideAfterSixtDay();
 }
 

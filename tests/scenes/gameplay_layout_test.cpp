@@ -1,12 +1,16 @@
 // What the kitchen shows must not hide what the player has to read: the sound toggles'
 // off-markers and the "Sound" caption and labels, the tips tutorial's note and the arrow
-// that points at the tip. Boxes are the objects' rectangles on the 1080x1920 canvas, at
+// that points at the tip, every pop-up's title on its ribbon and the shop's notes beside
+// their prices. Boxes are the objects' rectangles on the 1080x1920 canvas, at
 // rest (scale 1), measured while the marks are shown.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "app/game_registry.h"
 #include "kitchen/LevelGenerator.h"
+#include "platform/ui.h"
 #include "tests/kitchen/kitchen_fixture.h"
 
 namespace game::test {
@@ -73,6 +77,62 @@ TEST(GamePlayLayout, TheTipsTutorialsArrowIsNotUnderItsNote) {
     ASSERT_EQ(note->local_scale().x, 1.f);
     EXPECT_EQ(Covered(CanvasBox(*note), CanvasBox(*arrow)), 0.f) << "frame " << f;
     EXPECT_EQ(Covered(CanvasBox(*note), CanvasBox(*arrow->parent())), 0.f) << "the note covers the tip";
+  }
+}
+
+// The pop-up panel's ribbon is drawn into its picture: the flat band that carries the title
+// spans the middle 572 of its 900 units, the rest are the folded tails. A title box wider
+// than the band writes a long title ("NOT ENOUGH COINS") over the tails.
+void CollectPanels(sh::Object& o, std::vector<sh::Object*>& out) {
+  if (o.image() && o.image()->sprite.name == "ui/panel") out.push_back(&o);
+  for (int i = 0; i < o.child_count(); ++i) CollectPanels(*o.child(i), out);
+}
+
+TEST(PopUpLayout, EveryTitleFitsOnItsRibbonsBand) {
+  for (const char* scene : {"MainScene", "GamePlay"}) {
+    SCOPED_TRACE(scene);
+    sh::register_game_components();
+    ResetGameClassFields();
+    sh::test::Harness h;
+    std::string error;
+    ASSERT_TRUE(h.world().load_now(scene, &error)) << error;
+    std::vector<sh::Object*> panels;
+    CollectPanels(*h.at("Canvas"), panels);
+    ASSERT_GT(panels.size(), 3u);
+    for (sh::Object* panel : panels) {
+      sh::Object* header = panel->find("HeaderHolder");
+      if (!header) continue;
+      const float band = CanvasBox(*panel).right - CanvasBox(*panel).left;
+      const Box title = CanvasBox(*header);
+      EXPECT_LE(title.right - title.left, band * 572.f / 900.f)
+          << panel->parent()->parent()->name() << ": the title box reaches over the ribbon's tails";
+    }
+  }
+}
+
+// Each shop item's note is written beside its price, never under it: "Every order pays twice,
+// for good" ran into "5000".
+void CollectNamed(sh::Object& o, const std::string& name, std::vector<sh::Object*>& out) {
+  if (o.name() == name) out.push_back(&o);
+  for (int i = 0; i < o.child_count(); ++i) CollectNamed(*o.child(i), name, out);
+}
+
+TEST(PopUpLayout, ShopNotesStopBeforeThePrices) {
+  for (const char* scene : {"MainScene", "GamePlay"}) {
+    SCOPED_TRACE(scene);
+    sh::register_game_components();
+    ResetGameClassFields();
+    sh::test::Harness h;
+    std::string error;
+    ASSERT_TRUE(h.world().load_now(scene, &error)) << error;
+    std::vector<sh::Object*> notes;
+    CollectNamed(*h.at("Canvas"), "Info", notes);
+    ASSERT_GE(notes.size(), 2u);
+    for (sh::Object* note : notes) {
+      sh::Object* price = note->parent()->find("Price");
+      ASSERT_NE(price, nullptr) << note->parent()->name();
+      EXPECT_LE(CanvasBox(*note).right, CanvasBox(*price).left) << note->parent()->name() << ": the note runs under the price";
+    }
   }
 }
 

@@ -115,6 +115,8 @@ TEST_F(DailyPopUp, EachConsecutiveDayPaysItsCoinsOnceAndThePopUpLeaves) {
     EXPECT_EQ(H().engine().prefs().get_int("coins"), 50 + c.coins);
     EXPECT_EQ(H().at("Canvas/PopUps/DailyReward/AnimationHolder/Body/CoinsHolder/AnimationHolder/Text")->text()->text(),
               std::to_string(50 + c.coins)) << "the counter counts up to the new balance";
+    EXPECT_EQ(H().at("CoinHomeText")->text()->text(), std::to_string(50 + c.coins))
+        << "the main menu's counter behind the pop-up shows the new balance";
     EXPECT_EQ(State(""), "DailyRewardDeparting") << "the pop-up leaves after collecting";
     H().seconds(0.5);
     EXPECT_EQ(State(""), "Hidden");

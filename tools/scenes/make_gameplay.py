@@ -205,7 +205,7 @@ def panel_frame(name, body_children, size=(900, 1100), pos=(0, 40), active=False
 
 def header(label_name, value, y=475, width=560):
     """The title on the panel's ribbon."""
-    return obj("HeaderHolder", obj(label_name, text(value, size=54, best_fit=True, min_size=28), stretch=True),
+    return obj("HeaderHolder", obj(label_name, text(value, size=54, best_fit=True, min_size=28, wrap=False), stretch=True),
                pos=(0, y), size=(width, 96))
 
 
@@ -610,7 +610,7 @@ def popup_unlocked():
                   pos=(0, -20), size=(700, 720))
     ok = pill("ButtonContinue", "GREAT!", sprite="ui/pill_green", pos=(0, -430), size=(340, 116),
               clicks=(menus("ClosePopUpMenu", f"{POPUPS}/PopUpUnlocked"), menus("ShowPopUpMenu", f"{POPUPS}/PopUpGoal")))
-    return panel_frame("PopUpUnlocked", [header("TextHeader", "NEW!", y=375, width=480), content, ok],
+    return panel_frame("PopUpUnlocked", [header("TextHeader", "NEW!", y=375, width=440), content, ok],
                        size=(720, 880))
 
 
@@ -630,7 +630,7 @@ def popup_message():
     close = pill("ButtonClose", "OK", sprite="ui/pill_green", pos=(0, -330), size=(300, 110),
                  clicks=(menus("CloseNotice"),))
     close.attrs["active"] = "0"
-    return panel_frame("PopUpMessage", [header("TextHeader", "", y=290, width=440), content, ok, close],
+    return panel_frame("PopUpMessage", [header("TextHeader", "", y=290, width=360), content, ok, close],
                        size=(600, 720))
 
 
@@ -649,7 +649,7 @@ def popup_pause():
                        clicks=(menus("ClosePopUpMenu", f"{POPUPS}/PopUpPause"), menus("ShowPopUpMenu", SHOP),
                                menus("ChangePopUpType", 1))),
                   pos=(0, 70), size=(600, 500))
-    return panel_frame("PopUpPause", [header("TextHeader", "PAUSED", y=438, width=440), content, sound_settings()],
+    return panel_frame("PopUpPause", [header("TextHeader", "PAUSED", y=438, width=360), content, sound_settings()],
                        size=(600, 1020))
 
 
@@ -690,7 +690,7 @@ def video_offer():
     the burger to the judges. Its panel leaves with "WatchVideoDeparting"."""
     panel = obj("Panel",
                 image("ui/panel"),
-                header("TextHeader", "BETTER ODDS?", y=330, width=520),
+                header("TextHeader", "BETTER ODDS?", y=330, width=480),
                 obj("Clapper", image("ui/clapper"), pos=(0, 140), size=(230, 230)),
                 panel_text("TextMessage", "Watch a short video and the judges favour your championship burgers "
                            "until you go home: 85% for first place.", (0, -60), (660, 170), tsize=36,
@@ -710,7 +710,7 @@ def judges():
              for i, x in enumerate((-240, 0, 240))]
     panel = obj("Panel",
                 image("ui/panel"),
-                header("TextHeader", "THE JUDGES ARE TASTING", y=300, width=620),
+                header("TextHeader", "THE JUDGES ARE TASTING", y=300, width=490),
                 obj("Judges", *faces, stretch=True),
                 obj("Desk", image("ui/judges_desk"), pos=(0, -150), size=(720, 120)),
                 obj("Drum", image("ui/drum"), pos=(-140, -262), size=(150, 120)),
