@@ -794,6 +794,10 @@ void MenuManager::HandleBackKey() {
         row(2.f, 4);
         if (LevelGenerator* kitchen = sh::find_component<LevelGenerator>()) kitchen->StartLoadingSceneFromGameplay("home");
         break;
+      case kKitchenShopOpen:
+        popupType = row(1.5f, 1);
+        ClosePopUpNamed("Canvas/PopUps", "ShopHolder");
+        break;
       case 5:
         popupType = row(2.f, 3);
         ClosePopUpNamed("Canvas/PopUps", "PopUpMessage");
@@ -828,6 +832,13 @@ void MenuManager::HandleBackKey() {
         row(1.5f, 1);
         ShowPopUpMenu(Below("Canvas/PopUps", "ShopHolder"));
         level_timer(&LevelTimer::PauseGame);
+        popupType = 1;
+        break;
+      case kKitchenShopOpen:
+        // As the shop's CLOSE: the shop goes and the level the pause held runs on.
+        row(1.5f, 1);
+        ClosePopUpNamed("Canvas/PopUps", "ShopHolder");
+        level_timer(&LevelTimer::SetGameActive);
         popupType = 1;
         break;
       default: break;

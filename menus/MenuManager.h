@@ -134,6 +134,9 @@ class MenuManager : public sh::Component {
   int interstitialOffer = 0;
 
   static inline int popupType = 1;
+  // The kitchen's back-key state while the shop opened from the pause menu is up: the key
+  // closes the shop and the level runs on, as the shop's CLOSE does.
+  static constexpr int kKitchenShopOpen = 11;
   // The start interstitial's card has been shown in this run.
   static inline bool interstitialShown = false;
   // The player has been told that progress is not being saved (once per run).

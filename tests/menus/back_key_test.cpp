@@ -179,6 +179,10 @@ const KitchenRow kKitchenRows[] = {
     {2, 1, 1.5, 2, "PopUpPause", Act::show, false},
     {2, 2, 1.5, 1, "PopUpPause", Act::close, true},
     {2, 3, 1.5, 1, "ShopHolder", Act::show, false},
+    // The shop opened from the pause menu: the key closes it and play goes on.
+    {0, MenuManager::kKitchenShopOpen, 1.5, 1, "ShopHolder", Act::close, true},
+    {1, MenuManager::kKitchenShopOpen, 1.5, 1, "ShopHolder", Act::close, true},
+    {2, MenuManager::kKitchenShopOpen, 1.5, 1, "ShopHolder", Act::close, true},
 };
 
 struct KitchenBack : ::testing::Test {
@@ -264,6 +268,29 @@ TEST_F(KitchenBack, PauseAndResumeByTheKeyStopAndRestartTheClock) {
     EXPECT_LT(clock().counterTime, paused_at - 1.f) << "the clock runs again";
     EXPECT_EQ(StateOf(PopUp("PopUpPause")), (PanelState{false, false}));
     EXPECT_TRUE(LevelGenerator::gameActive);
+  }
+}
+
+// The player's way: pause, SHOP, then the back key. The shop goes, the pause does not come
+// back over it, and the clock runs again.
+TEST_F(KitchenBack, TheKeyClosesTheShopOpenedFromThePauseAndPlayGoesOn) {
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    Boot(mode);
+    ASSERT_EQ(Back(), "ok");
+    kitchen->h.seconds(1.6);
+    ASSERT_EQ(kitchen->h.run("tap Canvas/PopUps/PopUpPause/AnimationHolder/Body/ContentHolder/ButtonShop"), "ok");
+    EXPECT_EQ(MenuManager::popupType, MenuManager::kKitchenShopOpen);
+    kitchen->h.seconds(1.6);
+    ASSERT_TRUE(IsOpen(PopUp("ShopHolder")));
+    const float paused_at = clock().counterTime;
+    ASSERT_EQ(Back(), "ok");
+    kitchen->h.seconds(2.6);
+    EXPECT_FALSE(IsOpen(PopUp("ShopHolder")));
+    EXPECT_FALSE(IsOpen(PopUp("PopUpPause"))) << "the pause does not open over the shop";
+    EXPECT_EQ(MenuManager::popupType, 1);
+    EXPECT_TRUE(LevelGenerator::gameActive);
+    EXPECT_LT(clock().counterTime, paused_at - 1.f) << "the clock runs again";
   }
 }
 

@@ -647,7 +647,7 @@ def popup_pause():
                   # The level stays paused while the shop is open; the shop's CLOSE resumes it.
                   pill("ButtonShop", "SHOP", pos=(0, -170), size=(400, 110), label_color=PANEL_TEXT,
                        clicks=(menus("ClosePopUpMenu", f"{POPUPS}/PopUpPause"), menus("ShowPopUpMenu", SHOP),
-                               menus("ChangePopUpType", 1))),
+                               menus("ChangePopUpType", KITCHEN_SHOP_OPEN))),
                   pos=(0, 70), size=(600, 500))
     return panel_frame("PopUpPause", [header("TextHeader", "PAUSED", y=438, width=360), content, sound_settings()],
                        size=(600, 1020))
@@ -773,6 +773,8 @@ def championship_menu():
 # ---- the in-game shop ------------------------------------------------------------------------
 
 SHOP = f"{POPUPS}/ShopHolder"
+# The menu manager's back-key state while the shop opened from the pause is up.
+KITCHEN_SHOP_OPEN = 11
 
 
 def shop_item(name, icon, title, note, op, y):
