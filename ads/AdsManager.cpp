@@ -172,9 +172,10 @@ void AdsManager::ShowVideoFirstProvider() {
 
 void AdsManager::ShowVideoSecondProvider() {
   rewardPending = true;
-  sh::second_ad_service().show(secondProviderVideoPlacementId, [self = std::weak_ptr<AdsManager*>(self_)](sh::ShowResult r) {
-    Queue(self, [r](AdsManager& a) { a.HandleShowResultSecondProvider(r); });
-  });
+  sh::second_ad_service().show(secondProviderVideoPlacementId,
+                               [self = std::weak_ptr<AdsManager*>(self_)](sh::ShowResult r) {
+                                 Queue(self, [r](AdsManager& a) { a.HandleShowResultSecondProvider(r); });
+                               });
 }
 
 bool AdsManager::isVideoAvaiable() const {

@@ -29,7 +29,8 @@ std::string TipToTap() {
   for (int i = 0; i < tips->child_count(); ++i) {
     sh::Object* tip = tips->child(i);
     if (!tip->button() || !tip->button()->interactable || !tip->child(0) || !tip->child(0)->animator()) continue;
-    if (tip->child(0)->animator()->current_state() == "TipsArriving") return std::string(kTips) + "/#" + std::to_string(i);
+    if (tip->child(0)->animator()->current_state() == "TipsArriving")
+      return std::string(kTips) + "/#" + std::to_string(i);
   }
   return "";
 }
@@ -67,8 +68,8 @@ BotResult PlayLevel(sh::Engine& engine, int pace, double max_seconds) {
   std::string reading;
   for (double t = 0; t < 10 && !r.started; t += 0.5) {
     engine.run_for(0.5);
-    const char* open = Open("PopUpUnlocked") ? "PopUpUnlocked"
-                       : Open("PopUpGoal")   ? "PopUpGoal"
+    const char* open = Open("PopUpUnlocked")  ? "PopUpUnlocked"
+                       : Open("PopUpGoal")    ? "PopUpGoal"
                        : Open("PopUpMessage") ? "PopUpMessage"
                                               : "";
     if (reading != open) {
@@ -124,7 +125,8 @@ BotResult PlayLevel(sh::Engine& engine, int pace, double max_seconds) {
       }
       engine.run_for(7.0);  // the judges, then the leaderboard
       for (int p = 1; p <= 3; ++p)
-        if (sh::Object* name = sh::find_object("Name" + std::to_string(p)); name && name->text() && name->text()->text() == "YOU")
+        if (sh::Object* name = sh::find_object("Name" + std::to_string(p));
+            name && name->text() && name->text()->text() == "YOU")
           r.place = p;
       r.finished = r.place != 0;
       if (!r.finished) r.cannot = "the leaderboard did not come";
@@ -142,7 +144,8 @@ BotResult PlayLevel(sh::Engine& engine, int pace, double max_seconds) {
     }
     if (const std::string item = NextItem(*k); !item.empty() && Tappable(item)) tap(item);
   }
-  if (!r.finished && r.cannot.empty()) r.cannot = "the level did not end within " + std::to_string(static_cast<int>(max_seconds)) + " s";
+  if (!r.finished && r.cannot.empty())
+    r.cannot = "the level did not end within " + std::to_string(static_cast<int>(max_seconds)) + " s";
   r.score = LevelGenerator::score;
   r.meals = LevelGenerator::mealEarningFinal;
   r.tips = LevelGenerator::tipsEarningsFinal;

@@ -16,9 +16,9 @@ struct BotResult {
   int score = 0;
   int meals = 0;
   int tips = 0;
-  bool won = false;          // the level mode: the win menu
-  bool started = false;      // the level was set up and PLAY (or OK) taken
-  bool finished = false;     // the level or run came to its end screen
+  bool won = false;           // the level mode: the win menu
+  bool started = false;       // the level was set up and PLAY (or OK) taken
+  bool finished = false;      // the level or run came to its end screen
   int layers = 0, sides = 0;  // the championship: the burger built
   int place = 0, prize = 0;   // and its place on the leaderboard, and the coins it won
   // What the player could not do in this build ("" when nothing): said plainly.

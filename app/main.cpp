@@ -88,24 +88,44 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     try {
-      if (a == "--headless") headless = true;
-      else if (a == "--console") console_mode = true;
-      else if (a == "--scene") scene = value("a scene name");
-      else if (a == "--step") opt.step = std::stof(value("seconds"));
-      else if (a == "--frames") frames = std::stoll(value("a number"));
-      else if (a == "--screenshot") screenshot = value("a file name");
-      else if (a == "--data-dir") data_dir = value("a folder");
-      else if (a == "--seed") opt.seed = static_cast<uint32_t>(std::stoul(value("a number")));
-      else if (a == "--assets") opt.assets_dir = value("a folder");
-      else if (a == "--log") { sh::set_log_file(value("a file name")); log_file = true; }
-      else if (a == "--set") settings.push_back(value("CLASS.FIELD=VALUE"));
-      else if (a == "--quiet") quiet = true;
-      else if (a == "--verbose") verbose = true;
-      else if (a == "--fps") settings.push_back("FPS_Counter.show=1");
-      else if (a == "--bot") bot = true;
-      else if (a == "--help" || a == "-h") { usage(); return 0; }
-      else if (a == "--version") { std::printf("stackhouse %s\n", STACKHOUSE_VERSION); return 0; }
-      else {
+      if (a == "--headless")
+        headless = true;
+      else if (a == "--console")
+        console_mode = true;
+      else if (a == "--scene")
+        scene = value("a scene name");
+      else if (a == "--step")
+        opt.step = std::stof(value("seconds"));
+      else if (a == "--frames")
+        frames = std::stoll(value("a number"));
+      else if (a == "--screenshot")
+        screenshot = value("a file name");
+      else if (a == "--data-dir")
+        data_dir = value("a folder");
+      else if (a == "--seed")
+        opt.seed = static_cast<uint32_t>(std::stoul(value("a number")));
+      else if (a == "--assets")
+        opt.assets_dir = value("a folder");
+      else if (a == "--log") {
+        sh::set_log_file(value("a file name"));
+        log_file = true;
+      } else if (a == "--set")
+        settings.push_back(value("CLASS.FIELD=VALUE"));
+      else if (a == "--quiet")
+        quiet = true;
+      else if (a == "--verbose")
+        verbose = true;
+      else if (a == "--fps")
+        settings.push_back("FPS_Counter.show=1");
+      else if (a == "--bot")
+        bot = true;
+      else if (a == "--help" || a == "-h") {
+        usage();
+        return 0;
+      } else if (a == "--version") {
+        std::printf("stackhouse %s\n", STACKHOUSE_VERSION);
+        return 0;
+      } else {
         std::fprintf(stderr, "stackhouse: unknown option '%s'\n%s (--help lists the options)\n", a.c_str(), kUsageLine);
         return 2;
       }
@@ -144,12 +164,15 @@ int main(int argc, char** argv) {
   sh::register_game_components();
   for (const std::string& setting : settings) {
     const size_t dot = setting.find('.'), eq = setting.find('=');
-    const sh::ClassInfo* info = dot == std::string::npos ? nullptr : sh::Registry::instance().find(setting.substr(0, dot));
-    const sh::StaticFieldInfo* field =
-        info && eq != std::string::npos && eq > dot ? info->static_field(setting.substr(dot + 1, eq - dot - 1)) : nullptr;
+    const sh::ClassInfo* info =
+        dot == std::string::npos ? nullptr : sh::Registry::instance().find(setting.substr(0, dot));
+    const sh::StaticFieldInfo* field = info && eq != std::string::npos && eq > dot
+                                           ? info->static_field(setting.substr(dot + 1, eq - dot - 1))
+                                           : nullptr;
     std::string why;
     if (!field || !field->set(setting.substr(eq + 1), why)) {
-      std::fprintf(stderr, "stackhouse: cannot --set '%s'%s%s\n", setting.c_str(), why.empty() ? "" : ": ", why.c_str());
+      std::fprintf(stderr, "stackhouse: cannot --set '%s'%s%s\n", setting.c_str(), why.empty() ? "" : ": ",
+                   why.c_str());
       return 2;
     }
   }

@@ -130,8 +130,8 @@ void SoundManager::SaveSwitches() {
 
 void SoundManager::start() {
   if (SoundManager* live = instance.get(); live && live != this) {
-    sh::log_warning("a second sound manager ('" + object().path() + "') was discarded; '" +
-                    live->object().path() + "' plays the game's sounds");
+    sh::log_warning("a second sound manager ('" + object().path() + "') was discarded; '" + live->object().path() +
+                    "' plays the game's sounds");
     sh::destroy(&object());
     return;
   }

@@ -77,8 +77,10 @@ void SoundSettings::MusicOnOff() {
     SoundManager::musicOn = 1;
     // The music of the scene the player is in.
     if (SoundManager* m = Manager()) {
-      if (sh::active_scene_name() == "GamePlay") m->Play_GameplayMusic();
-      else m->Play_MenuMusic();
+      if (sh::active_scene_name() == "GamePlay")
+        m->Play_GameplayMusic();
+      else
+        m->Play_MenuMusic();
     }
     ShowMarker(Marker("MusicOnOff"), false);
   }

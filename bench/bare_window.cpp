@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
     std::vector<Uint32> pixels(static_cast<size_t>(dw) * static_cast<size_t>(dh));
     for (int y = 0; y < dh; ++y)
       for (int x = 0; x < dw; ++x)
-        pixels[static_cast<size_t>(y) * dw + x] = 0xff000000u | (static_cast<Uint32>(x * 255 / dw) << 16) |
-                                                  (static_cast<Uint32>(y * 255 / dh) << 8) | 0x60u;
+        pixels[static_cast<size_t>(y) * dw + x] =
+            0xff000000u | (static_cast<Uint32>(x * 255 / dw) << 16) | (static_cast<Uint32>(y * 255 / dh) << 8) | 0x60u;
     SDL_UpdateTexture(picture, nullptr, pixels.data(), dw * 4);
     std::vector<Uint32>().swap(pixels);
     const Uint64 freq = SDL_GetPerformanceFrequency();

@@ -12,8 +12,8 @@
 // The window figures need a display; under a virtual one:
 //   xvfb-run -a -s "-screen 0 1200x2000x24" build/championship_bench
 // Without one they are skipped.
-#include <benchmark/benchmark.h>
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>

@@ -47,7 +47,8 @@ std::string busy_scene() {
   for (int p = 0; p < 10; ++p) {
     s += "<object name=\"Panel" + std::to_string(p) + "\">";
     for (int i = 0; i < 49; ++i) {
-      s += "<object name=\"Item" + std::to_string(i) + "\" pos=\"" + std::to_string(i * 10) + ",0\"><image sprite=\"x\"/>";
+      s += "<object name=\"Item" + std::to_string(i) + "\" pos=\"" + std::to_string(i * 10) +
+           ",0\"><image sprite=\"x\"/>";
       if (i < 5) s += "<animator controller=\"Bob\"/>";
       if (i >= 5 && i < 10) s += "<component class=\"Spinner\"/>";
       s += "</object>";
@@ -106,7 +107,13 @@ void BM_FrameOfScrollingLevelGrid(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(scene->object_count);
   state.counters["dragging"] = finger.dragging() ? 1 : 0;
 }
-BENCHMARK(BM_FrameOfScrollingLevelGrid)->Arg(1)->Arg(0)->ArgName("dragging")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameOfScrollingLevelGrid)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("dragging")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Wall time of `stackhouse --headless --scene Small --frames 1`: start, load, one frame, quit.
 void BM_ProcessStartToLoadedScene(benchmark::State& state) {
@@ -129,7 +136,12 @@ void BM_ProcessStartToLoadedScene(benchmark::State& state) {
   }
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_ProcessStartToLoadedScene)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProcessStartToLoadedScene)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -53,12 +53,11 @@ const char* sync_name(SqlitePrefs::Sync s) {
 }
 
 void BM_SqliteSave(benchmark::State& state, bool shipped) {
-  const SqlitePrefs::Sync sync =
-      shipped ? SqlitePrefs::kShippedSync
-              : (SqlitePrefs::kShippedSync == SqlitePrefs::Sync::full ? SqlitePrefs::Sync::normal
-                                                                      : SqlitePrefs::Sync::full);
-  const fs::path file =
-      bench_dir() / (std::string("sqlite-") + (shipped ? "shipped" : "other") + ".db");
+  const SqlitePrefs::Sync sync = shipped
+                                     ? SqlitePrefs::kShippedSync
+                                     : (SqlitePrefs::kShippedSync == SqlitePrefs::Sync::full ? SqlitePrefs::Sync::normal
+                                                                                             : SqlitePrefs::Sync::full);
+  const fs::path file = bench_dir() / (std::string("sqlite-") + (shipped ? "shipped" : "other") + ".db");
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix, ec);
   {
@@ -93,11 +92,20 @@ void BM_SqliteSave(benchmark::State& state, bool shipped) {
 void append_escaped(std::string& out, std::string_view text) {
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
 }
@@ -165,11 +173,7 @@ BENCHMARK_CAPTURE(BM_SqliteSave, other, false)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_XmlRewrite)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_XmlRewrite)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

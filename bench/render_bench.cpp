@@ -22,8 +22,8 @@
 // Needs a display: run it under a virtual one, tall enough for the window:
 //   xvfb-run -a -s "-screen 0 1200x2000x24" build/render_bench
 // Without a display it says so and exits 0.
-#include <benchmark/benchmark.h>
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,16 +40,16 @@
 #include "app/game_registry.h"
 #include "bench/level_grid_scene.h"
 #include "engine/console.h"
-#include "engine/pointer_input.h"
+#include "engine/demo/ShowcaseDemo.h"
 #include "engine/engine.h"
+#include "engine/pointer_input.h"
 #include "engine/scene_file.h"
 #include "engine/sdl/desktop.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/world.h"
 #include "platform/log.h"
-#include "engine/demo/ShowcaseDemo.h"
-#include "state/GlobalVariables.h"
 #include "platform/registry.h"
+#include "state/GlobalVariables.h"
 
 namespace {
 
@@ -261,9 +261,8 @@ void BM_GameplayFrame(benchmark::State& state) {
   frames(2);
   if (const char* shot = std::getenv("RENDER_BENCH_SHOT"); shot && *shot) {
     std::string why;
-    if (!view.save_screenshot(std::string(shot) + "-" + std::to_string(state.range(0)) + std::to_string(state.range(1)) +
-                                  ".png",
-                              why))
+    if (!view.save_screenshot(
+            std::string(shot) + "-" + std::to_string(state.range(0)) + std::to_string(state.range(1)) + ".png", why))
       std::fprintf(stderr, "render_bench: %s\n", why.c_str());
   }
   std::vector<double> times;
@@ -295,7 +294,8 @@ void BM_UnchangedLabels(benchmark::State& state) {
   xml << "<scene name=\"Labels\"><object name=\"Canvas\" stretch=\"1\"><image color=\"#1f2a44\"/>";
   for (int i = 0; i < 100; ++i)
     xml << "<object name=\"L" << i << "\" pos=\"" << (i % 5) * 200 - 400 << "," << (i / 5) * 90 - 860
-        << "\" size=\"190,80\"><text size=\"36\" outline=\"#000000\">Order &lt;b&gt;" << i << "&lt;/b&gt;</text></object>";
+        << "\" size=\"190,80\"><text size=\"36\" outline=\"#000000\">Order &lt;b&gt;" << i
+        << "&lt;/b&gt;</text></object>";
   xml << "</object></scene>";
   std::string error;
   auto scene = sh::parse_scene_text(xml.str(), "labels.xml", error);
@@ -350,9 +350,10 @@ BENCHMARK(BM_ColdStart)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(be
 int main(int argc, char** argv) {
   std::string why;
   if (!sh::desktop_available(why)) {
-    std::printf("render_bench: no display (%s); run it under xvfb-run, for example\n"
-                "  xvfb-run -a -s \"-screen 0 1200x2000x24\" %s\n",
-                why.c_str(), argv[0]);
+    std::printf(
+        "render_bench: no display (%s); run it under xvfb-run, for example\n"
+        "  xvfb-run -a -s \"-screen 0 1200x2000x24\" %s\n",
+        why.c_str(), argv[0]);
     return 0;
   }
   sh::set_log_quiet(std::getenv("RENDER_BENCH_LOG") == nullptr);

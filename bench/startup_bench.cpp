@@ -83,7 +83,8 @@ void RegisterAll() {
 // load_scene_async("GamePlay"): wall time per load, and the frames it took.
 void BM_SplashToGamePlayInBackground(benchmark::State& state) {
   RegisterAll();
-  const auto log_path = std::filesystem::temp_directory_path() / ("stackhouse-startup-" + std::to_string(getpid()) + ".log");
+  const auto log_path =
+      std::filesystem::temp_directory_path() / ("stackhouse-startup-" + std::to_string(getpid()) + ".log");
   sh::set_log_file(log_path.string());
   sh::set_log_quiet(true);
   {

@@ -24,12 +24,26 @@
 #include <string>
 #include <vector>
 
-namespace pugi { class xml_node; }
+namespace pugi {
+class xml_node;
+}
 
 namespace sh {
 
 enum class TrackProperty {
-  pos, pos_x, pos_y, scale, scale_x, scale_y, rotation, color, alpha, text_color, fill, active, size,
+  pos,
+  pos_x,
+  pos_y,
+  scale,
+  scale_x,
+  scale_y,
+  rotation,
+  color,
+  alpha,
+  text_color,
+  fill,
+  active,
+  size,
 };
 enum class Ease { linear, step, in, out, inout };
 
@@ -82,10 +96,8 @@ struct AnimatorController {
 };
 
 // Reads a <controller> element; `error` gets "LINE: what" style text without the file.
-std::shared_ptr<AnimatorController> parse_controller(const pugi::xml_node& node,
-                                                     const std::string& source,
-                                                     const std::string& text,
-                                                     std::string& error);
+std::shared_ptr<AnimatorController> parse_controller(const pugi::xml_node& node, const std::string& source,
+                                                     const std::string& text, std::string& error);
 // assets/animations/NAME.xml, cached; null with `error` when missing or broken.
 std::shared_ptr<const AnimatorController> load_controller(const std::string& name, std::string& error);
 

@@ -50,12 +50,12 @@ namespace {
 
 bool property_of(const std::string& s, TrackProperty& p, int& width) {
   static const std::map<std::string, std::pair<TrackProperty, int>> m = {
-      {"pos", {TrackProperty::pos, 2}},       {"pos.x", {TrackProperty::pos_x, 1}},
-      {"pos.y", {TrackProperty::pos_y, 1}},   {"scale", {TrackProperty::scale, 2}},
-      {"scale.x", {TrackProperty::scale_x, 1}}, {"scale.y", {TrackProperty::scale_y, 1}},
+      {"pos", {TrackProperty::pos, 2}},           {"pos.x", {TrackProperty::pos_x, 1}},
+      {"pos.y", {TrackProperty::pos_y, 1}},       {"scale", {TrackProperty::scale, 2}},
+      {"scale.x", {TrackProperty::scale_x, 1}},   {"scale.y", {TrackProperty::scale_y, 1}},
       {"rotation", {TrackProperty::rotation, 1}}, {"color", {TrackProperty::color, 4}},
-      {"alpha", {TrackProperty::alpha, 1}},   {"text-color", {TrackProperty::text_color, 4}},
-      {"fill", {TrackProperty::fill, 1}},     {"active", {TrackProperty::active, 1}},
+      {"alpha", {TrackProperty::alpha, 1}},       {"text-color", {TrackProperty::text_color, 4}},
+      {"fill", {TrackProperty::fill, 1}},         {"active", {TrackProperty::active, 1}},
       {"size", {TrackProperty::size, 2}}};
   auto it = m.find(s);
   if (it == m.end()) return false;
@@ -65,9 +65,8 @@ bool property_of(const std::string& s, TrackProperty& p, int& width) {
 }
 
 bool ease_of(const std::string& s, Ease& e) {
-  static const std::map<std::string, Ease> m = {
-      {"", Ease::linear}, {"linear", Ease::linear}, {"step", Ease::step},
-      {"in", Ease::in},   {"out", Ease::out},       {"inout", Ease::inout}};
+  static const std::map<std::string, Ease> m = {{"", Ease::linear}, {"linear", Ease::linear}, {"step", Ease::step},
+                                                {"in", Ease::in},   {"out", Ease::out},       {"inout", Ease::inout}};
   auto it = m.find(s);
   if (it == m.end()) return false;
   e = it->second;
@@ -80,21 +79,34 @@ bool parse_keys(const std::string& s, Track& t, std::string& why) {
   std::string tok;
   while (in >> tok) {
     const size_t colon = tok.find(':');
-    if (colon == std::string::npos) { why = "key '" + tok + "' is not time:value"; return false; }
+    if (colon == std::string::npos) {
+      why = "key '" + tok + "' is not time:value";
+      return false;
+    }
     Key k;
-    if (!detail::parse_float(tok.substr(0, colon), k.time)) { why = "bad key time in '" + tok + "'"; return false; }
+    if (!detail::parse_float(tok.substr(0, colon), k.time)) {
+      why = "bad key time in '" + tok + "'";
+      return false;
+    }
     std::string vals = tok.substr(colon + 1);
     int n = 0;
     size_t start = 0;
     while (n < 4) {
       size_t comma = vals.find(',', start);
       std::string part = vals.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-      if (auto c = Color::parse(part); c && (t.property == TrackProperty::color || t.property == TrackProperty::text_color)) {
-        k.v[0] = c->r; k.v[1] = c->g; k.v[2] = c->b; k.v[3] = c->a;
+      if (auto c = Color::parse(part);
+          c && (t.property == TrackProperty::color || t.property == TrackProperty::text_color)) {
+        k.v[0] = c->r;
+        k.v[1] = c->g;
+        k.v[2] = c->b;
+        k.v[3] = c->a;
         n = 4;
         break;
       }
-      if (!detail::parse_float(part, k.v[n])) { why = "bad key value in '" + tok + "'"; return false; }
+      if (!detail::parse_float(part, k.v[n])) {
+        why = "bad key value in '" + tok + "'";
+        return false;
+      }
       ++n;
       if (comma == std::string::npos) break;
       start = comma + 1;
@@ -105,10 +117,16 @@ bool parse_keys(const std::string& s, Track& t, std::string& why) {
       why = "key '" + tok + "' needs " + std::to_string(t.width) + " values";
       return false;
     }
-    if (!t.keys.empty() && k.time < t.keys.back().time) { why = "key times must not go back"; return false; }
+    if (!t.keys.empty() && k.time < t.keys.back().time) {
+      why = "key times must not go back";
+      return false;
+    }
     t.keys.push_back(k);
   }
-  if (t.keys.empty()) { why = "a track needs keys"; return false; }
+  if (t.keys.empty()) {
+    why = "a track needs keys";
+    return false;
+  }
   return true;
 }
 
@@ -117,7 +135,10 @@ bool parse_conditions(const std::string& s, std::vector<std::pair<std::string, b
   std::string tok;
   while (in >> tok) {
     bool value = true;
-    if (!tok.empty() && tok[0] == '!') { value = false; tok = tok.substr(1); }
+    if (!tok.empty() && tok[0] == '!') {
+      value = false;
+      tok = tok.substr(1);
+    }
     if (tok.empty()) return false;
     out.emplace_back(tok, value);
   }
@@ -132,7 +153,10 @@ std::shared_ptr<AnimatorController> parse_controller(const pugi::xml_node& node,
   auto at = [&](const pugi::xml_node& n) { return source + ":" + std::to_string(lines.line(n.offset_debug())); };
   auto c = std::make_shared<AnimatorController>();
   c->name = node.attribute("name").value();
-  if (c->name.empty()) { error = at(node) + ": <controller> needs a name"; return nullptr; }
+  if (c->name.empty()) {
+    error = at(node) + ": <controller> needs a name";
+    return nullptr;
+  }
   for (auto p : node.children("param")) {
     bool def = false;
     detail::parse_bool(p.attribute("default").as_string("0"), def);
@@ -141,16 +165,26 @@ std::shared_ptr<AnimatorController> parse_controller(const pugi::xml_node& node,
   for (auto s : node.children("state")) {
     AnimState st;
     st.name = s.attribute("name").value();
-    if (st.name.empty()) { error = at(s) + ": <state> needs a name"; return nullptr; }
+    if (st.name.empty()) {
+      error = at(s) + ": <state> needs a name";
+      return nullptr;
+    }
     if (!detail::parse_float(s.attribute("length").as_string("0"), st.length) || st.length < 0) {
       error = at(s) + ": state '" + st.name + "': bad length";
       return nullptr;
     }
     const std::string end = s.attribute("end").as_string("hold");
-    if (end == "hold") st.end = ClipEnd::hold;
-    else if (end == "loop") st.end = ClipEnd::loop;
-    else if (end.rfind("next:", 0) == 0) { st.end = ClipEnd::next; st.next = end.substr(5); }
-    else { error = at(s) + ": state '" + st.name + "': end must be hold, loop or next:STATE"; return nullptr; }
+    if (end == "hold")
+      st.end = ClipEnd::hold;
+    else if (end == "loop")
+      st.end = ClipEnd::loop;
+    else if (end.rfind("next:", 0) == 0) {
+      st.end = ClipEnd::next;
+      st.next = end.substr(5);
+    } else {
+      error = at(s) + ": state '" + st.name + "': end must be hold, loop or next:STATE";
+      return nullptr;
+    }
     for (auto t : s.children("track")) {
       Track tr;
       tr.path = t.attribute("path").value();
@@ -163,7 +197,10 @@ std::shared_ptr<AnimatorController> parse_controller(const pugi::xml_node& node,
         return nullptr;
       }
       std::string why;
-      if (!parse_keys(t.attribute("keys").value(), tr, why)) { error = at(t) + ": " + why; return nullptr; }
+      if (!parse_keys(t.attribute("keys").value(), tr, why)) {
+        error = at(t) + ": " + why;
+        return nullptr;
+      }
       st.tracks.push_back(std::move(tr));
     }
     for (auto e : s.children("event")) {
@@ -173,18 +210,27 @@ std::shared_ptr<AnimatorController> parse_controller(const pugi::xml_node& node,
         return nullptr;
       }
       ev.op = e.attribute("op").value();
-      ev.args = argument_texts([&](const std::string& k) { return e.attribute(k.c_str()) ? e.attribute(k.c_str()).value() : nullptr; });
-      if (ev.op.empty()) { error = at(e) + ": <event> needs an op"; return nullptr; }
+      ev.args = argument_texts(
+          [&](const std::string& k) { return e.attribute(k.c_str()) ? e.attribute(k.c_str()).value() : nullptr; });
+      if (ev.op.empty()) {
+        error = at(e) + ": <event> needs an op";
+        return nullptr;
+      }
       st.events.push_back(std::move(ev));
     }
-    std::sort(st.events.begin(), st.events.end(), [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
+    std::sort(st.events.begin(), st.events.end(),
+              [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
     c->states.push_back(std::move(st));
   }
-  if (c->states.empty()) { error = at(node) + ": controller '" + c->name + "' has no states"; return nullptr; }
+  if (c->states.empty()) {
+    error = at(node) + ": controller '" + c->name + "' has no states";
+    return nullptr;
+  }
   c->default_state = node.attribute("default").as_string(c->states.front().name.c_str());
   for (const auto& st : c->states) {
     if (st.end == ClipEnd::next && c->state_index(st.next) < 0) {
-      error = at(node) + ": state '" + st.name + "' moves on to unknown state '" + st.next + "' (states: " + c->state_names() + ")";
+      error = at(node) + ": state '" + st.name + "' moves on to unknown state '" + st.next +
+              "' (states: " + c->state_names() + ")";
       return nullptr;
     }
   }
@@ -208,7 +254,10 @@ std::shared_ptr<AnimatorController> parse_controller(const pugi::xml_node& node,
     for (const auto& condition : tr.conditions) {
       const std::string& param = condition.first;
       bool known = std::any_of(c->params.begin(), c->params.end(), [&](const auto& p) { return p.first == param; });
-      if (!known) { error = at(t) + ": unknown parameter '" + param + "'"; return nullptr; }
+      if (!known) {
+        error = at(t) + ": unknown parameter '" + param + "'";
+        return nullptr;
+      }
     }
     c->transitions.push_back(std::move(tr));
   }
@@ -256,19 +305,30 @@ namespace {
 
 float eased(Ease e, float t) {
   switch (e) {
-    case Ease::linear: return t;
-    case Ease::step: return 0.f;
-    case Ease::in: return t * t;
-    case Ease::out: return 1.f - (1.f - t) * (1.f - t);
-    case Ease::inout: return t * t * (3.f - 2.f * t);
+    case Ease::linear:
+      return t;
+    case Ease::step:
+      return 0.f;
+    case Ease::in:
+      return t * t;
+    case Ease::out:
+      return 1.f - (1.f - t) * (1.f - t);
+    case Ease::inout:
+      return t * t * (3.f - 2.f * t);
   }
   return t;
 }
 
 void sample(const Track& tr, float time, float* out) {
   const auto& k = tr.keys;
-  if (time <= k.front().time) { std::copy(k.front().v, k.front().v + 4, out); return; }
-  if (time >= k.back().time) { std::copy(k.back().v, k.back().v + 4, out); return; }
+  if (time <= k.front().time) {
+    std::copy(k.front().v, k.front().v + 4, out);
+    return;
+  }
+  if (time >= k.back().time) {
+    std::copy(k.back().v, k.back().v + 4, out);
+    return;
+  }
   for (size_t i = 1; i < k.size(); ++i) {
     if (time < k[i].time) {
       const float span = k[i].time - k[i - 1].time;
@@ -282,19 +342,37 @@ void sample(const Track& tr, float time, float* out) {
 void put(Object& o, const Track& tr, const float* v) {
   RectTransform& r = o.rect();
   switch (tr.property) {
-    case TrackProperty::pos: r.anchored_position = {v[0], v[1]}; break;
-    case TrackProperty::pos_x: r.anchored_position.x = v[0]; break;
-    case TrackProperty::pos_y: r.anchored_position.y = v[0]; break;
-    case TrackProperty::scale: r.local_scale = {v[0], v[1], r.local_scale.z}; break;
-    case TrackProperty::scale_x: r.local_scale.x = v[0]; break;
-    case TrackProperty::scale_y: r.local_scale.y = v[0]; break;
-    case TrackProperty::rotation: r.rotation = v[0]; break;
+    case TrackProperty::pos:
+      r.anchored_position = {v[0], v[1]};
+      break;
+    case TrackProperty::pos_x:
+      r.anchored_position.x = v[0];
+      break;
+    case TrackProperty::pos_y:
+      r.anchored_position.y = v[0];
+      break;
+    case TrackProperty::scale:
+      r.local_scale = {v[0], v[1], r.local_scale.z};
+      break;
+    case TrackProperty::scale_x:
+      r.local_scale.x = v[0];
+      break;
+    case TrackProperty::scale_y:
+      r.local_scale.y = v[0];
+      break;
+    case TrackProperty::rotation:
+      r.rotation = v[0];
+      break;
     case TrackProperty::color:
       if (Image* im = o.image()) im->color = {v[0], v[1], v[2], v[3]};
       break;
     case TrackProperty::alpha:
       if (Image* im = o.image()) im->color.a = v[0];
-      if (Text* t = o.text()) { Color c = t->color(); c.a = v[0]; t->set_color(c); }
+      if (Text* t = o.text()) {
+        Color c = t->color();
+        c.a = v[0];
+        t->set_color(c);
+      }
       break;
     case TrackProperty::text_color:
       if (Text* t = o.text()) t->set_color({v[0], v[1], v[2], v[3]});
@@ -302,8 +380,12 @@ void put(Object& o, const Track& tr, const float* v) {
     case TrackProperty::fill:
       if (Image* im = o.image()) im->set_fill_amount(v[0]);
       break;
-    case TrackProperty::active: o.set_active(v[0] >= 0.5f); break;
-    case TrackProperty::size: r.size_delta = {v[0], v[1]}; break;
+    case TrackProperty::active:
+      o.set_active(v[0] >= 0.5f);
+      break;
+    case TrackProperty::size:
+      r.size_delta = {v[0], v[1]};
+      break;
   }
 }
 
@@ -340,8 +422,8 @@ void Animator::play(std::string_view s) {
     return;
   }
   if (controller_->state_index(s) < 0) {
-    log_error("animator '" + controller_->name + "': unknown state '" + std::string(s) + "' (states: " +
-              controller_->state_names() + ")");
+    log_error("animator '" + controller_->name + "': unknown state '" + std::string(s) +
+              "' (states: " + controller_->state_names() + ")");
     return;
   }
   enter(s);
@@ -349,7 +431,10 @@ void Animator::play(std::string_view s) {
 
 void Animator::set_bool(std::string_view param, bool value) {
   for (auto& [n, v] : params_)
-    if (n == param) { v = value; return; }
+    if (n == param) {
+      v = value;
+      return;
+    }
   log_error("animator '" + (controller_ ? controller_->name : std::string("?")) + "': unknown parameter '" +
             std::string(param) + "'");
 }
@@ -384,8 +469,7 @@ void Animator::fire(Object& owner, float from, float to, bool inclusive_from) {
       c->call_with(ev.op, args);
     }
     if (!handled)
-      log_error("animation event '" + ev.op + "' of state '" + st.name + "' on '" + owner.path() +
-                "' has no receiver");
+      log_error("animation event '" + ev.op + "' of state '" + st.name + "' on '" + owner.path() + "' has no receiver");
     if (gen != generation_ || owner.destroyed()) return;  // the event changed the state
   }
 }
@@ -413,7 +497,10 @@ void Animator::check_transitions() {
     if (t.exit_time && !finished_) continue;
     bool ok = true;
     for (const auto& [param, want] : t.conditions)
-      if (get_bool(param) != want) { ok = false; break; }
+      if (get_bool(param) != want) {
+        ok = false;
+        break;
+      }
     if (!ok) continue;
     enter(t.to);
     return;

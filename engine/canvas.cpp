@@ -10,8 +10,8 @@
 namespace sh {
 
 Affine Affine::operator*(const Affine& m) const {
-  return {a * m.a + c * m.b,       b * m.a + d * m.b,       a * m.c + c * m.d,
-          b * m.c + d * m.d,       a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
+  return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+          b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
 }
 
 bool Affine::invert(Affine& out) const {
@@ -112,8 +112,8 @@ CanvasRect CanvasRect::intersect(const CanvasRect& o) const {
 
 CanvasRect bounds(const Placed& p) {
   const float hw = p.size.x * 0.5f, hh = p.size.y * 0.5f;
-  const Vec2 corners[4] = {p.to_canvas.apply({-hw, -hh}), p.to_canvas.apply({hw, -hh}),
-                           p.to_canvas.apply({hw, hh}), p.to_canvas.apply({-hw, hh})};
+  const Vec2 corners[4] = {p.to_canvas.apply({-hw, -hh}), p.to_canvas.apply({hw, -hh}), p.to_canvas.apply({hw, hh}),
+                           p.to_canvas.apply({-hw, hh})};
   float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
   for (const Vec2& c : corners) {
     x0 = std::min(x0, c.x);

@@ -36,9 +36,9 @@ struct Affine {
 // window of w x h pixels (y down) and centred; the rest are the bars.
 struct Letterbox {
   int window_w = 1080, window_h = 1920;
-  float scale = 1;       // window pixels per canvas pixel
-  float offset_x = 0;    // the canvas's left edge in window pixels
-  float offset_y = 0;    // its top edge
+  float scale = 1;     // window pixels per canvas pixel
+  float offset_x = 0;  // the canvas's left edge in window pixels
+  float offset_y = 0;  // its top edge
 
   static Letterbox fit(int window_w, int window_h);
   Vec2 to_window(Vec2 canvas) const;

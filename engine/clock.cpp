@@ -24,9 +24,9 @@ int64_t floor_div(int64_t a, int64_t b) {
 int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
   y -= m <= 2;
   const int64_t era = floor_div(y, 400);
-  const int64_t yoe = y - era * 400;                                // [0, 399]
+  const int64_t yoe = y - era * 400;                                    // [0, 399]
   const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // [0, 365] for valid d
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;        // [0, 146096]
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146096]
   return era * 146097 + doe - 719468;
 }
 
@@ -159,8 +159,7 @@ bool DateTime::valid() const {
 
 std::optional<DateTime> DateTime::from_iso(std::string_view text) {
   if (text.size() != 19) return std::nullopt;
-  if (text[4] != '-' || text[7] != '-' || (text[10] != ' ' && text[10] != 'T') || text[13] != ':' ||
-      text[16] != ':')
+  if (text[4] != '-' || text[7] != '-' || (text[10] != ' ' && text[10] != 'T') || text[13] != ':' || text[16] != ':')
     return std::nullopt;
   bool ok = true;
   const auto number = [&](size_t pos, size_t len) {
@@ -187,21 +186,18 @@ int64_t DateTime::to_epoch_seconds() const {
   const int64_t y = year + floor_div(months, 12);
   const int64_t m = months - floor_div(months, 12) * 12 + 1;
   const int64_t days = days_from_civil(y, m, 1) + (static_cast<int64_t>(day) - 1);
-  return days * kSecondsPerDay + static_cast<int64_t>(hour) * 3600 + static_cast<int64_t>(minute) * 60 +
-         second;
+  return days * kSecondsPerDay + static_cast<int64_t>(hour) * 3600 + static_cast<int64_t>(minute) * 60 + second;
 }
 
 DateTime DateTime::from_epoch_seconds(int64_t seconds) {
   const int64_t days = floor_div(seconds, kSecondsPerDay);
   const int64_t rest = seconds - days * kSecondsPerDay;
   const Civil c = civil_from_days(days);
-  return {static_cast<int>(c.year), c.month, c.day, static_cast<int>(rest / 3600),
-          static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)};
+  return {static_cast<int>(c.year),   c.month, c.day, static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+          static_cast<int>(rest % 60)};
 }
 
-DateTime DateTime::plus_seconds(int64_t seconds) const {
-  return from_epoch_seconds(to_epoch_seconds() + seconds);
-}
+DateTime DateTime::plus_seconds(int64_t seconds) const { return from_epoch_seconds(to_epoch_seconds() + seconds); }
 
 int64_t DateTime::seconds_between(const DateTime& a, const DateTime& b) {
   return b.to_epoch_seconds() - a.to_epoch_seconds();

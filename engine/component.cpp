@@ -43,9 +43,7 @@ void Component::stop_routine(std::string_view name) { object_->world().stop_rout
 
 void Component::stop_all_routines() { object_->world().stop_routines(this, {}); }
 
-int Component::running_routines(std::string_view name) const {
-  return object_->world().count_routines(this, name);
-}
+int Component::running_routines(std::string_view name) const { return object_->world().count_routines(this, name); }
 
 void Component::invoke(std::string_view op, Seconds delay) {
   if (!class_info().op(op)) {
@@ -62,8 +60,8 @@ bool Component::call(std::string_view name, const Value& arg) {
 bool Component::call_with(std::string_view name, const Args& args) {
   const OpInfo* op = class_info().op(name);
   if (!op) {
-    log_error(std::string(class_name()) + " has no operation '" + std::string(name) + "' (it has: " +
-              class_info().op_names() + ")");
+    log_error(std::string(class_name()) + " has no operation '" + std::string(name) +
+              "' (it has: " + class_info().op_names() + ")");
     return false;
   }
   if (!op->fits(args)) {

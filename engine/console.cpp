@@ -20,17 +20,23 @@ std::string escape_answer(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\\') out += "\\\\";
-    else out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\\')
+      out += "\\\\";
+    else
+      out += c;
   }
   return out;
 }
 
 Console::Console(Engine& engine) : engine_(engine) {}
 
-void Console::add_command(std::string name, Extension run) { extensions_.emplace_back(std::move(name), std::move(run)); }
+void Console::add_command(std::string name, Extension run) {
+  extensions_.emplace_back(std::move(name), std::move(run));
+}
 
 std::vector<std::string> Console::split(const std::string& line, std::string& error) {
   std::vector<std::string> out;
@@ -253,8 +259,10 @@ std::string call(const Line& l) {
   if (!op) return err(a[2] + " has no operation '" + a[3] + "' (it has: " + c->class_info().op_names() + ")");
   // One argument is the rest of the line; several are one word (or quoted text) each.
   std::vector<std::string> texts;
-  if (op->args.size() == 1 && n > 3) texts.push_back(join_from(a, 4));
-  else texts.assign(a.begin() + 4, a.end());
+  if (op->args.size() == 1 && n > 3)
+    texts.push_back(join_from(a, 4));
+  else
+    texts.assign(a.begin() + 4, a.end());
   if (texts.size() != op->args.size() && !(op->args.size() == 1 && texts.empty()))
     return err(a[3] + " takes " + op->takes() + (op->args.size() > 1 ? " (quote texts with spaces)" : ""));
   Args args;

@@ -27,7 +27,7 @@ struct AssetCache;
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
-  virtual void play(AudioSource& s) = 0;     // from the start
+  virtual void play(AudioSource& s) = 0;  // from the start
   virtual void stop(AudioSource& s) = 0;
   virtual void pause(AudioSource& s) = 0;
   virtual void unpause(AudioSource& s) = 0;
@@ -49,11 +49,11 @@ class RenderBackend {
 
 struct EngineOptions {
   bool headless = true;
-  float step = 1.f / 60.f;            // headless frame duration
-  std::filesystem::path data_dir;     // where the preference store lives; empty: memory only
-  uint32_t seed = 0;                  // 0: from the system clock
-  std::string assets_dir;             // empty: the build's assets folder
-  std::string application_id;         // empty: the build's (STACKHOUSE_APP_ID in CMakeLists.txt)
+  float step = 1.f / 60.f;         // headless frame duration
+  std::filesystem::path data_dir;  // where the preference store lives; empty: memory only
+  uint32_t seed = 0;               // 0: from the system clock
+  std::string assets_dir;          // empty: the build's assets folder
+  std::string application_id;      // empty: the build's (STACKHOUSE_APP_ID in CMakeLists.txt)
   // What the engine reads from the assets folder once (engine/asset_cache.h). Null: its
   // own, gone with it. Tools that run many engines one after another (benchmarks, a
   // balancing run over every level) may hand each the same one.

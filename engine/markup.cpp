@@ -13,8 +13,7 @@ std::string_view trim(std::string_view s) {
 
 std::string_view unquote(std::string_view s) {
   s = trim(s);
-  if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
-    s = s.substr(1, s.size() - 2);
+  if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
   return trim(s);
 }
 

@@ -15,12 +15,8 @@ namespace sh {
 // the store refuse saves (refuse_saves) to see how the game copes with a disk that refuses.
 class MemoryPrefs final : public Prefs {
  public:
-  int get_int(std::string_view key, int fallback = 0) const override {
-    return typed<int>(key, fallback);
-  }
-  float get_float(std::string_view key, float fallback = 0.f) const override {
-    return typed<float>(key, fallback);
-  }
+  int get_int(std::string_view key, int fallback = 0) const override { return typed<int>(key, fallback); }
+  float get_float(std::string_view key, float fallback = 0.f) const override { return typed<float>(key, fallback); }
   std::string get_string(std::string_view key, std::string_view fallback = {}) const override {
     auto it = values_.find(key);
     if (it == values_.end()) return std::string(fallback);
@@ -36,9 +32,7 @@ class MemoryPrefs final : public Prefs {
 
   void set_int(std::string_view key, int v) override { put(key, PrefValue(v)); }
   void set_float(std::string_view key, float v) override { put(key, PrefValue(v)); }
-  void set_string(std::string_view key, std::string_view v) override {
-    put(key, PrefValue(std::string(v)));
-  }
+  void set_string(std::string_view key, std::string_view v) override { put(key, PrefValue(std::string(v))); }
   void delete_key(std::string_view key) override {
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);

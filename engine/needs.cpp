@@ -43,13 +43,20 @@ void visit(Object& o, const std::function<void(Object&)>& fn) {
 
 std::string NeedInfo::describe() const {
   switch (part) {
-    case NeedPart::object: return "an object";
-    case NeedPart::text: return "a text";
-    case NeedPart::image: return "an image";
-    case NeedPart::button: return "a button";
-    case NeedPart::animator: return "an animator";
-    case NeedPart::audio: return "an audio source";
-    case NeedPart::component: return "a " + component + " component";
+    case NeedPart::object:
+      return "an object";
+    case NeedPart::text:
+      return "a text";
+    case NeedPart::image:
+      return "an image";
+    case NeedPart::button:
+      return "a button";
+    case NeedPart::animator:
+      return "an animator";
+    case NeedPart::audio:
+      return "an audio source";
+    case NeedPart::component:
+      return "a " + component + " component";
   }
   return "an object";
 }
@@ -81,8 +88,8 @@ void resolve_needs(Component& c) {
   }
 }
 
-std::string check_needs(const std::vector<Object*>& roots, const std::vector<Object*>& also,
-                        const std::string& file, const std::string& scene) {
+std::string check_needs(const std::vector<Object*>& roots, const std::vector<Object*>& also, const std::string& file,
+                        const std::string& scene) {
   FirstByName index;
   for (Object* r : roots) index_active(*r, index);
   for (Object* r : also) index_active(*r, index);
@@ -102,13 +109,13 @@ std::string check_needs(const std::vector<Object*>& roots, const std::vector<Obj
           } else if (!n.has_part(*found)) {
             why = "it has no " + n.describe().substr(n.describe().find(' ') + 1);
           } else if (found->child_count() < n.min_children) {
-            why = "it has " + std::to_string(found->child_count()) + " children, " +
-                  std::to_string(n.min_children) + " wanted";
+            why = "it has " + std::to_string(found->child_count()) + " children, " + std::to_string(n.min_children) +
+                  " wanted";
           }
           if (why.empty()) continue;
           const std::string where = relative(n.path) ? " on '" + o.path() + "'" : "";
-          const std::string line = file + ": " + c->class_name() + where + " needs '" + n.path + "' with " +
-                                   n.describe() + ": " + why;
+          const std::string line =
+              file + ": " + c->class_name() + where + " needs '" + n.path + "' with " + n.describe() + ": " + why;
           if (!said.insert(line).second) continue;
           if (!out.empty()) out += "\n";
           out += line;

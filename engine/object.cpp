@@ -45,8 +45,7 @@ Vec2 RectTransform::offset_min() const {
   return {anchored_position.x - size_delta.x * pivot.x, anchored_position.y - size_delta.y * pivot.y};
 }
 Vec2 RectTransform::offset_max() const {
-  return {anchored_position.x + size_delta.x * (1 - pivot.x),
-          anchored_position.y + size_delta.y * (1 - pivot.y)};
+  return {anchored_position.x + size_delta.x * (1 - pivot.x), anchored_position.y + size_delta.y * (1 - pivot.y)};
 }
 void RectTransform::set_offset_min(Vec2 v) {
   Vec2 mx = offset_max();
@@ -214,14 +213,38 @@ Vec2 Object::size() const {
   return sz;
 }
 
-Image& Object::add_image() { if (!image_) image_ = std::make_unique<Image>(); return *image_; }
-Text& Object::add_text() { if (!text_) text_ = std::make_unique<Text>(); return *text_; }
-Button& Object::add_button() { if (!button_) button_ = std::make_unique<Button>(); return *button_; }
-Animator& Object::add_animator() { if (!animator_) animator_ = std::make_unique<Animator>(); return *animator_; }
-AudioSource& Object::add_audio() { if (!audio_) audio_ = std::make_unique<AudioSource>(); return *audio_; }
-Renderer& Object::add_renderer() { if (!renderer_) renderer_ = std::make_unique<Renderer>(); return *renderer_; }
-ParticleSystem& Object::add_particles() { if (!particles_) particles_ = std::make_unique<ParticleSystem>(); return *particles_; }
-TrailRenderer& Object::add_trail() { if (!trail_) trail_ = std::make_unique<TrailRenderer>(); return *trail_; }
+Image& Object::add_image() {
+  if (!image_) image_ = std::make_unique<Image>();
+  return *image_;
+}
+Text& Object::add_text() {
+  if (!text_) text_ = std::make_unique<Text>();
+  return *text_;
+}
+Button& Object::add_button() {
+  if (!button_) button_ = std::make_unique<Button>();
+  return *button_;
+}
+Animator& Object::add_animator() {
+  if (!animator_) animator_ = std::make_unique<Animator>();
+  return *animator_;
+}
+AudioSource& Object::add_audio() {
+  if (!audio_) audio_ = std::make_unique<AudioSource>();
+  return *audio_;
+}
+Renderer& Object::add_renderer() {
+  if (!renderer_) renderer_ = std::make_unique<Renderer>();
+  return *renderer_;
+}
+ParticleSystem& Object::add_particles() {
+  if (!particles_) particles_ = std::make_unique<ParticleSystem>();
+  return *particles_;
+}
+TrailRenderer& Object::add_trail() {
+  if (!trail_) trail_ = std::make_unique<TrailRenderer>();
+  return *trail_;
+}
 ScrollView& Object::add_scroll() {
   if (!scroll_) {
     scroll_ = std::make_unique<ScrollView>();
@@ -229,7 +252,10 @@ ScrollView& Object::add_scroll() {
   }
   return *scroll_;
 }
-Swipe& Object::add_swipe() { if (!swipe_) swipe_ = std::make_unique<Swipe>(); return *swipe_; }
+Swipe& Object::add_swipe() {
+  if (!swipe_) swipe_ = std::make_unique<Swipe>();
+  return *swipe_;
+}
 
 Component* Object::get_component(std::string_view class_name) const {
   for (const auto& c : components_)
@@ -323,8 +349,7 @@ Component* find_component(std::string_view class_name) {
   World* w = current_world_or_null();
   if (!w) return nullptr;
   for (Object* r : w->roots())
-    if (Component* c = first_component(*r, [&](Component& c) { return class_name == c.class_name(); }))
-      return c;
+    if (Component* c = first_component(*r, [&](Component& c) { return class_name == c.class_name(); })) return c;
   return nullptr;
 }
 
@@ -332,8 +357,7 @@ Component* find_component(std::type_index type) {
   World* w = current_world_or_null();
   if (!w) return nullptr;
   for (Object* r : w->roots())
-    if (Component* c = first_component(*r, [&](Component& c) { return std::type_index(typeid(c)) == type; }))
-      return c;
+    if (Component* c = first_component(*r, [&](Component& c) { return std::type_index(typeid(c)) == type; })) return c;
   return nullptr;
 }
 

@@ -14,24 +14,36 @@ namespace sh {
 
 const char* arg_kind_name(ArgKind kind) {
   switch (kind) {
-    case ArgKind::none: return "no argument";
-    case ArgKind::integer: return "an integer";
-    case ArgKind::number: return "a number";
-    case ArgKind::boolean: return "a boolean";
-    case ArgKind::string: return "a string";
-    case ArgKind::object: return "a scene object";
+    case ArgKind::none:
+      return "no argument";
+    case ArgKind::integer:
+      return "an integer";
+    case ArgKind::number:
+      return "a number";
+    case ArgKind::boolean:
+      return "a boolean";
+    case ArgKind::string:
+      return "a string";
+    case ArgKind::object:
+      return "a scene object";
   }
   return "?";
 }
 
 bool value_fits(ArgKind kind, const Value& v) {
   switch (kind) {
-    case ArgKind::none: return std::holds_alternative<std::monostate>(v);
-    case ArgKind::integer: return std::holds_alternative<int>(v);
-    case ArgKind::number: return std::holds_alternative<float>(v);
-    case ArgKind::boolean: return std::holds_alternative<bool>(v);
-    case ArgKind::string: return std::holds_alternative<std::string>(v);
-    case ArgKind::object: return std::holds_alternative<Object*>(v);
+    case ArgKind::none:
+      return std::holds_alternative<std::monostate>(v);
+    case ArgKind::integer:
+      return std::holds_alternative<int>(v);
+    case ArgKind::number:
+      return std::holds_alternative<float>(v);
+    case ArgKind::boolean:
+      return std::holds_alternative<bool>(v);
+    case ArgKind::string:
+      return std::holds_alternative<std::string>(v);
+    case ArgKind::object:
+      return std::holds_alternative<Object*>(v);
   }
   return false;
 }
@@ -132,32 +144,47 @@ std::vector<std::string> Registry::class_names() const {
 
 std::string object_path(const Object* o) { return o ? o->path() : std::string(); }
 
-bool parse_value(ArgKind kind, std::string_view text, const FieldContext& ctx, Value& out,
-                 std::string& error) {
+bool parse_value(ArgKind kind, std::string_view text, const FieldContext& ctx, Value& out, std::string& error) {
   switch (kind) {
-    case ArgKind::none: out = std::monostate{}; return true;
+    case ArgKind::none:
+      out = std::monostate{};
+      return true;
     case ArgKind::integer: {
       int v;
-      if (!detail::parse_int(text, v)) { error = "'" + std::string(text) + "' is not an integer"; return false; }
+      if (!detail::parse_int(text, v)) {
+        error = "'" + std::string(text) + "' is not an integer";
+        return false;
+      }
       out = v;
       return true;
     }
     case ArgKind::number: {
       float v;
-      if (!detail::parse_float(text, v)) { error = "'" + std::string(text) + "' is not a number"; return false; }
+      if (!detail::parse_float(text, v)) {
+        error = "'" + std::string(text) + "' is not a number";
+        return false;
+      }
       out = v;
       return true;
     }
     case ArgKind::boolean: {
       bool v;
-      if (!detail::parse_bool(text, v)) { error = "'" + std::string(text) + "' is not a boolean (0/1)"; return false; }
+      if (!detail::parse_bool(text, v)) {
+        error = "'" + std::string(text) + "' is not a boolean (0/1)";
+        return false;
+      }
       out = v;
       return true;
     }
-    case ArgKind::string: out = std::string(text); return true;
+    case ArgKind::string:
+      out = std::string(text);
+      return true;
     case ArgKind::object: {
       Object* o = ctx.resolve_object ? ctx.resolve_object(text) : nullptr;
-      if (!o && !text.empty()) { error = "no object at '" + std::string(text) + "'"; return false; }
+      if (!o && !text.empty()) {
+        error = "no object at '" + std::string(text) + "'";
+        return false;
+      }
       out = o;
       return true;
     }
@@ -180,8 +207,10 @@ std::string format_value(const Value& v) {
 namespace detail {
 
 static std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -201,8 +230,14 @@ bool parse_float(std::string_view s, float& out) {
 
 bool parse_bool(std::string_view s, bool& out) {
   s = trim(s);
-  if (s == "1" || s == "true" || s == "True") { out = true; return true; }
-  if (s == "0" || s == "false" || s == "False") { out = false; return true; }
+  if (s == "1" || s == "true" || s == "True") {
+    out = true;
+    return true;
+  }
+  if (s == "0" || s == "false" || s == "False") {
+    out = false;
+    return true;
+  }
   return false;
 }
 
@@ -275,22 +310,34 @@ bool parse_field(std::string_view s, std::string& out, const FieldContext&, std:
 bool parse_field(std::string_view s, Vec2& out, const FieldContext&, std::string& err) {
   float v[2];
   int n;
-  if (!parse_floats(s, v, 1, 2, n)) { err = "'" + std::string(s) + "' is not x,y"; return false; }
+  if (!parse_floats(s, v, 1, 2, n)) {
+    err = "'" + std::string(s) + "' is not x,y";
+    return false;
+  }
   out = n == 1 ? Vec2{v[0], v[0]} : Vec2{v[0], v[1]};
   return true;
 }
 bool parse_field(std::string_view s, Vec3& out, const FieldContext&, std::string& err) {
   float v[3] = {0, 0, 0};
   int n;
-  if (!parse_floats(s, v, 2, 3, n)) { err = "'" + std::string(s) + "' is not x,y[,z]"; return false; }
+  if (!parse_floats(s, v, 2, 3, n)) {
+    err = "'" + std::string(s) + "' is not x,y[,z]";
+    return false;
+  }
   out = {v[0], v[1], n == 3 ? v[2] : 0.f};
   return true;
 }
 bool parse_field(std::string_view s, Color& out, const FieldContext&, std::string& err) {
-  if (auto c = Color::parse(trim(s))) { out = *c; return true; }
+  if (auto c = Color::parse(trim(s))) {
+    out = *c;
+    return true;
+  }
   float v[4] = {1, 1, 1, 1};
   int n;
-  if (parse_floats(s, v, 3, 4, n)) { out = {v[0], v[1], v[2], v[3]}; return true; }
+  if (parse_floats(s, v, 3, 4, n)) {
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+  }
   err = "'" + std::string(s) + "' is not a colour (#rrggbb[aa], a colour word or r,g,b[,a])";
   return false;
 }
@@ -300,18 +347,31 @@ bool parse_field(std::string_view s, Sprite& out, const FieldContext&, std::stri
 }
 bool parse_field(std::string_view s, Object*& out, const FieldContext& ctx, std::string& err) {
   s = trim(s);
-  if (s.empty()) { out = nullptr; return true; }
+  if (s.empty()) {
+    out = nullptr;
+    return true;
+  }
   out = ctx.resolve_object ? ctx.resolve_object(s) : nullptr;
-  if (!out) { err = "no object at '" + std::string(s) + "'"; return false; }
+  if (!out) {
+    err = "no object at '" + std::string(s) + "'";
+    return false;
+  }
   return true;
 }
 template <class P, class Get>
-static bool parse_part(std::string_view s, P*& out, const FieldContext& ctx, std::string& err, const char* what, Get get) {
+static bool parse_part(std::string_view s, P*& out, const FieldContext& ctx, std::string& err, const char* what,
+                       Get get) {
   Object* o = nullptr;
   if (!parse_field(s, o, ctx, err)) return false;
-  if (!o) { out = nullptr; return true; }
+  if (!o) {
+    out = nullptr;
+    return true;
+  }
   out = get(*o);
-  if (!out) { err = "'" + o->path() + "' has no " + what; return false; }
+  if (!out) {
+    err = "'" + o->path() + "' has no " + what;
+    return false;
+  }
   return true;
 }
 bool parse_field(std::string_view s, Text*& out, const FieldContext& ctx, std::string& err) {
@@ -328,9 +388,15 @@ bool parse_field(std::string_view s, AudioSource*& out, const FieldContext& ctx,
 }
 bool parse_field(std::string_view s, std::shared_ptr<const Template>& out, const FieldContext& ctx, std::string& err) {
   s = trim(s);
-  if (s.empty()) { out.reset(); return true; }
+  if (s.empty()) {
+    out.reset();
+    return true;
+  }
   out = ctx.resolve_template ? ctx.resolve_template(s) : nullptr;
-  if (!out) { err = "no template named '" + std::string(s) + "'"; return false; }
+  if (!out) {
+    err = "no template named '" + std::string(s) + "'";
+    return false;
+  }
   return true;
 }
 

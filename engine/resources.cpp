@@ -72,8 +72,7 @@ Lookup find(const fs::path& folder, std::string_view name) {
 
   std::error_code ec;
   const fs::path real_folder = fs::canonical(folder, ec);
-  if (ec)
-    return {std::nullopt, "resources: " + quoted(name) + " not found: no resources folder at " + folder.string()};
+  if (ec) return {std::nullopt, "resources: " + quoted(name) + " not found: no resources folder at " + folder.string()};
 
   const fs::path base = folder / fs::path(std::string(name));
   std::vector<fs::path> candidates;

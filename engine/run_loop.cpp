@@ -36,8 +36,10 @@ class ConsoleLines {
     std::deque<std::string> lines;
     if (!threaded_) {
       std::string line;
-      if (std::getline(std::cin, line)) lines.push_back(std::move(line));
-      else ended = true;
+      if (std::getline(std::cin, line))
+        lines.push_back(std::move(line));
+      else
+        ended = true;
       return lines;
     }
     std::lock_guard<std::mutex> lock(queue_->mutex);

@@ -54,7 +54,8 @@
 //
 //   <repeat var="i" from="1" count="60" columns="5" step="216,-294">
 //     <instance template="LevelButton" name="Level{i}" pos="-432,0">
-//       <set path="Button"><button><click target="Canvas" component="MenuManager" op="LoadLevel" arg="{i}"/></button></set>
+//       <set path="Button"><button><click target="Canvas" component="MenuManager" op="LoadLevel"
+//       arg="{i}"/></button></set>
 //     </instance>
 //   </repeat>
 //
@@ -118,7 +119,7 @@ inline constexpr size_t kMaxRepeatedObjects = 100000;
 
 struct Template {
   std::string name;
-  std::string source;  // the file, for messages
+  std::string source;            // the file, for messages
   std::vector<ObjectDef> roots;  // a scene has several, a template one
   std::map<std::string, std::shared_ptr<const Template>> templates;
   std::map<std::string, std::shared_ptr<const AnimatorController>> controllers;
@@ -149,7 +150,10 @@ class SceneBuilder {
   bool finish(std::string& error);
 
  private:
-  struct Pending { const ObjectDef* def; Object* parent; };
+  struct Pending {
+    const ObjectDef* def;
+    Object* parent;
+  };
   World& world_;
   const Template& tmpl_;
   std::vector<Pending> queue_;

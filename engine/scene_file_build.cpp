@@ -97,10 +97,10 @@ struct Applier {
 
   static std::optional<TextAlign> align_of(const std::string& s) {
     static const std::map<std::string, TextAlign> m = {
-        {"upper-left", TextAlign::upper_left}, {"upper-center", TextAlign::upper_center},
+        {"upper-left", TextAlign::upper_left},   {"upper-center", TextAlign::upper_center},
         {"upper-right", TextAlign::upper_right}, {"left", TextAlign::middle_left},
-        {"center", TextAlign::middle_center}, {"right", TextAlign::middle_right},
-        {"lower-left", TextAlign::lower_left}, {"lower-center", TextAlign::lower_center},
+        {"center", TextAlign::middle_center},    {"right", TextAlign::middle_right},
+        {"lower-left", TextAlign::lower_left},   {"lower-center", TextAlign::lower_center},
         {"lower-right", TextAlign::lower_right}, {"top", TextAlign::upper_center},
         {"bottom", TextAlign::lower_center}};
     auto it = m.find(s);
@@ -121,11 +121,16 @@ struct Applier {
         im.set_fill_amount(fill);
         if (auto it = a.find("fill-method"); it != a.end()) {
           const std::string& m = it->second;
-          if (m == "horizontal") im.fill_method = FillMethod::horizontal;
-          else if (m == "vertical") im.fill_method = FillMethod::vertical;
-          else if (m == "radial") im.fill_method = FillMethod::radial;
-          else if (m == "none") im.fill_method = FillMethod::none;
-          else fail(p.line, "fill-method: '" + m + "' is not none, horizontal, vertical or radial");
+          if (m == "horizontal")
+            im.fill_method = FillMethod::horizontal;
+          else if (m == "vertical")
+            im.fill_method = FillMethod::vertical;
+          else if (m == "radial")
+            im.fill_method = FillMethod::radial;
+          else if (m == "none")
+            im.fill_method = FillMethod::none;
+          else
+            fail(p.line, "fill-method: '" + m + "' is not none, horizontal, vertical or radial");
         }
         get(a, "fill-origin", im.fill_origin, p.line);
         get(a, "clockwise", im.fill_clockwise, p.line);
@@ -141,8 +146,11 @@ struct Applier {
         get(a, "color", c, p.line);
         t.set_color(c);
         if (auto it = a.find("align"); it != a.end()) {
-          if (auto al = align_of(it->second)) t.align = *al;
-          else fail(p.line, "align: '" + it->second + "' is not an alignment (center, left, right, top, bottom, upper-left, ...)");
+          if (auto al = align_of(it->second))
+            t.align = *al;
+          else
+            fail(p.line,
+                 "align: '" + it->second + "' is not an alignment (center, left, right, top, bottom, upper-left, ...)");
         }
         get(a, "bold", t.bold, p.line);
         get(a, "italic", t.italic, p.line);
@@ -159,8 +167,10 @@ struct Applier {
         }
       } else if (kind == "scroll") {
         ScrollView& sv = o.add_scroll();
-        if (auto it = a.find("content"); it != a.end()) sv.content_path = it->second;
-        else fail(p.line, "<scroll> needs content (the path of the scrolled object below it)");
+        if (auto it = a.find("content"); it != a.end())
+          sv.content_path = it->second;
+        else
+          fail(p.line, "<scroll> needs content (the path of the scrolled object below it)");
         get(a, "vertical", sv.vertical, p.line);
         get(a, "horizontal", sv.horizontal, p.line);
         get(a, "inertia", sv.inertia, p.line);
@@ -224,9 +234,12 @@ struct Applier {
       } else if (kind == "particles") {
         ParticleSystem& ps = o.add_particles();
         if (auto it = a.find("shape"); it != a.end()) {
-          if (it->second == "smoke") ps.shape = ParticleShape::smoke;
-          else if (it->second == "sparkle") ps.shape = ParticleShape::sparkle;
-          else fail(p.line, "shape: '" + it->second + "' is not smoke or sparkle");
+          if (it->second == "smoke")
+            ps.shape = ParticleShape::smoke;
+          else if (it->second == "sparkle")
+            ps.shape = ParticleShape::sparkle;
+          else
+            fail(p.line, "shape: '" + it->second + "' is not smoke or sparkle");
         }
         get(a, "sprite", ps.sprite, p.line);
         get(a, "color", ps.color, p.line);
@@ -254,7 +267,7 @@ struct Applier {
 
 Object* resolve_reference(std::string_view path, Object* holder, const std::vector<Object*>& roots) {
   if (path.empty()) return holder;
-  if (path == "." ) return holder;
+  if (path == ".") return holder;
   if (path.substr(0, 2) == "./") return holder ? holder->find(path.substr(2)) : nullptr;
   if (path.substr(0, 3) == "../") return holder && holder->parent() ? holder->parent()->find(path.substr(3)) : nullptr;
   const size_t slash = path.find('/');
@@ -332,7 +345,8 @@ bool SceneBuilder::finish(std::string& error) {
     if (Button* b = o->button()) {
       auto pit = def->parts.find("button");
       for (size_t i = 0; i < b->on_click.size(); ++i) {
-        const int line = pit != def->parts.end() && i < pit->second.click_lines.size() ? pit->second.click_lines[i] : def->line;
+        const int line =
+            pit != def->parts.end() && i < pit->second.click_lines.size() ? pit->second.click_lines[i] : def->line;
         bind(b->on_click[i], line);
       }
     }
@@ -346,8 +360,10 @@ bool SceneBuilder::finish(std::string& error) {
       auto pit = def->parts.find("scroll");
       const int line = pit != def->parts.end() ? pit->second.line : def->line;
       Object* content = o->find(sv->content_path);
-      if (!content) note(line, "object '" + def->name + "': scroll content '" + sv->content_path + "' is not below it");
-      else sv->content_id = content->id();
+      if (!content)
+        note(line, "object '" + def->name + "': scroll content '" + sv->content_path + "' is not below it");
+      else
+        sv->content_id = content->id();
     }
     size_t ci = 0;
     for (const auto& c : def->components) {

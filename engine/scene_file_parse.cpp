@@ -47,17 +47,20 @@ bool valid_name(std::string_view name) {
   return true;
 }
 
-const std::set<std::string, std::less<>> kObjectAttrs = {
-    "name", "active", "pos", "z", "size", "anchor", "anchor-min", "anchor-max", "pivot", "scale", "rotation", "stretch", "clip"};
+const std::set<std::string, std::less<>> kObjectAttrs = {"name",     "active",     "pos",        "z",     "size",
+                                                         "anchor",   "anchor-min", "anchor-max", "pivot", "scale",
+                                                         "rotation", "stretch",    "clip"};
 const std::map<std::string, std::set<std::string, std::less<>>, std::less<>> kPartAttrs = {
     {"image", {"sprite", "color", "enabled", "fill", "fill-method", "fill-origin", "clockwise", "preserve-aspect"}},
-    {"text", {"value", "size", "color", "align", "bold", "italic", "wrap", "best-fit", "min-size", "outline",
-              "outline-width", "enabled", "line-spacing"}},
+    {"text",
+     {"value", "size", "color", "align", "bold", "italic", "wrap", "best-fit", "min-size", "outline", "outline-width",
+      "enabled", "line-spacing"}},
     {"button", {"interactable", "normal", "pressed", "disabled"}},
     {"animator", {"controller", "state", "speed", "enabled"}},
     {"audio", {"clip", "volume", "loop"}},
     {"renderer", {"layer", "order"}},
-    {"particles", {"shape", "sprite", "color", "rate", "lifetime", "size", "velocity", "spread", "emitting", "layer", "order"}},
+    {"particles",
+     {"shape", "sprite", "color", "rate", "lifetime", "size", "velocity", "spread", "emitting", "layer", "order"}},
     {"trail", {"start-width", "end-width", "color", "layer", "order"}},
     {"scroll", {"content", "vertical", "horizontal", "inertia", "deceleration", "elasticity", "wheel-step"}},
     {"swipe", {"distance"}},
@@ -171,8 +174,7 @@ struct Parser {
     PartDef& p = def.parts[kind];
     p.line = line_of(n);
     for (auto a : n.attributes()) {
-      if (!allowed.count(a.name()))
-        return fail(n, "<" + kind + "> has no attribute '" + a.name() + "'");
+      if (!allowed.count(a.name())) return fail(n, "<" + kind + "> has no attribute '" + a.name() + "'");
       p.attrs[a.name()] = sub(n, a);
     }
     if (kind == "text" && !n.attribute("value")) {
@@ -189,18 +191,20 @@ struct Parser {
         std::map<std::string, std::string> click;
         for (auto a : c.attributes()) {
           const std::string an = a.name();
-          const bool argument = an.rfind("arg", 0) == 0 &&
-                                (an.size() == 3 || std::all_of(an.begin() + 3, an.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
+          const bool argument =
+              an.rfind("arg", 0) == 0 &&
+              (an.size() == 3 || std::all_of(an.begin() + 3, an.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
           if (an != "target" && an != "component" && an != "op" && !argument)
-            return fail(c, "<" + element + "> has no attribute '" + an + "' (it has: target, component, op, arg, arg2, ...)");
+            return fail(
+                c, "<" + element + "> has no attribute '" + an + "' (it has: target, component, op, arg, arg2, ...)");
           click[an] = sub(c, a);
         }
         const ClassInfo* info = Registry::instance().find(click["component"]);
         if (!info) return fail(c, element + ": unknown component class '" + click["component"] + "'");
         const OpInfo* op = info->op(click["op"]);
         if (!op)
-          return fail(c, element + ": " + info->name + " has no operation '" + click["op"] + "' (it has: " +
-                             info->op_names() + ")");
+          return fail(c, element + ": " + info->name + " has no operation '" + click["op"] +
+                             "' (it has: " + info->op_names() + ")");
         const auto given = argument_texts([&](const std::string& k) -> const char* {
           auto it = click.find(k);
           return it == click.end() ? nullptr : it->second.c_str();
@@ -214,8 +218,8 @@ struct Parser {
           Value v;
           std::string err;
           if (!parse_value(op->args[i], i < given.size() ? given[i] : std::string(), FieldContext{}, v, err))
-            return fail(c, element + ": " + info->name + "." + op->name + " argument " + std::to_string(i + 1) +
-                               ": " + err);
+            return fail(
+                c, element + ": " + info->name + "." + op->name + " argument " + std::to_string(i + 1) + ": " + err);
         }
         if (kind == "swipe") click["side"] = element;
         p.clicks.push_back(std::move(click));
@@ -228,8 +232,8 @@ struct Parser {
       auto c = controller(cname, why);
       if (!c) return fail(n, "unknown animator controller '" + cname + "' (" + why + ")");
       if (auto st = p.attrs.find("state"); st != p.attrs.end() && c->state_index(st->second) < 0)
-        return fail(n, "object '" + def.name + "': unknown animator state '" + st->second + "' (states: " +
-                           c->state_names() + ")");
+        return fail(n, "object '" + def.name + "': unknown animator state '" + st->second +
+                           "' (states: " + c->state_names() + ")");
     }
     return error.empty();
   }
@@ -289,8 +293,10 @@ struct Parser {
       const std::string name = a.name();
       if (skip.count(name)) continue;
       if (!kObjectAttrs.count(name)) return fail(n, "unknown object attribute '" + name + "'");
-      if (name == "name") def.name = sub(n, a);
-      else def.attrs[name] = sub(n, a);
+      if (name == "name")
+        def.name = sub(n, a);
+      else
+        def.attrs[name] = sub(n, a);
     }
     for (auto c : n.children()) {
       if (c.type() != pugi::node_element) continue;
@@ -361,7 +367,10 @@ struct Parser {
           if (idx < target->children.size()) next = &target->children[idx];
         } else {
           for (auto& ch : target->children)
-            if (ch.name == seg) { next = &ch; break; }
+            if (ch.name == seg) {
+              next = &ch;
+              break;
+            }
         }
         if (!next) return fail(s, "template '" + tname + "' has no object '" + path + "'");
         target = next;
@@ -386,8 +395,10 @@ struct Parser {
         const std::string_view name = std::string_view(text).substr(open + 1, close - open - 1);
         const std::string* value = variable_name(name) ? variable(name) : nullptr;
         out.append(text, i, open - i);
-        if (value) out += *value;
-        else out.append(text, open, close - open + 1);
+        if (value)
+          out += *value;
+        else
+          out.append(text, open, close - open + 1);
         i = close + 1;
       }
       out.append(text, std::min(i, text.size()));
@@ -413,7 +424,8 @@ struct Parser {
     static const std::set<std::string, std::less<>> kRepeatAttrs = {"var", "from", "count", "columns", "step"};
     for (auto a : n.attributes())
       if (!kRepeatAttrs.count(a.name()))
-        return fail(n, "<repeat> has no attribute '" + std::string(a.name()) + "' (it has: columns, count, from, step, var)");
+        return fail(
+            n, "<repeat> has no attribute '" + std::string(a.name()) + "' (it has: columns, count, from, step, var)");
     const std::string var = n.attribute("var") ? sub(n, n.attribute("var")) : "i";
     if (!variable_name(var)) return fail(n, "<repeat> var '" + var + "' is not a name (letters, digits, '_')");
     if (variable(var)) return fail(n, "<repeat> var '" + var + "' is already the variable of an enclosing repeat");
@@ -450,8 +462,9 @@ struct Parser {
     if (!error.empty()) return false;
     for (int k = 0; k < count; ++k) {
       vars.emplace_back(var, std::to_string(from + k));
-      const Vec2 offset = columns > 0 ? Vec2{static_cast<float>(k % columns) * step.x, static_cast<float>(k / columns) * step.y}
-                                      : step * static_cast<float>(k);
+      const Vec2 offset = columns > 0
+                              ? Vec2{static_cast<float>(k % columns) * step.x, static_cast<float>(k / columns) * step.y}
+                              : step * static_cast<float>(k);
       for (auto c : n.children()) {
         if (c.type() != pugi::node_element) continue;
         const std::string kind = c.name();
@@ -470,8 +483,8 @@ struct Parser {
           if (offset.x != 0 || offset.y != 0) {
             Vec2 pos;
             std::string err;
-            if (auto it = def.attrs.find("pos"); it != def.attrs.end() &&
-                                                 !detail::parse_field(it->second, pos, FieldContext{}, err))
+            if (auto it = def.attrs.find("pos");
+                it != def.attrs.end() && !detail::parse_field(it->second, pos, FieldContext{}, err))
               return fail(c, "pos: " + err);
             def.attrs["pos"] = detail::format_field(pos + offset);
           }
@@ -552,9 +565,12 @@ std::shared_ptr<const Template> parse_document(const std::string& text, const st
       }
       continue;
     }
-    if (kind == "object") ok = p.object(c, def);
-    else if (kind == "instance") ok = p.instance(c, def);
-    else p.fail(c, "unknown element <" + kind + "> at the top of the file");
+    if (kind == "object")
+      ok = p.object(c, def);
+    else if (kind == "instance")
+      ok = p.instance(c, def);
+    else
+      p.fail(c, "unknown element <" + kind + "> at the top of the file");
     if (!ok) {
       error = p.error;
       return nullptr;

@@ -194,8 +194,10 @@ void scroll_drag(Object& view, Vec2 point) {
     m.pointer_from = point;
   }
   Vec2 pos = now;
-  if (s->horizontal) pos.x = resist(m.drag_from.x + (point.x - m.pointer_from.x) / m.units.x, m.lo.x, m.hi.x, m.view_size.x);
-  if (s->vertical) pos.y = resist(m.drag_from.y + (point.y - m.pointer_from.y) / m.units.y, m.lo.y, m.hi.y, m.view_size.y);
+  if (s->horizontal)
+    pos.x = resist(m.drag_from.x + (point.x - m.pointer_from.x) / m.units.x, m.lo.x, m.hi.x, m.view_size.x);
+  if (s->vertical)
+    pos.y = resist(m.drag_from.y + (point.y - m.pointer_from.y) / m.units.y, m.lo.y, m.hi.y, m.view_size.y);
   write(*content, *s, pos);
 }
 
@@ -227,8 +229,10 @@ void scroll_wheel(Object& view, const std::vector<Placed>& placed, Vec2 notches)
     // Never past an edge, and never pulled further out when already beyond one.
     p = p < lo || p > hi ? std::clamp(to, std::min(p, lo), std::max(p, hi)) : std::clamp(to, lo, hi);
   };
-  if (s->vertical) step(pos.y, m.lo.y, m.hi.y, -along);
-  else if (s->horizontal) step(pos.x, m.lo.x, m.hi.x, along);
+  if (s->vertical)
+    step(pos.y, m.lo.y, m.hi.y, -along);
+  else if (s->horizontal)
+    step(pos.x, m.lo.x, m.hi.x, along);
   m.velocity = {};
   m.moving = true;
   write(*content, *s, pos);

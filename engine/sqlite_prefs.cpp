@@ -29,8 +29,7 @@ struct SqlitePrefs::Statements {
   sqlite3_stmt* erase_all = nullptr;
 
   ~Statements() {
-    for (sqlite3_stmt* s : {select_all, begin, commit, rollback, upsert, erase, erase_all})
-      sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {select_all, begin, commit, rollback, upsert, erase, erase_all}) sqlite3_finalize(s);
   }
 };
 
@@ -42,9 +41,7 @@ constexpr const char* kCreateTable =
 std::string db_error(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
 // Runs a statement without parameters that returns no rows we care about.
-bool exec(sqlite3* db, const char* sql) {
-  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // Runs a one-statement query and gives its first column of its first row.
 std::optional<std::string> query_text(sqlite3* db, const char* sql, std::string* error) {
@@ -57,8 +54,7 @@ std::optional<std::string> query_text(sqlite3* db, const char* sql, std::string*
   int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    result = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)))
-                  : std::string();
+    result = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 0))) : std::string();
   } else if (rc != SQLITE_DONE) {
     *error = db_error(db);
   } else {
@@ -69,8 +65,7 @@ std::optional<std::string> query_text(sqlite3* db, const char* sql, std::string*
 }
 
 bool bind_text(sqlite3_stmt* stmt, int index, std::string_view text) {
-  return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                             SQLITE_UTF8) == SQLITE_OK;
+  return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
 }
 
 // Steps a prepared statement that returns no rows and resets it for the next use; on
@@ -155,8 +150,8 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const fs::path& file, Sync sync, 
       auto failure = p->try_open(Access::read_only, true);
       read = failure ? "cannot read the saved progress (" + failure->why + ")" : "reads the saved progress";
     }
-    log_error("prefs: another copy of the game is running on " + file.string() + " (it holds " +
-              file.string() + ".lock); this copy " + read + " and saves nothing");
+    log_error("prefs: another copy of the game is running on " + file.string() + " (it holds " + file.string() +
+              ".lock); this copy " + read + " and saves nothing");
     return p;
   }
 
@@ -174,8 +169,8 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const fs::path& file, Sync sync, 
     fs::path broken = broken_name(file);
     std::string move_error;
     if (move_aside(file, broken, &move_error)) {
-      log_error("prefs: " + file.string() + " is damaged (" + failure->why +
-                "); moved it aside to " + broken.string() + " and started a fresh store");
+      log_error("prefs: " + file.string() + " is damaged (" + failure->why + "); moved it aside to " + broken.string() +
+                " and started a fresh store");
       failure = p->try_open(Access::read_write, true);
       if (!failure) return p;
     } else {
@@ -251,8 +246,7 @@ std::optional<SqlitePrefs::OpenFailure> SqlitePrefs::try_open(Access access, boo
   int rc = SQLITE_OK;
   switch (access) {
     case Access::read_write:
-      rc = sqlite3_open_v2(file_.c_str(), &db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
+      rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
       break;
     case Access::read_only:
       rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, vfs);
@@ -274,8 +268,7 @@ std::optional<SqlitePrefs::OpenFailure> SqlitePrefs::try_open(Access access, boo
   auto check = query_text(db_, "PRAGMA integrity_check(1)", &error);
   if (!check) return fail(error);
   if (*check != "ok") return fail("integrity_check: " + *check, true);
-  auto ours = query_text(
-      db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &error);
+  auto ours = query_text(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &error);
   auto objects = ours ? query_text(db_, "SELECT count(*) FROM sqlite_schema", &error) : ours;
   if (!ours || !objects) return fail(error);
   const bool has_table = *ours != "0";
@@ -286,12 +279,10 @@ std::optional<SqlitePrefs::OpenFailure> SqlitePrefs::try_open(Access access, boo
   if (access == Access::read_write) {
     auto mode = query_text(db_, "PRAGMA journal_mode=WAL", &error);
     if (!mode) return fail(error);
-    if (*mode != "wal")
-      log_warning("prefs: " + file_.string() + " cannot use WAL here, journal mode is " + *mode);
+    if (*mode != "wal") log_warning("prefs: " + file_.string() + " cannot use WAL here, journal mode is " + *mode);
     if (!exec(db_, sync_ == Sync::full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"))
       return fail(db_error(db_));
-    if (!has_table && (!exec(db_, kCreateTable) || !prepare_statements()))
-      return fail(db_error(db_));
+    if (!has_table && (!exec(db_, kCreateTable) || !prepare_statements())) return fail(db_error(db_));
   }
   if (!load || !stmts_) return std::nullopt;  // an empty file read-only: nothing to load
 
@@ -344,9 +335,7 @@ bool SqlitePrefs::prepare_statements() {
       {&stmts_->erase_all, "DELETE FROM prefs"},
   };
   for (const auto& p : prepared)
-    if (sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.slot, nullptr) !=
-        SQLITE_OK)
-      return false;
+    if (sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.slot, nullptr) != SQLITE_OK) return false;
   return true;
 }
 
@@ -405,9 +394,7 @@ void SqlitePrefs::mark_dirty(std::string_view key) {
 
 void SqlitePrefs::set_int(std::string_view key, int v) { put(key, v); }
 void SqlitePrefs::set_float(std::string_view key, float v) { put(key, v); }
-void SqlitePrefs::set_string(std::string_view key, std::string_view v) {
-  put(key, std::string(v));
-}
+void SqlitePrefs::set_string(std::string_view key, std::string_view v) { put(key, std::string(v)); }
 
 void SqlitePrefs::delete_key(std::string_view key) {
   auto it = values_.find(key);
@@ -422,9 +409,7 @@ void SqlitePrefs::delete_all() {
   clear_all_pending_ = true;
 }
 
-int SqlitePrefs::pending_changes() const {
-  return static_cast<int>(dirty_.size()) + (clear_all_pending_ ? 1 : 0);
-}
+int SqlitePrefs::pending_changes() const { return static_cast<int>(dirty_.size()) + (clear_all_pending_ ? 1 : 0); }
 
 SaveStatus SqlitePrefs::save_status() const {
   if (other_copy_) return SaveStatus::already_running;
@@ -432,9 +417,7 @@ SaveStatus SqlitePrefs::save_status() const {
   return SaveStatus::saving;
 }
 
-bool SqlitePrefs::connection_writable() const {
-  return db_ && stmts_ && sqlite3_db_readonly(db_, "main") == 0;
-}
+bool SqlitePrefs::connection_writable() const { return db_ && stmts_ && sqlite3_db_readonly(db_, "main") == 0; }
 
 bool SqlitePrefs::ensure_writable(std::string* why) {
   if (connection_writable()) return true;
@@ -517,8 +500,8 @@ bool SqlitePrefs::save() {
   if (db_ && !sqlite3_get_autocommit(db_)) run(stmts_->rollback);
   // One line when saving starts failing, not one per coin.
   if (!save_failing_)
-    log_error("prefs: could not save " + std::to_string(pending_changes()) + " change(s) to " +
-              file_.string() + " (" + error + "); they stay pending for the next save");
+    log_error("prefs: could not save " + std::to_string(pending_changes()) + " change(s) to " + file_.string() + " (" +
+              error + "); they stay pending for the next save");
   save_failing_ = true;
   return false;
 }

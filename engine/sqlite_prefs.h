@@ -67,8 +67,8 @@ class SqlitePrefs final : public Prefs {
   // destroyed, without saving.
   // `vfs` names the SQLite file system to use (tests pass one that behaves like a full
   // disk); null for the platform's own.
-  static std::unique_ptr<SqlitePrefs> open(const std::filesystem::path& file,
-                                           Sync sync = kShippedSync, const char* vfs = nullptr);
+  static std::unique_ptr<SqlitePrefs> open(const std::filesystem::path& file, Sync sync = kShippedSync,
+                                           const char* vfs = nullptr);
   ~SqlitePrefs() override;
   SqlitePrefs(const SqlitePrefs&) = delete;
   SqlitePrefs& operator=(const SqlitePrefs&) = delete;

@@ -28,8 +28,7 @@ void set_current_world(World* w) { g_world = w; }
 
 class SceneLoadJob : public AsyncSceneLoad {
  public:
-  SceneLoadJob(World& world, std::shared_ptr<const Template> def)
-      : def_(std::move(def)), builder_(world, *def_) {}
+  SceneLoadJob(World& world, std::shared_ptr<const Template> def) : def_(std::move(def)), builder_(world, *def_) {}
   float progress() const override { return progress_; }
   bool done() const override { return done_; }
   const std::string& scene_name() const override { return def_->name; }
@@ -294,9 +293,15 @@ void World::run_routines() {
     bool ready = false;
     switch (p.wait_kind) {
       case WaitKind::none:
-      case WaitKind::frame: ready = true; break;
-      case WaitKind::seconds: ready = time_ + kTimeEpsilon >= p.wait_until; break;
-      case WaitKind::scene_load: ready = !p.load || p.load->done(); break;
+      case WaitKind::frame:
+        ready = true;
+        break;
+      case WaitKind::seconds:
+        ready = time_ + kTimeEpsilon >= p.wait_until;
+        break;
+      case WaitKind::scene_load:
+        ready = !p.load || p.load->done();
+        break;
     }
     if (!ready) continue;
     e->running = true;
@@ -500,9 +505,7 @@ float time_scale() { return current_world().time_scale(); }
 void set_time_scale(float s) { current_world().set_time_scale(s); }
 int64_t frame_count() { return current_world().frame(); }
 
-bool load_scene(std::string_view name, std::string* error) {
-  return current_world().request_load(name, error);
-}
+bool load_scene(std::string_view name, std::string* error) { return current_world().request_load(name, error); }
 std::shared_ptr<AsyncSceneLoad> load_scene_async(std::string_view name, std::string* error) {
   return current_world().request_load_async(name, error);
 }

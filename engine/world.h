@@ -158,6 +158,7 @@ class World {
   friend class SceneLoadJob;
   std::vector<Object*> snapshot_;
   std::vector<Component*> comp_snapshot_;
+
  public:
   void note_pending_start(Component* c) { pending_start_.push_back(c); }
 };

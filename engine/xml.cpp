@@ -167,9 +167,9 @@ std::vector<XmlNode> XmlNode::select(std::string_view xpath) const {
     // Without exceptions pugixml reports a compile error through the query's result.
     if (!query) return fail(query.result().description());
     if (query.return_type() != pugi::xpath_type_node_set) return fail("it does not select nodes");
-    const pugi::xpath_node context =
-        attribute_ ? pugi::xpath_node(pugi::xml_attribute(attribute_), pugi::xml_node(node_))
-                   : pugi::xpath_node(pugi::xml_node(node_));
+    const pugi::xpath_node context = attribute_
+                                         ? pugi::xpath_node(pugi::xml_attribute(attribute_), pugi::xml_node(node_))
+                                         : pugi::xpath_node(pugi::xml_node(node_));
     pugi::xpath_node_set found = query.evaluate_node_set(context);
     found.sort();
     std::vector<XmlNode> out;
@@ -199,8 +199,7 @@ const std::string& XmlNode::source_name() const { return tree_ ? tree_->source :
 
 // ---- XmlDocument
 
-std::optional<XmlDocument> XmlDocument::parse(std::string_view text, std::string_view source_name,
-                                              std::string* error) {
+std::optional<XmlDocument> XmlDocument::parse(std::string_view text, std::string_view source_name, std::string* error) {
   auto tree = std::make_shared<XmlTree>();
   tree->source = std::string(source_name);
   tree->line_starts.push_back(0);
@@ -209,8 +208,8 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view text, std::string
   const pugi::xml_parse_result result = tree->doc.load_buffer(text.data(), text.size());
   if (!result) {
     const auto [line, column] = line_and_column(text, static_cast<size_t>(result.offset));
-    const std::string message = tree->source + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
-                                result.description();
+    const std::string message =
+        tree->source + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + result.description();
     if (error)
       *error = message;
     else
@@ -220,9 +219,7 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view text, std::string
   return XmlDocument(std::move(tree));
 }
 
-XmlNode XmlDocument::document_node() const {
-  return XmlNode(tree_, tree_->doc.internal_object(), nullptr);
-}
+XmlNode XmlDocument::document_node() const { return XmlNode(tree_, tree_->doc.internal_object(), nullptr); }
 
 XmlNode XmlDocument::root() const {
   const pugi::xml_node element = tree_->doc.document_element();

@@ -15,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (float s : samples)
       if (!std::isfinite(s) || s < -1.0001f || s > 1.0001f) std::abort();
     sh::synth::encode_wav(samples);
-  } catch (const sh::synth::RecipeError&) {
-  }
+  } catch (const sh::synth::RecipeError&) {}
   return 0;
 }

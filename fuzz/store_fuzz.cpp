@@ -14,16 +14,37 @@
 
 namespace {
 
-const char* const kKeys[] = {
-    "coins", "AllLevels", "tutorialPassed", "tipsTutorialPassed", "numberOfWorldUnlocked", "numberOfWorldSelected",
-    "maxLevelWorld1", "maxLevelWorld2", "maxLevelWorld3", "ChefTimer", "VremeQuit", "ChefPlayed", "SoundOn", "MusicOn",
-    "appStartedNumber", "alreadyRated", "DoubleCoins", "RemoveAds", "LevelReward", "BoostHints", "BoostMagnet",
-    "BoostHappines", "PowerUpFreezeTime", "PowerUpAddTime", "numberOfStart"};
+const char* const kKeys[] = {"coins",
+                             "AllLevels",
+                             "tutorialPassed",
+                             "tipsTutorialPassed",
+                             "numberOfWorldUnlocked",
+                             "numberOfWorldSelected",
+                             "maxLevelWorld1",
+                             "maxLevelWorld2",
+                             "maxLevelWorld3",
+                             "ChefTimer",
+                             "VremeQuit",
+                             "ChefPlayed",
+                             "SoundOn",
+                             "MusicOn",
+                             "appStartedNumber",
+                             "alreadyRated",
+                             "DoubleCoins",
+                             "RemoveAds",
+                             "LevelReward",
+                             "BoostHints",
+                             "BoostMagnet",
+                             "BoostHappines",
+                             "PowerUpFreezeTime",
+                             "PowerUpAddTime",
+                             "numberOfStart"};
 
 std::filesystem::path folder() {
   static const std::filesystem::path dir = [] {
     sh::set_log_file("/dev/null");
-    const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const std::filesystem::path base =
+        std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     return base / ("stackhouse-store-fuzz-" + std::to_string(getpid()));
   }();
   return dir;

@@ -10,8 +10,8 @@
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "state/GlobalVariables.h"
-#include "state/Saturating.h"
 #include "state/LevelsParser.h"
+#include "state/Saturating.h"
 
 namespace game {
 namespace {
@@ -115,7 +115,8 @@ void AnimEvents::WinSparkles() {
 void AnimEvents::ChampionshipLeaderboard() {
   MenuManager::popupType = 4;
   if (sh::Object* popups = sh::find_object("Canvas/PopUps"))
-    if (sh::Object* board = popups->find("ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard"); board && board->animator())
+    if (sh::Object* board = popups->find("ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard");
+        board && board->animator())
       board->animator()->play("ChampionshipLeaderBoardArriving");
 }
 
@@ -174,7 +175,8 @@ sh::Routine AnimEvents::StartingPopUp() {
       ShowPopUp("PopUpMessage");
       PopUpMessage("Time Attack", "Follow the recipes, be fast and win great bonuses!");
       break;
-    default: break;
+    default:
+      break;
   }
   startShowned = true;
 }

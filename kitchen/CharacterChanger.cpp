@@ -13,22 +13,57 @@ void CharacterChanger::bind(sh::ClassBinder<CharacterChanger>& b) {
 
 CharacterChanger::CharacterStruct CharacterChanger::CharacterStruct::FromSet(const std::string& set) {
   auto s = [&](const char* part) { return sh::Sprite{set + "/" + part}; };
-  return {s("head"), s("body"), s("upperArm"), s("lowerArm"), s("neck"), s("fist1"), s("fist2"), s("leg"),
-          s("eyeOutlineNormal"), s("eyeWhiteNormal"), s("eyeOutlineMad"), s("eyeWhiteMad"), s("eyeLidOpen"),
-          s("eyeLidClosed"), s("mouthSad"), s("mouthNormal"), s("mouthMad"), s("mouthHappy"), s("eyeBall"),
-          s("eyeBag"), s("eyeBrown"), s("nose"), s("whiteCircle"), s("downAccessory"), s("upAccessory")};
+  return {s("head"),          s("body"),        s("upperArm"),    s("lowerArm"),         s("neck"),
+          s("fist1"),         s("fist2"),       s("leg"),         s("eyeOutlineNormal"), s("eyeWhiteNormal"),
+          s("eyeOutlineMad"), s("eyeWhiteMad"), s("eyeLidOpen"),  s("eyeLidClosed"),     s("mouthSad"),
+          s("mouthNormal"),   s("mouthMad"),    s("mouthHappy"),  s("eyeBall"),          s("eyeBag"),
+          s("eyeBrown"),      s("nose"),        s("whiteCircle"), s("downAccessory"),    s("upAccessory")};
 }
 
 const std::array<const char*, 43>& CharacterChanger::FigurePartNames() {
-  static const std::array<const char*, 43> names = {
-      "head", "body", "neck", "upperArmLeft", "upperArmRight", "lowerArmLeft", "lowerArmRight", "handLeft",
-      "handLeft2", "handRight", "handRight2", "legRight", "legLeft", "EyeRightWhiteNormal", "EyeBallRightNormal",
-      "EyeRightOutlineNormal", "EyeClosedRight1Normal", "EyeClosedRight2Normal", "EyeRightWhiteMad",
-      "EyeBallRightMad", "EyeRightOutlineMad", "EyeBrowRightMad", "EyeBagRightMad", "EyeLeftWhiteNormal",
-      "EyeBallLeftNormal", "EyeLeftOutlineNormal", "EyeClosedLeft1Normal", "EyeClosedLeft2Normal",
-      "EyeLeftWhiteMad", "EyeBallLeftMad", "EyeLeftOutlineMad", "EyeBrowLeftMad", "EyeBagLeftMad", "mouthSad",
-      "mouthNormal", "mouthMad", "mouthHappy", "nose", "shadowBig", "shadowSmallLeft", "shadowSmallRight",
-      "downAccessory", "upAccessory"};
+  static const std::array<const char*, 43> names = {"head",
+                                                    "body",
+                                                    "neck",
+                                                    "upperArmLeft",
+                                                    "upperArmRight",
+                                                    "lowerArmLeft",
+                                                    "lowerArmRight",
+                                                    "handLeft",
+                                                    "handLeft2",
+                                                    "handRight",
+                                                    "handRight2",
+                                                    "legRight",
+                                                    "legLeft",
+                                                    "EyeRightWhiteNormal",
+                                                    "EyeBallRightNormal",
+                                                    "EyeRightOutlineNormal",
+                                                    "EyeClosedRight1Normal",
+                                                    "EyeClosedRight2Normal",
+                                                    "EyeRightWhiteMad",
+                                                    "EyeBallRightMad",
+                                                    "EyeRightOutlineMad",
+                                                    "EyeBrowRightMad",
+                                                    "EyeBagRightMad",
+                                                    "EyeLeftWhiteNormal",
+                                                    "EyeBallLeftNormal",
+                                                    "EyeLeftOutlineNormal",
+                                                    "EyeClosedLeft1Normal",
+                                                    "EyeClosedLeft2Normal",
+                                                    "EyeLeftWhiteMad",
+                                                    "EyeBallLeftMad",
+                                                    "EyeLeftOutlineMad",
+                                                    "EyeBrowLeftMad",
+                                                    "EyeBagLeftMad",
+                                                    "mouthSad",
+                                                    "mouthNormal",
+                                                    "mouthMad",
+                                                    "mouthHappy",
+                                                    "nose",
+                                                    "shadowBig",
+                                                    "shadowSmallLeft",
+                                                    "shadowSmallRight",
+                                                    "downAccessory",
+                                                    "upAccessory"};
   return names;
 }
 
@@ -44,15 +79,28 @@ void CharacterChanger::ChangeCharacter(int number) {
     return;
   }
   const CharacterStruct l = CharacterStruct::FromSet(ListOfCharacters[static_cast<size_t>(number)]);
-  const sh::Sprite* pictures[43] = {
-      &l.head, &l.body, &l.neck, &l.upperArm, &l.upperArm, &l.lowerArm, &l.lowerArm, &l.fist1, &l.fist2,
-      &l.fist1, &l.fist2, &l.leg, &l.leg,
-      &l.eyeWhiteNormal, &l.eyeBall, &l.eyeOutlineNormal, &l.eyeLidOpen, &l.eyeLidClosed,
-      &l.eyeWhiteMad, &l.eyeBall, &l.eyeOutlineMad, &l.eyeBrown, &l.eyeBag,
-      &l.eyeWhiteNormal, &l.eyeBall, &l.eyeOutlineNormal, &l.eyeLidOpen, &l.eyeLidClosed,
-      &l.eyeWhiteMad, &l.eyeBall, &l.eyeOutlineMad, &l.eyeBrown, &l.eyeBag,
-      &l.mouthSad, &l.mouthNormal, &l.mouthMad, &l.mouthHappy, &l.nose,
-      &l.whiteCircle, &l.whiteCircle, &l.whiteCircle, &l.downAccessory, &l.upAccessory};
+  const sh::Sprite* pictures[43] = {&l.head,          &l.body,
+                                    &l.neck,          &l.upperArm,
+                                    &l.upperArm,      &l.lowerArm,
+                                    &l.lowerArm,      &l.fist1,
+                                    &l.fist2,         &l.fist1,
+                                    &l.fist2,         &l.leg,
+                                    &l.leg,           &l.eyeWhiteNormal,
+                                    &l.eyeBall,       &l.eyeOutlineNormal,
+                                    &l.eyeLidOpen,    &l.eyeLidClosed,
+                                    &l.eyeWhiteMad,   &l.eyeBall,
+                                    &l.eyeOutlineMad, &l.eyeBrown,
+                                    &l.eyeBag,        &l.eyeWhiteNormal,
+                                    &l.eyeBall,       &l.eyeOutlineNormal,
+                                    &l.eyeLidOpen,    &l.eyeLidClosed,
+                                    &l.eyeWhiteMad,   &l.eyeBall,
+                                    &l.eyeOutlineMad, &l.eyeBrown,
+                                    &l.eyeBag,        &l.mouthSad,
+                                    &l.mouthNormal,   &l.mouthMad,
+                                    &l.mouthHappy,    &l.nose,
+                                    &l.whiteCircle,   &l.whiteCircle,
+                                    &l.whiteCircle,   &l.downAccessory,
+                                    &l.upAccessory};
   for (size_t i = 0; i < 43; ++i)
     if (CharacterReferences[i]) CharacterReferences[i]->sprite = *pictures[i];
 }

@@ -23,9 +23,9 @@ class CharacterChanger : public sh::Component {
 
   // One look: 25 pictures.
   struct CharacterStruct {
-    sh::Sprite head, body, upperArm, lowerArm, neck, fist1, fist2, leg, eyeOutlineNormal, eyeWhiteNormal,
-        eyeOutlineMad, eyeWhiteMad, eyeLidOpen, eyeLidClosed, mouthSad, mouthNormal, mouthMad, mouthHappy, eyeBall,
-        eyeBag, eyeBrown, nose, whiteCircle, downAccessory, upAccessory;
+    sh::Sprite head, body, upperArm, lowerArm, neck, fist1, fist2, leg, eyeOutlineNormal, eyeWhiteNormal, eyeOutlineMad,
+        eyeWhiteMad, eyeLidOpen, eyeLidClosed, mouthSad, mouthNormal, mouthMad, mouthHappy, eyeBall, eyeBag, eyeBrown,
+        nose, whiteCircle, downAccessory, upAccessory;
     // The look whose pictures are "SET/head", "SET/body", ... ("characters/look07").
     static CharacterStruct FromSet(const std::string& set);
   };

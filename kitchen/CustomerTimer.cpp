@@ -61,7 +61,8 @@ sh::Routine CustomerTimer::TimerDecrease() {
       if (LevelGenerator::HintsShown()) {
         if (sh::Object* holder = sh::find_object("IngredientsHolder"))
           for (int k = 0; k < holder->child_count(); ++k)
-            if (sh::Object* button = holder->child(k)->child(0); button && button->child(0)) button->child(0)->set_active(false);
+            if (sh::Object* button = holder->child(k)->child(0); button && button->child(0))
+              button->child(0)->set_active(false);
       }
       SoundManager::Cue(&SoundManager::Stop_CustomerMad);
       SoundManager::Cue(&SoundManager::Play_CustomerMadDeparting);

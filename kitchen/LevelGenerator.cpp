@@ -321,10 +321,26 @@ void LevelGenerator::created() {
   const std::vector<sh::Sprite>* ingredients = nullptr;
   const std::vector<sh::Sprite>* counter = nullptr;
   switch (world) {
-    case 1: decor = &WorldOneSprites; sides = &SideFoodSpritesWorld1; ingredients = &IngredientWorld1ReferenceSprites; counter = &IngredientOnTableWorld1ReferenceSprites; break;
-    case 2: decor = &WorldTwoSprites; sides = &SideFoodSpritesWorld2; ingredients = &IngredientWorld2ReferenceSprites; counter = &IngredientOnTableWorld2ReferenceSprites; break;
-    case 0: decor = &WorldThreeSprites; sides = &SideFoodSpritesWorld3; ingredients = &IngredientWorld3ReferenceSprites; counter = &IngredientOnTableWorld3ReferenceSprites; break;
-    default: return;
+    case 1:
+      decor = &WorldOneSprites;
+      sides = &SideFoodSpritesWorld1;
+      ingredients = &IngredientWorld1ReferenceSprites;
+      counter = &IngredientOnTableWorld1ReferenceSprites;
+      break;
+    case 2:
+      decor = &WorldTwoSprites;
+      sides = &SideFoodSpritesWorld2;
+      ingredients = &IngredientWorld2ReferenceSprites;
+      counter = &IngredientOnTableWorld2ReferenceSprites;
+      break;
+    case 0:
+      decor = &WorldThreeSprites;
+      sides = &SideFoodSpritesWorld3;
+      ingredients = &IngredientWorld3ReferenceSprites;
+      counter = &IngredientOnTableWorld3ReferenceSprites;
+      break;
+    default:
+      return;
   }
   if (world == 1) {
     tutorial = GlobalVariables::currentLevel == 1 && !GlobalVariables::tutorialPassed;
@@ -359,7 +375,8 @@ void LevelGenerator::created() {
   }
   if (IngredientsSprites.size() < 14) IngredientsSprites.resize(14);
   for (int k = 0; k < 14; ++k) IngredientsSprites[static_cast<size_t>(k)] = (*ingredients)[static_cast<size_t>(k)];
-  for (int k = 0; k < 14 && ingredientsHolder; ++k) SetSprite(ButtonOf(ingredientsHolder, k), (*counter)[static_cast<size_t>(k)]);
+  for (int k = 0; k < 14 && ingredientsHolder; ++k)
+    SetSprite(ButtonOf(ingredientsHolder, k), (*counter)[static_cast<size_t>(k)]);
 }
 
 void LevelGenerator::start() {
@@ -544,18 +561,21 @@ void LevelGenerator::SetGoalPopUp() {
       sh::log_error("SetGoalPopUp: level " + std::to_string(level) + " has no row in the level table");
       return;
     }
-    if (sh::Object* o = sh::active(headerGoalText); o && o->text()) o->text()->set_text("LEVEL " + std::to_string(level));
+    if (sh::Object* o = sh::active(headerGoalText); o && o->text())
+      o->text()->set_text("LEVEL " + std::to_string(level));
     if (sh::Object* o = sh::active(startGoalText); o && o->text()) o->text()->set_text(std::to_string(row->levelGoal));
-    if (sh::Object* o = sh::active(mainGoalText); o && o->text()) o->text()->set_text("0/" + std::to_string(row->levelGoal));
+    if (sh::Object* o = sh::active(mainGoalText); o && o->text())
+      o->text()->set_text("0/" + std::to_string(row->levelGoal));
     const int n = row->levelUnlockedItem;
     if (n != 0) {
       const int world = GlobalVariables::numberOfWorldSelected;
-      const std::vector<sh::Sprite>* pics = world == 1 ? &UnlockedSpritesWorld1
+      const std::vector<sh::Sprite>* pics = world == 1   ? &UnlockedSpritesWorld1
                                             : world == 2 ? &UnlockedSpritesWorld2
                                             : world == 0 ? &UnlockedSpritesWorld3
                                                          : nullptr;
       if (pics) {
-        const sh::Sprite pic = n >= 1 && n <= static_cast<int>(pics->size()) ? (*pics)[static_cast<size_t>(n - 1)] : sh::Sprite{};
+        const sh::Sprite pic =
+            n >= 1 && n <= static_cast<int>(pics->size()) ? (*pics)[static_cast<size_t>(n - 1)] : sh::Sprite{};
         if (world == 1) SetUnlockMessage(row->levelUnlockedTitleWorld1, row->levelUnlockedMessageWorld1, pic);
         if (world == 2) SetUnlockMessage(row->levelUnlockedTitleWorld2, row->levelUnlockedMessageWorld2, pic);
         if (world == 0) SetUnlockMessage(row->levelUnlockedTitleWorld3, row->levelUnlockedMessageWorld3, pic);
@@ -739,7 +759,8 @@ void LevelGenerator::FitOrderStack(int layers) {
   // A short burger has room to spread its layers further apart than the tray does (up to
   // 0.8 of a layer), so a thin filling under the top bun still shows.
   const float widest = box.x / kAspect;
-  if (layers > 1) rise = std::clamp((box.y / widest - 1.f) / static_cast<float>(layers - 1), rise, std::max(rise, 0.8f));
+  if (layers > 1)
+    rise = std::clamp((box.y / widest - 1.f) / static_cast<float>(layers - 1), rise, std::max(rise, 0.8f));
   const float h = std::min(widest, box.y / ((layers - 1) * rise + 1.f));
   const float step = h * rise;
   const float bottom = -0.5f * ((layers - 1) * step + h);  // the burger stands in the middle
@@ -764,7 +785,8 @@ void LevelGenerator::ShowSideFoods(int asked, const std::vector<int>& drawn) {
   for (int s : drawn) {
     sideFoodOrders.push_back(s);
     std::erase(allPosiblleSideFoodOrders, s);
-    if (s >= 1 && s <= static_cast<int>(SideFoodSprites.size())) SetSlot(SideFoodOrder, s - 1, SideFoodSprites[static_cast<size_t>(s - 1)]);
+    if (s >= 1 && s <= static_cast<int>(SideFoodSprites.size()))
+      SetSlot(SideFoodOrder, s - 1, SideFoodSprites[static_cast<size_t>(s - 1)]);
   }
   sideFoodOrdersBackUp = sideFoodOrders;
   if (asked > 0 && HintsShown() && !sideFoodOrders.empty()) SetHint(sideFoodHintsHolder, sideFoodOrders[0] - 1, true);
@@ -826,7 +848,8 @@ void LevelGenerator::SetInteraction(bool on) {
   for (int k = 0; k < GlobalVariables::numberOfUnlockedIngredients; ++k)
     if (sh::Object* b = ButtonOf(hintHolder, k); b && b->button()) b->button()->interactable = on;
   sh::log("maxNumberOfSideFoodOrders " + std::to_string(maxNumberOfSideFoodOrders));
-  sh::log("GlobalVariables.numberOfUnlockedIngredients " + std::to_string(GlobalVariables::numberOfUnlockedIngredients));
+  sh::log("GlobalVariables.numberOfUnlockedIngredients " +
+          std::to_string(GlobalVariables::numberOfUnlockedIngredients));
 }
 
 void LevelGenerator::EnableInteraction() { SetInteraction(true); }
@@ -885,7 +908,8 @@ void LevelGenerator::ClickedIngredient(int n) {
   if (currentIndexOfIngredient == 0) PlayAnim(sh::active(decorPlate), "IgredientArrival");
   if (DeliveryHolder) {
     sh::Object* slot = DeliveryHolder->child(currentIndexOfIngredient);
-    if (n >= 1 && n <= static_cast<int>(IngredientsSprites.size())) SetSprite(slot, IngredientsSprites[static_cast<size_t>(n - 1)]);
+    if (n >= 1 && n <= static_cast<int>(IngredientsSprites.size()))
+      SetSprite(slot, IngredientsSprites[static_cast<size_t>(n - 1)]);
     PlayAnim(slot, "IgredientArrival");
   }
   ++currentIndexOfIngredient;
@@ -917,7 +941,8 @@ void LevelGenerator::ClickedSideFood(int i) {
   sideFoodOrders.erase(due);
   if (DeliverySideFoodHolder) {
     sh::Object* slot = DeliverySideFoodHolder->child(i);
-    if (i >= 0 && i < static_cast<int>(SideFoodSprites.size())) SetSprite(slot, SideFoodSprites[static_cast<size_t>(i)]);
+    if (i >= 0 && i < static_cast<int>(SideFoodSprites.size()))
+      SetSprite(slot, SideFoodSprites[static_cast<size_t>(i)]);
     PlayAnim(slot, "IgredientArrival");
   }
   SoundManager::Cue(&SoundManager::Play_Ingredient);
@@ -937,7 +962,8 @@ void LevelGenerator::ChampionshipIngredient(int n) {
   auto place = [&](int slot, int ingredient) {
     if (!DeliveryHolder) return;
     sh::Object* o = DeliveryHolder->child(slot);
-    if (ingredient >= 1 && ingredient <= static_cast<int>(IngredientsSprites.size())) SetSprite(o, IngredientsSprites[static_cast<size_t>(ingredient - 1)]);
+    if (ingredient >= 1 && ingredient <= static_cast<int>(IngredientsSprites.size()))
+      SetSprite(o, IngredientsSprites[static_cast<size_t>(ingredient - 1)]);
     PlayAnim(o, "IgredientArrival");
   };
   if (championshipEndOrder) {
@@ -980,13 +1006,15 @@ void LevelGenerator::ChampionshipIngredient(int n) {
 
 void LevelGenerator::ChampionshipSideFood(int i) {
   const int code = 20 + i;
-  if (std::find(championshipallMealsOrder.begin(), championshipallMealsOrder.end(), code) != championshipallMealsOrder.end())
+  if (std::find(championshipallMealsOrder.begin(), championshipallMealsOrder.end(), code) !=
+      championshipallMealsOrder.end())
     return;
   championshipallMealsOrder.push_back(code);
   ++championshipSideOrderIndex;
   if (DeliverySideFoodHolder) {
     sh::Object* slot = DeliverySideFoodHolder->child(i);
-    if (i >= 0 && i < static_cast<int>(SideFoodSprites.size())) SetSprite(slot, SideFoodSprites[static_cast<size_t>(i)]);
+    if (i >= 0 && i < static_cast<int>(SideFoodSprites.size()))
+      SetSprite(slot, SideFoodSprites[static_cast<size_t>(i)]);
     PlayAnim(slot, "IgredientArrival");
   }
   SoundManager::Cue(&SoundManager::Play_SideFood);
@@ -1004,15 +1032,17 @@ void LevelGenerator::AddPointsToScore(int amount) {
   score = SaturatingAdd(score, amount);
   GlobalVariables::coins =
       SaturatingAdd(GlobalVariables::coins, GlobalVariables::doubleCoins ? SaturatingAdd(amount, amount) : amount);
-  if (sh::Object* o = sh::active(coinsLabel); o && o->text()) o->text()->set_text(std::to_string(GlobalVariables::coins));
+  if (sh::Object* o = sh::active(coinsLabel); o && o->text())
+    o->text()->set_text(std::to_string(GlobalVariables::coins));
   sh::prefs().set_int("coins", GlobalVariables::coins);
   sh::prefs().save();
   SoundManager::Cue(&SoundManager::Play_Coins);
   sh::Object* label = sh::active(mainGoalText);
   if (!label || !label->text()) return;
   if (mode == 1) {
-    label->text()->set_text(score < goal ? std::to_string(score) + "/" + std::to_string(goal)
-                                         : "<color=green>" + std::to_string(score) + "</color>/" + std::to_string(goal));
+    label->text()->set_text(score < goal
+                                ? std::to_string(score) + "/" + std::to_string(goal)
+                                : "<color=green>" + std::to_string(score) + "</color>/" + std::to_string(goal));
   } else if (mode == 2) {
     label->text()->set_text(std::to_string(score));
   }

@@ -161,10 +161,10 @@ class LevelGenerator : public sh::Component {
   int championshipMainOrderIndex = 0;
   int championshipSideOrderIndex = 0;
   bool championshipEndOrder = false;
-  std::vector<std::string> girlNames{"Emma", "Sophia", "Madison", "Zoey", "Aubrey", "Arianna", "Hailey", "Peyton",
-                                     "Alexis", "Mackenzie", "Kylie", "Elena", "Rachel", "Vanessa", "Jessica"};
-  std::vector<std::string> boyNames{"Dylan", "James", "David", "Liam", "Daniel", "Carter", "Kevin", "Brandon",
-                                    "Tyler", "Justin", "Steven", "Patrick", "Alan", "Bradley", "Derek"};
+  std::vector<std::string> girlNames{"Emma",   "Sophia",    "Madison", "Zoey",  "Aubrey", "Arianna", "Hailey", "Peyton",
+                                     "Alexis", "Mackenzie", "Kylie",   "Elena", "Rachel", "Vanessa", "Jessica"};
+  std::vector<std::string> boyNames{"Dylan", "James",  "David",  "Liam",    "Daniel", "Carter",  "Kevin", "Brandon",
+                                    "Tyler", "Justin", "Steven", "Patrick", "Alan",   "Bradley", "Derek"};
   // The look chosen for customer type N - 1 at its latest appearance, and the one before.
   int character1RandomCurrent = -1, character2RandomCurrent = -1, character3RandomCurrent = -1,
       character4RandomCurrent = -1, character5RandomCurrent = -1, character6RandomCurrent = -1,
@@ -197,13 +197,15 @@ class LevelGenerator : public sh::Component {
              *decorPoster = nullptr, *tableHolder = nullptr;
   sh::Object *powerUpsHolder = nullptr, *levelTimerHolder = nullptr, *goalHolder = nullptr, *coinHolder = nullptr,
              *championshipHolder = nullptr, *customerTimerHolder = nullptr, *popUps = nullptr;
-  sh::Object *coinsLabel = nullptr, *goalCoinsText = nullptr, *headerGoalText = nullptr, *startGoalText = nullptr, *mainGoalText = nullptr;
+  sh::Object *coinsLabel = nullptr, *goalCoinsText = nullptr, *headerGoalText = nullptr, *startGoalText = nullptr,
+             *mainGoalText = nullptr;
   sh::Object *characterFigure = nullptr, *correctImage = nullptr, *incorrectImage = nullptr;
   sh::Object *boostRows = nullptr, *stopTimeImage = nullptr, *addTimeImage = nullptr, *stopTimeLock = nullptr,
              *addTimeLock = nullptr;
   sh::Object *playButton = nullptr, *messageOkButton = nullptr, *pauseButton = nullptr;
   sh::Object *clockHolder = nullptr, *loadingHolder = nullptr, *loadingCurtain = nullptr, *coinsHolder = nullptr,
-             *submitHolder = nullptr, *championshipPlate = nullptr, *tipsTutorialHolder = nullptr, *tipsHolder = nullptr;
+             *submitHolder = nullptr, *championshipPlate = nullptr, *tipsTutorialHolder = nullptr,
+             *tipsHolder = nullptr;
   sh::Object *winHolder = nullptr, *headBG = nullptr;
 
   // ---- class-level fields

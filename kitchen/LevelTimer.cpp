@@ -26,7 +26,8 @@ void Play(sh::Object* o, const char* state) {
 void HideHintsOf(const char* holder_name, int count) {
   sh::Object* holder = sh::find_object(holder_name);
   for (int k = 0; holder && k < count && k < holder->child_count(); ++k)
-    if (sh::Object* button = holder->child(k)->child(0); button && button->child(0)) button->child(0)->set_active(false);
+    if (sh::Object* button = holder->child(k)->child(0); button && button->child(0))
+      button->child(0)->set_active(false);
 }
 
 void SetLabel(const char* name, const std::string& text) {
@@ -71,7 +72,7 @@ void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
   SH_FIELD(b, MyGreen);
 
   auto n = sh::needs(b);
-  n.image(".", &LevelTimer::timerImage);  // the clock bar
+  n.image(".", &LevelTimer::timerImage);   // the clock bar
   n.text("./#0", &LevelTimer::timerText);  // mm:ss
   n.component("LevelGenerator", &LevelTimer::kitchen);
   n.component("CustomerTimerBar", &LevelTimer::customerTimer);
@@ -84,7 +85,8 @@ void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
 void LevelTimer::ShowMenuOf(sh::Object* menu, const char* name) {
   MenuManager* manager = sh::active(menuManager);
   if (!menu || !manager || !sh::active(menu->parent())) {
-    sh::log_error(std::string("the end of the level cannot show '") + name + "': the scene lacks it or its menu manager");
+    sh::log_error(std::string("the end of the level cannot show '") + name +
+                  "': the scene lacks it or its menu manager");
     return;
   }
   manager->ShowMenu(menu);
@@ -222,7 +224,8 @@ void LevelTimer::SetGameActive() {
     UnpauseTips();
     if (LevelGenerator::isMadCustomer) invoke("ActivateParticlesForCharacter", 0.5);
     if (!clocks_held) {
-      if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
+      if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator())
+        clock->animator()->set_speed(1);
       SoundManager::Cue(&SoundManager::Resume_TimeCountDown);
     }
     if (resume) StartLevelTimer();
@@ -424,7 +427,8 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
   if (stars <= 1)
     if (sh::Object* o = sh::find_object("Star2Holder")) o->set_active(false);
   if (sh::Object* gv = sh::find_object("GlobalVariables"))
-    if (auto* state = gv->get_component<GlobalVariables>()) state->ChangeStarsOnWorld(GlobalVariables::numberOfWorldSelected, stars);
+    if (auto* state = gv->get_component<GlobalVariables>())
+      state->ChangeStarsOnWorld(GlobalVariables::numberOfWorldSelected, stars);
 }
 
 }  // namespace game

@@ -68,7 +68,8 @@ Order DrawOrder(const OrderRules& rules, OrderMemory& memory, sh::Random& rng) {
   }
   if (order.mainMeals == 0 && memory.lastMainMeals == 0) order.mainMeals = 1;
   memory.lastMainMeals = order.mainMeals;
-  if (order.mainMeals == 1) order.ingredients = DrawBurger(rules.maxIngredientsPerOrder, rules.unlockedIngredients, rng);
+  if (order.mainMeals == 1)
+    order.ingredients = DrawBurger(rules.maxIngredientsPerOrder, rules.unlockedIngredients, rng);
   if (sides > 0) order.sideFoods = DrawSideFoods(sides, rules.unlockedSideFoods, rng);
   return order;
 }

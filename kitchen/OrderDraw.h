@@ -17,9 +17,9 @@ namespace game {
 
 // What the level allows an order to hold.
 struct OrderRules {
-  int customerTypes = 0;         // 0: no customer is drawn (Time Attack)
-  int unlockedIngredients = 5;   // the highest ingredient number in play, from 3
-  int unlockedSideFoods = 0;     // 0 to 4
+  int customerTypes = 0;           // 0: no customer is drawn (Time Attack)
+  int unlockedIngredients = 5;     // the highest ingredient number in play, from 3
+  int unlockedSideFoods = 0;       // 0 to 4
   int maxIngredientsPerOrder = 5;  // a burger has 3 up to this many layers
 };
 
@@ -31,8 +31,8 @@ struct OrderMemory {
 };
 
 struct Order {
-  int customer = -1;  // the customer type, 0 up; -1 when none was drawn
-  int mainMeals = 0;  // 1: a burger is ordered
+  int customer = -1;             // the customer type, 0 up; -1 when none was drawn
+  int mainMeals = 0;             // 1: a burger is ordered
   std::vector<int> ingredients;  // bottom to top
   std::vector<int> sideFoods;    // in the order they are to be served
 };

@@ -55,7 +55,8 @@ void TipsCollect::ContinueTutorial() {
     if (LevelTimer* timer = kitchen ? sh::active(kitchen->levelTimer) : nullptr) timer->StartTimerDecreaseForTut();
   }
   if (mode == 1)
-    if (CustomerTimer* patience = kitchen ? sh::active(kitchen->customerTimer) : nullptr) patience->ContinueCustomerTimer();
+    if (CustomerTimer* patience = kitchen ? sh::active(kitchen->customerTimer) : nullptr)
+      patience->ContinueCustomerTimer();
   if (kitchen) kitchen->ReleaseHeldOrder();
 }
 

@@ -16,8 +16,8 @@
 #include "platform/ui.h"
 #include "shell/Rate.h"
 #include "state/GlobalVariables.h"
-#include "util/StringLoggingExtensions.h"
 #include "state/Saturating.h"
+#include "util/StringLoggingExtensions.h"
 
 namespace game {
 namespace {
@@ -181,7 +181,8 @@ void MenuManager::ShowPopUpMessageCustomMessageText(std::string text) {
     messageWaiting = true;
     return;
   }
-  if (sh::Object* m = object().find("PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage"); m && m->text())
+  if (sh::Object* m = object().find("PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage");
+      m && m->text())
     m->text()->set_text(text);
   ShowPopUpMenu(object().find("PopUps/PopUpMessage"));
 }
@@ -238,8 +239,7 @@ void MenuManager::TellIfProgressIsNotSaved() {
   saveNoticeShown = true;
   if (status == sh::SaveStatus::already_running) {
     sh::log("Told the player that the game is already running and this copy does not save");
-    ShowSaveNotice("Already open",
-                   "The game is already running in another window. What you do here is not saved.");
+    ShowSaveNotice("Already open", "The game is already running in another window. What you do here is not saved.");
   } else {
     sh::log("Told the player that progress cannot be saved");
     ShowSaveNotice("Not saved",
@@ -409,10 +409,21 @@ void MenuManager::ShowLoading() {
 void MenuManager::MoveLeftWorld() {
   sh::Object* carousel = sh::find_object("WorldsHolder");
   switch (G::numberOfWorldSelected) {
-    case 1: G::numberOfWorldSelected = 2; Play(carousel, "WorldsMove1"); break;
-    case 2: G::numberOfWorldSelected = 0; Play(carousel, "WorldsMove2"); break;
-    case 0: G::numberOfWorldSelected = 1; Play(carousel, "WorldsMove3"); break;
-    default: sh::log("greska u GlobalVariables.numberOfWorld " + std::to_string(G::numberOfWorldSelected)); return;
+    case 1:
+      G::numberOfWorldSelected = 2;
+      Play(carousel, "WorldsMove1");
+      break;
+    case 2:
+      G::numberOfWorldSelected = 0;
+      Play(carousel, "WorldsMove2");
+      break;
+    case 0:
+      G::numberOfWorldSelected = 1;
+      Play(carousel, "WorldsMove3");
+      break;
+    default:
+      sh::log("greska u GlobalVariables.numberOfWorld " + std::to_string(G::numberOfWorldSelected));
+      return;
   }
   sh::log("SVET JE " + std::to_string(G::numberOfWorldSelected));
 }
@@ -420,10 +431,21 @@ void MenuManager::MoveLeftWorld() {
 void MenuManager::MoveRightWorld() {
   sh::Object* carousel = sh::find_object("WorldsHolder");
   switch (G::numberOfWorldSelected) {
-    case 1: G::numberOfWorldSelected = 0; Play(carousel, "WorldsMove3Reverse"); break;
-    case 0: G::numberOfWorldSelected = 2; Play(carousel, "WorldsMove2Reverse"); break;
-    case 2: G::numberOfWorldSelected = 1; Play(carousel, "WorldsMove1Reverse"); break;
-    default: sh::log("greska u GlobalVariables.numberOfWorld " + std::to_string(G::numberOfWorldSelected)); break;
+    case 1:
+      G::numberOfWorldSelected = 0;
+      Play(carousel, "WorldsMove3Reverse");
+      break;
+    case 0:
+      G::numberOfWorldSelected = 2;
+      Play(carousel, "WorldsMove2Reverse");
+      break;
+    case 2:
+      G::numberOfWorldSelected = 1;
+      Play(carousel, "WorldsMove1Reverse");
+      break;
+    default:
+      sh::log("greska u GlobalVariables.numberOfWorld " + std::to_string(G::numberOfWorldSelected));
+      break;
   }
 }
 
@@ -440,7 +462,8 @@ void MenuManager::SelectGameMode(int m) {
 
 bool MenuManager::WorldOpen() {
   switch (G::numberOfWorldSelected) {
-    case 1: return true;
+    case 1:
+      return true;
     case 2:
       if (G::numberOfWorldUnlocked >= 2) return true;
       Play("World2/Locked", "LockedWorldClick");
@@ -449,7 +472,8 @@ bool MenuManager::WorldOpen() {
       if (G::numberOfWorldUnlocked == 3) return true;
       Play("World3/Locked", "LockedWorldClick");
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -476,7 +500,8 @@ void MenuManager::StartModeOrLevelSelector() {
       SetText(TextOf(object().find(kLevelCoins)), std::to_string(G::coins));
       if (!WorldOpen()) return;
       sh::Object* menus = sh::find_object("Menus");
-      sh::Text* title = TextOf(menus ? menus->find("LevelChooserMenu/LevelsChooseHolder/AnimationHolder/LevelChooseText") : nullptr);
+      sh::Text* title =
+          TextOf(menus ? menus->find("LevelChooserMenu/LevelsChooseHolder/AnimationHolder/LevelChooseText") : nullptr);
       if (G::numberOfWorldSelected == 2) SetText(title, "WORLD 2");
       if (G::numberOfWorldSelected == 0) SetText(title, "WORLD 3");
       ShowPopUpMenu(Below("Canvas/Menus", "LevelChooserMenu"));
@@ -485,7 +510,8 @@ void MenuManager::StartModeOrLevelSelector() {
       PrepareLevels();
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -495,10 +521,20 @@ void MenuManager::PrepareLevels() {
   int world = 0;
   if (g) {
     switch (G::numberOfWorldSelected) {
-      case 1: stars = &g->world1Stars; world = 1; break;
-      case 2: stars = &g->world2Stars; world = 2; break;
-      case 0: stars = &g->world3Stars; world = 3; break;
-      default: break;
+      case 1:
+        stars = &g->world1Stars;
+        world = 1;
+        break;
+      case 2:
+        stars = &g->world2Stars;
+        world = 2;
+        break;
+      case 0:
+        stars = &g->world3Stars;
+        world = 3;
+        break;
+      default:
+        break;
     }
   }
   int newest = 0;
@@ -651,7 +687,12 @@ void MenuManager::ShowStartInterstitial() {
   sh::Object* card = crossPromotionInterstitial;
   if (!interstitialOffer || !card || interstitialShown) return;
   interstitialShown = true;
-  struct Card { int offer; const char* title; const char* text; const char* go; };
+  struct Card {
+    int offer;
+    const char* title;
+    const char* text;
+    const char* go;
+  };
   static const Card cards[] = {
       {2, "TIME ATTACK", "Race the clock! Every finished order adds 2 seconds.", "PLAY"},
       {3, "CHEF CHAMPIONSHIP", "Build the burger of your dreams and beat two rival chefs.", "COMPETE"},
@@ -759,16 +800,18 @@ void MenuManager::HandleBackKey() {
     return next;
   };
   if (scene == "MainScene") {
-    struct Row { int type; float block; const char* root; const char* panel; int next; };
+    struct Row {
+      int type;
+      float block;
+      const char* root;
+      const char* panel;
+      int next;
+    };
     static const Row rows[] = {
-        {2, 1.f, "Canvas/Menus", "ShopHolder", 1},
-        {3, 1.f, "Canvas/PopUps", "PopUpCrossPromotionOfferWall", 1},
-        {4, 1.f, "Canvas/PopUps", "PopUpSettings", 1},
-        {5, 1.f, "Canvas/PopUps", "PopUpInterstitial", 1},
-        {6, 1.5f, "Canvas/Menus", "WorldChooserMenu", 1},
-        {7, 1.f, "Canvas/Menus", "LevelChooserMenu", 6},
-        {8, 1.f, "Canvas/PopUps", "PopUpDoubleCoins", 1},
-        {9, 1.f, "Canvas/PopUps", "PopUpRate", 1},
+        {2, 1.f, "Canvas/Menus", "ShopHolder", 1},        {3, 1.f, "Canvas/PopUps", "PopUpCrossPromotionOfferWall", 1},
+        {4, 1.f, "Canvas/PopUps", "PopUpSettings", 1},    {5, 1.f, "Canvas/PopUps", "PopUpInterstitial", 1},
+        {6, 1.5f, "Canvas/Menus", "WorldChooserMenu", 1}, {7, 1.f, "Canvas/Menus", "LevelChooserMenu", 6},
+        {8, 1.f, "Canvas/PopUps", "PopUpDoubleCoins", 1}, {9, 1.f, "Canvas/PopUps", "PopUpRate", 1},
         {10, 1.f, "Canvas/PopUps", "PopUpMessage", 2},
     };
     for (const Row& r : rows) {
@@ -787,12 +830,22 @@ void MenuManager::HandleBackKey() {
   };
   if (mode == 0) {
     switch (popupType) {
-      case 1: popupType = row(2.f, 2); ShowPopUpMenu(Below("Canvas/PopUps", "PopUpPause")); break;
-      case 2: popupType = row(1.5f, 1); ClosePopUpNamed("Canvas/PopUps", "PopUpPause"); break;
-      case 3: popupType = row(1.5f, 1); ShowPopUpMenu(Below("Canvas/PopUps", "ShopHolder")); break;
+      case 1:
+        popupType = row(2.f, 2);
+        ShowPopUpMenu(Below("Canvas/PopUps", "PopUpPause"));
+        break;
+      case 2:
+        popupType = row(1.5f, 1);
+        ClosePopUpNamed("Canvas/PopUps", "PopUpPause");
+        break;
+      case 3:
+        popupType = row(1.5f, 1);
+        ShowPopUpMenu(Below("Canvas/PopUps", "ShopHolder"));
+        break;
       case 4:
         row(2.f, 4);
-        if (LevelGenerator* kitchen = sh::find_component<LevelGenerator>()) kitchen->StartLoadingSceneFromGameplay("home");
+        if (LevelGenerator* kitchen = sh::find_component<LevelGenerator>())
+          kitchen->StartLoadingSceneFromGameplay("home");
         break;
       case kKitchenShopOpen:
         popupType = row(1.5f, 1);
@@ -810,7 +863,8 @@ void MenuManager::HandleBackKey() {
           }
         }
         break;
-      default: break;
+      default:
+        break;
     }
     return;
   }
@@ -841,7 +895,8 @@ void MenuManager::HandleBackKey() {
         level_timer(&LevelTimer::SetGameActive);
         popupType = 1;
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }

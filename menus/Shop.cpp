@@ -55,7 +55,8 @@ void Shop::Grey(const char* item) {
   for (const char* part : {"/Body", "/Icon"})
     if (sh::Object* o = button->find(std::string(item) + part); o && o->image()) o->image()->color = grey;
   if (button->button()) button->button()->interactable = false;
-  if (sh::Object* price = button->find(std::string(item) + "/Price"); price && price->text()) price->text()->set_text("BOUGHT");
+  if (sh::Object* price = button->find(std::string(item) + "/Price"); price && price->text())
+    price->text()->set_text("BOUGHT");
 }
 
 void Shop::RefreshItems() {
@@ -90,8 +91,8 @@ bool Shop::Pay(int price, bool fromOffer) {
         m->RefreshShopCoins();
         m->ShowPopUpMenu(&object());
       }
-      m->ShowPopUpMessage("NOT ENOUGH COINS",
-                          "You need " + std::to_string(price - G::coins) + " more coins. Play a few levels and come back!");
+      m->ShowPopUpMessage("NOT ENOUGH COINS", "You need " + std::to_string(price - G::coins) +
+                                                  " more coins. Play a few levels and come back!");
       MenuManager::popupType = 10;
     }
     return false;

@@ -65,7 +65,7 @@ class Animator {
   float time_ = 0;
   bool finished_ = false;
   bool pending_apply_ = false;
-  bool fresh_ = true;  // no advance yet since the state was entered
+  bool fresh_ = true;        // no advance yet since the state was entered
   uint64_t generation_ = 0;  // grows with every state change
   float speed_ = 1;
   bool enabled_ = true;

@@ -71,7 +71,8 @@ class Component {
   bool call_with(std::string_view op, const Args& args);
 
   // ---- shortcuts to the owner's components
-  template <class T> T* get_component() const;
+  template <class T>
+  T* get_component() const;
 
   // The first field value the scene file gave this component that could not be taken
   // ("FILE:LINE: Class.field: why"; the field kept its default), empty when all loaded.
@@ -96,7 +97,10 @@ class Component {
 
 #include "platform/object.h"
 
-template <class T> T* sh::Component::get_component() const { return object_->get_component<T>(); }
+template <class T>
+T* sh::Component::get_component() const {
+  return object_->get_component<T>();
+}
 
 namespace sh {
 

@@ -77,12 +77,13 @@ void resolve_needs(Component& c);
 // LevelGenerator needs 'CoinsText' with a text: no such active object" (a path below the
 // component's object names that object too: "FILE: SoundManager on 'SoundManager' needs
 // './Sources/Win' with an audio source: no such object").
-std::string check_needs(const std::vector<Object*>& roots, const std::vector<Object*>& also,
-                        const std::string& file, const std::string& scene);
+std::string check_needs(const std::vector<Object*>& roots, const std::vector<Object*>& also, const std::string& file,
+                        const std::string& scene);
 
 // The component when its object is live and active in the hierarchy, as a lookup by path
 // would find it; null otherwise. For kept links to components that a mode switches off.
-template <class T> T* active(T* c) {
+template <class T>
+T* active(T* c) {
   return c && !c->object().destroyed() && c->object().active_in_hierarchy() ? c : nullptr;
 }
 inline Object* active(Object* o) { return o && !o->destroyed() && o->active_in_hierarchy() ? o : nullptr; }
@@ -93,25 +94,29 @@ class NeedsBinder {
   NeedsBinder() : list_(needs_list(typeid(T), true)) {}
 
   // Each takes a member for the part, or for the object itself (Object* T::*), or none.
-  NeedInfo& object(std::string path, Object* T::*member = nullptr) {
-    return add<ObjectPart>(std::move(path), member);
-  }
-  template <class M = Text> NeedInfo& text(std::string path, M* T::*member = nullptr) {
+  NeedInfo& object(std::string path, Object* T::*member = nullptr) { return add<ObjectPart>(std::move(path), member); }
+  template <class M = Text>
+  NeedInfo& text(std::string path, M* T::*member = nullptr) {
     return add<TextPart>(std::move(path), member);
   }
-  template <class M = Image> NeedInfo& image(std::string path, M* T::*member = nullptr) {
+  template <class M = Image>
+  NeedInfo& image(std::string path, M* T::*member = nullptr) {
     return add<ImagePart>(std::move(path), member);
   }
-  template <class M = Button> NeedInfo& button(std::string path, M* T::*member = nullptr) {
+  template <class M = Button>
+  NeedInfo& button(std::string path, M* T::*member = nullptr) {
     return add<ButtonPart>(std::move(path), member);
   }
-  template <class M = Animator> NeedInfo& animator(std::string path, M* T::*member = nullptr) {
+  template <class M = Animator>
+  NeedInfo& animator(std::string path, M* T::*member = nullptr) {
     return add<AnimatorPart>(std::move(path), member);
   }
-  template <class M = AudioSource> NeedInfo& audio(std::string path, M* T::*member = nullptr) {
+  template <class M = AudioSource>
+  NeedInfo& audio(std::string path, M* T::*member = nullptr) {
     return add<AudioPart>(std::move(path), member);
   }
-  template <class C> NeedInfo& component(std::string path, C* T::*member) {
+  template <class C>
+  NeedInfo& component(std::string path, C* T::*member) {
     NeedInfo& n = add<ComponentPart<C>>(std::move(path), member);
     n.component = C::kClassName;
     return n;
@@ -142,7 +147,8 @@ class NeedsBinder {
     static constexpr NeedPart kind = NeedPart::audio;
     static AudioSource* of(Object& o) { return o.audio(); }
   };
-  template <class C> struct ComponentPart {
+  template <class C>
+  struct ComponentPart {
     static constexpr NeedPart kind = NeedPart::component;
     static C* of(Object& o) { return o.get_component<C>(); }
   };
@@ -170,6 +176,9 @@ class NeedsBinder {
 };
 
 // The needs of T, declared in its bind(); a second bind() declares them afresh.
-template <class T> NeedsBinder<T> needs(ClassBinder<T>&) { return NeedsBinder<T>(); }
+template <class T>
+NeedsBinder<T> needs(ClassBinder<T>&) {
+  return NeedsBinder<T>();
+}
 
 }  // namespace sh

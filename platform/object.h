@@ -126,11 +126,13 @@ class Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   Component* get_component(std::string_view class_name) const;
   Component* get_component(std::type_index type) const;
-  template <class T> T* get_component() const {
+  template <class T>
+  T* get_component() const {
     return static_cast<T*>(get_component(std::type_index(typeid(T))));
   }
   // The first component of T on this object or below it (active or not).
-  template <class T> T* get_component_in_children() const {
+  template <class T>
+  T* get_component_in_children() const {
     if (T* c = get_component<T>()) return c;
     for (const auto& ch : children_)
       if (T* c = ch->get_component_in_children<T>()) return c;
@@ -138,7 +140,8 @@ class Object {
   }
   // Adds a registered component; created() runs at once when the object is active.
   Component& add_component(std::string_view class_name);
-  template <class T> T& add_component();
+  template <class T>
+  T& add_component();
 
   // Engine use.
   void adopt_component(std::unique_ptr<Component> c);
@@ -185,7 +188,8 @@ uint64_t world_serial(const Object& o);
 uint64_t current_world_serial();
 Component* find_component(std::string_view class_name);
 Component* find_component(std::type_index type);
-template <class T> T* find_component() {
+template <class T>
+T* find_component() {
   return static_cast<T*>(find_component(std::type_index(typeid(T))));
 }
 
@@ -209,6 +213,7 @@ Object* create_object(std::string name, Object* parent);
 
 #include "platform/component.h"
 
-template <class T> T& sh::Object::add_component() {
+template <class T>
+T& sh::Object::add_component() {
   return static_cast<T&>(add_component(T::kClassName));
 }

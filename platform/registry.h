@@ -19,8 +19,8 @@
 //
 // An operation takes any number of arguments, each one of: int, float, bool, string,
 // scene object. Scene files write them as arg="..." arg2="..." arg3="..."; the console
-// as words (quoted when they hold spaces). A scene file that names a missing class, operation or field is rejected when it
-// loads, with the file and the place.
+// as words (quoted when they hold spaces). A scene file that names a missing class, operation or field is rejected when
+// it loads, with the file and the place.
 #pragma once
 
 #include <functional>
@@ -64,8 +64,7 @@ struct FieldContext {
 };
 
 // Parses `text` as an argument of `kind`; false with a message when it is not one.
-bool parse_value(ArgKind kind, std::string_view text, const FieldContext& ctx, Value& out,
-                 std::string& error);
+bool parse_value(ArgKind kind, std::string_view text, const FieldContext& ctx, Value& out, std::string& error);
 // Whether a value is one of `kind` (a monostate only for ArgKind::none).
 bool value_fits(ArgKind kind, const Value& v);
 std::string format_value(const Value& v);
@@ -97,8 +96,7 @@ bool parse_field(std::string_view s, Text*& out, const FieldContext&, std::strin
 bool parse_field(std::string_view s, Image*& out, const FieldContext&, std::string& err);
 bool parse_field(std::string_view s, Animator*& out, const FieldContext&, std::string& err);
 bool parse_field(std::string_view s, AudioSource*& out, const FieldContext&, std::string& err);
-bool parse_field(std::string_view s, std::shared_ptr<const Template>& out, const FieldContext&,
-                 std::string& err);
+bool parse_field(std::string_view s, std::shared_ptr<const Template>& out, const FieldContext&, std::string& err);
 template <class T>
 bool parse_field(std::string_view s, std::vector<T>& out, const FieldContext& ctx, std::string& err) {
   std::vector<T> items;
@@ -133,29 +131,39 @@ std::string format_field(const std::vector<T>& v) {
   return join_list(items);
 }
 
-template <class A> struct ArgTraits;
-template <> struct ArgTraits<void> { static constexpr ArgKind kind = ArgKind::none; };
-template <> struct ArgTraits<int> {
+template <class A>
+struct ArgTraits;
+template <>
+struct ArgTraits<void> {
+  static constexpr ArgKind kind = ArgKind::none;
+};
+template <>
+struct ArgTraits<int> {
   static constexpr ArgKind kind = ArgKind::integer;
   static int get(const Value& v) { return std::get<int>(v); }
 };
-template <> struct ArgTraits<float> {
+template <>
+struct ArgTraits<float> {
   static constexpr ArgKind kind = ArgKind::number;
   static float get(const Value& v) { return std::get<float>(v); }
 };
-template <> struct ArgTraits<bool> {
+template <>
+struct ArgTraits<bool> {
   static constexpr ArgKind kind = ArgKind::boolean;
   static bool get(const Value& v) { return std::get<bool>(v); }
 };
-template <> struct ArgTraits<std::string> {
+template <>
+struct ArgTraits<std::string> {
   static constexpr ArgKind kind = ArgKind::string;
   static const std::string& get(const Value& v) { return std::get<std::string>(v); }
 };
-template <> struct ArgTraits<Object*> {
+template <>
+struct ArgTraits<Object*> {
   static constexpr ArgKind kind = ArgKind::object;
   static Object* get(const Value& v) { return std::get<Object*>(v); }
 };
-template <class A> using ArgOf = ArgTraits<std::remove_cvref_t<A>>;
+template <class A>
+using ArgOf = ArgTraits<std::remove_cvref_t<A>>;
 }  // namespace detail
 
 // The values text may give a number field: from `lo` to `hi`, whole numbers only when
@@ -172,15 +180,14 @@ struct OpInfo {
   std::string name;
   std::vector<ArgKind> args;  // the kinds of its arguments, in order
   bool is_routine = false;
-  std::function<void(Component&, const Args&)> call;            // plain operations
+  std::function<void(Component&, const Args&)> call;             // plain operations
   std::function<Routine(Component&, const Args&)> make_routine;  // routines
 
   // "no argument", "an integer", "a string and a string": for messages.
   std::string takes() const;
   // Parses one text per argument; texts missing at the end count as empty (a scene's
   // absent arg="..."), texts beyond the arguments are an error.
-  bool parse_args(const std::vector<std::string>& texts, const FieldContext& ctx, Args& out,
-                  std::string& error) const;
+  bool parse_args(const std::vector<std::string>& texts, const FieldContext& ctx, Args& out, std::string& error) const;
   // Whether `args` are as many as the operation takes, each of its kind.
   bool fits(const Args& args) const;
 };
@@ -288,11 +295,8 @@ class ClassBinder {
   void field(std::string name, F T::*member) {
     FieldInfo f;
     f.name = name;
-    f.get = [member](const Component& c) {
-      return detail::format_field(static_cast<const T&>(c).*member);
-    };
-    f.set = [member](Component& c, std::string_view text, const FieldContext& ctx,
-                     std::string& err) {
+    f.get = [member](const Component& c) { return detail::format_field(static_cast<const T&>(c).*member); };
+    f.set = [member](Component& c, std::string_view text, const FieldContext& ctx, std::string& err) {
       F value{};
       if (!detail::parse_field(text, value, ctx, err)) return false;
       static_cast<T&>(c).*member = std::move(value);
@@ -386,7 +390,7 @@ class ClassBinder {
 #define SH_STATIC(b, member) (b).static_field(#member, SH_BOUND_MEMBER(b, member))
 #define SH_STATE(b, member) (b).static_state(#member, SH_BOUND_MEMBER(b, member))
 
-#define SH_COMPONENT(Name) \
+#define SH_COMPONENT(Name)                         \
   static constexpr const char* kClassName = #Name; \
   const char* class_name() const override { return kClassName; }
 

@@ -33,9 +33,7 @@ struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   friend bool operator==(const Color&, const Color&) = default;
 
-  static Color rgba8(int r, int g, int b, int a = 255) {
-    return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
-  }
+  static Color rgba8(int r, int g, int b, int a = 255) { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
   // "#rrggbb", "#rrggbbaa" or one of the colour words of the text markup
   // ("red", "lime", ...). Empty when the text is neither.
   static std::optional<Color> parse(std::string_view text);

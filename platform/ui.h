@@ -60,9 +60,15 @@ struct Image {
 };
 
 enum class TextAlign {
-  upper_left, upper_center, upper_right,
-  middle_left, middle_center, middle_right,
-  lower_left, lower_center, lower_right,
+  upper_left,
+  upper_center,
+  upper_right,
+  middle_left,
+  middle_center,
+  middle_right,
+  lower_left,
+  lower_center,
+  lower_right,
 };
 
 struct TextOutline {
@@ -77,12 +83,25 @@ class Text {
  public:
   const std::string& text() const { return text_; }
   void set_text(std::string t) {
-    if (t != text_) { text_ = std::move(t); ++revision_; }
+    if (t != text_) {
+      text_ = std::move(t);
+      ++revision_;
+    }
   }
   Color color() const { return color_; }
-  void set_color(Color c) { if (!(c == color_)) { color_ = c; ++revision_; } }
+  void set_color(Color c) {
+    if (!(c == color_)) {
+      color_ = c;
+      ++revision_;
+    }
+  }
   int font_size() const { return font_size_; }
-  void set_font_size(int s) { if (s != font_size_) { font_size_ = s; ++revision_; } }
+  void set_font_size(int s) {
+    if (s != font_size_) {
+      font_size_ = s;
+      ++revision_;
+    }
+  }
 
   TextAlign align = TextAlign::middle_center;
   bool bold = false;
@@ -165,19 +184,19 @@ struct ScrollView {
   // Engine state: the motion between frames.
   struct Motion {
     bool dragging = false;
-    bool moving = false;     // coasting or springing back; false at rest
-    Vec2 velocity{};         // canvas units per second, in the content's parent space
-    Vec2 written{};          // the position the view last gave the content
+    bool moving = false;  // coasting or springing back; false at rest
+    Vec2 velocity{};      // canvas units per second, in the content's parent space
+    Vec2 written{};       // the position the view last gave the content
     bool wrote = false;
-    Vec2 drag_from{};        // content position when the press began
-    Vec2 pointer_from{};     // the pointer then, on the canvas
-    Vec2 previous{};         // position at the previous frame while dragging
-    Vec2 lo{}, hi{};         // positions inside the edges, measured at the press
-    Vec2 placed{};           // where the game last put the content
+    Vec2 drag_from{};     // content position when the press began
+    Vec2 pointer_from{};  // the pointer then, on the canvas
+    Vec2 previous{};      // position at the previous frame while dragging
+    Vec2 lo{}, hi{};      // positions inside the edges, measured at the press
+    Vec2 placed{};        // where the game last put the content
     bool has_placed = false;
-    Vec2 view_size{};        // the view, in the content's parent units
-    Vec2 units{1.f, 1.f};    // canvas units per unit of the content's parent
-    float carry = 0.f;       // frame time not yet simulated (fixed steps)
+    Vec2 view_size{};      // the view, in the content's parent units
+    Vec2 units{1.f, 1.f};  // canvas units per unit of the content's parent
+    float carry = 0.f;     // frame time not yet simulated (fixed steps)
   } motion;
 };
 

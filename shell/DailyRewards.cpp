@@ -11,7 +11,6 @@
 namespace game {
 namespace {
 
-
 void Play(const std::string& object, const char* state) {
   if (sh::Object* o = sh::find_object(object); o && o->animator()) o->animator()->play(state);
 }
@@ -20,9 +19,21 @@ void Play(const std::string& object, const char* state) {
 // the 28th or later.
 bool IsLastDay(int month, int day) {
   switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12: return day == 31;
-    case 4: case 6: case 9: case 11: return day == 30;
-    default: return day >= 28;
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+      return day == 31;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+      return day == 30;
+    default:
+      return day >= 28;
   }
 }
 
@@ -60,10 +71,11 @@ DailyRewards::Return DailyRewards::Classify(const sh::DateTime& stamp, const sh:
   const sh::DateTime b{today.year, today.month, today.day};
   // A stamp from a later day than today (the device's clock was moved back) pays nothing.
   if (a >= b) return Return::same_day;
-  if (a.year == b.year && a.month == b.month) return b.day - a.day == 1 ? Return::consecutive : Return::broken_same_month;
+  if (a.year == b.year && a.month == b.month)
+    return b.day - a.day == 1 ? Return::consecutive : Return::broken_same_month;
   // Another month: only from the last day of the month just before today's.
-  const bool month_before = (a.year == b.year && a.month + 1 == b.month) ||
-                            (a.year + 1 == b.year && a.month == 12 && b.month == 1);
+  const bool month_before =
+      (a.year == b.year && a.month + 1 == b.month) || (a.year + 1 == b.year && a.month == 12 && b.month == 1);
   return month_before && b.day == 1 && IsLastDay(a.month, a.day) ? Return::consecutive : Return::broken;
 }
 
@@ -96,10 +108,15 @@ void DailyRewards::created() {
     sh::log_warning("the saved quit time \"" + lastPlayDate + "\" cannot be read; the daily streak starts again");
   }
   switch (kind) {
-    case Return::same_day: return;
-    case Return::consecutive: LevelReward = LevelReward <= 5 && LevelReward >= 0 ? LevelReward + 1 : 1; break;
+    case Return::same_day:
+      return;
+    case Return::consecutive:
+      LevelReward = LevelReward <= 5 && LevelReward >= 0 ? LevelReward + 1 : 1;
+      break;
     case Return::broken:
-    case Return::broken_same_month: LevelReward = 1; break;
+    case Return::broken_same_month:
+      LevelReward = 1;
+      break;
   }
   Play("DailyReward", "DailyRewardArrival");
   ShowDay(kind == Return::broken_same_month ? "DayOne" : nullptr);

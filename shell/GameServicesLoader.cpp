@@ -6,9 +6,7 @@
 
 namespace game {
 
-void GameServicesLoader::bind(sh::ClassBinder<GameServicesLoader>& b) {
-  SH_FIELD(b, defaultLevel);
-}
+void GameServicesLoader::bind(sh::ClassBinder<GameServicesLoader>& b) { SH_FIELD(b, defaultLevel); }
 
 void GameServicesLoader::created() {
   if (GlobalVariables::Instance()) return;

@@ -5,9 +5,7 @@
 
 namespace game {
 
-void IntroLoading::bind(sh::ClassBinder<IntroLoading>& b) {
-  SH_OP(b, LoadSpashScreen);
-}
+void IntroLoading::bind(sh::ClassBinder<IntroLoading>& b) { SH_OP(b, LoadSpashScreen); }
 
 void IntroLoading::LoadSpashScreen() {
   std::string error;

@@ -8,9 +8,7 @@
 
 namespace game {
 
-void LoadingScript::bind(sh::ClassBinder<LoadingScript>& b) {
-  SH_ROUTINE(b, LoadAdequateScene);
-}
+void LoadingScript::bind(sh::ClassBinder<LoadingScript>& b) { SH_ROUTINE(b, LoadAdequateScene); }
 
 std::string_view LoadingScript::SceneFor(int sceneToLoad) {
   if (sceneToLoad == 0) return "MainScene";

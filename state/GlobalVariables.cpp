@@ -79,9 +79,7 @@ std::optional<int> ReadStoredInt(sh::Prefs& store, const std::string& key, int l
   if (!stored) return std::nullopt;
   std::string was;
   int mended = fallback;
-  auto nearest = [&](long double v) {
-    return static_cast<int>(std::clamp<long double>(std::round(v), lo, hi));
-  };
+  auto nearest = [&](long double v) { return static_cast<int>(std::clamp<long double>(std::round(v), lo, hi)); };
   if (const int* i = std::get_if<int>(&*stored)) {
     if (*i >= lo && *i <= hi) return *i;
     was = std::to_string(*i);
@@ -274,10 +272,14 @@ void GlobalVariables::InitializeLevels() {
 
 std::vector<std::string>* GlobalVariables::WorldStars(int world) {
   switch (world) {
-    case 1: return &world1Stars;
-    case 2: return &world2Stars;
-    case 0: return &world3Stars;
-    default: return nullptr;
+    case 1:
+      return &world1Stars;
+    case 2:
+      return &world2Stars;
+    case 0:
+      return &world3Stars;
+    default:
+      return nullptr;
   }
 }
 
@@ -291,8 +293,9 @@ void GlobalVariables::ReadLevels() {
     if (const auto stored = store.get("AllLevels"); stored && !std::holds_alternative<std::string>(*stored))
       old = std::holds_alternative<int>(*stored) ? std::to_string(std::get<int>(*stored))
                                                  : std::to_string(std::get<float>(*stored));
-    sh::log_error("the saved level progress is damaged; readable levels are kept and the old value is saved as "
-                  "\"AllLevels.damaged\"");
+    sh::log_error(
+        "the saved level progress is damaged; readable levels are kept and the old value is saved as "
+        "\"AllLevels.damaged\"");
     store.set_string("AllLevels.damaged", old);
     auto sections = Split(record, '%');
     sections.resize(kWorlds);
@@ -308,13 +311,24 @@ void GlobalVariables::ReadLevels() {
   world2Stars = Split(allLevels[1], '!');
   world3Stars = Split(allLevels[2], '!');
   for (int i = 0; i < kLevelsPerWorld; ++i) {
-    if (world1Stars[i] != "-1") { maxLevelWorld1 = i; currentStarsWorld1 += EntryValue(world1Stars[i]); }
-    if (world2Stars[i] != "-1") { maxLevelWorld2 = i; currentStarsWorld2 += EntryValue(world2Stars[i]); }
-    if (world3Stars[i] != "-1") { maxLevelWorld3 = i; currentStarsWorld3 += EntryValue(world3Stars[i]); }
+    if (world1Stars[i] != "-1") {
+      maxLevelWorld1 = i;
+      currentStarsWorld1 += EntryValue(world1Stars[i]);
+    }
+    if (world2Stars[i] != "-1") {
+      maxLevelWorld2 = i;
+      currentStarsWorld2 += EntryValue(world2Stars[i]);
+    }
+    if (world3Stars[i] != "-1") {
+      maxLevelWorld3 = i;
+      currentStarsWorld3 += EntryValue(world3Stars[i]);
+    }
   }
   currentStars = currentStarsWorld1 + currentStarsWorld2 + currentStarsWorld3;
-  if (currentStars >= 310) numberOfWorldUnlocked = std::max(numberOfWorldUnlocked, 3);
-  else if (currentStars >= 150) numberOfWorldUnlocked = std::max(numberOfWorldUnlocked, 2);
+  if (currentStars >= 310)
+    numberOfWorldUnlocked = std::max(numberOfWorldUnlocked, 3);
+  else if (currentStars >= 150)
+    numberOfWorldUnlocked = std::max(numberOfWorldUnlocked, 2);
   store.set_int("maxLevelWorld1 ", maxLevelWorld1);
   store.set_int("maxLevelWorld2 ", maxLevelWorld2);
   store.set_int("maxLevelWorld3 ", maxLevelWorld3);
@@ -323,9 +337,7 @@ void GlobalVariables::ReadLevels() {
   sh::log("Ukupno ima zvezdica " + std::to_string(currentStars));
 }
 
-void GlobalVariables::GetStars(std::string msg) {
-  sh::log("Ima ih " + std::to_string(Split(msg, '%').size()));
-}
+void GlobalVariables::GetStars(std::string msg) { sh::log("Ima ih " + std::to_string(Split(msg, '%').size())); }
 
 void GlobalVariables::ChangeStarsOnWorld(int world, int newStars) {
   std::vector<std::string>* stars = WorldStars(world);
@@ -365,8 +377,8 @@ void GlobalVariables::ChangeStarsOnWorld(int world, int newStars) {
     sh::log_error("ChangeStarsOnWorld: the progress record is not loaded; nothing saved");
     return;
   }
-  sh::prefs().set_string("AllLevels", Join(world1Stars, '!') + "%" + Join(world2Stars, '!') + "%" +
-                                          Join(world3Stars, '!'));
+  sh::prefs().set_string("AllLevels",
+                         Join(world1Stars, '!') + "%" + Join(world2Stars, '!') + "%" + Join(world3Stars, '!'));
   sh::prefs().save();
 }
 

@@ -30,7 +30,8 @@ LevelShape TimeAttackShape() { return {10, 0, 14, 4}; }
 LevelShape ChampionshipShape() { return {0, 0, 14, 4}; }
 
 const std::vector<LevelUnlock>& StartBoostUnlocks() {
-  static const std::vector<LevelUnlock> unlocks = {{7, 0, "BoostHints"}, {31, 1, "BoostMagnet"}, {47, 2, "BoostHappines"}};
+  static const std::vector<LevelUnlock> unlocks = {
+      {7, 0, "BoostHints"}, {31, 1, "BoostMagnet"}, {47, 2, "BoostHappines"}};
   return unlocks;
 }
 

@@ -32,11 +32,11 @@ void LevelsParser::ParseText(const std::string& text, const std::string& source)
     sh::log_error("the level table is not readable: " + error);
     return;
   }
-  const char* names[] = {"unlockedTitleWorld1", "unlockedMessageWorld1", "unlockedTitleWorld2",
-                         "unlockedMessageWorld2", "unlockedTitleWorld3", "unlockedMessageWorld3"};
+  const char* names[] = {"unlockedTitleWorld1",   "unlockedMessageWorld1", "unlockedTitleWorld2",
+                         "unlockedMessageWorld2", "unlockedTitleWorld3",   "unlockedMessageWorld3"};
   std::vector<LevelStruct> rows;
-  std::map<int, int> line_of;     // level number -> line of its first row
-  std::set<int> refused;          // numbers whose rows are wrong or given twice
+  std::map<int, int> line_of;  // level number -> line of its first row
+  std::set<int> refused;       // numbers whose rows are wrong or given twice
   for (const sh::XmlNode& node : doc->select("/xml/level")) {
     RowReader read(node, source);
     LevelStruct row;

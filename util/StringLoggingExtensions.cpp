@@ -6,9 +6,8 @@ namespace game {
 namespace {
 
 constexpr std::array<std::string_view, 21> kColorNames = {
-    "aqua",   "black",   "blue",   "brown", "cyan",   "darkblue", "fuchsia",
-    "green",  "grey",    "lightblue", "lime", "magenta", "maroon",  "navy",
-    "olive",  "purple",  "red",    "silver", "teal",  "white",    "yellow",
+    "aqua",    "black",  "blue", "brown", "cyan",   "darkblue", "fuchsia", "green", "grey",  "lightblue", "lime",
+    "magenta", "maroon", "navy", "olive", "purple", "red",      "silver",  "teal",  "white", "yellow",
 };
 
 std::string Wrap(std::string_view open, std::string_view message, std::string_view close) {

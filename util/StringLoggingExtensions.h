@@ -11,8 +11,27 @@ namespace game {
 
 // The colour words the colour wrapper writes; the name of each value is the word.
 enum class Colors : int32_t {
-  aqua, black, blue, brown, cyan, darkblue, fuchsia, green, grey, lightblue, lime,
-  magenta, maroon, navy, olive, purple, red, silver, teal, white, yellow,
+  aqua,
+  black,
+  blue,
+  brown,
+  cyan,
+  darkblue,
+  fuchsia,
+  green,
+  grey,
+  lightblue,
+  lime,
+  magenta,
+  maroon,
+  navy,
+  olive,
+  purple,
+  red,
+  silver,
+  teal,
+  white,
+  yellow,
 };
 
 class StringLoggingExtensions {

@@ -66,7 +66,8 @@ class NullAudio final : public AudioBackend {
     auto it = lengths_.find(clip);
     if (it != lengths_.end()) return it->second;
     const float len = wav_length(sounds_dir() + "/" + clip + ".wav");
-    if (len <= 0) log_warning("sound '" + clip + "' is missing or broken (" + sounds_dir() + "/" + clip + ".wav); it stays silent");
+    if (len <= 0)
+      log_warning("sound '" + clip + "' is missing or broken (" + sounds_dir() + "/" + clip + ".wav); it stays silent");
     lengths_[clip] = len;
     return len;
   }

@@ -23,8 +23,10 @@ void ScriptedRewardedVideo::show() {
   open_ = true;
   if (events_.opening) events_.opening();
   if (events_.started) events_.started();
-  if (outcome == VideoOutcome::finish) finish();
-  else if (outcome == VideoOutcome::skip) skip();
+  if (outcome == VideoOutcome::finish)
+    finish();
+  else if (outcome == VideoOutcome::skip)
+    skip();
 }
 
 void ScriptedRewardedVideo::finish() {
@@ -40,9 +42,7 @@ void ScriptedRewardedVideo::skip() {
   if (events_.closed) events_.closed();
 }
 
-void ScriptedRewardedVideo::reset() {
-  *this = ScriptedRewardedVideo();
-}
+void ScriptedRewardedVideo::reset() { *this = ScriptedRewardedVideo(); }
 
 void ScriptedRewardedVideo::withdraw(const std::string& message) {
   loads_succeed = false;
@@ -114,8 +114,9 @@ std::string script_ads(const std::string& what, const std::string& how) {
   ScriptedRewardedVideo& video = first.video;
   if (what == "video") {
     if (how == "finish" || how == "skip" || how == "hold") {
-      video.outcome = how == "finish" ? VideoOutcome::finish : how == "skip" ? VideoOutcome::skip
-                                                                               : VideoOutcome::stay_open;
+      video.outcome = how == "finish" ? VideoOutcome::finish
+                      : how == "skip" ? VideoOutcome::skip
+                                      : VideoOutcome::stay_open;
       second.result = how == "skip" ? ShowResult::skipped : ShowResult::finished;
       if (how == "finish") video.finish();
       if (how == "skip") video.skip();

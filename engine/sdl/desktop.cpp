@@ -6,11 +6,11 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <chrono>
 #include <future>
 #include <memory>
 
@@ -58,9 +58,7 @@ struct Session {
     return Vec2{drawable.x * static_cast<float>(ww) / static_cast<float>(std::max(dw, 1)),
                 drawable.y * static_cast<float>(wh) / static_cast<float>(std::max(dh, 1))};
   }
-  void push(PointerInput::Kind kind, Vec2 drawable) {
-    pointer.push(kind, renderer.letterbox().to_canvas(drawable));
-  }
+  void push(PointerInput::Kind kind, Vec2 drawable) { pointer.push(kind, renderer.letterbox().to_canvas(drawable)); }
   // One frame: input (the pointer), the world's frame, audio, drawing.
   void frame(float dt) {
     World& world = engine.world();
@@ -129,8 +127,8 @@ void window_size(const DesktopOptions& options, int& w, int& h) {
       w = ew;
       h = eh;
     } else {
-      log_warning(std::string("STACKHOUSE_WINDOW_SIZE='") + env + "' is not WIDTHxHEIGHT; using " +
-                  std::to_string(w) + "x" + std::to_string(h));
+      log_warning(std::string("STACKHOUSE_WINDOW_SIZE='") + env + "' is not WIDTHxHEIGHT; using " + std::to_string(w) +
+                  "x" + std::to_string(h));
     }
   }
 }
@@ -138,8 +136,7 @@ void window_size(const DesktopOptions& options, int& w, int& h) {
 SDL_Renderer* make_renderer(SDL_Window* window) {
   // An accelerated renderer where there is one (SDL_HINT_RENDER_DRIVER may name it),
   // the software one otherwise.
-  if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
-    return r;
+  if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) return r;
   const std::string why = SDL_GetError();
   if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
     log("no accelerated renderer (" + why + "); drawing in software");
@@ -289,15 +286,26 @@ class DesktopBackend final : public Backend {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       switch (ev.type) {
-        case SDL_QUIT: running = false; break;
+        case SDL_QUIT:
+          running = false;
+          break;
         case SDL_WINDOWEVENT:
           switch (ev.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
-            case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+              focused = false;
+              break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+              focused = true;
+              break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+              minimised = true;
+              break;
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
-            default: break;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+              minimised = false;
+              break;
+            default:
+              break;
           }
           set_paused();
           break;
@@ -316,24 +324,29 @@ class DesktopBackend final : public Backend {
         case SDL_MOUSEBUTTONDOWN:
           if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
           mouse_down = true;
-          push_pointer(PointerInput::Kind::down, drawable_point(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+          push_pointer(PointerInput::Kind::down,
+                       drawable_point(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
           break;
         case SDL_MOUSEMOTION:
           if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouse_down) break;
-          push_pointer(PointerInput::Kind::move, drawable_point(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+          push_pointer(PointerInput::Kind::move,
+                       drawable_point(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
           break;
         case SDL_MOUSEBUTTONUP:
           if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouse_down) break;
           mouse_down = false;
-          push_pointer(PointerInput::Kind::up, drawable_point(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+          push_pointer(PointerInput::Kind::up,
+                       drawable_point(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
           break;
         case SDL_MOUSEWHEEL: {
           if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
           int mx = 0, my = 0;
           SDL_GetMouseState(&mx, &my);
           const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
-          const Vec2 at = session->renderer.letterbox().to_canvas(drawable_point(static_cast<float>(mx), static_cast<float>(my)));
-          session->pointer.push_wheel(at, {static_cast<float>(ev.wheel.x) * flip, static_cast<float>(ev.wheel.y) * flip});
+          const Vec2 at =
+              session->renderer.letterbox().to_canvas(drawable_point(static_cast<float>(mx), static_cast<float>(my)));
+          session->pointer.push_wheel(at,
+                                      {static_cast<float>(ev.wheel.x) * flip, static_cast<float>(ev.wheel.y) * flip});
           break;
         }
         case SDL_FINGERDOWN:
@@ -350,14 +363,15 @@ class DesktopBackend final : public Backend {
           int dw = 1, dh = 1;
           SDL_GetRendererOutputSize(sdl_renderer, &dw, &dh);
           const Vec2 at{ev.tfinger.x * static_cast<float>(dw), ev.tfinger.y * static_cast<float>(dh)};
-          const auto kind = ev.type == SDL_FINGERDOWN   ? PointerInput::Kind::down
+          const auto kind = ev.type == SDL_FINGERDOWN ? PointerInput::Kind::down
                             : ev.type == SDL_FINGERUP ? PointerInput::Kind::up
                                                       : PointerInput::Kind::move;
           if (ev.type == SDL_FINGERUP) finger_down = false;
           push_pointer(kind, at);
           break;
         }
-        default: break;
+        default:
+          break;
       }
     }
     return running;
@@ -377,8 +391,10 @@ class DesktopBackend final : public Backend {
     engine.screen_h = dh;
     if (static_cast<int>(engine.never_sleep) != screensaver_off) {
       screensaver_off = engine.never_sleep ? 1 : 0;
-      if (engine.never_sleep) SDL_DisableScreenSaver();
-      else SDL_EnableScreenSaver();
+      if (engine.never_sleep)
+        SDL_DisableScreenSaver();
+      else
+        SDL_EnableScreenSaver();
     }
     take_audio(engine, false);
     session->frame(dt);

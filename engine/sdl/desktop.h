@@ -14,8 +14,8 @@ class Engine;
 class Console;
 
 struct DesktopOptions {
-  std::string screenshot;      // PNG written at the run's frame limit (RunOptions::frames)
-  int window_width = 540;      // initial window size (half the reference canvas)
+  std::string screenshot;  // PNG written at the run's frame limit (RunOptions::frames)
+  int window_width = 540;  // initial window size (half the reference canvas)
   int window_height = 960;
 };
 
@@ -36,12 +36,11 @@ bool desktop_available(std::string& error);
 // SDL renderer and (when there is an audio device) the SDL audio backend in the engine;
 // closing it takes them out again. The audio device opens on a thread of its own, so the
 // audio backend comes in between two of the first frames (sources already playing carry
-// on in it). Rasterised sprites are cached in $XDG_CACHE_HOME/stackhouse/sprites. Frames run at the display's pace with the real frame
-// time (clamped). At the frame limit it writes options.screenshot. The environment
-// variable STACKHOUSE_WINDOW_SIZE=WxH overrides the initial window size. While the window
-// is open the console has two more commands: `screenshot FILE` (the window as a PNG) and
-// `click-at X Y` (a press and release at a canvas point through the pointer path, then one
-// frame).
+// on in it). Rasterised sprites are cached in $XDG_CACHE_HOME/stackhouse/sprites. Frames run at the display's pace with
+// the real frame time (clamped). At the frame limit it writes options.screenshot. The environment variable
+// STACKHOUSE_WINDOW_SIZE=WxH overrides the initial window size. While the window is open the console has two more
+// commands: `screenshot FILE` (the window as a PNG) and `click-at X Y` (a press and release at a canvas point through
+// the pointer path, then one frame).
 std::unique_ptr<Backend> make_desktop_backend(const DesktopOptions& options);
 
 }  // namespace sh

@@ -280,8 +280,9 @@ bool HouseAds::tick(float dt) {
     const float left = kVideoSeconds - c.elapsed;
     if (c.progress) c.progress->set_fill_amount(c.elapsed / kVideoSeconds);
     if (c.countdown)
-      c.countdown->set_text(left > 0 ? "Your reward in " + std::to_string(static_cast<int>(std::ceil(left - 1e-4f))) + " s"
-                                     : "Your reward in 0 s");
+      c.countdown->set_text(left > 0
+                                ? "Your reward in " + std::to_string(static_cast<int>(std::ceil(left - 1e-4f))) + " s"
+                                : "Your reward in 0 s");
     if (counting && left <= 0) {
       close_card(true);
       return false;

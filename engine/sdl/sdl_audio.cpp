@@ -16,8 +16,10 @@ namespace sh::sdl {
 std::unique_ptr<SdlAudio> SdlAudio::open(std::string* why_silent) {
   static bool told = false;
   auto silent = [&](const std::string& why) {
-    if (why_silent) *why_silent = why;
-    else if (!told) log("no audio device: the game runs silently (" + why + ")");
+    if (why_silent)
+      *why_silent = why;
+    else if (!told)
+      log("no audio device: the game runs silently (" + why + ")");
     told = true;
     return nullptr;
   };
@@ -70,8 +72,8 @@ SdlAudio::Clip* SdlAudio::clip(const std::string& name) {
 
 void SdlAudio::preload_long_clips(uintmax_t min_bytes) {
   std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(sounds_dir(), ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec)) {
+  for (auto it = std::filesystem::directory_iterator(sounds_dir(), ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     std::error_code e2;
     if (it->path().extension() != ".wav" || it->file_size(e2) < min_bytes || e2) continue;
     const std::string name = it->path().stem().string();
@@ -122,7 +124,8 @@ void SdlAudio::start(AudioSource& s, float offset) {
   }
   const int ch = Mix_PlayChannel(-1, chunk, loops);
   if (ch < 0) {
-    if (!warned_full_) log_warning("all " + std::to_string(kChannels) + " sound channels are busy; '" + s.clip() + "' is not heard");
+    if (!warned_full_)
+      log_warning("all " + std::to_string(kChannels) + " sound channels are busy; '" + s.clip() + "' is not heard");
     warned_full_ = true;
     return;
   }
@@ -182,8 +185,10 @@ void SdlAudio::seek(AudioSource& s, float seconds) {
   st.position = std::clamp(seconds, 0.f, std::max(st.length, 0.f));
   if (!st.playing) return;
   halt(s);
-  if (!st.paused) start(s, st.position);  // a paused source starts from here on unpause
-  else voices_[&s];
+  if (!st.paused)
+    start(s, st.position);  // a paused source starts from here on unpause
+  else
+    voices_[&s];
 }
 
 void SdlAudio::set_volume(AudioSource& s, float volume) {

@@ -201,8 +201,8 @@ void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox
   draw_items(placed, items, first, items.size(), box, &in_layer, 0);
 }
 
-void SdlRenderer::draw_items(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t from,
-                             size_t to, const Letterbox& box, const std::vector<char>* mask, char want) {
+void SdlRenderer::draw_items(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t from, size_t to,
+                             const Letterbox& box, const std::vector<char>* mask, char want) {
   SDL_RenderSetClipRect(renderer_, &canvas_);
   const SDL_Rect* current = &canvas_;
   const Affine canvas_to_window = box.canvas_to_window();
@@ -218,10 +218,18 @@ void SdlRenderer::draw_items(const std::vector<Placed>& placed, const std::vecto
     }
     const Affine to_window = canvas_to_window * p.to_canvas;
     switch (it.kind) {
-      case kImage: draw_image(p, to_window); break;
-      case kText: draw_text(p, to_window, box.scale); break;
-      case kTrail: draw_trail(p, canvas_to_window); break;
-      case kParticles: draw_particles(p, to_window); break;
+      case kImage:
+        draw_image(p, to_window);
+        break;
+      case kText:
+        draw_text(p, to_window, box.scale);
+        break;
+      case kTrail:
+        draw_trail(p, canvas_to_window);
+        break;
+      case kParticles:
+        draw_particles(p, to_window);
+        break;
     }
   }
 }
@@ -274,8 +282,10 @@ bool SdlRenderer::image_extent(const Placed& p, float& hw, float& hh) {
   if (!sprites_.natural_size(im.sprite.name, nw, nh)) return false;
   if (im.preserve_aspect && nw > 0 && nh > 0) {
     const float aspect = nw / nh;
-    if (std::fabs(hw) / std::fabs(hh) > aspect) hw = std::copysign(std::fabs(hh) * aspect, hw);
-    else hh = std::copysign(std::fabs(hw) / aspect, hh);
+    if (std::fabs(hw) / std::fabs(hh) > aspect)
+      hw = std::copysign(std::fabs(hh) * aspect, hw);
+    else
+      hh = std::copysign(std::fabs(hw) / aspect, hh);
   }
   return true;
 }
@@ -301,8 +311,8 @@ bool SdlRenderer::opaque_rect(const Placed& p, const Affine& m, float& x0, float
   return true;
 }
 
-size_t SdlRenderer::first_shown(const std::vector<Placed>& placed, const std::vector<Item>& items,
-                                const Letterbox& box, bool& covered) {
+size_t SdlRenderer::first_shown(const std::vector<Placed>& placed, const std::vector<Item>& items, const Letterbox& box,
+                                bool& covered) {
   covered = false;
   int cx = 0, cy = 0, cw = 0, ch = 0;
   box.canvas_pixels(cx, cy, cw, ch);
@@ -535,12 +545,16 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
   if (fill <= 0.f) return;
   switch (im.fill_method) {
     case FillMethod::horizontal:
-      if (im.fill_origin == 0) quad(renderer_, tex, m, -hw, -hh, -hw + 2 * hw * fill, hh, 0, 0, fill, 1, col);
-      else quad(renderer_, tex, m, hw - 2 * hw * fill, -hh, hw, hh, 1 - fill, 0, 1, 1, col);
+      if (im.fill_origin == 0)
+        quad(renderer_, tex, m, -hw, -hh, -hw + 2 * hw * fill, hh, 0, 0, fill, 1, col);
+      else
+        quad(renderer_, tex, m, hw - 2 * hw * fill, -hh, hw, hh, 1 - fill, 0, 1, 1, col);
       break;
     case FillMethod::vertical:
-      if (im.fill_origin == 0) quad(renderer_, tex, m, -hw, -hh, hw, -hh + 2 * hh * fill, 0, 1 - fill, 1, 1, col);
-      else quad(renderer_, tex, m, -hw, hh - 2 * hh * fill, hw, hh, 0, 0, 1, fill, col);
+      if (im.fill_origin == 0)
+        quad(renderer_, tex, m, -hw, -hh, hw, -hh + 2 * hh * fill, 0, 1 - fill, 1, 1, col);
+      else
+        quad(renderer_, tex, m, -hw, hh - 2 * hh * fill, hw, hh, 0, 0, 1, fill, col);
       break;
     case FillMethod::radial: {
       // A fan from the centre, from the origin's side (0: 12 o'clock, then each quarter
@@ -569,10 +583,12 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
         idx.push_back(i);
         idx.push_back(i + 1);
       }
-      SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+      SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), idx.data(),
+                         static_cast<int>(idx.size()));
       break;
     }
-    case FillMethod::none: break;
+    case FillMethod::none:
+      break;
   }
 }
 
@@ -585,8 +601,8 @@ void SdlRenderer::draw_text(const Placed& p, const Affine& m, float scale) {
   // Whole window pixels when the label is drawn at the size it was made, so it stays sharp.
   const bool upright = std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f && m.a > 0 && m.d < 0;
   const bool one_to_one = upright && std::fabs(m.a - scale) < 1e-3f * scale && std::fabs(-m.d - scale) < 1e-3f * scale;
-  quad(renderer_, label->texture, m, label->left, label->top - label->height, label->left + label->width, label->top,
-       0, 0, 1, 1, to_sdl({1, 1, 1, alpha}), one_to_one);
+  quad(renderer_, label->texture, m, label->left, label->top - label->height, label->left + label->width, label->top, 0,
+       0, 1, 1, to_sdl({1, 1, 1, alpha}), one_to_one);
 }
 
 void SdlRenderer::simulate(const std::vector<Placed>& placed, const World& world) {
@@ -657,7 +673,8 @@ void SdlRenderer::draw_particles(const Placed& p, const Affine& m) {
     const Affine pm = m * Affine::translate(q.pos.x, q.pos.y) * Affine::rotate_degrees(q.angle);
     if (pic) {
       const float r = q.size * 0.5f;
-      quad(renderer_, pic->texture, pm, -r, -r, r, r, 0, 0, 1, 1, to_sdl({ps.color.r, ps.color.g, ps.color.b, ps.color.a * (1 - t)}));
+      quad(renderer_, pic->texture, pm, -r, -r, r, r, 0, 0, 1, 1,
+           to_sdl({ps.color.r, ps.color.g, ps.color.b, ps.color.a * (1 - t)}));
       continue;
     }
     const int base = static_cast<int>(v.size());
@@ -667,7 +684,8 @@ void SdlRenderer::draw_particles(const Placed& p, const Affine& m) {
       const float outer = q.size * 0.5f * (0.35f + 0.65f * k);
       const float inner = outer * 0.28f;
       const Color tip{ps.color.r, ps.color.g, ps.color.b, ps.color.a * k};
-      const Color heart = Color{ps.color.r, ps.color.g, ps.color.b, ps.color.a * k}.lerp({1, 1, 1, ps.color.a * k}, 0.6f);
+      const Color heart =
+          Color{ps.color.r, ps.color.g, ps.color.b, ps.color.a * k}.lerp({1, 1, 1, ps.color.a * k}, 0.6f);
       v.push_back(vertex(pm.apply({0, 0}), to_sdl(heart), 0, 0));
       for (int i = 0; i < 8; ++i) {
         const float ang = static_cast<float>(i) * kPi / 4.f;
@@ -699,7 +717,8 @@ void SdlRenderer::draw_particles(const Placed& p, const Affine& m) {
     }
   }
   if (!idx.empty())
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
 }
 
 void SdlRenderer::draw_trail(const Placed& p, const Affine& canvas_to_window) {
@@ -728,7 +747,8 @@ void SdlRenderer::draw_trail(const Placed& p, const Affine& canvas_to_window) {
       idx.insert(idx.end(), {b, b + 1, b + 2, b + 1, b + 3, b + 2});
     }
   }
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                     static_cast<int>(idx.size()));
 }
 
 SDL_Surface* SdlRenderer::read_pixels(std::string& error) {

@@ -24,8 +24,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/canvas.h"
+#include "engine/engine.h"
 #include "engine/sdl/sprite_cache.h"
 #include "engine/sdl/text_renderer.h"
 
@@ -141,8 +141,8 @@ class SdlRenderer final : public RenderBackend {
   int64_t simulated_frame_ = -1;
   World* world_ = nullptr;
 
-  SDL_Rect canvas_{0, 0, 0, 0};   // this frame's canvas in window pixels
-  std::vector<SDL_Rect> clips_;   // by placed index: what a clipping object lets through
+  SDL_Rect canvas_{0, 0, 0, 0};  // this frame's canvas in window pixels
+  std::vector<SDL_Rect> clips_;  // by placed index: what a clipping object lets through
   bool shortcuts_ = true;
   std::unordered_map<uint64_t, Stability> stability_;
   int64_t draws_ = 0;

@@ -4,9 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -210,13 +210,15 @@ SpriteCache::Made SpriteCache::make(const Source& s, int width) const {
 // On the main thread: the texture of made pixels, put in the cache.
 const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made) {
   if (!made.damage.empty()) log_warning("sprite cache: " + made.damage + "; rasterised again");
-  if (!made.from_disk && made.error.empty()) ++rasterisations_;
-  else if (made.from_disk) ++disk_hits_;
+  if (!made.from_disk && made.error.empty())
+    ++rasterisations_;
+  else if (made.from_disk)
+    ++disk_hits_;
   CachedPixels& px = made.pixels;
   SDL_Texture* t = nullptr;
   if (made.error.empty() && px.width > 0 && bytes_per_pixel_ok(px.format)) {
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(px.pixels.data(), px.width, px.height, 32, px.width * 4,
-                                                           px.format);
+    SDL_Surface* surf =
+        SDL_CreateRGBSurfaceWithFormatFrom(px.pixels.data(), px.width, px.height, 32, px.width * 4, px.format);
     if (surf) {
       t = SDL_CreateTextureFromSurface(renderer_, surf);
       SDL_FreeSurface(surf);

@@ -35,9 +35,9 @@ namespace sh::sdl {
 
 struct Picture {
   SDL_Texture* texture = nullptr;
-  int width = 0, height = 0;                 // of the texture
-  float natural_w = 0, natural_h = 0;        // of the sprite as authored (its aspect)
-  bool opaque = false;                       // every pixel fully opaque
+  int width = 0, height = 0;           // of the texture
+  float natural_w = 0, natural_h = 0;  // of the sprite as authored (its aspect)
+  bool opaque = false;                 // every pixel fully opaque
 };
 
 // Authored SVG sizes the cache accepts, in pixels a side.

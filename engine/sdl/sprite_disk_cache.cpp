@@ -63,8 +63,10 @@ std::filesystem::path SpriteDiskCache::default_folder() {
   return {};
 }
 
-std::filesystem::path SpriteDiskCache::file_for(const std::string& source_path, int width, uint64_t content_hash) const {
-  const uint64_t key = hash_bytes(source_path.data(), source_path.size(), content_hash ^ mix(static_cast<uint64_t>(width)));
+std::filesystem::path SpriteDiskCache::file_for(const std::string& source_path, int width,
+                                                uint64_t content_hash) const {
+  const uint64_t key =
+      hash_bytes(source_path.data(), source_path.size(), content_hash ^ mix(static_cast<uint64_t>(width)));
   return folder_ / (hex(key) + ".px");
 }
 

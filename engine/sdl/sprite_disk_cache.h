@@ -25,7 +25,7 @@ uint64_t hash_bytes(const void* data, size_t size, uint64_t seed = 0);
 
 struct CachedPixels {
   int width = 0, height = 0;
-  uint32_t format = 0;          // the SDL pixel format the pixels are in
+  uint32_t format = 0;           // the SDL pixel format the pixels are in
   std::vector<uint32_t> pixels;  // width * height, rows packed
 };
 

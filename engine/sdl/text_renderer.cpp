@@ -25,15 +25,9 @@ const char* const kFontFiles[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "Dej
                                    "DejaVuSans-BoldOblique.ttf"};
 
 std::vector<std::string> font_dirs() {
-  return {assets_dir() + "/fonts/",
-          "/usr/share/fonts/truetype/dejavu/",
-          "/usr/share/fonts/dejavu/",
-          "/usr/share/fonts/TTF/",
-          "/usr/share/fonts/dejavu-sans-fonts/",
-          "/usr/share/fonts/truetype/ttf-dejavu/",
-          "/usr/local/share/fonts/",
-          "/usr/local/share/fonts/dejavu/",
-          "/Library/Fonts/",
+  return {assets_dir() + "/fonts/",  "/usr/share/fonts/truetype/dejavu/",   "/usr/share/fonts/dejavu/",
+          "/usr/share/fonts/TTF/",   "/usr/share/fonts/dejavu-sans-fonts/", "/usr/share/fonts/truetype/ttf-dejavu/",
+          "/usr/local/share/fonts/", "/usr/local/share/fonts/dejavu/",      "/Library/Fonts/",
           "C:/Windows/Fonts/"};
 }
 
@@ -107,10 +101,9 @@ struct TextRenderer::Entry {
       if (outline.has_value() != t.outline.has_value()) return false;
       return !outline || (outline->color == t.outline->color && outline->width == t.outline->width);
     };
-    return scale == s && rect == r && font_size == t.font_size() && rgb.r == c.r && rgb.g == c.g &&
-           rgb.b == c.b && align == t.align && bold == t.bold && italic == t.italic && wrap == t.wrap &&
-           best_fit == t.best_fit && min_size == t.min_size && line_spacing == t.line_spacing &&
-           same_outline() && text == t.text();
+    return scale == s && rect == r && font_size == t.font_size() && rgb.r == c.r && rgb.g == c.g && rgb.b == c.b &&
+           align == t.align && bold == t.bold && italic == t.italic && wrap == t.wrap && best_fit == t.best_fit &&
+           min_size == t.min_size && line_spacing == t.line_spacing && same_outline() && text == t.text();
   }
   void remember(const Text& t, Vec2 r, float s) {
     revision = t.revision();

@@ -87,8 +87,8 @@ class TextRenderer {
   struct Entry;
   TTF_Font* font(bool bold, bool italic, int px, int outline_px);
   std::vector<TextRun> runs_for(const Text& text, int size);
-  SDL_Surface* rasterise(const Text& text, const std::vector<TextRun>& runs, const Layout& lay,
-                         Vec2 rect_px, float scale, float& off_x, float& off_y);
+  SDL_Surface* rasterise(const Text& text, const std::vector<TextRun>& runs, const Layout& lay, Vec2 rect_px,
+                         float scale, float& off_x, float& off_y);
 
   SDL_Renderer* renderer_;
   bool available_ = false;

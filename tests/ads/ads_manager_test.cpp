@@ -126,8 +126,8 @@ TEST(AdsAvailability, EveryModeOfTheKitchen) {
     bool champ_available;
   };
   const Case cases[] = {
-      {1, true, false, true, false},  {1, false, false, false, false}, {1, true, true, false, false},
-      {0, true, false, false, true},  {0, false, false, false, false}, {2, true, false, false, false},
+      {1, true, false, true, false},   {1, false, false, false, false}, {1, true, true, false, false},
+      {0, true, false, false, true},   {0, false, false, false, false}, {2, true, false, false, false},
       {2, false, false, false, false},
   };
   for (const Case& c : cases) {
@@ -147,7 +147,8 @@ TEST(AdsAvailability, OtherScenesAreLeftAlone) {
   sh::register_game_components();
   ResetGameClassFields();
   sh::test::Harness h;
-  h.load_text(R"(<scene name="Splash"><object name="GameServicesLoader"><component class="GameServicesLoader"/></object></scene>)");
+  h.load_text(
+      R"(<scene name="Splash"><object name="GameServicesLoader"><component class="GameServicesLoader"/></object></scene>)");
   h.frames(2);
   LevelGenerator::videoChampAvailable = false;
   GlobalVariables::GameplayMode = 0;
@@ -198,25 +199,25 @@ TEST(AdsGrant, AnotherMenuOfTheMainSceneShortensTheChampionshipCooldown) {
     int played;
     bool available_now;
   };
-  for (const Case c : {Case{5400, 3600, 0, false}, Case{1801, 1, 0, false}, Case{1800, 0, 1, true},
-                       Case{1200, 0, 1, true}})
-  for (const bool popup : {false, true}) {
-    SCOPED_TRACE("cooldown " + std::to_string(c.before) + (popup ? ", the chooser over the main menu" : ""));
-    MainMenu m;
-    m.OpenWorldChooser(popup);
-    Timer::counterTime = c.before;
-    m.ads().ShowVideoReward(0);
-    m.h.frames(1);
-    EXPECT_EQ(Timer::counterTime, c.after);
-    EXPECT_EQ(sh::prefs().get_float("ChefTimer"), c.after);
-    EXPECT_EQ(sh::prefs().get_int("ChefPlayed", -1), c.played);
-    EXPECT_FALSE(sh::prefs().has_key("VremeQuit")) << "the speed-up writes no time stamp";
-    sh::Object* chef = m.h.at("ChefDeselected");
-    EXPECT_EQ(chef->find("ChefBlue/Available")->active_self(), !c.available_now);
-    EXPECT_EQ(chef->button()->interactable, c.available_now);
-    EXPECT_EQ(chef->find("ChefBlue")->image()->color == (sh::Color{1, 1, 1, 1}), c.available_now);
-    EXPECT_EQ(GlobalVariables::coins, 0) << "no coins in another menu";
-  }
+  for (const Case c :
+       {Case{5400, 3600, 0, false}, Case{1801, 1, 0, false}, Case{1800, 0, 1, true}, Case{1200, 0, 1, true}})
+    for (const bool popup : {false, true}) {
+      SCOPED_TRACE("cooldown " + std::to_string(c.before) + (popup ? ", the chooser over the main menu" : ""));
+      MainMenu m;
+      m.OpenWorldChooser(popup);
+      Timer::counterTime = c.before;
+      m.ads().ShowVideoReward(0);
+      m.h.frames(1);
+      EXPECT_EQ(Timer::counterTime, c.after);
+      EXPECT_EQ(sh::prefs().get_float("ChefTimer"), c.after);
+      EXPECT_EQ(sh::prefs().get_int("ChefPlayed", -1), c.played);
+      EXPECT_FALSE(sh::prefs().has_key("VremeQuit")) << "the speed-up writes no time stamp";
+      sh::Object* chef = m.h.at("ChefDeselected");
+      EXPECT_EQ(chef->find("ChefBlue/Available")->active_self(), !c.available_now);
+      EXPECT_EQ(chef->button()->interactable, c.available_now);
+      EXPECT_EQ(chef->find("ChefBlue")->image()->color == (sh::Color{1, 1, 1, 1}), c.available_now);
+      EXPECT_EQ(GlobalVariables::coins, 0) << "no coins in another menu";
+    }
 }
 
 TEST(AdsGrant, TheKitchenGrantsExtraTimeInTheLevelModeAndTheChampionshipVideoOtherwise) {
@@ -239,7 +240,8 @@ TEST(AdsGrant, TheKitchenGrantsExtraTimeInTheLevelModeAndTheChampionshipVideoOth
     } else {
       EXPECT_TRUE(LevelGenerator::videoChampWatched);
       EXPECT_FALSE(LevelGenerator::timeVideoWatched);
-      EXPECT_TRUE(kc.h.at("Canvas/PopUps")->find("ChefChampionshipMenu/AnimationHolder/WaitingForJudgesHolder")->active_self())
+      EXPECT_TRUE(
+          kc.h.at("Canvas/PopUps")->find("ChefChampionshipMenu/AnimationHolder/WaitingForJudgesHolder")->active_self())
           << "the review closed and the judges were called";
     }
   }
@@ -253,7 +255,7 @@ TEST(AdsServices, AFailedLoadIsNotRetriedButTheSecondServiceStillServes) {
   video.loads_succeed = false;
   AdsManager& ads = *AdsManager::Instance();
   ads.ShowVideoReward(0);  // the video loaded at start; its close asks for the next, which fails
-  kc.h.frames(2);  // the close, then the failure it brought
+  kc.h.frames(2);          // the close, then the failure it brought
   EXPECT_EQ(video.loads, 2);
   EXPECT_FALSE(LevelGenerator::videoChampAvailable) << "the failed load hid the offer";
   LevelGenerator::videoChampWatched = false;

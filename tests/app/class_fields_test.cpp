@@ -36,8 +36,8 @@ TEST(ClassFields, EveryClassLevelFieldOfTheGameHasItsDefaultKept) {
         ++found;
         const std::string name = owner + "." + (*it)[1].str();
         EXPECT_TRUE(std::find(kept.begin(), kept.end(), name) != kept.end())
-            << entry.path() << ": " << name << " is not bound (static_field or static_state in "
-            << owner << "::bind, or Registry::keep_default)";
+            << entry.path() << ": " << name << " is not bound (static_field or static_state in " << owner
+            << "::bind, or Registry::keep_default)";
       }
     }
   }

@@ -59,7 +59,8 @@ int exit_code(const Outcome& r) { return WIFEXITED(r.status) ? WEXITSTATUS(r.sta
 
 // The options of the README's table ("| `--scene NAME` | ..."), by name.
 std::set<std::string> readme_options() {
-  const std::string readme = slurp(std::filesystem::path(STACKHOUSE_TEST_DATA).parent_path().parent_path() / "README.md");
+  const std::string readme =
+      slurp(std::filesystem::path(STACKHOUSE_TEST_DATA).parent_path().parent_path() / "README.md");
   std::set<std::string> names;
   const std::regex row(R"(^\| `(--[a-z-]+)[^|]*\|)");
   const std::regex more(R"(`(--[a-z-]+))");
@@ -79,7 +80,8 @@ TEST(CommandLine, HelpListsEveryOptionOfTheReadme) {
   EXPECT_EQ(help.out.rfind("usage: stackhouse [options]\n", 0), 0u) << help.out;
   const std::set<std::string> options = readme_options();
   ASSERT_GE(options.size(), 10u) << "the README's option table was not found";
-  for (const std::string& o : options) EXPECT_NE(help.out.find("  " + o), std::string::npos) << o << " is not in --help";
+  for (const std::string& o : options)
+    EXPECT_NE(help.out.find("  " + o), std::string::npos) << o << " is not in --help";
   for (const char* o : {"--help", "--version", "--verbose"})
     EXPECT_TRUE(options.count(o)) << o << " is missing from the README's table";
 }
@@ -116,7 +118,8 @@ TEST(CommandLine, TheTerminalHearsOnlyWarningsUnlessAsked) {
   const Outcome quiet = run({"--headless", "--scene", "GamePlay", "--frames", "120", "--data-dir", data.string()});
   EXPECT_EQ(exit_code(quiet), 0) << quiet.err;
   EXPECT_EQ(quiet.err, "");
-  const Outcome verbose = run({"--headless", "--verbose", "--scene", "GamePlay", "--frames", "120", "--data-dir", data.string()});
+  const Outcome verbose =
+      run({"--headless", "--verbose", "--scene", "GamePlay", "--frames", "120", "--data-dir", data.string()});
   EXPECT_EQ(exit_code(verbose), 0);
   EXPECT_NE(verbose.err, "") << "--verbose shows the whole log";
   std::filesystem::remove_all(data);

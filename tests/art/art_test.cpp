@@ -22,8 +22,8 @@ std::vector<std::string> sprite_names() {
   std::vector<std::string> out;
   for (int w = 1; w <= 3; ++w) {
     const std::string world = "world" + std::to_string(w) + "/";
-    for (const char* d : {"bg", "bg_blur", "restaurant", "tray", "plate", "leg", "table", "poster", "button_bg",
-                          "table_tile"})
+    for (const char* d :
+         {"bg", "bg_blur", "restaurant", "tray", "plate", "leg", "table", "poster", "button_bg", "table_tile"})
       out.push_back(world + "decor/" + d);
     for (int i = 1; i <= 14; ++i) {
       out.push_back(world + "ing/" + two(i));
@@ -31,18 +31,22 @@ std::vector<std::string> sprite_names() {
     }
     for (int i = 1; i <= 4; ++i) out.push_back(world + "side/" + std::to_string(i));
   }
-  for (const char* u : {"lock", "hint_arrow", "correct", "wrong", "coin", "star", "star_empty", "clock", "bar_bg",
-                        "bar_fill", "pause", "panel", "ribbon", "pill", "pill_green", "pill_red", "bubble", "backdrop",
-                        "boost_hints", "boost_tipmaster", "boost_happy", "power_freeze", "power_addtime", "ice", "smoke",
-                        "sparkle", "logo", "judge1", "judge2", "judge3", "judges_desk", "drum", "podium",
-                        "cloche", "undo", "clapper"})
+  for (const char* u : {"lock",        "hint_arrow",   "correct",       "wrong",       "coin",
+                        "star",        "star_empty",   "clock",         "bar_bg",      "bar_fill",
+                        "pause",       "panel",        "ribbon",        "pill",        "pill_green",
+                        "pill_red",    "bubble",       "backdrop",      "boost_hints", "boost_tipmaster",
+                        "boost_happy", "power_freeze", "power_addtime", "ice",         "smoke",
+                        "sparkle",     "logo",         "judge1",        "judge2",      "judge3",
+                        "judges_desk", "drum",         "podium",        "cloche",      "undo",
+                        "clapper"})
     out.push_back(std::string("ui/") + u);
   for (int i = 1; i <= 4; ++i) out.push_back("tips/tip" + std::to_string(i));
   for (int look = 0; look < 21; ++look)
-    for (const char* p : {"head", "body", "upperArm", "lowerArm", "neck", "fist1", "fist2", "leg", "eyeOutlineNormal",
-                          "eyeWhiteNormal", "eyeOutlineMad", "eyeWhiteMad", "eyeLidOpen", "eyeLidClosed", "mouthSad",
-                          "mouthNormal", "mouthMad", "mouthHappy", "eyeBall", "eyeBag", "eyeBrown", "nose",
-                          "whiteCircle", "downAccessory", "upAccessory"})
+    for (const char* p : {"head",          "body",        "upperArm",    "lowerArm",         "neck",
+                          "fist1",         "fist2",       "leg",         "eyeOutlineNormal", "eyeWhiteNormal",
+                          "eyeOutlineMad", "eyeWhiteMad", "eyeLidOpen",  "eyeLidClosed",     "mouthSad",
+                          "mouthNormal",   "mouthMad",    "mouthHappy",  "eyeBall",          "eyeBag",
+                          "eyeBrown",      "nose",        "whiteCircle", "downAccessory",    "upAccessory"})
       out.push_back("characters/look" + two(look) + "/" + p);
   return out;
 }
@@ -52,8 +56,9 @@ const std::vector<std::string> kFigureImages(game::CharacterChanger::FigurePartN
                                              game::CharacterChanger::FigurePartNames().end());
 
 // What SDL2_image's SVG reader draws; anything else (text, filters, masks, CSS) is lost.
-const std::set<std::string> kDrawable = {"svg", "defs", "g", "path", "rect", "circle", "ellipse", "polygon",
-                                         "polyline", "line", "linearGradient", "radialGradient", "stop"};
+const std::set<std::string> kDrawable = {"svg",     "defs",    "g",        "path", "rect",           "circle",
+                                         "ellipse", "polygon", "polyline", "line", "linearGradient", "radialGradient",
+                                         "stop"};
 
 std::string template_path() { return assets_dir() + "/templates/CustomerFigure.xml"; }
 

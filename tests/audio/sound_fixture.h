@@ -18,8 +18,8 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "tests/engine/harness.h"
-#include "tests/support/wav.h"
 #include "tests/support/game_reset.h"
+#include "tests/support/wav.h"
 
 namespace game::test {
 

@@ -26,7 +26,9 @@ struct SoundToggles : SoundRig {
   void Open(const std::function<void(sh::Prefs&)>& prepare = {}, std::filesystem::path data_dir = {}) {
     Boot(prepare, kPanel, std::move(data_dir));
   }
-  bool Marker(const char* name) { return h->at(std::string("Canvas/Settings/") + Switch(name) + "/" + name)->image()->enabled; }
+  bool Marker(const char* name) {
+    return h->at(std::string("Canvas/Settings/") + Switch(name) + "/" + name)->image()->enabled;
+  }
   // The button of the switch whose marker is `name`.
   static std::string Switch(const std::string& name) { return name == "SoundOnOff" ? "ButtonSound" : "ButtonMusic"; }
   std::string Tap(const char* name) { return h->run("tap Canvas/Settings/" + Switch(name)); }

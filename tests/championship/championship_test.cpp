@@ -37,7 +37,8 @@ struct Champ {
   std::string Submit() { return kc.h.run("tap ButtonSubmit"); }
   std::string Undo() { return kc.h.run("tap ButtonUndo"); }
   std::string Place(int place, const char* part, int child) {
-    return kc.Sprite(std::string(Championship::PlaceHolder(place)) + "/FoodHolder/" + part + "/#" + std::to_string(child));
+    return kc.Sprite(std::string(Championship::PlaceHolder(place)) + "/FoodHolder/" + part + "/#" +
+                     std::to_string(child));
   }
   // The layers of a place's burger and its side foods as sprite names, blank slots left out.
   std::vector<std::string> Layers(int place) {
@@ -58,10 +59,13 @@ struct Champ {
     for (int p = 1; p <= 3; ++p) {
       for (int c = 0; c < 10; ++c)
         kc.h.at(std::string(Championship::PlaceHolder(p)) + "/FoodHolder/DeliveryHolderPlace/#" + std::to_string(c))
-            ->image()->sprite = {"ui/blank"};
+            ->image()
+            ->sprite = {"ui/blank"};
       for (int c = 0; c < 4; ++c)
-        kc.h.at(std::string(Championship::PlaceHolder(p)) + "/FoodHolder/DeliverySideFoodHolderPlace/#" + std::to_string(c))
-            ->image()->sprite = {"ui/blank"};
+        kc.h.at(std::string(Championship::PlaceHolder(p)) + "/FoodHolder/DeliverySideFoodHolderPlace/#" +
+                std::to_string(c))
+            ->image()
+            ->sprite = {"ui/blank"};
     }
   }
   int PlayerPlace() {
@@ -80,10 +84,10 @@ TEST(ChampionshipPlaces, BoundariesWithAndWithoutTheVideo) {
     int place;
   };
   const Case cases[] = {
-      {0.f, false, 1},          {0.6f, false, 1},          {0.6f + above, false, 2}, {0.85f, false, 2},
-      {0.85f + above, false, 3}, {0.98f, false, 3},         {1.f, false, 3},          {0.f, true, 1},
-      {0.6f + above, true, 1},  {0.85f, true, 1},          {0.85f + above, true, 2}, {0.98f, true, 2},
-      {0.98f + above, true, 3}, {1.f, true, 3},
+      {0.f, false, 1},           {0.6f, false, 1},  {0.6f + above, false, 2}, {0.85f, false, 2},
+      {0.85f + above, false, 3}, {0.98f, false, 3}, {1.f, false, 3},          {0.f, true, 1},
+      {0.6f + above, true, 1},   {0.85f, true, 1},  {0.85f + above, true, 2}, {0.98f, true, 2},
+      {0.98f + above, true, 3},  {1.f, true, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("r " + std::to_string(c.r) + (c.video ? " with the video" : ""));
@@ -112,8 +116,10 @@ TEST(ChampionshipSubmit, ThePlayersBurgerGoesToItsPlaceAndTheRivalsAreFullBurger
   };
   const Case cases[] = {
       {"bottom bun only", {1}, {Ing(1)}, {}},
-      {"a full burger with side foods", {1, 5, 22, 3, 9, 2, 20},
-       {Ing(1), Ing(5), Ing(3), Ing(9), Ing(2)}, {Side(1), "ui/blank", Side(3)}},
+      {"a full burger with side foods",
+       {1, 5, 22, 3, 9, 2, 20},
+       {Ing(1), Ing(5), Ing(3), Ing(9), Ing(2)},
+       {Side(1), "ui/blank", Side(3)}},
   };
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.name);
@@ -126,7 +132,8 @@ TEST(ChampionshipSubmit, ThePlayersBurgerGoesToItsPlaceAndTheRivalsAreFullBurger
     ASSERT_GE(place, 1);
     EXPECT_EQ(c.Layers(place), cs.layers);
     std::vector<std::string> sides;
-    for (int s = 0; s < static_cast<int>(cs.sides.size()); ++s) sides.push_back(c.Place(place, "DeliverySideFoodHolderPlace", s));
+    for (int s = 0; s < static_cast<int>(cs.sides.size()); ++s)
+      sides.push_back(c.Place(place, "DeliverySideFoodHolderPlace", s));
     EXPECT_EQ(sides, cs.sides) << "each side food in its own slot";
     EXPECT_EQ(GlobalVariables::coins, Championship::PrizeFor(place));
     EXPECT_EQ(c.kc.Text("PrizeText"), "+" + std::to_string(Championship::PrizeFor(place)));
@@ -226,7 +233,8 @@ TEST(ChampionshipSubmit, IsPaidAndSavedOncePerVisit) {
   const int paid = GlobalVariables::coins;
   ASSERT_GT(paid, 0);
   sh::prefs().set_float("ChefTimer", 1.f);  // a mark: a second payment would write it again
-  EXPECT_EQ(c.kc.h.run("call LevelGenerator LevelGenerator SubmitMeal"), "ok") << "pressed again while the pop-up opens";
+  EXPECT_EQ(c.kc.h.run("call LevelGenerator LevelGenerator SubmitMeal"), "ok")
+      << "pressed again while the pop-up opens";
   c.kc.h.seconds(0.5);
   EXPECT_EQ(c.kc.h.run("call LevelGenerator LevelGenerator SubmitMeal"), "ok");
   EXPECT_EQ(GlobalVariables::coins, paid);

@@ -50,7 +50,9 @@ TEST(CooldownClock, CountsOnFromTheSavedStampAcrossTwoRuns) {
       {"an unreadable stamp",
        {championship_ended,
         {"clock 2026-03-01 10:30:00", "pref-set ChefTimer float 600", "pref-set VremeQuit string yesterday-ish"},
-        "00:10:00", true, 0}},
+        "00:10:00",
+        true,
+        0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

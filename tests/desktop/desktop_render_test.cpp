@@ -58,7 +58,8 @@ class Offscreen {
   }
   int count(const std::function<bool(Rgb)>& pred) const {
     int n = 0;
-    for (size_t i = 0; i < pixels_.size(); ++i) n += pred(window(static_cast<int>(i % width_), static_cast<int>(i / width_)));
+    for (size_t i = 0; i < pixels_.size(); ++i)
+      n += pred(window(static_cast<int>(i % width_), static_cast<int>(i / width_)));
     return n;
   }
 
@@ -75,8 +76,8 @@ bool near(Rgb a, Rgb b, int tolerance = 6) {
 }
 ::testing::AssertionResult is(Rgb got, Rgb want) {
   if (near(got, want)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << "), want (" << want.r << ","
-                                       << want.g << "," << want.b << ")";
+  return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << "), want (" << want.r
+                                       << "," << want.g << "," << want.b << ")";
 }
 
 const Rgb kBlack{0, 0, 0};
@@ -94,7 +95,8 @@ TEST(DesktopRender, CanvasIsLetterboxedWithDarkBars) {
   h.load_text(scene(""));
   Offscreen off(720, 960);  // wider than 9:16: bars left and right
   off.draw(h.world());
-  const Rgb bar{static_cast<int>(std::lround(sdl::kBarColor.r * 255)), static_cast<int>(std::lround(sdl::kBarColor.g * 255)),
+  const Rgb bar{static_cast<int>(std::lround(sdl::kBarColor.r * 255)),
+                static_cast<int>(std::lround(sdl::kBarColor.g * 255)),
                 static_cast<int>(std::lround(sdl::kBarColor.b * 255))};
   EXPECT_TRUE(is(off.window(5, 480), bar));
   EXPECT_TRUE(is(off.window(714, 10), bar));
@@ -127,13 +129,14 @@ TEST(DesktopRender, FillsClipTheirImage) {
       {"fill-method=\"radial\" fill=\"0.75\"", -200, -200, true},
       {"fill-method=\"radial\" fill=\"0.75\"", -200, 200, false},
       {"fill-method=\"radial\" fill=\"0.25\" fill-origin=\"1\"", 200, -200, true},  // from 3 o'clock
-      {"fill-method=\"none\" fill=\"0.25\"", 350, 350, true},  // no method: the whole image
+      {"fill-method=\"none\" fill=\"0.25\"", 350, 350, true},                       // no method: the whole image
       {"fill-method=\"horizontal\" fill=\"0\"", -390, 0, false},
   };
   Offscreen off(540, 960);
   for (const Case& c : cases) {
     Harness h;
-    h.load_text(scene(std::string("<object name=\"F\" size=\"800,800\"><image color=\"#ff0000\" ") + c.attrs + "/></object>"));
+    h.load_text(
+        scene(std::string("<object name=\"F\" size=\"800,800\"><image color=\"#ff0000\" ") + c.attrs + "/></object>"));
     off.draw(h.world());
     EXPECT_TRUE(is(off.at(c.x, c.y), c.filled ? kRed : kBlack)) << c.attrs << " at " << c.x << "," << c.y;
   }
@@ -141,17 +144,17 @@ TEST(DesktopRender, FillsClipTheirImage) {
 
 TEST(DesktopRender, ColourTintAndVisibility) {
   Harness h;
-  h.load_text(scene(
-      "<object name=\"Tinted\" pos=\"-300,600\" size=\"200,200\"><image color=\"#ff8000\"/></object>"
-      "<object name=\"Pressed\" pos=\"0,600\" size=\"200,200\"><image color=\"#ffffff\"/>"
-      "  <button pressed=\"#00ff00\"/></object>"
-      "<object name=\"Disabled\" pos=\"300,600\" size=\"200,200\"><image color=\"#ffffff\"/>"
-      "  <button interactable=\"0\" disabled=\"#0000ff\"/></object>"
-      "<object name=\"Half\" pos=\"-300,200\" size=\"200,200\"><image color=\"#ff000080\"/></object>"
-      "<object name=\"Off\" active=\"0\" pos=\"0,200\" size=\"200,200\"><image color=\"#ffffff\"/></object>"
-      "<object name=\"Hidden\" pos=\"300,200\" size=\"200,200\"><image color=\"#ffffff\" enabled=\"0\"/></object>"
-      "<object name=\"Parent\" active=\"0\"><object name=\"Child\" pos=\"0,-200\" size=\"200,200\">"
-      "  <image color=\"#ffffff\"/></object></object>"));
+  h.load_text(
+      scene("<object name=\"Tinted\" pos=\"-300,600\" size=\"200,200\"><image color=\"#ff8000\"/></object>"
+            "<object name=\"Pressed\" pos=\"0,600\" size=\"200,200\"><image color=\"#ffffff\"/>"
+            "  <button pressed=\"#00ff00\"/></object>"
+            "<object name=\"Disabled\" pos=\"300,600\" size=\"200,200\"><image color=\"#ffffff\"/>"
+            "  <button interactable=\"0\" disabled=\"#0000ff\"/></object>"
+            "<object name=\"Half\" pos=\"-300,200\" size=\"200,200\"><image color=\"#ff000080\"/></object>"
+            "<object name=\"Off\" active=\"0\" pos=\"0,200\" size=\"200,200\"><image color=\"#ffffff\"/></object>"
+            "<object name=\"Hidden\" pos=\"300,200\" size=\"200,200\"><image color=\"#ffffff\" enabled=\"0\"/></object>"
+            "<object name=\"Parent\" active=\"0\"><object name=\"Child\" pos=\"0,-200\" size=\"200,200\">"
+            "  <image color=\"#ffffff\"/></object></object>"));
   h.at("Pressed")->button()->held = true;
   Offscreen off(540, 960);
   off.draw(h.world());
@@ -201,14 +204,15 @@ TEST(DesktopRender, SortingLayersThenOrderThenTree) {
       "<object name=\"A\" size=\"300,300\"><image color=\"#ff0000\"/><renderer layer=\"Effects\"/></object>"
       "<object name=\"B\" pos=\"100,0\" size=\"300,300\"><image color=\"#00ff00\"/><renderer order=\"5\"/></object>"
       "<object name=\"C\" pos=\"200,0\" size=\"300,300\"><image color=\"#0000ff\"/></object>"
-      "<object name=\"D\" pos=\"0,-400\" size=\"300,300\"><image color=\"#00ff00\"/><renderer layer=\"Background\"/></object>"
+      "<object name=\"D\" pos=\"0,-400\" size=\"300,300\"><image color=\"#00ff00\"/><renderer "
+      "layer=\"Background\"/></object>"
       "<object name=\"E\" pos=\"100,-400\" size=\"300,300\"><image color=\"#0000ff\"/></object>"));
   Offscreen off(540, 960);
   off.draw(h.world());
-  EXPECT_TRUE(is(off.at(120, 0), kRed));     // A over B and C
-  EXPECT_TRUE(is(off.at(220, 0), kGreen));   // B over C
+  EXPECT_TRUE(is(off.at(120, 0), kRed));    // A over B and C
+  EXPECT_TRUE(is(off.at(220, 0), kGreen));  // B over C
   EXPECT_TRUE(is(off.at(320, 0), kBlue));
-  EXPECT_TRUE(is(off.at(120, -400), kBlue)); // Background under the Default UI
+  EXPECT_TRUE(is(off.at(120, -400), kBlue));  // Background under the Default UI
 }
 
 TEST(DesktopRender, ScaleAndRotationApplyAboutThePivotDownTheTree) {
@@ -236,7 +240,8 @@ TEST(DesktopRender, ScaleAndRotationApplyAboutThePivotDownTheTree) {
 
 TEST(DesktopRender, SvgSpritesAreCachedBySize) {
   Harness h;
-  h.load_text(scene("<object name=\"Disc\" size=\"400,400\"><image sprite=\"showcase/disc\" color=\"#ff0000\"/></object>"));
+  h.load_text(
+      scene("<object name=\"Disc\" size=\"400,400\"><image sprite=\"showcase/disc\" color=\"#ff0000\"/></object>"));
   Offscreen off(540, 960);
   off.draw(h.world());
   EXPECT_TRUE(is(off.at(0, 0), kRed));
@@ -255,10 +260,12 @@ TEST(DesktopRender, SvgSpritesAreCachedBySize) {
 }
 
 TEST(DesktopRender, SizedSpriteTexturesStayWithinTheirCache) {
-  const char* names[] = {"burger", "button", "panel", "disc", "clock_face", "bar_track", "bar_fill", "coin", "star", "lock"};
+  const char* names[] = {"burger",    "button",   "panel", "disc", "clock_face",
+                         "bar_track", "bar_fill", "coin",  "star", "lock"};
   std::string body;
   for (const char* n : names) {
-    const std::string folder = std::string(n) == "coin" || std::string(n) == "star" || std::string(n) == "lock" ? "ui/" : "showcase/";
+    const std::string folder =
+        std::string(n) == "coin" || std::string(n) == "star" || std::string(n) == "lock" ? "ui/" : "showcase/";
     body += std::string("<object name=\"") + n + "\" size=\"100,100\"><image sprite=\"" + folder + n + "\"/></object>";
   }
   Harness h;
@@ -283,15 +290,17 @@ TEST(DesktopRender, PngSpritesAndPreservedAspect) {
   std::filesystem::create_directories(dir.path() / "sprites" / "t");
   SDL_Surface* flag = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_ARGB8888);
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 8; ++x) static_cast<Uint32*>(flag->pixels)[y * flag->pitch / 4 + x] = x < 4 ? 0xffff0000u : 0xff0000ffu;
+    for (int x = 0; x < 8; ++x)
+      static_cast<Uint32*>(flag->pixels)[y * flag->pitch / 4 + x] = x < 4 ? 0xffff0000u : 0xff0000ffu;
   ASSERT_EQ(IMG_SavePNG(flag, (dir.path() / "sprites" / "t" / "flag.png").c_str()), 0);
   SDL_FreeSurface(flag);
   const std::string old_assets = assets_dir();
   set_assets_dir(dir.path().string());
   Harness h;
-  h.load_text(scene(
-      "<object name=\"Stretched\" pos=\"0,500\" size=\"800,400\"><image sprite=\"t/flag\"/></object>"
-      "<object name=\"Kept\" pos=\"0,-300\" size=\"400,600\"><image sprite=\"t/flag\" preserve-aspect=\"1\"/></object>"));
+  h.load_text(
+      scene("<object name=\"Stretched\" pos=\"0,500\" size=\"800,400\"><image sprite=\"t/flag\"/></object>"
+            "<object name=\"Kept\" pos=\"0,-300\" size=\"400,600\"><image sprite=\"t/flag\" "
+            "preserve-aspect=\"1\"/></object>"));
   Offscreen off(540, 960);
   off.draw(h.world());
   set_assets_dir(old_assets);
@@ -309,8 +318,10 @@ TEST(DesktopRender, MissingOrUnusableSpriteIsLoggedOnceAndShownAsAPlaceholder) {
   TempDir dir;
   std::filesystem::create_directories(dir.path() / "sprites" / "t");
   const char* svg_head = "<svg xmlns=\"http://www.w3.org/2000/svg\" ";
-  std::ofstream(dir.path() / "sprites" / "t" / "endless.svg") << svg_head << "width=\"inf\" height=\"40\"><rect/></svg>";
-  std::ofstream(dir.path() / "sprites" / "t" / "speck.svg") << svg_head << "width=\"1e-40\" height=\"1e-40\"><rect/></svg>";
+  std::ofstream(dir.path() / "sprites" / "t" / "endless.svg")
+      << svg_head << "width=\"inf\" height=\"40\"><rect/></svg>";
+  std::ofstream(dir.path() / "sprites" / "t" / "speck.svg")
+      << svg_head << "width=\"1e-40\" height=\"1e-40\"><rect/></svg>";
   const std::string old_assets = assets_dir();
   set_assets_dir(dir.path().string());
   struct Case {
@@ -320,13 +331,15 @@ TEST(DesktopRender, MissingOrUnusableSpriteIsLoggedOnceAndShownAsAPlaceholder) {
   const Case cases[] = {
       {"no/such", "sprite 'no/such' not found"},
       {"t/endless", (dir.path() / "sprites" / "t" / "endless.svg").string() + ": width=\"inf\" is not a picture size"},
-      {"t/speck", "speck.svg: width=\"1e-40\" is not a picture size (1 to 16384 px); sprite 't/speck' is drawn as a placeholder"},
+      {"t/speck",
+       "speck.svg: width=\"1e-40\" is not a picture size (1 to 16384 px); sprite 't/speck' is drawn as a placeholder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sprite);
     LogCapture log;
     Harness h;
-    h.load_text(scene("<object name=\"X\" size=\"400,400\"><image sprite=\"" + std::string(c.sprite) + "\"/></object>"));
+    h.load_text(
+        scene("<object name=\"X\" size=\"400,400\"><image sprite=\"" + std::string(c.sprite) + "\"/></object>"));
     Offscreen off(540, 960);
     off.draw(h.world());
     off.draw(h.world());
@@ -376,11 +389,12 @@ TEST(DesktopRender, UnchangedLabelsAreNotRasterisedAgain) {
 TEST(DesktopRender, MarkupIsDrawnNotShown) {
   // The same word with and without tags has the same width; an unknown tag is shown.
   Harness h;
-  h.load_text(scene(
-      "<object name=\"Plain\" pos=\"0,600\" size=\"900,150\"><text size=\"80\" bold=\"1\">Burger</text></object>"
-      "<object name=\"Tagged\" pos=\"0,300\" size=\"900,150\"><text size=\"80\">"
-      "&lt;b&gt;&lt;color=#ff0000&gt;Bur&lt;/color&gt;ger&lt;/b&gt;</text></object>"
-      "<object name=\"Unknown\" pos=\"0,0\" size=\"900,150\"><text size=\"80\" bold=\"1\">&lt;u&gt;Burger</text></object>"));
+  h.load_text(
+      scene("<object name=\"Plain\" pos=\"0,600\" size=\"900,150\"><text size=\"80\" bold=\"1\">Burger</text></object>"
+            "<object name=\"Tagged\" pos=\"0,300\" size=\"900,150\"><text size=\"80\">"
+            "&lt;b&gt;&lt;color=#ff0000&gt;Bur&lt;/color&gt;ger&lt;/b&gt;</text></object>"
+            "<object name=\"Unknown\" pos=\"0,0\" size=\"900,150\"><text size=\"80\" "
+            "bold=\"1\">&lt;u&gt;Burger</text></object>"));
   Offscreen off(540, 960);
   off.draw(h.world());
   auto& text = off.view().text();
@@ -410,12 +424,17 @@ TEST(DesktopRender, WrappingAlignmentAndBestFit) {
   Harness h;
   const std::string words = "Lettuce tomato onion pickles cheese bacon egg and a bun on top";
   h.load_text(scene(
-      "<object name=\"Wrap\" pos=\"0,600\" size=\"400,400\"><text size=\"40\">" + words + "</text></object>"
-      "<object name=\"NoWrap\" pos=\"0,100\" size=\"400,400\"><text size=\"40\" wrap=\"0\">" + words + "</text></object>"
-      "<object name=\"Fit\" pos=\"0,-300\" size=\"400,100\"><text size=\"80\" min-size=\"12\" best-fit=\"1\">" + words +
+      "<object name=\"Wrap\" pos=\"0,600\" size=\"400,400\"><text size=\"40\">" + words +
+      "</text></object>"
+      "<object name=\"NoWrap\" pos=\"0,100\" size=\"400,400\"><text size=\"40\" wrap=\"0\">" +
+      words +
+      "</text></object>"
+      "<object name=\"Fit\" pos=\"0,-300\" size=\"400,100\"><text size=\"80\" min-size=\"12\" best-fit=\"1\">" +
+      words +
       "</text></object>"
       "<object name=\"Left\" pos=\"0,-600\" size=\"800,100\"><text size=\"40\" align=\"upper-left\">Bun</text></object>"
-      "<object name=\"Right\" pos=\"0,-750\" size=\"800,100\"><text size=\"40\" align=\"lower-right\">Bun</text></object>"));
+      "<object name=\"Right\" pos=\"0,-750\" size=\"800,100\"><text size=\"40\" "
+      "align=\"lower-right\">Bun</text></object>"));
   Offscreen off(540, 960);
   off.draw(h.world());
   auto& text = off.view().text();
@@ -524,8 +543,9 @@ TEST(DesktopRender, ParticlesFollowTheirEmitterDeterministically) {
 
 TEST(DesktopRender, TrailFollowsAMovingObject) {
   Harness h;
-  h.load_text(scene(
-      "<object name=\"Dot\" pos=\"-300,0\" size=\"10,10\"><trail start-width=\"40\" end-width=\"40\" color=\"#00ff00\"/></object>"));
+  h.load_text(
+      scene("<object name=\"Dot\" pos=\"-300,0\" size=\"10,10\"><trail start-width=\"40\" end-width=\"40\" "
+            "color=\"#00ff00\"/></object>"));
   Offscreen off(540, 960);
   Object* dot = h.at("Canvas/Dot");
   for (int i = 0; i <= 10; ++i) {

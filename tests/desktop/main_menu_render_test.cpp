@@ -43,10 +43,10 @@ TEST_F(MainMenuWindow, MainMenuAndLevelChooserShowTheirButtonsAndTheGridIsClippe
     const Vec2 w = box.to_window({x, y});
     return pic.at(static_cast<int>(w.x), static_cast<int>(w.y));
   };
-  EXPECT_TRUE(looks_like(at(main, 0, -300), {0x2a, 0x8c, 0x2e}));     // PLAY's green pill
+  EXPECT_TRUE(looks_like(at(main, 0, -300), {0x2a, 0x8c, 0x2e}));        // PLAY's green pill
   EXPECT_TRUE(looks_like(at(main, -380, 295), {0xa9, 0x26, 0x1d}, 14));  // the tail of the title's banner
-  EXPECT_TRUE(looks_like(at(main, -500, -900), {0xf7, 0xe8, 0xc9}));  // the counter's cream check
-  EXPECT_TRUE(looks_like(at(main, -410, -900), {0xc9, 0x34, 0x3b}));  // and its red one
+  EXPECT_TRUE(looks_like(at(main, -500, -900), {0xf7, 0xe8, 0xc9}));     // the counter's cream check
+  EXPECT_TRUE(looks_like(at(main, -410, -900), {0xc9, 0x34, 0x3b}));     // and its red one
   // The name on the banner and the word PLAY: white letters.
   auto white_in = [&](const Picture& pic, float x0, float y0, float x1, float y1) {
     int n = 0;

@@ -111,26 +111,34 @@ TEST(RenderShortcuts, TheKitchenLooksTheSameFromTheCurtainToAServedOrder) {
 TEST(RenderShortcuts, AChangedStaticItemShowsAtOnce) {
   const std::string body =
       "<object name=\"Wall\" size=\"1080,900\" pos=\"0,400\"><image color=\"#3050a0\"/></object>"
-      "<object name=\"Poster\" size=\"300,300\" pos=\"-200,400\"><image sprite=\"showcase/disc\" color=\"#ffcc00\"/></object>"
+      "<object name=\"Poster\" size=\"300,300\" pos=\"-200,400\"><image sprite=\"showcase/disc\" "
+      "color=\"#ffcc00\"/></object>"
       "<object name=\"Sign\" size=\"400,100\" pos=\"200,600\"><text size=\"40\">OPEN</text></object>"
       "<object name=\"Walker\" size=\"120,120\" pos=\"-400,-200\"><image color=\"#00ff00\"/></object>"
       "<object name=\"Counter\" size=\"1080,300\" pos=\"0,-500\"><image color=\"#804020\"/></object>";
   struct Case {
     const char* change;
     std::function<void(Harness&)> apply;
-    float x, y;         // a canvas point that shows the change
-    Uint32 expected;    // what it shows there
+    float x, y;       // a canvas point that shows the change
+    Uint32 expected;  // what it shows there
   };
   const Case cases[] = {
-      {"a panel's colour", [](Harness& h) { h.at("Canvas/Wall")->image()->color = Color::rgba8(200, 0, 0, 255); },
-       400, 400, 0xc80000},
-      {"a panel moved", [](Harness& h) { h.at("Canvas/Counter")->set_local_position({0, -800, 0}); }, 0, -500, 0x202020},
+      {"a panel's colour", [](Harness& h) { h.at("Canvas/Wall")->image()->color = Color::rgba8(200, 0, 0, 255); }, 400,
+       400, 0xc80000},
+      {"a panel moved",
+       [](Harness& h) {
+         h.at("Canvas/Counter")->set_local_position({0, -800, 0});
+       },
+       0, -500, 0x202020},
       {"a panel switched off", [](Harness& h) { h.at("Canvas/Wall")->set_active(false); }, 400, 200, 0x202020},
       {"a sprite's tint", [](Harness& h) { h.at("Canvas/Poster")->image()->color = Color::rgba8(0, 0, 255, 255); },
        -200, 400, 0x0000ff},
       {"a label's text", [](Harness& h) { h.at("Canvas/Sign")->text()->set_text(""); }, 200, 600, 0x3050a0},
       {"a moving item passing under a static one",
-       [](Harness& h) { h.at("Canvas/Walker")->set_local_position({0, -500, 0}); }, 0, -500, 0x804020},
+       [](Harness& h) {
+         h.at("Canvas/Walker")->set_local_position({0, -500, 0});
+       },
+       0, -500, 0x804020},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
@@ -170,7 +178,8 @@ TEST(RenderShortcuts, OnlyOpaquePanelsCoveringTheCanvasHideWhatIsUnder) {
       {"<object name=\"C\" stretch=\"1\"><image color=\"#10101080\"/></object>", false},
       {"<object name=\"C\" stretch=\"1\" rotation=\"10\"><image color=\"#101010\"/></object>", false},
       {"<object name=\"C\" size=\"1080,1800\"><image color=\"#101010\"/></object>", false},
-      {"<object name=\"C\" stretch=\"1\"><image color=\"#101010\" fill-method=\"horizontal\" fill=\"0.9\"/></object>", false},
+      {"<object name=\"C\" stretch=\"1\"><image color=\"#101010\" fill-method=\"horizontal\" fill=\"0.9\"/></object>",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cover);
@@ -198,9 +207,10 @@ TEST(RenderShortcuts, OnlyOpaquePanelsCoveringTheCanvasHideWhatIsUnder) {
 // its texture is freed as idle, and that changes neither what is covered nor the layer.
 TEST(RenderShortcuts, ASpriteOnlyInTheStaticLayerIsFreedAndTheLayerHolds) {
   Harness h;
-  h.load_text(scene("<object name=\"Wall\" stretch=\"1\"><image sprite=\"world1/decor/bg\"/></object>"
-                    "<object name=\"Sign\" size=\"300,300\"><image sprite=\"showcase/disc\"/></object>"
-                    "<object name=\"Walker\" size=\"100,100\" pos=\"0,-600\"><image color=\"#00ff00\"/></object>"));
+  h.load_text(
+      scene("<object name=\"Wall\" stretch=\"1\"><image sprite=\"world1/decor/bg\"/></object>"
+            "<object name=\"Sign\" size=\"300,300\"><image sprite=\"showcase/disc\"/></object>"
+            "<object name=\"Walker\" size=\"100,100\" pos=\"0,-600\"><image color=\"#00ff00\"/></object>"));
   Pair pair;
   const int frames = sdl::SdlRenderer::kStableFrames + sdl::SpriteCache::kIdleFrames + 10;
   for (int i = 0; i < frames; ++i) {
@@ -219,16 +229,16 @@ TEST(RenderShortcuts, ASpriteOnlyInTheStaticLayerIsFreedAndTheLayerHolds) {
 // list scrolled under a kept static layer shows where it went.
 TEST(RenderShortcuts, ClippedItemsCoverOnlyTheirClipAndScrollingShows) {
   Harness h;
-  h.load_text(scene(
-      "<object name=\"Frame\" size=\"700,700\"><image color=\"#806040\"/></object>"
-      "<object name=\"View\" size=\"600,600\" clip=\"1\">"
-      "  <object name=\"Back\" size=\"1080,1920\"><image color=\"#101010\"/></object>"
-      "  <object name=\"List\" size=\"600,1200\" pos=\"0,-300\">"
-      "    <object name=\"A\" size=\"500,200\" pos=\"0,450\"><image color=\"#ff0000\"/></object>"
-      "    <object name=\"B\" size=\"500,200\" pos=\"0,150\"><image color=\"#0000ff\"/></object>"
-      "  </object>"
-      "</object>"
-      "<object name=\"Walker\" size=\"100,100\" pos=\"0,-800\"><image color=\"#00ff00\"/></object>"));
+  h.load_text(
+      scene("<object name=\"Frame\" size=\"700,700\"><image color=\"#806040\"/></object>"
+            "<object name=\"View\" size=\"600,600\" clip=\"1\">"
+            "  <object name=\"Back\" size=\"1080,1920\"><image color=\"#101010\"/></object>"
+            "  <object name=\"List\" size=\"600,1200\" pos=\"0,-300\">"
+            "    <object name=\"A\" size=\"500,200\" pos=\"0,450\"><image color=\"#ff0000\"/></object>"
+            "    <object name=\"B\" size=\"500,200\" pos=\"0,150\"><image color=\"#0000ff\"/></object>"
+            "  </object>"
+            "</object>"
+            "<object name=\"Walker\" size=\"100,100\" pos=\"0,-800\"><image color=\"#00ff00\"/></object>"));
   Pair pair;
   for (int i = 0; i < sdl::SdlRenderer::kStableFrames + 5; ++i) {
     h.frames(1);

@@ -43,7 +43,10 @@ TEST(TextMarkup, ReadsTagsIntoStyledRuns) {
   const TextStyle italic = with([](TextStyle& s) { s.italic = true; });
   const TextStyle big = with([](TextStyle& s) { s.size = 60; });
   const TextStyle half_green = with([](TextStyle& s) { s.color = Color::rgba8(0, 255, 0, 128); });
-  const TextStyle bold_red = with([](TextStyle& s) { s.bold = true; s.color = {1, 0, 0, 1}; });
+  const TextStyle bold_red = with([](TextStyle& s) {
+    s.bold = true;
+    s.color = {1, 0, 0, 1};
+  });
   struct Case {
     const char* text;
     std::vector<TextRun> runs;
@@ -80,12 +83,12 @@ TEST(Letterbox, FitsTheCanvasAndMapsBothWays) {
     float scale, off_x, off_y;
   };
   const Case cases[] = {
-      {1080, 1920, 1.f, 0, 0},       // the reference size
-      {540, 960, 0.5f, 0, 0},        // the default window: no bars
-      {720, 960, 0.5f, 90, 0},       // wider: bars left and right
-      {540, 1200, 0.5f, 0, 120},     // taller: bars top and bottom
+      {1080, 1920, 1.f, 0, 0},    // the reference size
+      {540, 960, 0.5f, 0, 0},     // the default window: no bars
+      {720, 960, 0.5f, 90, 0},    // wider: bars left and right
+      {540, 1200, 0.5f, 0, 120},  // taller: bars top and bottom
       {1920, 1080, 0.5625f, 656.25f, 0},
-      {2160, 3840, 2.f, 0, 0},       // high-DPI drawable
+      {2160, 3840, 2.f, 0, 0},  // high-DPI drawable
   };
   for (const Case& c : cases) {
     const auto box = Letterbox::fit(c.w, c.h);

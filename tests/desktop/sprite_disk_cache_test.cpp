@@ -74,8 +74,10 @@ TEST(SpriteDiskCache, ADamagedFileIsThrownAwayAndNamed) {
        "do not match their checksum"},
       {"not ours", [](auto& f, auto&) { std::ofstream(f, std::ios::binary) << std::string(600, 'x'); },
        "not a sprite cache file"},
-      {"another sprite's file under its name", [](auto& f, auto& other) { std::filesystem::copy_file(other, f,
-           std::filesystem::copy_options::overwrite_existing); },
+      {"another sprite's file under its name",
+       [](auto& f, auto& other) {
+         std::filesystem::copy_file(other, f, std::filesystem::copy_options::overwrite_existing);
+       },
        "holds another sprite"},
       {"an impossible size",
        [](auto& f, auto&) {
@@ -135,8 +137,9 @@ TEST(SpriteDiskCache, TheFolderIsHeldToItsBoundDroppingTheLeastRecentlyUsed) {
 TEST(SpriteDiskCache, TheNextStartReadsSpritesInsteadOfRasterising) {
   TempDir dir;
   Harness h;
-  h.load_text("<scene name=\"T\"><object name=\"Canvas\" stretch=\"1\"><image color=\"#000000\"/>"
-              "<object name=\"B\" size=\"600,600\"><image sprite=\"showcase/burger\"/></object></object></scene>");
+  h.load_text(
+      "<scene name=\"T\"><object name=\"Canvas\" stretch=\"1\"><image color=\"#000000\"/>"
+      "<object name=\"B\" size=\"600,600\"><image sprite=\"showcase/burger\"/></object></object></scene>");
   struct Run {
     uint64_t rasterised, from_disk;
     std::vector<Uint32> pixels;

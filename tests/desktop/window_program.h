@@ -43,7 +43,8 @@ class Program {
     // Tests run side by side: each starts its search for a free display number at its
     // own place, so two servers do not race for the same one.
     const std::string first_display = std::to_string(100 + getpid() % 800);
-    std::vector<std::string> full = {xvfb(), "-a", "-n", first_display, "-s", "-screen 0 1280x1024x24", STACKHOUSE_BINARY};
+    std::vector<std::string> full = {xvfb(),           "-a", "-n", first_display, "-s", "-screen 0 1280x1024x24",
+                                     STACKHOUSE_BINARY};
     full.insert(full.end(), args.begin(), args.end());
     int to_child[2] = {-1, -1}, from_child[2] = {-1, -1};
     if (console && (pipe(to_child) != 0 || pipe(from_child) != 0)) return;
@@ -177,8 +178,8 @@ inline ::testing::AssertionResult looks_like(Pixel got, Pixel want, int toleranc
 
 // The window is 720x960: the canvas is drawn at half size between bars 90 pixels wide.
 constexpr int kWindowW = 720, kWindowH = 960;
-const std::vector<std::pair<std::string, std::string>> kEnv = {
-    {"STACKHOUSE_WINDOW_SIZE", "720x960"}, {"SDL_AUDIODRIVER", "dummy"}};
+const std::vector<std::pair<std::string, std::string>> kEnv = {{"STACKHOUSE_WINDOW_SIZE", "720x960"},
+                                                               {"SDL_AUDIODRIVER", "dummy"}};
 
 }  // namespace sh::test
 

@@ -120,8 +120,8 @@ TEST(AnimatorFiles, BrokenControllersAreRejectedWithThePlace) {
       {R"(<state name="A"/><transition from="A" to="A" when="Missing"/>)", "unknown parameter 'Missing'"},
   };
   for (const auto& c : cases) {
-    const std::string xml = std::string("<scene name=\"S\">\n<controller name=\"C\">\n") + c.body +
-                            "\n</controller>\n</scene>";
+    const std::string xml =
+        std::string("<scene name=\"S\">\n<controller name=\"C\">\n") + c.body + "\n</controller>\n</scene>";
     std::string error;
     Harness h;
     EXPECT_EQ(parse_scene_text(xml, "bad.xml", error), nullptr) << c.body;

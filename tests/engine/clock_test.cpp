@@ -76,17 +76,18 @@ TEST(DateTime, DayByDayWalkFollowsTheGregorianCalendar) {
 }
 
 TEST(DateTime, IsoRoundTripAndRejections) {
-  for (const char* text : {"2024-02-29 23:59:59", "0001-01-01 00:00:00", "9999-12-31 23:59:59", "1969-07-20 20:17:40"}) {
+  for (const char* text :
+       {"2024-02-29 23:59:59", "0001-01-01 00:00:00", "9999-12-31 23:59:59", "1969-07-20 20:17:40"}) {
     auto t = DateTime::from_iso(text);
     ASSERT_TRUE(t) << text;
     EXPECT_EQ(t->iso(), text);
   }
   EXPECT_EQ(DateTime::from_iso("2024-02-29T08:05:03"), (DateTime{2024, 2, 29, 8, 5, 3}));
 
-  for (const char* text : {"", "garbage", "2023-02-29 00:00:00", "2024-02-30 10:00:00", "2024-13-01 00:00:00",
-                           "2024-00-10 00:00:00", "2024-01-01 24:00:00", "2024-01-01 00:60:00",
-                           "2024-01-01 00:00:60", "2024-1-01 00:00:00", "2024-01-01 00:00:0x",
-                           "2024/01/01 00:00:00", "2024-01-01 00:00:00 ", "-024-01-01 00:00:00"})
+  for (const char* text :
+       {"", "garbage", "2023-02-29 00:00:00", "2024-02-30 10:00:00", "2024-13-01 00:00:00", "2024-00-10 00:00:00",
+        "2024-01-01 24:00:00", "2024-01-01 00:60:00", "2024-01-01 00:00:60", "2024-1-01 00:00:00",
+        "2024-01-01 00:00:0x", "2024/01/01 00:00:00", "2024-01-01 00:00:00 ", "-024-01-01 00:00:00"})
     EXPECT_FALSE(DateTime::from_iso(text)) << '"' << text << '"';
 }
 
@@ -136,7 +137,7 @@ TEST_P(CultureRoundTrip, ParseReadsBackWhatFormatWrote) {
   const auto loc = installed(GetParam());
   if (!loc) GTEST_SKIP() << GetParam() << " is not installed";
   const std::vector<DateTime> times = {
-      at("2099-12-31 23:59:58"),  // a two-digit year would read back as 1999
+      at("2099-12-31 23:59:58"),                             // a two-digit year would read back as 1999
       at("1999-01-02 03:04:05"), at("2024-02-29 12:00:07"),  // noon
       at("2000-07-15 00:30:45"),                             // just after midnight
       at("2037-11-08 13:41:19"), at("2001-10-10 10:10:10"),
@@ -154,15 +155,23 @@ TEST_P(CultureRoundTrip, GarbageGivesNothing) {
   if (!loc) GTEST_SKIP() << GetParam() << " is not installed";
   const std::string written = format_general(at("2099-12-31 23:59:58"), *loc);
   const std::vector<std::string> garbage = {
-      "", "   ", "garbage", "2024-02-30 10:00:00", "2023-02-29 10:00:00", "99/99/9999 99:99:99",
-      written + " and more", written.substr(0, written.size() / 2), std::string("2024-01-01\0 00:00:00", 20),
-      std::string(5000, '9'), "\xff\xfe\x80", "%x %X",
+      "",
+      "   ",
+      "garbage",
+      "2024-02-30 10:00:00",
+      "2023-02-29 10:00:00",
+      "99/99/9999 99:99:99",
+      written + " and more",
+      written.substr(0, written.size() / 2),
+      std::string("2024-01-01\0 00:00:00", 20),
+      std::string(5000, '9'),
+      "\xff\xfe\x80",
+      "%x %X",
   };
   for (const std::string& text : garbage) EXPECT_FALSE(parse_general(text, *loc)) << '"' << text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, CultureRoundTrip,
-                         testing::Values("C", "en_US.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"),
+INSTANTIATE_TEST_SUITE_P(Locales, CultureRoundTrip, testing::Values("C", "en_US.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            for (char& c : name)

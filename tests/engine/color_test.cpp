@@ -13,14 +13,14 @@ TEST(Color, ParsesColourWordsAndHex) {
     const char* hex;
   };
   const Case cases[] = {
-      {"aqua", "#00ffffff"},      {"black", "#000000ff"},    {"blue", "#0000ffff"},   {"brown", "#a52a2aff"},
-      {"cyan", "#00ffffff"},      {"darkblue", "#0000a0ff"}, {"fuchsia", "#ff00ffff"}, {"green", "#008000ff"},
-      {"grey", "#808080ff"},      {"gray", "#808080ff"},     {"lightblue", "#add8e6ff"}, {"lime", "#00ff00ff"},
-      {"magenta", "#ff00ffff"},   {"maroon", "#800000ff"},   {"navy", "#000080ff"},   {"olive", "#808000ff"},
-      {"orange", "#ffa500ff"},    {"purple", "#800080ff"},   {"red", "#ff0000ff"},    {"silver", "#c0c0c0ff"},
-      {"teal", "#008080ff"},      {"white", "#ffffffff"},    {"yellow", "#ffff00ff"}, {"RED", "#ff0000ff"},
-      {" lime ", "#00ff00ff"},    {"#12ab34", "#12ab34ff"},  {"#12AB34CD", "#12ab34cd"}, {"#00000000", "#00000000"},
-      {"#f80", "#ff8800ff"},      {"#f808", "#ff880088"},
+      {"aqua", "#00ffffff"},    {"black", "#000000ff"},    {"blue", "#0000ffff"},      {"brown", "#a52a2aff"},
+      {"cyan", "#00ffffff"},    {"darkblue", "#0000a0ff"}, {"fuchsia", "#ff00ffff"},   {"green", "#008000ff"},
+      {"grey", "#808080ff"},    {"gray", "#808080ff"},     {"lightblue", "#add8e6ff"}, {"lime", "#00ff00ff"},
+      {"magenta", "#ff00ffff"}, {"maroon", "#800000ff"},   {"navy", "#000080ff"},      {"olive", "#808000ff"},
+      {"orange", "#ffa500ff"},  {"purple", "#800080ff"},   {"red", "#ff0000ff"},       {"silver", "#c0c0c0ff"},
+      {"teal", "#008080ff"},    {"white", "#ffffffff"},    {"yellow", "#ffff00ff"},    {"RED", "#ff0000ff"},
+      {" lime ", "#00ff00ff"},  {"#12ab34", "#12ab34ff"},  {"#12AB34CD", "#12ab34cd"}, {"#00000000", "#00000000"},
+      {"#f80", "#ff8800ff"},    {"#f808", "#ff880088"},
   };
   for (const Case& c : cases) {
     const auto color = Color::parse(c.text);

@@ -7,9 +7,9 @@
 
 #include <fstream>
 
-#include "platform/object.h"
 #include "platform/clock.h"
 #include "platform/device.h"
+#include "platform/object.h"
 #include "platform/prefs.h"
 #include "tests/engine/harness.h"
 #include "tests/support/console_process.h"
@@ -253,7 +253,8 @@ TEST(Console, OperationsWithSeveralArgumentsAreBoundAndCalled) {
   const Case cases[] = {
       {"call Canvas/Probe Probe Pair 4 \"quoted text\"", "ok"},
       {"call Canvas/Probe Probe Pair 4", "error: Pair takes an integer and a string (quote texts with spaces)"},
-      {"call Canvas/Probe Probe Pair 4 two words", "error: Pair takes an integer and a string (quote texts with spaces)"},
+      {"call Canvas/Probe Probe Pair 4 two words",
+       "error: Pair takes an integer and a string (quote texts with spaces)"},
       {"call Canvas/Probe Probe Pair four words", "error: 'four' is not an integer"},
   };
   for (const auto& c : cases) EXPECT_EQ(h.run(c.command), c.answer) << c.command;
@@ -325,21 +326,22 @@ TEST(ConsoleProgram, AnswersOneLinePerCommandAndKeepsTheStore) {
       << "<scene name=\"Small\"><object name=\"Canvas\"><object name=\"Title\"><text>Stackhouse</text></object>"
          "<object name=\"Hidden\" active=\"0\"/></object></scene>";
   const std::string data = (dir.path() / "data").string();
-  const std::vector<std::string> args = {STACKHOUSE_BINARY, "--headless", "--console", "--scene", "Small",
-                                         "--assets", (dir.path() / "assets").string(), "--data-dir", data};
+  const std::vector<std::string> args = {
+      STACKHOUSE_BINARY, "--headless", "--console", "--scene", "Small", "--assets", (dir.path() / "assets").string(),
+      "--data-dir",      data};
   int status = 0;
   const std::string out = game::test::RunProgram(args,
-                                      "scene\n"
-                                      "text Canvas/Title\n"
-                                      "exists Canvas/Hidden\n"
-                                      "active Canvas/Hidden\n"
-                                      "tap Canvas/Title\n"
-                                      "bogus\n"
-                                      "wait 0.5\n"
-                                      "pref-set coins int 42\n"
-                                      "pref-save\n"
-                                      "quit\n",
-                                      status);
+                                                 "scene\n"
+                                                 "text Canvas/Title\n"
+                                                 "exists Canvas/Hidden\n"
+                                                 "active Canvas/Hidden\n"
+                                                 "tap Canvas/Title\n"
+                                                 "bogus\n"
+                                                 "wait 0.5\n"
+                                                 "pref-set coins int 42\n"
+                                                 "pref-save\n"
+                                                 "quit\n",
+                                                 status);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
   EXPECT_EQ(out,
             "ok Small\n"

@@ -113,9 +113,10 @@ std::string SvgError(Scratch&, const std::string& text) {
 std::string Levels(const std::function<std::string(int, std::string)>& edit = {}) {
   std::string out = "<xml>\n";
   for (int n = 1; n <= 60; ++n) {
-    std::string row = "<level number=\"" + std::to_string(n) + "\"><goal>" + std::to_string(60 + n) +
-                      "</goal><unlockedItem>0</unlockedItem><unlockedTitleWorld1/><unlockedMessageWorld1/>"
-                      "<unlockedTitleWorld2/><unlockedMessageWorld2/><unlockedTitleWorld3/><unlockedMessageWorld3/></level>";
+    std::string row =
+        "<level number=\"" + std::to_string(n) + "\"><goal>" + std::to_string(60 + n) +
+        "</goal><unlockedItem>0</unlockedItem><unlockedTitleWorld1/><unlockedMessageWorld1/>"
+        "<unlockedTitleWorld2/><unlockedMessageWorld2/><unlockedTitleWorld3/><unlockedMessageWorld3/></level>";
     if (edit) row = edit(n, row);
     out += row + "\n";
   }
@@ -144,8 +145,7 @@ TEST(DamagedData, EveryBrokenFileIsNamedWithItsLineAndFault) {
   const Case cases[] = {
       // Nesting: the scene reader would run out of stack long before 10,000.
       {"scene nested 10,000 deep", SceneError, Nested(10000), "Scene.xml:258: objects nest more than 256 deep"},
-      {"scene nested 257 deep", SceneError, Nested(257),
-       "Scene.xml:258: objects nest more than 256 deep"},
+      {"scene nested 257 deep", SceneError, Nested(257), "Scene.xml:258: objects nest more than 256 deep"},
       {"template that instances itself", UsedFile("templates/Loop.xml", "<scene><instance template=\"Loop\"/></scene>"),
        "<template name=\"Loop\">\n<object name=\"L\">\n<instance template=\"Loop\"/>\n</object>\n</template>\n",
        "Loop.xml: the template instances itself"},
@@ -156,21 +156,25 @@ TEST(DamagedData, EveryBrokenFileIsNamedWithItsLineAndFault) {
        "Scene.xml:102: objects nest more than 256 deep"},
       // An animation file: the fault inside it, not only that the controller is unknown.
       {"animation track with an unknown property", UsedFile("animations/Tray.xml", kTray),
-       "<controller name=\"Tray\">\n<state name=\"Idle\">\n<track property=\"posx\" keys=\"0:1\"/>\n</state>\n</controller>\n",
+       "<controller name=\"Tray\">\n<state name=\"Idle\">\n<track property=\"posx\" "
+       "keys=\"0:1\"/>\n</state>\n</controller>\n",
        "/animations/Tray.xml:3: unknown track property 'posx')"},
-      {"animation file cut off", UsedFile("animations/Tray.xml", kTray), "<controller name=\"Tray\">\n<state name=\"Idle\">",
-       "Tray.xml:2: "},
+      {"animation file cut off", UsedFile("animations/Tray.xml", kTray),
+       "<controller name=\"Tray\">\n<state name=\"Idle\">", "Tray.xml:2: "},
       {"animation key times going back", UsedFile("animations/Tray.xml", kTray),
-       "<controller name=\"Tray\">\n<state name=\"Idle\">\n<track property=\"pos.x\" keys=\"1:0 0:1\"/>\n</state>\n</controller>\n",
+       "<controller name=\"Tray\">\n<state name=\"Idle\">\n<track property=\"pos.x\" keys=\"1:0 "
+       "0:1\"/>\n</state>\n</controller>\n",
        "Tray.xml:3: key times must not go back"},
       // The kitchen's timing fields as the scene gives them.
-      {"level clock of 0 s", BuiltSceneError, "<scene><object name=\"LevelTimer\">\n<component class=\"LevelTimer\" counterTime=\"0\"/></object></scene>",
+      {"level clock of 0 s", BuiltSceneError,
+       "<scene><object name=\"LevelTimer\">\n<component class=\"LevelTimer\" counterTime=\"0\"/></object></scene>",
        "Scene.xml:2: LevelTimer.counterTime: must be a whole number from 1 to 3600, got 0"},
       {"patience of half seconds", BuiltSceneError,
        "<scene><object name=\"Bar\"><component class=\"CustomerTimer\" counterTime=\"12.5\"/></object></scene>",
        "Scene.xml:1: CustomerTimer.counterTime: must be a whole number from 1 to 600, got 12.5"},
       // The level table.
-      {"goal of 0", LevelTableError, Levels([](int n, std::string r) { return n == 3 ? Replace(r, "<goal>63<", "<goal>0<") : r; }),
+      {"goal of 0", LevelTableError,
+       Levels([](int n, std::string r) { return n == 3 ? Replace(r, "<goal>63<", "<goal>0<") : r; }),
        "Levels/Levels:4: goal 0 is below 1; level 3 cannot be played"},
       {"negative unlocked item", LevelTableError,
        Levels([](int n, std::string r) { return n == 7 ? Replace(r, "<unlockedItem>0<", "<unlockedItem>-2<") : r; }),
@@ -202,7 +206,8 @@ TEST(DamagedData, EveryBrokenFileIsNamedWithItsLineAndFault) {
        "<xml>\n<character name=\"A\"><maxtip>5</maxtip><patience>12</patience></character>\n"
        "<character name=\"B\"><maxtip>5</maxtip>\n<patience>0</patience></character></xml>",
        "Characters/Characters:4: patience 0 is below 1; the customer table stops before customer type 1"},
-      {"customer without a name", CustomerTableError, "<xml>\n\n<character><maxtip>5</maxtip><patience>12</patience></character></xml>",
+      {"customer without a name", CustomerTableError,
+       "<xml>\n\n<character><maxtip>5</maxtip><patience>12</patience></character></xml>",
        "Characters/Characters:3: <character> has no attribute \"name\""},
       // Sound recipes cut off: what is left would build as some other sound.
       {"recipe cut inside a setting", RecipeFileError, "tone wave=square freq=987.8 dur=0.07\ntone wave=square freq=13",
@@ -216,7 +221,8 @@ TEST(DamagedData, EveryBrokenFileIsNamedWithItsLineAndFault) {
       {"SVG of microscopic height", SvgError, "<svg width=\"40px\" height=\"1e-40px\">",
        "height=\"1e-40px\" is not a picture size (1 to 16384 px)"},
       {"SVG of zero width", SvgError, "<svg width=\"0\" height=\"40\">", "width=\"0\" is not a picture size"},
-      {"SVG too big to rasterise", SvgError, "<svg width=\"40\" height=\"1e9\">", "height=\"1e9\" is not a picture size"},
+      {"SVG too big to rasterise", SvgError, "<svg width=\"40\" height=\"1e9\">",
+       "height=\"1e9\" is not a picture size"},
 #endif
   };
   for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 #include "tests/engine/harness.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <random>
-#include <unistd.h>
 
 namespace sh::test {
 
@@ -85,8 +85,8 @@ void Harness::frames(int n) {
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
   std::random_device rd;
-  path_ = std::filesystem::temp_directory_path() /
-          ("stackhouse-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(rd()));
+  path_ = std::filesystem::temp_directory_path() / ("stackhouse-test-" + std::to_string(getpid()) + "-" +
+                                                    std::to_string(counter++) + "-" + std::to_string(rd()));
   std::filesystem::create_directories(path_);
 }
 

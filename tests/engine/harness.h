@@ -43,12 +43,31 @@ class Probe : public Component {
   void application_pause(bool p) override { note(p ? "pause1" : "pause0"); }
   void application_quit() override { note("quit"); }
 
-  void Hit() { ++hits; note("Hit"); }
-  void Add(int v) { total += v; note("Add" + std::to_string(v)); }
-  void Say(std::string s) { said = s; note("Say:" + s); }
-  void Toggle(bool b) { flag = b; note(b ? "Toggle1" : "Toggle0"); }
-  void Target(Object* o) { target = o; note("Target:" + (o ? o->name() : std::string("null"))); }
-  void Pair(int n, const std::string& s) { total += n; said = s; note("Pair:" + std::to_string(n) + ":" + s); }
+  void Hit() {
+    ++hits;
+    note("Hit");
+  }
+  void Add(int v) {
+    total += v;
+    note("Add" + std::to_string(v));
+  }
+  void Say(std::string s) {
+    said = s;
+    note("Say:" + s);
+  }
+  void Toggle(bool b) {
+    flag = b;
+    note(b ? "Toggle1" : "Toggle0");
+  }
+  void Target(Object* o) {
+    target = o;
+    note("Target:" + (o ? o->name() : std::string("null")));
+  }
+  void Pair(int n, const std::string& s) {
+    total += n;
+    said = s;
+    note("Pair:" + std::to_string(n) + ":" + s);
+  }
   void SelfDestruct() { destroy(&object()); }
   Routine Ticker();
   Routine Steps();
@@ -81,7 +100,8 @@ class Harness {
   // the last answer of `tap`.
   std::string tap_when_ready(const std::string& path, double seconds = 5);
   Object* at(const std::string& path) { return Console::resolve(path); }
-  template <class T> T* component(const std::string& path) {
+  template <class T>
+  T* component(const std::string& path) {
     Object* o = at(path);
     return o ? o->get_component<T>() : nullptr;
   }

@@ -68,16 +68,31 @@ TEST_F(HitTest, ButtonsAPlayerCannotTapNameWhatIsInTheWay) {
     std::string answer;
   };
   const std::vector<Case> cases = {
-      {"zero scale", [](Harness& x) { x.at("Canvas/Go")->set_local_scale({0, 0, 1}); }, "Canvas/Go",
-       "'Canvas/Go' has no area on the screen (scaled to zero)"},
-      {"zero scale of a parent", [](Harness& x) { x.at("Canvas/Viewport")->set_local_scale({1, 0, 1}); },
+      {"zero scale",
+       [](Harness& x) {
+         x.at("Canvas/Go")->set_local_scale({0, 0, 1});
+       },
+       "Canvas/Go", "'Canvas/Go' has no area on the screen (scaled to zero)"},
+      {"zero scale of a parent",
+       [](Harness& x) {
+         x.at("Canvas/Viewport")->set_local_scale({1, 0, 1});
+       },
        "Canvas/Viewport/List/Inside", "'Canvas/Viewport/List/Inside' has no area on the screen (scaled to zero)"},
-      {"zero size", [](Harness& x) { x.at("Canvas/Go")->rect().size_delta = {0, 100}; }, "Canvas/Go",
-       "'Canvas/Go' has no area on the screen (its size is zero)"},
-      {"transparent", [](Harness& x) { x.at("Canvas/Go")->image()->color = {1, 1, 1, 0}; }, "Canvas/Go",
-       "'Canvas/Go' is fully transparent"},
-      {"off the screen", [](Harness& x) { x.at("Canvas/Go")->rect().anchored_position = {0, 1100}; }, "Canvas/Go",
-       "'Canvas/Go' is off the screen"},
+      {"zero size",
+       [](Harness& x) {
+         x.at("Canvas/Go")->rect().size_delta = {0, 100};
+       },
+       "Canvas/Go", "'Canvas/Go' has no area on the screen (its size is zero)"},
+      {"transparent",
+       [](Harness& x) {
+         x.at("Canvas/Go")->image()->color = {1, 1, 1, 0};
+       },
+       "Canvas/Go", "'Canvas/Go' is fully transparent"},
+      {"off the screen",
+       [](Harness& x) {
+         x.at("Canvas/Go")->rect().anchored_position = {0, 1100};
+       },
+       "Canvas/Go", "'Canvas/Go' is off the screen"},
       {"outside the clipping parent", [](Harness&) {}, "Canvas/Viewport/List/Below",
        "'Canvas/Viewport/List/Below' lies outside its clipping parent 'Canvas/Viewport'"},
       {"inactive", [](Harness& x) { x.at("Canvas/Go")->set_active(false); }, "Canvas/Go", "'Canvas/Go' is not active"},

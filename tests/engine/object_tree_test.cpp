@@ -134,7 +134,8 @@ TEST(Structure, ReparentRenameAndSiblingOrder) {
 
 TEST(Structure, KeptAliveObjectsSurviveSceneLoadsAndAreFoundByName) {
   Harness h;
-  h.load_text(R"(<scene name="A"><object name="GlobalVariables"><component class="Probe" label="G"/></object><object name="Local"/></scene>)");
+  h.load_text(
+      R"(<scene name="A"><object name="GlobalVariables"><component class="Probe" label="G"/></object><object name="Local"/></scene>)");
   keep_alive(find_object("GlobalVariables"));
   h.load_text(R"(<scene name="B"><object name="Canvas"/></scene>)");
   EXPECT_EQ(active_scene_name(), "B");

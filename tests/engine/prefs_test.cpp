@@ -37,8 +37,8 @@ class TempDir {
   TempDir() {
     static std::atomic<int> counter{0};
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "stackhouse-prefs-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter++) + "-" + (info ? info->name() : "x");
+    std::string name = "stackhouse-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                       (info ? info->name() : "x");
     for (char& c : name)
       if (c == '/') c = '_';
     path_ = fs::temp_directory_path() / name;
@@ -141,9 +141,15 @@ TEST_P(PrefsContract, TypedReadsFallBackOnMissingKeysAndOtherTypes) {
   for (const auto& c : wrong_or_missing) {
     SCOPED_TRACE(c.key);
     std::string_view k = c.key;
-    if (k != "lives") { EXPECT_EQ(p.get_int(k, -7), -7); }
-    if (k != "volume") { EXPECT_EQ(p.get_float(k, -7.5f), -7.5f); }
-    if (k != "name") { EXPECT_EQ(p.get_string(k, "fallback"), "fallback"); }
+    if (k != "lives") {
+      EXPECT_EQ(p.get_int(k, -7), -7);
+    }
+    if (k != "volume") {
+      EXPECT_EQ(p.get_float(k, -7.5f), -7.5f);
+    }
+    if (k != "name") {
+      EXPECT_EQ(p.get_string(k, "fallback"), "fallback");
+    }
   }
   EXPECT_FALSE(p.get("missing").has_value());
   EXPECT_FALSE(p.has_key("missing"));
@@ -184,15 +190,14 @@ TEST_P(PrefsContract, DeleteKeyAndDeleteAll) {
   EXPECT_TRUE(p.save());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, PrefsContract,
-    ::testing::Values(
-        StoreKind{"memory", [](const fs::path&) { return std::make_unique<MemoryPrefs>(); }},
-        StoreKind{"sqlite",
-                  [](const fs::path& dir) -> std::unique_ptr<Prefs> {
-                    return SqlitePrefs::open(dir / "prefs.db");
-                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stores, PrefsContract,
+                         ::testing::Values(StoreKind{"memory",
+                                                     [](const fs::path&) { return std::make_unique<MemoryPrefs>(); }},
+                                           StoreKind{"sqlite",
+                                                     [](const fs::path& dir) -> std::unique_ptr<Prefs> {
+                                                       return SqlitePrefs::open(dir / "prefs.db");
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the SQLite store on disk
 
@@ -239,7 +244,8 @@ TEST_F(SqlitePrefsTest, EveryTypeAndKeySurvivesReopenExactly) {
       {"notANumber", std::numeric_limits<float>::quiet_NaN()},
       {"wholeFloat", 2.f},
       {"emptyString", std::string()},
-      {"utf8", std::string("Gr\xc3\xb6\xc3\x9f" "e \xe2\x98\x85")},
+      {"utf8", std::string("Gr\xc3\xb6\xc3\x9f"
+                           "e \xe2\x98\x85")},
       {"sqlish", std::string("'); DROP TABLE prefs; --")},
       {"zeroByte", std::string("a\0b", 3)},
       {"long", std::string(100000, 'x')},
@@ -414,8 +420,7 @@ TEST_F(SqlitePrefsTest, IntegersBeyond32BitsAreReadAsTheNearestOneNotDropped) {
     p->set_int("tutorialPassed", 1);
     ASSERT_TRUE(p->save());
   }
-  RawDb(file_).exec(
-      "INSERT INTO prefs VALUES ('coins', 1099511627776), ('debt', -1099511627776)");
+  RawDb(file_).exec("INSERT INTO prefs VALUES ('coins', 1099511627776), ('debt', -1099511627776)");
   LogCapture log;
   auto p = open();
   ASSERT_TRUE(p->has_key("coins")) << "a key out of range must not look absent";
@@ -550,8 +555,7 @@ class FullDisk {
       };
       methods_.xTruncate = [](sqlite3_file* g, sqlite3_int64 size) {
         sqlite3_int64 now = 0;
-        if (full_ && real(g)->pMethods->xFileSize(real(g), &now) == SQLITE_OK && size > now)
-          return SQLITE_FULL;
+        if (full_ && real(g)->pMethods->xFileSize(real(g), &now) == SQLITE_OK && size > now) return SQLITE_FULL;
         return real(g)->pMethods->xTruncate(real(g), size);
       };
       methods_.xSync = [](sqlite3_file* g, int fl) { return real(g)->pMethods->xSync(real(g), fl); };
@@ -580,9 +584,7 @@ class FullDisk {
         return real(g)->pMethods->xShmLock(real(g), at, n, fl);
       };
       methods_.xShmBarrier = [](sqlite3_file* g) { real(g)->pMethods->xShmBarrier(real(g)); };
-      methods_.xShmUnmap = [](sqlite3_file* g, int del) {
-        return real(g)->pMethods->xShmUnmap(real(g), del);
-      };
+      methods_.xShmUnmap = [](sqlite3_file* g, int del) { return real(g)->pMethods->xShmUnmap(real(g), del); };
       methods_.xFetch = [](sqlite3_file* g, sqlite3_int64 at, int n, void** p) {
         return real(g)->pMethods->xFetch(real(g), at, n, p);
       };
@@ -713,9 +715,12 @@ std::string as_player(const fs::path& dir, const std::function<std::string()>& b
 
 const char* status_name(SaveStatus s) {
   switch (s) {
-    case SaveStatus::saving: return "saving";
-    case SaveStatus::cannot_save: return "cannot_save";
-    case SaveStatus::already_running: return "already_running";
+    case SaveStatus::saving:
+      return "saving";
+    case SaveStatus::cannot_save:
+      return "cannot_save";
+    case SaveStatus::already_running:
+      return "already_running";
   }
   return "?";
 }
@@ -806,32 +811,31 @@ TEST_P(SqlitePrefsDamaged, FileIsMovedAsideAndAFreshStoreStarts) {
   EXPECT_EQ(broken_files().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SqlitePrefsDamaged,
-    ::testing::Values(
-        Damage{"RandomBytes",
-               [](const fs::path& file) {
-                 std::mt19937 rng(1234);
-                 std::string bytes(8192, '\0');
-                 for (char& c : bytes) c = static_cast<char>(rng());
-                 write_bytes(file, bytes);
-               }},
-        Damage{"TruncatedDatabase",
-               [](const fs::path& file) {
-                 {
-                   auto p = SqlitePrefs::open(file);
-                   for (int i = 0; i < 300; ++i)
-                     p->set_string("level" + std::to_string(i), std::string(200, 'a' + i % 26));
-                   ASSERT_TRUE(p->save());
-                 }
-                 ASSERT_FALSE(fs::exists(file.string() + "-wal"));
-                 fs::resize_file(file, fs::file_size(file) / 2);
-               }},
-        Damage{"SomeOtherDatabase",
-               [](const fs::path& file) {
-                 RawDb(file).exec("CREATE TABLE prefs (name TEXT, score INTEGER)");
-               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, SqlitePrefsDamaged,
+                         ::testing::Values(Damage{"RandomBytes",
+                                                  [](const fs::path& file) {
+                                                    std::mt19937 rng(1234);
+                                                    std::string bytes(8192, '\0');
+                                                    for (char& c : bytes) c = static_cast<char>(rng());
+                                                    write_bytes(file, bytes);
+                                                  }},
+                                           Damage{"TruncatedDatabase",
+                                                  [](const fs::path& file) {
+                                                    {
+                                                      auto p = SqlitePrefs::open(file);
+                                                      for (int i = 0; i < 300; ++i)
+                                                        p->set_string("level" + std::to_string(i),
+                                                                      std::string(200, 'a' + i % 26));
+                                                      ASSERT_TRUE(p->save());
+                                                    }
+                                                    ASSERT_FALSE(fs::exists(file.string() + "-wal"));
+                                                    fs::resize_file(file, fs::file_size(file) / 2);
+                                                  }},
+                                           Damage{"SomeOtherDatabase",
+                                                  [](const fs::path& file) {
+                                                    RawDb(file).exec("CREATE TABLE prefs (name TEXT, score INTEGER)");
+                                                  }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sh

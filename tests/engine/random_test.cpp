@@ -47,7 +47,8 @@ TEST(Random, FloatStepsReachBothEndsExactly) {
   struct Case {
     float min, max;
   };
-  const Case cases[] = {{0.f, 1.f}, {0.1f, 0.7f}, {-5.f, 5.f}, {-1e30f, 1e30f}, {1e-7f, 3e-7f}, {2.5f, 2.5f}, {1000.f, 1000.1f}};
+  const Case cases[] = {{0.f, 1.f},     {0.1f, 0.7f}, {-5.f, 5.f},      {-1e30f, 1e30f},
+                        {1e-7f, 3e-7f}, {2.5f, 2.5f}, {1000.f, 1000.1f}};
   const uint32_t last = Random::kFloatSteps - 1;
   for (const Case& c : cases) {
     EXPECT_EQ(Random::float_at_step(0, c.min, c.max), c.min) << c.min << ".." << c.max;

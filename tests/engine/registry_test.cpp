@@ -57,15 +57,15 @@ TEST(ClassLevelState, RestoringPutsBackWhatEveryFieldHeldWhenItWasBound) {
 }
 
 // Classes that bind one name twice, each in another way.
-#define TWICE_CLASS(Name, ...)                                \
-  class Name : public Component {                             \
-   public:                                                    \
-    SH_COMPONENT(Name)                                        \
-    static void bind(ClassBinder<Name>& b) { __VA_ARGS__; }   \
-    void Go() {}                                              \
-    Routine Run() { co_return; }                              \
-    int value = 0;                                            \
-    [[maybe_unused]] static inline int shared = 0;            \
+#define TWICE_CLASS(Name, ...)                              \
+  class Name : public Component {                           \
+   public:                                                  \
+    SH_COMPONENT(Name)                                      \
+    static void bind(ClassBinder<Name>& b) { __VA_ARGS__; } \
+    void Go() {}                                            \
+    Routine Run() { co_return; }                            \
+    int value = 0;                                          \
+    [[maybe_unused]] static inline int shared = 0;          \
   };
 TWICE_CLASS(TwoOps, b.op("Go", &TwoOps::Go); b.op("Go", &TwoOps::Go))
 TWICE_CLASS(OpAndRoutine, b.op("Go", &OpAndRoutine::Go); b.routine("Go", &OpAndRoutine::Run))

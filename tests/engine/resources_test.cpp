@@ -82,10 +82,10 @@ TEST_F(ResourcesTest, RejectedAndMissingNamesLogOneLineNamingThem) {
       {"Levels/", "\"Levels/\""},
       {"", "\"\""},
       {std::string("both\0.txt", 9), "\"both\\x00.txt\""},
-      {"leak", "\"leak\""},                  // symlinked file pointing outside
+      {"leak", "\"leak\""},                    // symlinked file pointing outside
       {"outdir/secret", "\"outdir/secret\""},  // symlinked folder pointing outside
-      {"Levels/Nope", "\"Levels/Nope\""},    // simply missing
-      {"Levels", "\"Levels\""},              // a folder is not a resource
+      {"Levels/Nope", "\"Levels/Nope\""},      // simply missing
+      {"Levels", "\"Levels\""},                // a folder is not a resource
   };
   for (const Case& c : cases) {
     LogCapture log;

@@ -20,15 +20,14 @@ struct AssetsFixture : ::testing::Test {
     set_assets_dir(dir.path().string());
   }
   void TearDown() override { set_assets_dir(old_assets); }
-  void write(const std::string& rel, const std::string& text) {
-    std::ofstream(dir.path() / rel) << text;
-  }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(dir.path() / rel) << text; }
   TempDir dir;
   std::string old_assets;
 };
 
 std::string big_scene(const std::string& name, int children) {
-  std::string s = "<scene name=\"" + name + "\"><object name=\"Root\"><component class=\"Probe\" label=\"" + name + "\"/>";
+  std::string s =
+      "<scene name=\"" + name + "\"><object name=\"Root\"><component class=\"Probe\" label=\"" + name + "\"/>";
   for (int i = 0; i < children; ++i) s += "<object name=\"C" + std::to_string(i) + "\"/>";
   return s + "</object></scene>";
 }
@@ -52,7 +51,8 @@ TEST_F(AssetsFixture, LoadSceneReplacesTheSceneAtTheEndOfTheFrame) {
 TEST_F(AssetsFixture, MissingOrBrokenScenesAreReportedAndTheSceneStays) {
   write("scenes/Good.xml", big_scene("Good", 1));
   write("scenes/Broken.xml", "<scene name=\"Broken\">\n<object name=\"A\">\n</scene>\n");
-  write("scenes/Unknown.xml", "<scene name=\"Unknown\">\n\n<object name=\"A\"><component class=\"NoSuchThing\"/></object></scene>");
+  write("scenes/Unknown.xml",
+        "<scene name=\"Unknown\">\n\n<object name=\"A\"><component class=\"NoSuchThing\"/></object></scene>");
   Harness h;
   ASSERT_TRUE(h.world().load_now("Good", nullptr));
   struct Case {
@@ -220,11 +220,13 @@ TEST(SceneFiles, UnknownNamesAreRejectedWithFileLineAndChoices) {
   const Case cases[] = {
       {"<scene name='S'>\n<object name='A'><component class='Probe' lable='x'/></object></scene>",
        "test.xml:2: Probe has no field 'lable' (fields: label, running, target, total)"},
-      {"<scene name='S'>\n<object name='A'><button><click target='A' component='Probe' op='Hitt'/></button></object></scene>",
+      {"<scene name='S'>\n<object name='A'><button><click target='A' component='Probe' "
+       "op='Hitt'/></button></object></scene>",
        "test.xml:2: click: Probe has no operation 'Hitt'"},
       {"<scene name='S'>\n\n<object name='A'><animator controller='NoController'/></object></scene>",
        "test.xml:3: unknown animator controller 'NoController'"},
-      {"<scene name='S'><controller name='C'><state name='Idle'/></controller>\n<object name='A'><animator controller='C' state='Idel'/></object></scene>",
+      {"<scene name='S'><controller name='C'><state name='Idle'/></controller>\n<object name='A'><animator "
+       "controller='C' state='Idel'/></object></scene>",
        "test.xml:2: object 'A': unknown animator state 'Idel' (states: Idle)"},
       {"<scene name='S'>\n<object name='A'><instance template='Nope'/></object></scene>", "unknown template 'Nope'"},
       {"<scene name='S'>\n<object name='A' colour='red'/></scene>", "test.xml:2: unknown object attribute 'colour'"},

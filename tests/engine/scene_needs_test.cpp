@@ -48,9 +48,10 @@ class TwoScenes : public Component {
 };
 
 std::string Scene(const std::string& name, const std::string& body) {
-  return "<scene name=\"" + name + "\"><controller name=\"Spin\" default=\"Idle\"><state name=\"Idle\"/></controller>"
-         "<object name=\"Keeper\"><component class=\"Probe\" label=\"" + name +
-         "\"/></object><object name=\"User\"><component class=\"Needy\"/>" + body + "</object></scene>";
+  return "<scene name=\"" + name +
+         "\"><controller name=\"Spin\" default=\"Idle\"><state name=\"Idle\"/></controller>"
+         "<object name=\"Keeper\"><component class=\"Probe\" label=\"" +
+         name + "\"/></object><object name=\"User\"><component class=\"Needy\"/>" + body + "</object></scene>";
 }
 
 const char* const kAll =

@@ -45,8 +45,8 @@ TEST(SceneRepeat, AGridOfNumberedButtonsWithTheirBindings) {
   };
   // k = i - 1: column k % 3, row k / 3; the cell starts from its template's own pos.
   const Case cases[] = {
-      {1, {10, 20}, {5, 0}},     {2, {110, 20}, {105, 0}},  {3, {210, 20}, {205, 0}},
-      {4, {10, -30}, {5, -50}},  {6, {210, -30}, {205, -50}}, {7, {10, -80}, {5, -100}},
+      {1, {10, 20}, {5, 0}},    {2, {110, 20}, {105, 0}},    {3, {210, 20}, {205, 0}},
+      {4, {10, -30}, {5, -50}}, {6, {210, -30}, {205, -50}}, {7, {10, -80}, {5, -100}},
   };
   for (const auto& c : cases) {
     const std::string n = std::to_string(c.i);
@@ -122,7 +122,8 @@ TEST(SceneRepeat, MistakesAreRejectedWithFileAndLine) {
       {"<repeat count='2' colums='5'><object name='B'/></repeat>", "test.xml:2: <repeat> has no attribute 'colums'"},
       {"<repeat count='2'/>", "test.xml:2: <repeat> holds nothing to repeat"},
       {"<repeat count='2'><image/></repeat>", "test.xml:2: <repeat> holds only <object>, <instance> and <repeat>"},
-      {"<repeat count='2'><object name='B{j}'/></repeat>", "test.xml:2: unknown repeat variable '{j}' (defined here: {i})"},
+      {"<repeat count='2'><object name='B{j}'/></repeat>",
+       "test.xml:2: unknown repeat variable '{j}' (defined here: {i})"},
       {"<repeat var='r' count='2'><repeat var='c' count='2'><object name='B'><button><click target='A' "
        "component='Probe' op='Add' arg='{x}'/></button></object></repeat></repeat>",
        "test.xml:2: unknown repeat variable '{x}' (defined here: {r}, {c})"},
@@ -150,7 +151,8 @@ TEST(SceneFiles, WrongWordsInPartsAreErrorsNotSilentDefaults) {
   };
   const Case cases[] = {
       {"<text align='middle'>x</text>", "test.xml:3: align: 'middle' is not an alignment"},
-      {"<image fill-method='spiral'/>", "test.xml:3: fill-method: 'spiral' is not none, horizontal, vertical or radial"},
+      {"<image fill-method='spiral'/>",
+       "test.xml:3: fill-method: 'spiral' is not none, horizontal, vertical or radial"},
       {"<particles shape='rain'/>", "test.xml:3: shape: 'rain' is not smoke or sparkle"},
       {"<text size='big'>x</text>", "test.xml:3: size: "},
   };

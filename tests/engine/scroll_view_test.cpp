@@ -225,23 +225,27 @@ TEST(ScrollFiles, MistakesInScrollAndSwipePartsAreReportedWithTheLine) {
   };
   const Case cases[] = {
       {"<scroll content='C' vertcal='1'/><object name='C'/>", "test.xml:3: <scroll> has no attribute 'vertcal'", true},
-      {"<swipe><up target='A' component='Probe' op='Hit'/></swipe>", "test.xml:3: <swipe> holds only <left> and <right>", true},
+      {"<swipe><up target='A' component='Probe' op='Hit'/></swipe>",
+       "test.xml:3: <swipe> holds only <left> and <right>", true},
       {"<swipe><left target='A' component='Probe' op='Hit' args='1'/></swipe>",
        "test.xml:3: <left> has no attribute 'args'", true},
-      {"<swipe><left target='A' component='Probe' op='Jump'/></swipe>", "test.xml:3: left: Probe has no operation 'Jump'", true},
+      {"<swipe><left target='A' component='Probe' op='Jump'/></swipe>",
+       "test.xml:3: left: Probe has no operation 'Jump'", true},
       {"<button><click target='A' component='Probe' op='Add' arg='Level3'/></button>",
        "test.xml:3: click: Probe.Add argument 1: 'Level3' is not an integer", true},
-      {"<button><click target='A' component='Probe' op='Hit' arg='1'/></button>", "test.xml:3: click: Probe.Hit takes no argument", true},
+      {"<button><click target='A' component='Probe' op='Hit' arg='1'/></button>",
+       "test.xml:3: click: Probe.Hit takes no argument", true},
       {"<scroll vertical='1'/>", "test.xml:3: <scroll> needs content", false},
       {"<scroll content='Elsewhere'/>", "test.xml:3: object 'A': scroll content 'Elsewhere' is not below it", false},
       {"<scroll content='C' vertical='yes'/><object name='C'/>", "test.xml:3: vertical: ", false},
       {"<scroll content='C' deceleration='2'/><object name='C'/>", "test.xml:3: deceleration: ", false},
       {"<swipe distance='far'><left target='A' component='Probe' op='Hit'/></swipe>", "test.xml:3: distance: ", false},
-      {"<swipe><left target='Nowhere' component='Probe' op='Hit'/></swipe>", "test.xml:3: object 'A': click target 'Nowhere' not found", false},
+      {"<swipe><left target='Nowhere' component='Probe' op='Hit'/></swipe>",
+       "test.xml:3: object 'A': click target 'Nowhere' not found", false},
   };
   for (const auto& c : cases) {
-    const std::string xml = std::string("<scene name='S'>\n<object name='A'><component class='Probe'/>\n") + c.body +
-                            "</object></scene>";
+    const std::string xml =
+        std::string("<scene name='S'>\n<object name='A'><component class='Probe'/>\n") + c.body + "</object></scene>";
     std::string error;
     auto parsed = parse_scene_text(xml, "test.xml", error);
     if (c.rejected) {

@@ -96,7 +96,9 @@ TEST(Ads, ScriptedServicesLoadFailFinishAndSkip) {
   RewardedVideoEvents ev;
   ev.loaded = [&] { seen.push_back("loaded"); };
   ev.failed_to_load = [&](const std::string& m) { seen.push_back("failed:" + m); };
-  ev.rewarded = [&](double amount, const std::string& type) { seen.push_back("rewarded:" + type + ":" + std::to_string(static_cast<int>(amount))); };
+  ev.rewarded = [&](double amount, const std::string& type) {
+    seen.push_back("rewarded:" + type + ":" + std::to_string(static_cast<int>(amount)));
+  };
   ev.closed = [&] { seen.push_back("closed"); };
   video.set_events(ev);
   video.fail_next_load = "No fill";
@@ -109,7 +111,8 @@ TEST(Ads, ScriptedServicesLoadFailFinishAndSkip) {
   video.outcome = VideoOutcome::skip;
   video.load({}, "unit");
   video.show();
-  EXPECT_EQ(seen, (std::vector<std::string>{"failed:No fill", "loaded", "rewarded:coins:1", "closed", "loaded", "closed"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"failed:No fill", "loaded", "rewarded:coins:1", "closed", "loaded", "closed"}));
 
   ScriptedSecondAds second;
   std::vector<ShowResult> results;

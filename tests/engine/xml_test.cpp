@@ -105,7 +105,7 @@ TEST(Xml, MalformedDocumentNamesSourceLineAndColumn) {
   };
   const Case cases[] = {
       {"<levels>\n  <level id=\"1\">\n</levels>\n", "Levels.xml:3:"},  // mismatched end tag
-      {"<levels>\n  <level id=1/>\n</levels>", "Levels.xml:2:"},      // unquoted attribute
+      {"<levels>\n  <level id=1/>\n</levels>", "Levels.xml:2:"},       // unquoted attribute
       {"<levels>", "Levels.xml:1:"},
       {"", "Levels.xml:1:1: "},
       {"just text", "Levels.xml:1:"},

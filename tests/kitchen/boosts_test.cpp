@@ -18,7 +18,7 @@ TEST(Boosts, BoughtWithExactlyThePriceRefusedBelowItAndOnlyOnce) {
                         {"ActivateTipMasterPowerUp", 1500, 1, "TipMasterPower"},
                         {"ActivateHappyTimePowerUp", 800, 2, "HappyTimePower"}};
   auto flag = [](int slot) {
-    return slot == 0 ? LevelGenerator::hintsPowerActive
+    return slot == 0   ? LevelGenerator::hintsPowerActive
            : slot == 1 ? LevelGenerator::tipsMasterPowerActive
                        : LevelGenerator::happyTimePowerActive;
   };

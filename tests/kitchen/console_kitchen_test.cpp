@@ -9,7 +9,6 @@
 namespace game::test {
 namespace {
 
-
 TEST(ConsoleKitchen, AWholeOrderIsServedInEachMode) {
   struct Case {
     int mode;
@@ -23,7 +22,8 @@ TEST(ConsoleKitchen, AWholeOrderIsServedInEachMode) {
                         "GlobalVariables.currentLevel=60", "--set", "GlobalVariables.tutorialPassed=1"});
     ASSERT_EQ(run("scene"), "ok GamePlay");
     ASSERT_EQ(run("wait 2.5"), "ok");  // the set-up, then the start pop-up
-    ASSERT_EQ(run(c.mode == 1 ? "tap PopUpGoal/AnimationHolder/Body/ButtonPlay" : "tap PopUpMessage/AnimationHolder/Body/ButtonOk"),
+    ASSERT_EQ(run(c.mode == 1 ? "tap PopUpGoal/AnimationHolder/Body/ButtonPlay"
+                              : "tap PopUpMessage/AnimationHolder/Body/ButtonOk"),
               "ok");
     ASSERT_EQ(run("wait 2.1"), "ok");
     EXPECT_EQ(run("pref-get coins"), "ok int 0") << "a fresh store";
@@ -42,7 +42,9 @@ TEST(ConsoleKitchen, AWholeOrderIsServedInEachMode) {
     const int price = static_cast<int>(burger.size() + sides.size());
     EXPECT_EQ(run("get-static LevelGenerator score"), "ok " + std::to_string(price));
     EXPECT_EQ(run("pref-get coins"), "ok int " + std::to_string(price));
-    EXPECT_EQ(run("text MainGoalText").rfind(c.mode == 2 ? "ok " + std::to_string(price) : "ok " + std::to_string(price) + "/", 0), 0u);
+    EXPECT_EQ(run("text MainGoalText")
+                  .rfind(c.mode == 2 ? "ok " + std::to_string(price) : "ok " + std::to_string(price) + "/", 0),
+              0u);
     // The next order comes one second later.
     ASSERT_EQ(run("wait 1.0"), "ok");
     EXPECT_NE(run("get LevelGenerator LevelGenerator currentIndexOfIngredient"), "");

@@ -12,12 +12,12 @@
 namespace game::test {
 namespace {
 
-
 struct LevelRun {
   explicit LevelRun(int mode, int level)
       : process({"--scene", "GamePlay", "--seed", "5", "--data-dir", dir.path().string(), "--set",
                  "GlobalVariables.GameplayMode=" + std::to_string(mode), "--set",
-                 "GlobalVariables.currentLevel=" + std::to_string(level), "--set", "GlobalVariables.tutorialPassed=1"}) {
+                 "GlobalVariables.currentLevel=" + std::to_string(level), "--set",
+                 "GlobalVariables.tutorialPassed=1"}) {
     EXPECT_EQ(process("wait 2.5"), "ok");  // the set-up, then the start pop-up
   }
   std::string operator()(const std::string& c) { return process(c); }
@@ -102,15 +102,22 @@ TEST(ConsoleLevel, TheBotPlaysEveryModeAsASteadyPlayer) {
       {"the tutorial level", {"GlobalVariables.currentLevel=1"}, "bot: level 1, mode 1: won with ", "", 0},
       {"a later level", {"GlobalVariables.currentLevel=12"}, "bot: level 12, mode 1: won with ", "", 0},
       {"Time Attack", {"GlobalVariables.GameplayMode=2"}, "bot: Time Attack: the time ran out with ", "", 0},
-      {"the championship", {"GlobalVariables.GameplayMode=0"}, "bot: Chef Championship: built a burger of 6 layers",
-       " of 3, prize ", 0},
-      {"a level the table does not know", {"GlobalVariables.currentLevel=99"},
-       "bot: the level could not be set up (see the log)", "", 1},
+      {"the championship",
+       {"GlobalVariables.GameplayMode=0"},
+       "bot: Chef Championship: built a burger of 6 layers",
+       " of 3, prize ",
+       0},
+      {"a level the table does not know",
+       {"GlobalVariables.currentLevel=99"},
+       "bot: the level could not be set up (see the log)",
+       "",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     sh::test::TempDir dir;
-    std::vector<std::string> args = {STACKHOUSE_BINARY, "--headless", "--bot", "--quiet", "--data-dir", dir.path().string()};
+    std::vector<std::string> args = {STACKHOUSE_BINARY, "--headless", "--bot",
+                                     "--quiet",         "--data-dir", dir.path().string()};
     for (const std::string& s : c.sets) {
       args.push_back("--set");
       args.push_back(s);

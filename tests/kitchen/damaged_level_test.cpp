@@ -75,7 +75,9 @@ std::string NoClock(std::string text) {
 int LineOf(const std::string& text) {
   const std::string scene = ReadFile(fs::path(sh::assets_dir()) / "scenes" / "GamePlay.xml");
   const size_t at = scene.find(text);
-  return at == std::string::npos ? 0 : static_cast<int>(std::count(scene.begin(), scene.begin() + static_cast<long>(at), '\n')) + 1;
+  return at == std::string::npos
+             ? 0
+             : static_cast<int>(std::count(scene.begin(), scene.begin() + static_cast<long>(at), '\n')) + 1;
 }
 
 TEST(DamagedLevel, ALevelWithBrokenDataIsRefusedWithAMessage) {

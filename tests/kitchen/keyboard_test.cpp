@@ -34,7 +34,8 @@ TEST(Keyboard, KeysServeTheOrderAndPauseAndAPopUpShieldsTheCounter) {
   EXPECT_EQ(ShortcutButton('f'), "SideFoodsHolder/#3/#0");
   EXPECT_EQ(ShortcutButton('z'), "");
   Kitchen kc(1, 60);
-  EXPECT_EQ(Press(kc, '1'), "'Canvas/MainMenu/AnimationHolder/IngredientsHolder/Ingredient01/Button' is not interactable")
+  EXPECT_EQ(Press(kc, '1'),
+            "'Canvas/MainMenu/AnimationHolder/IngredientsHolder/Ingredient01/Button' is not interactable")
       << "before play the counter is locked";
   kc.Start();
   kc.SetOrder({1, 3, 2}, {2});

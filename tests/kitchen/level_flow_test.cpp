@@ -48,7 +48,8 @@ TEST(LevelFlow, PlayTakesTapsOnlyOnceTheLevelIsSetUpAndADoubleTapStartsItOnce) {
     // The bubble shows the order being served.
     for (size_t i = 0; i < first.size(); ++i)
       EXPECT_EQ(kc.Sprite("MainMealOrder/#" + std::to_string(i)),
-                kc.k().IngredientsSprites[static_cast<size_t>(first[i] - 1)].name) << "layer " << i;
+                kc.k().IngredientsSprites[static_cast<size_t>(first[i] - 1)].name)
+          << "layer " << i;
     EXPECT_TRUE(kc.ServeOrder());
   }
 }
@@ -66,8 +67,10 @@ TEST(LevelFlow, ALevelReachedAgainStartsLikeTheFirst) {
   };
   const Case cases[] = {
       {"AGAIN from the pause menu", 1, 3, "PopUpPause", "AnimationHolder/Body/ContentHolder/ButtonRestart", 3},
-      {"NEXT from the win menu", 1, 1, "WinMenu", "AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonNext", 2},
-      {"AGAIN from the win menu", 1, 1, "WinMenu", "AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonRestart", 1},
+      {"NEXT from the win menu", 1, 1, "WinMenu", "AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonNext",
+       2},
+      {"AGAIN from the win menu", 1, 1, "WinMenu",
+       "AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonRestart", 1},
       {"AGAIN after Time Attack", 2, 12, "TimeAttackEndMenu", "AnimationHolder/Body/ButtonsHolder/ButtonRestart", 12},
   };
   for (const Case& c : cases) {
@@ -136,8 +139,7 @@ TEST(LevelFlow, OnceTheTimeIsUpNothingOnTheCounterAnswersAndTheScoreStands) {
   const std::string result = kc.Text(LevelGenerator::winGame ? "GoalFinalWinText" : "GoalFinalLoseText");
   kc.h.seconds(1.0);  // well past the moment the next order was due
   EXPECT_EQ(log.count("Ingredient List "), 0) << "no order after the time is up";
-  for (int k = 0; k < 5; ++k)
-    EXPECT_NE(kc.TapIngredient(k + 1), "ok") << "ingredient " << k + 1;
+  for (int k = 0; k < 5; ++k) EXPECT_NE(kc.TapIngredient(k + 1), "ok") << "ingredient " << k + 1;
   // The customer served last left a tip; it lies there but pays no more.
   EXPECT_EQ(kc.h.run(std::string("exists ") + kTips + "/#0"), "ok 1");
   EXPECT_NE(kc.h.run(std::string("tap ") + kTips + "/#0"), "ok");

@@ -44,7 +44,8 @@ TEST(OrderDraw, ASeedReplaysTheSameOrdersAndTheKitchenShowsThem) {
   sh::register_game_components();
   test::ResetGameClassFields();
   sh::test::Harness h;
-  h.load_text(R"(<scene name="Bare"><object name="LevelGenerator"><component class="LevelGenerator"/></object></scene>)");
+  h.load_text(
+      R"(<scene name="Bare"><object name="LevelGenerator"><component class="LevelGenerator"/></object></scene>)");
   auto* k = h.component<LevelGenerator>("LevelGenerator");
   GlobalVariables::GameplayMode = 1;
   GlobalVariables::numberOfUnlockedIngredients = kLevel60.unlockedIngredients;

@@ -16,12 +16,13 @@ namespace {
 using sh::test::Harness;
 
 // A kitchen controller alone: orders need no counter to be drawn.
-const char* kBare = R"(<scene name="Bare"><object name="LevelGenerator"><component class="LevelGenerator"/></object></scene>)";
+const char* kBare =
+    R"(<scene name="Bare"><object name="LevelGenerator"><component class="LevelGenerator"/></object></scene>)";
 
 struct Shape {
   int mode;
-  int ingredients;    // in play
-  int side_foods;     // in play
+  int ingredients;  // in play
+  int side_foods;   // in play
   int max_layers;
   int customer_types;
 };

@@ -28,9 +28,9 @@ TEST(Patience, AnUnservedCustomerMovesThroughTheMoodsAndLeavesAfterTwelveTicks) 
     moods.push_back(Mood(kc));
     EXPECT_EQ(LevelGenerator::isMadCustomer, 12 - tick < 4) << tick;
   }
-  const std::vector<std::string> expected = {"CharacterIdle",    "CharacterIdle",    "CharacterIdle",    "CharacterIdle",
-                                             "CharacterNervous", "CharacterNervous", "CharacterNervous", "CharacterNervous",
-                                             "CharacterMad",     "CharacterMad",     "CharacterMad"};
+  const std::vector<std::string> expected = {
+      "CharacterIdle",    "CharacterIdle",    "CharacterIdle", "CharacterIdle", "CharacterNervous", "CharacterNervous",
+      "CharacterNervous", "CharacterNervous", "CharacterMad",  "CharacterMad",  "CharacterMad"};
   EXPECT_EQ(moods, expected);
   sh::Object* bar = kc.h.at("CustomerTimerBar");
   EXPECT_EQ(bar->image()->color, CustomerTimer::kRed);

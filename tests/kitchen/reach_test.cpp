@@ -14,8 +14,9 @@ TEST(Reach, ClosedAndCoveringPopUpsDecideWhatATapReaches) {
   // The goal pop-up shrinks to nothing before it goes: its PLAY cannot start the level again.
   kc.h.seconds(0.5);
   EXPECT_EQ(kc.h.run("rect Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay"), "ok 0 40 0 0");
-  EXPECT_EQ(kc.h.run(std::string("tap ") + Kitchen::kPlay),
-            "error: 'Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay' has no area on the screen (scaled to zero)");
+  EXPECT_EQ(
+      kc.h.run(std::string("tap ") + Kitchen::kPlay),
+      "error: 'Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay' has no area on the screen (scaled to zero)");
   kc.h.seconds(1.6);
   ASSERT_TRUE(LevelGenerator::gameActive);
   // Paused: the pause pop-up's backdrop lies over the counter and the pause button.

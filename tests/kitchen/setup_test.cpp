@@ -20,16 +20,11 @@ TEST(SetUp, LevelModeTablesBoostsAndPowerUpsByLevel) {
     bool hints, magnet, happy, freeze, add_time;
   };
   const Case cases[] = {
-      {1, 5, 0, 5, 2, false, false, false, false, false},
-      {8, 5, 1, 5, 3, true, false, false, false, false},
-      {11, 6, 1, 6, 3, true, false, false, true, false},
-      {21, 8, 1, 7, 4, true, false, false, true, true},
-      {32, 11, 1, 8, 5, true, true, false, true, true},
-      {44, 14, 1, 9, 6, true, true, false, true, true},
-      {45, 14, 1, 9, 7, true, true, false, true, true},
-      {48, 14, 2, 9, 7, true, true, true, true, true},
-      {53, 14, 3, 10, 7, true, true, true, true, true},
-      {54, 14, 4, 10, 7, true, true, true, true, true},
+      {1, 5, 0, 5, 2, false, false, false, false, false}, {8, 5, 1, 5, 3, true, false, false, false, false},
+      {11, 6, 1, 6, 3, true, false, false, true, false},  {21, 8, 1, 7, 4, true, false, false, true, true},
+      {32, 11, 1, 8, 5, true, true, false, true, true},   {44, 14, 1, 9, 6, true, true, false, true, true},
+      {45, 14, 1, 9, 7, true, true, false, true, true},   {48, 14, 2, 9, 7, true, true, true, true, true},
+      {53, 14, 3, 10, 7, true, true, true, true, true},   {54, 14, 4, 10, 7, true, true, true, true, true},
   };
   for (const Case& c : cases) {
     Kitchen kc(1, c.level);
@@ -76,7 +71,7 @@ TEST(SetUp, UnlockPopUpShowsTheWorldsTitleMessageAndPicture) {
   for (const Case c : {Case{1, "world1/"}, Case{2, "world2/"}, Case{0, "world3/"}}) {
     Kitchen kc(1, 10, c.world);  // level 10 brings the third unlock: a new ingredient
     const LevelStruct& row = *LevelsParser::Row(10);
-    const std::string& title = c.world == 1 ? row.levelUnlockedTitleWorld1
+    const std::string& title = c.world == 1   ? row.levelUnlockedTitleWorld1
                                : c.world == 2 ? row.levelUnlockedTitleWorld2
                                               : row.levelUnlockedTitleWorld3;
     const std::string body = "Canvas/PopUps/PopUpUnlocked/AnimationHolder/Body/";

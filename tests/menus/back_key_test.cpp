@@ -109,8 +109,8 @@ TEST_F(MainMenuBack, StatesWithoutARowAndOtherScenesIgnoreTheKey) {
     int type;
   };
   // 0 and 1 are the main menu itself: the game never quits from it.
-  const Case cases[] = {{"MainScene", 0},  {"MainScene", 1}, {"MainScene", 11}, {"MainScene", -1},
-                        {"Splash", 2},     {"Splash", 7},    {"LoadingGamePlayScene", 10}};
+  const Case cases[] = {{"MainScene", 0}, {"MainScene", 1}, {"MainScene", 11},           {"MainScene", -1},
+                        {"Splash", 2},    {"Splash", 7},    {"LoadingGamePlayScene", 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " popupType " + std::to_string(c.type));
     Boot(AllMainPanels(), c.scene);
@@ -163,7 +163,7 @@ struct KitchenRow {
   int next;
   const char* panel;  // below "Canvas/PopUps"
   Act act;
-  bool play_after;    // LevelGenerator::gameActive once the key is handled
+  bool play_after;  // LevelGenerator::gameActive once the key is handled
 };
 
 // Every row of the kitchen's table.
@@ -309,8 +309,7 @@ TEST_F(KitchenBack, StatesWithoutARowDoNothing) {
     EXPECT_EQ(MenuManager::popupType, c.type);
     EXPECT_TRUE(Manager().canEscape);
     EXPECT_TRUE(LevelGenerator::gameActive);
-    for (const char* p : {"PopUpPause", "PopUpMessage", "LoadingHolder"})
-      EXPECT_FALSE(IsOpen(PopUp(p))) << p;
+    for (const char* p : {"PopUpPause", "PopUpMessage", "LoadingHolder"}) EXPECT_FALSE(IsOpen(PopUp(p))) << p;
   }
 }
 

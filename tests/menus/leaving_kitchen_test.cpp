@@ -174,11 +174,8 @@ TEST_F(Leaving, TheFirstLeavingControlWinsAndRunsOnce) {
     int want_level, want_scene;
   };
   const Case cases[] = {
-      {"next", "next", 6, 1},
-      {"next", "restart", 6, 1},
-      {"restart", "next", 5, 1},
-      {"next", "home", 6, 1},
-      {"home", "next", 5, 0},
+      {"next", "next", 6, 1}, {"next", "restart", 6, 1}, {"restart", "next", 5, 1},
+      {"next", "home", 6, 1}, {"home", "next", 5, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " then " + c.second);
@@ -200,7 +197,8 @@ TEST_F(Leaving, ADoubleTapOnNextGoesOneLevelOn) {
   kitchen->PlayToTheEnd();
   ASSERT_TRUE(L::winGame);
   ASSERT_TRUE(kitchen->WaitUntilOpen("WinMenu"));
-  const std::string next = "tap Canvas/PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonNext";
+  const std::string next =
+      "tap Canvas/PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonNext";
   ASSERT_EQ(Run(next), "ok");
   kitchen->h.frames(2);
   Run(next);  // the curtain may already cover it

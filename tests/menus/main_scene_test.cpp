@@ -36,9 +36,14 @@ constexpr const char* kLevels =
     "Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/Viewport/Content/LevelsHolder";
 constexpr const char* kWorldHeader = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/HeaderHolder/";
 constexpr const char* kLevelHeader = "Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder/";
-constexpr const char* kWorldCoins = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinlWorldChooserText";
-constexpr const char* kLevelCoins = "Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinlLevelsChooserText";
-constexpr const char* kShopCoins = "Canvas/Menus/ShopHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinShopText";
+constexpr const char* kWorldCoins =
+    "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/"
+    "CoinlWorldChooserText";
+constexpr const char* kLevelCoins =
+    "Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/"
+    "CoinlLevelsChooserText";
+constexpr const char* kShopCoins =
+    "Canvas/Menus/ShopHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinShopText";
 constexpr const char* kModes = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder/";
 constexpr const char* kWorlds = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/WorldsHolder/";
 
@@ -148,7 +153,8 @@ TEST_F(MainScene, ObjectsAndAnimatorStatesTheMenuCodeFindsAreThere) {
       {"Canvas/Menus/MainMenu/AnimationHolder/CoinHomeHolder", {"HomeCoinsWatchVideo"}},
       {"Canvas/PopUps/PopUpRate", {"Open"}},
       {"Canvas/PopUps/DailyReward", {"DailyRewardArrival", "DailyRewardDeparting"}},
-      {"Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder", {"LoadingGameplayDeparting", "LoadingGameplayArriving"}},
+      {"Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder",
+       {"LoadingGameplayDeparting", "LoadingGameplayArriving"}},
       {modes + "DeselectedHolder/ChefDeselected/ChefBlue/Available/ButtonSpeedUp", {}},
       {"Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton/RemoveAdsButton/Body", {}},
       {"Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton/RemoveAdsButton/Icon", {}},
@@ -175,14 +181,18 @@ TEST_F(MainScene, ObjectsAndAnimatorStatesTheMenuCodeFindsAreThere) {
   }
   // The main menu's departure opens the world chooser.
   const sh::AnimState& departing =
-      at("Canvas/Menus/MainMenu")->animator()->controller()->states[at("Canvas/Menus/MainMenu")->animator()->controller()->state_index("Departing")];
+      at("Canvas/Menus/MainMenu")
+          ->animator()
+          ->controller()
+          ->states[at("Canvas/Menus/MainMenu")->animator()->controller()->state_index("Departing")];
   ASSERT_EQ(departing.events.size(), 1u);
   EXPECT_EQ(departing.events[0].op, "StartWorldChooser");
   EXPECT_NE(at("Canvas/Menus/MainMenu")->get_component("AnimEvents"), nullptr);
   // Every panel the back key closes is a Menu with the IsOpen parameter.
-  for (const char* panel : {"Menus/ShopHolder", "Menus/WorldChooserMenu", "Menus/LevelChooserMenu",
-                            "PopUps/PopUpCrossPromotionOfferWall", "PopUps/PopUpSettings", "PopUps/PopUpInterstitial",
-                            "PopUps/PopUpDoubleCoins", "PopUps/PopUpRate", "PopUps/PopUpMessage", "PopUps/LoadingMenu"}) {
+  for (const char* panel :
+       {"Menus/ShopHolder", "Menus/WorldChooserMenu", "Menus/LevelChooserMenu", "PopUps/PopUpCrossPromotionOfferWall",
+        "PopUps/PopUpSettings", "PopUps/PopUpInterstitial", "PopUps/PopUpDoubleCoins", "PopUps/PopUpRate",
+        "PopUps/PopUpMessage", "PopUps/LoadingMenu"}) {
     sh::Object* o = at(std::string("Canvas/") + panel);
     ASSERT_NE(o, nullptr) << panel;
     EXPECT_NE(o->get_component<Menu>(), nullptr) << panel;
@@ -229,7 +239,8 @@ TEST_F(MainScene, LevelButtonsAreSixtyCopiesBoundToTheirLevel) {
     EXPECT_EQ(b->name(), "Level" + std::to_string(i + 1));
     ASSERT_NE(b->button(), nullptr);
     bool loads = false;
-    for (const auto& c : b->button()->on_click) loads |= c.operation == "LoadLevel" && c.arguments == std::vector<std::string>{std::to_string(i + 1)};
+    for (const auto& c : b->button()->on_click)
+      loads |= c.operation == "LoadLevel" && c.arguments == std::vector<std::string>{std::to_string(i + 1)};
     EXPECT_TRUE(loads);
     ASSERT_GE(b->child_count(), 3);
     EXPECT_EQ(b->child(1)->name(), "Unlocked");
@@ -252,12 +263,14 @@ TEST_F(MainScene, NoPlayerControlCallsATestOperationAndTheVideoButtonsAskTheAdsM
     for (int i = 0; i < o->child_count(); ++i) stack.push_back(o->child(i));
     if (!o->button()) continue;
     ++buttons;
-    for (const auto& c : o->button()->on_click) EXPECT_EQ(tests.count(c.operation), 0u) << o->name() << " " << c.operation;
+    for (const auto& c : o->button()->on_click)
+      EXPECT_EQ(tests.count(c.operation), 0u) << o->name() << " " << c.operation;
   }
   EXPECT_GT(buttons, 60);
   for (const char* video : {"ButtonSpeedUp", "VideoCoinsButton"}) {
     sh::Object* o = at(std::string("Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder/"
-                                   "DeselectedHolder/ChefDeselected/ChefBlue/Available/") + video);
+                                   "DeselectedHolder/ChefDeselected/ChefBlue/Available/") +
+                       video);
     if (!o) o = at(std::string("Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/") + video);
     ASSERT_NE(o, nullptr) << video;
     ASSERT_EQ(o->button()->on_click.size(), 1u) << video;
@@ -296,8 +309,10 @@ TEST_F(MainScene, StartUpWritesCoinsStarsAndLockMarks) {
     ASSERT_EQ(G::currentStars, c.total);
     for (const char* label : {"CoinHomeText", kWorldCoins, kLevelCoins, kShopCoins})
       EXPECT_EQ(text(label), "4321") << label;
-    EXPECT_EQ(text(std::string(kWorldHeader) + "StarsHolder/NumberHolder/TextStarsCurrentWorldChooser"), std::to_string(c.total));
-    EXPECT_EQ(text(std::string(kLevelHeader) + "StarsHolder/NumberHolder/TextStarsCurrentLevelChooser"), std::to_string(c.total));
+    EXPECT_EQ(text(std::string(kWorldHeader) + "StarsHolder/NumberHolder/TextStarsCurrentWorldChooser"),
+              std::to_string(c.total));
+    EXPECT_EQ(text(std::string(kLevelHeader) + "StarsHolder/NumberHolder/TextStarsCurrentLevelChooser"),
+              std::to_string(c.total));
     for (int w = 1; w <= 3; ++w) {
       const int expected = w == 1 ? G::currentStarsWorld1 : w == 2 ? G::currentStarsWorld2 : G::currentStarsWorld3;
       EXPECT_EQ(text(std::string(kWorlds) + "World" + std::to_string(w) + "/StarsHolder/NumberHolder/TextStarsCurrent"),
@@ -311,17 +326,17 @@ TEST_F(MainScene, StartUpWritesCoinsStarsAndLockMarks) {
 
 TEST_F(MainScene, StartUpOfferFollowsTheStartCountAndTheAnswer) {
   struct Case {
-    int rated;                 // "alreadyRated" stored (-1: absent)
-    int count;                 // "appStartedNumber" stored, or Rate's count when rated
-    bool double_coins;         // the key "DoubleCoins" is there
+    int rated;          // "alreadyRated" stored (-1: absent)
+    int count;          // "appStartedNumber" stored, or Rate's count when rated
+    bool double_coins;  // the key "DoubleCoins" is there
     const char* offer;
     int count_after;
   };
   const Case cases[] = {
-      {-1, 2, false, "ShowSpecialOffer", 2},   {0, 2, true, "ShowStartInterstitial", 2},
-      {0, 6, false, "ShowRatePopUp", 0},       {0, 9, true, "ShowRatePopUp", 0},
+      {-1, 2, false, "ShowSpecialOffer", 2},     {0, 2, true, "ShowStartInterstitial", 2},
+      {0, 6, false, "ShowRatePopUp", 0},         {0, 9, true, "ShowRatePopUp", 0},
       {0, 5, false, "ShowStartInterstitial", 5}, {0, 1, false, "ShowStartInterstitial", 1},
-      {1, 2, false, "ShowSpecialOffer", 0},    {1, 2, true, "ShowStartInterstitial", 2},
+      {1, 2, false, "ShowSpecialOffer", 0},      {1, 2, true, "ShowStartInterstitial", 2},
       {1, 5, false, "ShowStartInterstitial", 0}, {1, 4, true, "ShowStartInterstitial", 0},
       {1, 3, false, "ShowStartInterstitial", 3},
   };
@@ -407,7 +422,8 @@ TEST_F(MainScene, PlayChecksTheWorldInEveryModeAndALockedWorldKeepsTheMenuMusic)
   for (int mode : {0, 1, 2})
     for (int world : {1, 2, 0})
       for (int unlocked : {1, 2, 3})
-        cases.push_back({mode, world, unlocked, world == 1 || (world == 2 && unlocked >= 2) || (world == 0 && unlocked == 3)});
+        cases.push_back(
+            {mode, world, unlocked, world == 1 || (world == 2 && unlocked >= 2) || (world == 0 && unlocked == 3)});
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + " world " + std::to_string(c.world) + " unlocked " +
                  std::to_string(c.unlocked));
@@ -537,7 +553,8 @@ TEST_F(MainScene, BackKeyWalksBackFromTheLevelChooserToTheMainMenuAndStops) {
   ASSERT_EQ(H().run("tap WorldChooseHolder/AnimationHolder/ButtonPlay"), "ok");
   H().seconds(1);
   ASSERT_EQ(MenuManager::popupType, 7);
-  const std::vector<std::pair<int, std::vector<bool>>> steps = {{6, {true, false}}, {1, {false, false}}, {1, {false, false}}};
+  const std::vector<std::pair<int, std::vector<bool>>> steps = {
+      {6, {true, false}}, {1, {false, false}}, {1, {false, false}}};
   for (const auto& [type, open] : steps) {
     H().run("back");
     H().seconds(2.1);

@@ -20,20 +20,27 @@ namespace game::test {
 
 // One panel: a Menu, the pop-up animator (with "IsOpen") and the parts it animates.
 inline std::string PanelXml(const std::string& name, const std::string& inside = {}) {
-  return "<object name=\"" + name + "\" active=\"0\" stretch=\"1\"><animator controller=\"PopUp\"/>"
+  return "<object name=\"" + name +
+         "\" active=\"0\" stretch=\"1\"><animator controller=\"PopUp\"/>"
          "<component class=\"Menu\"/><object name=\"Backdrop\" stretch=\"1\"><image/></object>"
-         "<object name=\"AnimationHolder\" size=\"600,600\">" + inside + "</object></object>";
+         "<object name=\"AnimationHolder\" size=\"600,600\">" +
+         inside + "</object></object>";
 }
 
 inline const char* const kMainMenus[] = {"ShopHolder", "WorldChooserMenu", "LevelChooserMenu"};
-inline const char* const kMainPopUps[] = {"PopUpCrossPromotionOfferWall", "PopUpSettings", "PopUpInterstitial",
-                                          "PopUpDoubleCoins", "PopUpRate", "PopUpMessage"};
+inline const char* const kMainPopUps[] = {"PopUpCrossPromotionOfferWall",
+                                          "PopUpSettings",
+                                          "PopUpInterstitial",
+                                          "PopUpDoubleCoins",
+                                          "PopUpRate",
+                                          "PopUpMessage"};
 
 // The main menu's canvas with every panel its back-key table names, all closed. The
 // message pop-up has its title and message labels. `scene` names the scene: the menu
 // manager picks its back-key table by that name.
 inline std::string MenuSceneXml(const std::string& scene = "MainScene") {
-  std::string xml = "<scene name=\"" + scene + "\"><object name=\"Canvas\" stretch=\"1\">"
+  std::string xml = "<scene name=\"" + scene +
+                    "\"><object name=\"Canvas\" stretch=\"1\">"
                     "<component class=\"MenuManager\"/><object name=\"Menus\" stretch=\"1\">";
   for (const char* m : kMainMenus) xml += PanelXml(m);
   xml += "</object><object name=\"PopUps\" stretch=\"1\">";

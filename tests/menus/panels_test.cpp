@@ -97,12 +97,12 @@ TEST_F(Panels, MessagePopUpOperationsFillAndShowAsEachOneSays) {
     bool shown;
   };
   const Case cases[] = {
-      {"message", [](MenuManager& m) { m.ShowPopUpMessage("Well done", "Three stars!"); }, "Well done",
-       "Three stars!", true},
-      {"dialog", [](MenuManager& m) { m.ShowPopUpDialog("Well done", "Three stars!"); }, "Well done",
-       "Three stars!", true},
-      {"message title only", [](MenuManager& m) { m.ShowPopUpMessageTitleText("Well done"); }, "Well done",
-       "Message", false},
+      {"message", [](MenuManager& m) { m.ShowPopUpMessage("Well done", "Three stars!"); }, "Well done", "Three stars!",
+       true},
+      {"dialog", [](MenuManager& m) { m.ShowPopUpDialog("Well done", "Three stars!"); }, "Well done", "Three stars!",
+       true},
+      {"message title only", [](MenuManager& m) { m.ShowPopUpMessageTitleText("Well done"); }, "Well done", "Message",
+       false},
       {"dialog title only", [](MenuManager& m) { m.ShowPopUpDialogTitleText("Well done"); }, "Well done", "Message",
        false},
       {"message text only", [](MenuManager& m) { m.ShowPopUpMessageCustomMessageText("Three stars!"); }, "Title",

@@ -35,8 +35,8 @@ struct PausedKitchen : ::testing::Test {
   }
   std::string Run(const std::string& line) { return kitchen->h.run(line); }
   bool Marker(const char* name) {
-    sh::Object* o = kitchen->h.at(kSettings + (std::string(name) == "SoundOnOff" ? "ButtonSound/" : "ButtonMusic/") +
-                                  name);
+    sh::Object* o =
+        kitchen->h.at(kSettings + (std::string(name) == "SoundOnOff" ? "ButtonSound/" : "ButtonMusic/") + name);
     EXPECT_NE(o, nullptr) << name;
     return o && o->image() && o->image()->enabled;
   }

@@ -85,11 +85,10 @@ TEST_P(SaveNoticeTold, OnceAndItsOkOnlyClosesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Status, SaveNoticeTold,
                          ::testing::Values(Told{sh::SaveStatus::cannot_save, "ok Not saved", "cannot be saved"},
-                                           Told{sh::SaveStatus::already_running, "ok Already open",
-                                                "already running"}),
+                                           Told{sh::SaveStatus::already_running, "ok Already open", "already running"}),
                          [](const auto& info) {
                            return std::string(info.param.status == sh::SaveStatus::cannot_save ? "CannotSave"
-                                                                                                : "AlreadyRunning");
+                                                                                               : "AlreadyRunning");
                          });
 
 TEST_F(SaveNotice, TheTimeAttackMessageWaitsBehindItAndThenStartsPlay) {

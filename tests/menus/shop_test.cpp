@@ -91,7 +91,11 @@ TEST(Shop, BoughtUpgradesAreReadBackAtStartAndDoubleTheCounterPayments) {
   EXPECT_TRUE(GlobalVariables::doubleCoins);
   ASSERT_EQ(h.run("call Canvas MenuManager ShowPopUpMenu Canvas/PopUps/ShopHolder"), "ok");
   h.frames(1);
-  EXPECT_EQ(h.at("Canvas/PopUps")->find("ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton/RemoveAdsButton/Price")->text()->text(), "BOUGHT")
+  EXPECT_EQ(h.at("Canvas/PopUps")
+                ->find("ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton/RemoveAdsButton/Price")
+                ->text()
+                ->text(),
+            "BOUGHT")
       << "the shop shows them owned";
   h.component<LevelGenerator>("LevelGenerator")->AddPointsToScore(6);
   EXPECT_EQ(GlobalVariables::coins, 52);

@@ -23,8 +23,10 @@ using L = LevelGenerator;
 
 // The kitchen's pop-ups and one animated object with the hooks, in a scene of any name.
 std::string HookScene(const std::string& scene) {
-  return "<scene name=\"" + scene + "\"><object name=\"Canvas\" stretch=\"1\"><component class=\"MenuManager\"/>"
-         "<object name=\"PopUps\" stretch=\"1\">" + PanelXml("PopUpGoal") + PanelXml("PopUpUnlocked") +
+  return "<scene name=\"" + scene +
+         "\"><object name=\"Canvas\" stretch=\"1\"><component class=\"MenuManager\"/>"
+         "<object name=\"PopUps\" stretch=\"1\">" +
+         PanelXml("PopUpGoal") + PanelXml("PopUpUnlocked") +
          PanelXml("PopUpMessage",
                   "<object name=\"Body\"><object name=\"HeaderHolder\"><object name=\"TextHeader\"><text/></object>"
                   "</object><object name=\"ContentHolder\"><object name=\"TextBG\"><object name=\"TextMessage\">"

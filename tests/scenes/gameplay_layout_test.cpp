@@ -131,7 +131,8 @@ TEST(PopUpLayout, ShopNotesStopBeforeThePrices) {
     for (sh::Object* note : notes) {
       sh::Object* price = note->parent()->find("Price");
       ASSERT_NE(price, nullptr) << note->parent()->name();
-      EXPECT_LE(CanvasBox(*note).right, CanvasBox(*price).left) << note->parent()->name() << ": the note runs under the price";
+      EXPECT_LE(CanvasBox(*note).right, CanvasBox(*price).left)
+          << note->parent()->name() << ": the note runs under the price";
     }
   }
 }

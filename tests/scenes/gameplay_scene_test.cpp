@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -233,9 +233,13 @@ TEST_F(GamePlayScene, PopUpsAndMenusSitBelowPopUpsWithTheirPaths) {
   }
   // Texts the end of a level fills, in the menus it shows.
   const std::pair<const char*, const char*> labels[] = {
-      {"WinMenu", "IngredientsScoreWinText"}, {"WinMenu", "TipsScoreWinText"}, {"WinMenu", "GoalFinalWinText"},
-      {"LoseMenu", "IngredientsScoreLoseText"}, {"LoseMenu", "TipsScoreLoseText"},
-      {"LoseMenu", "GoalFinalLoseText"}, {"TimeAttackEndMenu", "TimeAttackFinalText"},
+      {"WinMenu", "IngredientsScoreWinText"},
+      {"WinMenu", "TipsScoreWinText"},
+      {"WinMenu", "GoalFinalWinText"},
+      {"LoseMenu", "IngredientsScoreLoseText"},
+      {"LoseMenu", "TipsScoreLoseText"},
+      {"LoseMenu", "GoalFinalLoseText"},
+      {"TimeAttackEndMenu", "TimeAttackFinalText"},
   };
   for (const auto& [menu, label] : labels) {
     bool found = false;
@@ -290,7 +294,8 @@ TEST_F(GamePlayScene, ComponentsSitOnTheObjectsTheyAreFoundBy) {
   // A tip as the kitchen makes it, from the scene's template.
   const LevelGenerator& g = *sh::find_object("LevelGenerator")->get_component<LevelGenerator>();
   ASSERT_NE(g.TipsTemplate, nullptr);
-  Object* tip = sh::instantiate(*g.TipsTemplate, sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips"));
+  Object* tip =
+      sh::instantiate(*g.TipsTemplate, sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips"));
   ASSERT_NE(tip, nullptr);
   EXPECT_NE(tip->get_component<TipsCollect>(), nullptr);
   ASSERT_NE(tip->button(), nullptr);
@@ -511,8 +516,9 @@ TEST_F(GamePlayScene, AnimatorsHaveTheStatesTheGamePlays) {
   // The customer's animator: on the holder, or else on the figure inside it.
   Object* holder = sh::find_object("CharacterHolder/AnimationHolder");
   ASSERT_NE(holder, nullptr);
-  sh::Animator* figure = holder->animator() ? holder->animator()
-                                            : holder->child_count() ? holder->child(0)->animator() : nullptr;
+  sh::Animator* figure = holder->animator()      ? holder->animator()
+                         : holder->child_count() ? holder->child(0)->animator()
+                                                 : nullptr;
   ASSERT_NE(figure, nullptr);
   for (const char* s : {"CharacterIdle", "CharacterIArriving", "CharacterOffStage", "CharacterAwayHappy",
                         "CharacterNervous", "CharacterMad", "CharacterHappyDeparting", "CharacterMadDeparting"})
@@ -535,8 +541,8 @@ TEST_F(GamePlayScene, AnimatorsHaveTheStatesTheGamePlays) {
 TEST_F(GamePlayScene, KitchenListsFollowTheWorldsInTheOrderTheKitchenReadsThem) {
   Load();
   const LevelGenerator& g = *sh::find_object("LevelGenerator")->get_component<LevelGenerator>();
-  const char* const decor[] = {"bg", "bg_blur", "restaurant", "tray", "plate", "leg", "table", "poster",
-                               "button_bg", "table_tile"};
+  const char* const decor[] = {"bg",  "bg_blur", "restaurant", "tray",      "plate",
+                               "leg", "table",   "poster",     "button_bg", "table_tile"};
   auto names = [](const std::vector<sh::Sprite>& v) {
     std::vector<std::string> out;
     for (const auto& s : v) out.push_back(s.name);
@@ -544,7 +550,7 @@ TEST_F(GamePlayScene, KitchenListsFollowTheWorldsInTheOrderTheKitchenReadsThem) 
   };
   struct World {
     int n;
-    const std::vector<sh::Sprite> *decor, *ingredients, *counter, *sides, *unlocked;
+    const std::vector<sh::Sprite>*decor, *ingredients, *counter, *sides, *unlocked;
   };
   const World worlds[] = {
       {1, &g.WorldOneSprites, &g.IngredientWorld1ReferenceSprites, &g.IngredientOnTableWorld1ReferenceSprites,
@@ -572,10 +578,10 @@ TEST_F(GamePlayScene, KitchenListsFollowTheWorldsInTheOrderTheKitchenReadsThem) 
     EXPECT_EQ(names(*w.sides), want_sides);
     // Unlockable items by level-table number: side foods, boosts, power-ups, ingredients.
     const std::vector<std::string> want_unlocked = {
-        p + "side/1", "ui/boost_hints", p + "counter/06", "ui/power_freeze", p + "counter/07", p + "counter/08",
-        "ui/power_addtime", p + "counter/09", p + "counter/10", p + "counter/11", "ui/boost_tipmaster",
-        p + "counter/12", p + "counter/13", p + "counter/14", p + "side/2", "ui/boost_happy", p + "side/3",
-        p + "side/4"};
+        p + "side/1",         "ui/boost_hints",   p + "counter/06", "ui/power_freeze", p + "counter/07",
+        p + "counter/08",     "ui/power_addtime", p + "counter/09", p + "counter/10",  p + "counter/11",
+        "ui/boost_tipmaster", p + "counter/12",   p + "counter/13", p + "counter/14",  p + "side/2",
+        "ui/boost_happy",     p + "side/3",       p + "side/4"};
     EXPECT_EQ(names(*w.unlocked), want_unlocked);
   }
 }
@@ -625,23 +631,24 @@ TEST_F(GamePlayScene, EverySpriteTheSceneNamesIsAnAsset) {
     if (o.particles()) note(o.particles()->sprite);
   });
   const LevelGenerator& g = *sh::find_object("LevelGenerator")->get_component<LevelGenerator>();
-  for (const auto* list : {&g.WorldOneSprites, &g.WorldTwoSprites, &g.WorldThreeSprites,
-                           &g.IngredientWorld1ReferenceSprites, &g.IngredientWorld2ReferenceSprites,
-                           &g.IngredientWorld3ReferenceSprites, &g.IngredientOnTableWorld1ReferenceSprites,
-                           &g.IngredientOnTableWorld2ReferenceSprites, &g.IngredientOnTableWorld3ReferenceSprites,
-                           &g.SideFoodSpritesWorld1, &g.SideFoodSpritesWorld2, &g.SideFoodSpritesWorld3,
-                           &g.UnlockedSpritesWorld1, &g.UnlockedSpritesWorld2, &g.UnlockedSpritesWorld3})
+  for (const auto* list :
+       {&g.WorldOneSprites, &g.WorldTwoSprites, &g.WorldThreeSprites, &g.IngredientWorld1ReferenceSprites,
+        &g.IngredientWorld2ReferenceSprites, &g.IngredientWorld3ReferenceSprites,
+        &g.IngredientOnTableWorld1ReferenceSprites, &g.IngredientOnTableWorld2ReferenceSprites,
+        &g.IngredientOnTableWorld3ReferenceSprites, &g.SideFoodSpritesWorld1, &g.SideFoodSpritesWorld2,
+        &g.SideFoodSpritesWorld3, &g.UnlockedSpritesWorld1, &g.UnlockedSpritesWorld2, &g.UnlockedSpritesWorld3})
     for (const auto& s : *list) note(s);
   note(g.empty);
   // Every look the customer can wear, part by part.
-  for (const std::string& set : sh::find_object("CharacterHolder")->get_component<CharacterChanger>()->ListOfCharacters) {
+  for (const std::string& set :
+       sh::find_object("CharacterHolder")->get_component<CharacterChanger>()->ListOfCharacters) {
     const auto look = CharacterChanger::CharacterStruct::FromSet(set);
-    for (const sh::Sprite* s : {&look.head, &look.body, &look.upperArm, &look.lowerArm, &look.neck, &look.fist1,
-                                &look.fist2, &look.leg, &look.eyeOutlineNormal, &look.eyeWhiteNormal,
-                                &look.eyeOutlineMad, &look.eyeWhiteMad, &look.eyeLidOpen, &look.eyeLidClosed,
-                                &look.mouthSad, &look.mouthNormal, &look.mouthMad, &look.mouthHappy, &look.eyeBall,
-                                &look.eyeBag, &look.eyeBrown, &look.nose, &look.whiteCircle, &look.downAccessory,
-                                &look.upAccessory})
+    for (const sh::Sprite* s :
+         {&look.head,          &look.body,        &look.upperArm,    &look.lowerArm,         &look.neck,
+          &look.fist1,         &look.fist2,       &look.leg,         &look.eyeOutlineNormal, &look.eyeWhiteNormal,
+          &look.eyeOutlineMad, &look.eyeWhiteMad, &look.eyeLidOpen,  &look.eyeLidClosed,     &look.mouthSad,
+          &look.mouthNormal,   &look.mouthMad,    &look.mouthHappy,  &look.eyeBall,          &look.eyeBag,
+          &look.eyeBrown,      &look.nose,        &look.whiteCircle, &look.downAccessory,    &look.upAccessory})
       note(*s);
   }
   const std::filesystem::path sprites = std::filesystem::path(sh::assets_dir()) / "sprites";

@@ -19,7 +19,8 @@ const std::string kChef =
 class Player {
  public:
   explicit Player(const std::string& dir)
-      : run_({"--scene", "MainScene", "--seed", "13", "--data-dir", dir, "--set", "GlobalVariables.tutorialPassed=1"}) {}
+      : run_({"--scene", "MainScene", "--seed", "13", "--data-dir", dir, "--set", "GlobalVariables.tutorialPassed=1"}) {
+  }
   std::string operator()(const std::string& c) { return run_(c); }
   bool WaitFor(const std::string& command, const std::string& answer, double most) {
     for (double t = 0; t <= most; t += 0.1) {

@@ -40,10 +40,10 @@ TEST(DailyStreak, OnlyTheCalendarDayBeforeContinuesIt) {
       {"2026-04-29 10:00:00", "2026-05-01 10:00:00", R::broken},
       {"2026-02-28 10:00:00", "2026-03-01 10:00:00", R::consecutive},
       {"2028-02-28 10:00:00", "2028-03-01 10:00:00", R::consecutive},  // the month-end table counts the 28th
-      {"2026-01-31 10:00:00", "2026-06-01 10:00:00", R::broken},      // not the month just before
-      {"2025-12-31 10:00:00", "2027-01-01 10:00:00", R::broken},      // a year and a day
+      {"2026-01-31 10:00:00", "2026-06-01 10:00:00", R::broken},       // not the month just before
+      {"2025-12-31 10:00:00", "2027-01-01 10:00:00", R::broken},       // a year and a day
       {"2026-03-31 10:00:00", "2027-04-01 10:00:00", R::broken},
-      {"2026-05-15 10:00:00", "2026-05-14 10:00:00", R::same_day},    // the device's clock moved back
+      {"2026-05-15 10:00:00", "2026-05-14 10:00:00", R::same_day},  // the device's clock moved back
       {"2026-06-01 10:00:00", "2026-05-31 10:00:00", R::same_day},
   };
   for (const Case& c : cases)
@@ -114,7 +114,8 @@ TEST_F(DailyPopUp, EachConsecutiveDayPaysItsCoinsOnceAndThePopUpLeaves) {
     EXPECT_EQ(GlobalVariables::coins, 50 + c.coins);
     EXPECT_EQ(H().engine().prefs().get_int("coins"), 50 + c.coins);
     EXPECT_EQ(H().at("Canvas/PopUps/DailyReward/AnimationHolder/Body/CoinsHolder/AnimationHolder/Text")->text()->text(),
-              std::to_string(50 + c.coins)) << "the counter counts up to the new balance";
+              std::to_string(50 + c.coins))
+        << "the counter counts up to the new balance";
     EXPECT_EQ(H().at("CoinHomeText")->text()->text(), std::to_string(50 + c.coins))
         << "the main menu's counter behind the pop-up shows the new balance";
     EXPECT_EQ(State(""), "DailyRewardDeparting") << "the pop-up leaves after collecting";

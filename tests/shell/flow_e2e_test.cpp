@@ -17,7 +17,6 @@
 namespace game::test {
 namespace {
 
-
 class Game {
  public:
   Game() : process_({"--seed", "11", "--data-dir", dir_.path().string()}) {}
@@ -92,8 +91,7 @@ TEST(GameFlow, FromTheIntroThroughTheTutorialHomeAndTheChooserToTheSecondLevel) 
 
   ASSERT_TRUE(game.WaitFor("anim Canvas/PopUps/WinMenu", "ok Open 1", 1.0));
   const std::string coins = game("get-static GlobalVariables coins");
-  ASSERT_EQ(game("tap Canvas/PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonHome"),
-            "ok");
+  ASSERT_EQ(game("tap Canvas/PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonHome"), "ok");
   ASSERT_TRUE(game.WaitFor("scene", "ok MainScene", 2.0)) << "home goes straight to the main menu";
   ASSERT_TRUE(game.WaitFor("active Canvas/Menus/MainMenu", "ok 1", 1.0));
   EXPECT_EQ(game("text CoinHomeText"), coins) << "the home counter shows what was earned";

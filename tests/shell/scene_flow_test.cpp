@@ -167,8 +167,13 @@ TEST_F(SceneFlow, LoadingSceneLoadsWhatSceneToLoadAsksForAfterOneSecond) {
     int scene_to_load;
     const char* expected;
   };
-  const Case cases[] = {{0, "MainScene"}, {1, "GamePlay"}, {2, "GamePlay"}, {3, "GamePlay"},
-                        {7, "LoadingGamePlayScene"}, {-1, "LoadingGamePlayScene"}, {4, "LoadingGamePlayScene"}};
+  const Case cases[] = {{0, "MainScene"},
+                        {1, "GamePlay"},
+                        {2, "GamePlay"},
+                        {3, "GamePlay"},
+                        {7, "LoadingGamePlayScene"},
+                        {-1, "LoadingGamePlayScene"},
+                        {4, "LoadingGamePlayScene"}};
   for (const Case& c : cases) {
     GlobalVariables::SceneToLoad = c.scene_to_load;
     sh::LogCapture log;

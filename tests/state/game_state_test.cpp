@@ -53,8 +53,10 @@ TEST_F(GameState, FirstRunWritesTheFirstValuesAndTheFirstRecord) {
   EXPECT_EQ(store().get_int("numberOfLvl"), 1);
   EXPECT_EQ(store().get_int("numberOfUnlockedIngredients"), 5);
   EXPECT_EQ(store().get_int("numberOfUnlockedSideFoods", -1), 0);
-  for (const char* key : {"maxLevelWorld1 ", "maxLevelWorld2 ", "maxLevelWorld3 "}) EXPECT_TRUE(store().has_key(key)) << key;
-  for (const char* key : {"maxLevelWorld1", "maxLevelWorld2", "maxLevelWorld3"}) EXPECT_FALSE(store().has_key(key)) << key;
+  for (const char* key : {"maxLevelWorld1 ", "maxLevelWorld2 ", "maxLevelWorld3 "})
+    EXPECT_TRUE(store().has_key(key)) << key;
+  for (const char* key : {"maxLevelWorld1", "maxLevelWorld2", "maxLevelWorld3"})
+    EXPECT_FALSE(store().has_key(key)) << key;
   const std::string record = store().get_string("AllLevels");
   EXPECT_EQ(record.size(), 536u);
   EXPECT_EQ(record.rfind("0!-1!-1!", 0), 0u);
@@ -155,9 +157,12 @@ TEST_F(GameState, OneBadSavedValueIsMendedOnItsOwnAndTheRestIsKept) {
     const std::string record = GlobalVariables::FirstRecord();
     p.set_string("AllLevels", world1 + record.substr(record.find('%')));
     if (c.stored) {
-      if (const int* i = std::get_if<int>(&*c.stored)) p.set_int(c.key, *i);
-      else if (const float* f = std::get_if<float>(&*c.stored)) p.set_float(c.key, *f);
-      else p.set_string(c.key, std::get<std::string>(*c.stored));
+      if (const int* i = std::get_if<int>(&*c.stored))
+        p.set_int(c.key, *i);
+      else if (const float* f = std::get_if<float>(&*c.stored))
+        p.set_float(c.key, *f);
+      else
+        p.set_string(c.key, std::get<std::string>(*c.stored));
     } else {
       p.delete_key(c.key);
     }
@@ -360,8 +365,14 @@ TEST_F(GameState, ARecordOfAnotherKindIsKeptAsTextAndTheFirstRecordTakesItsPlace
 TEST(Saturating, AddStopsAtTheLimitsOfAnInt) {
   struct Case {
     int a, b, sum;
-  } const cases[] = {{2, 3, 5},          {5, -7, -2},        {INT_MAX, 1, INT_MAX}, {INT_MAX - 1, 1, INT_MAX},
-                     {1, INT_MAX, INT_MAX}, {INT_MIN, -1, INT_MIN}, {-1, INT_MIN, INT_MIN}, {INT_MAX, INT_MIN, -1},
+  } const cases[] = {{2, 3, 5},
+                     {5, -7, -2},
+                     {INT_MAX, 1, INT_MAX},
+                     {INT_MAX - 1, 1, INT_MAX},
+                     {1, INT_MAX, INT_MAX},
+                     {INT_MIN, -1, INT_MIN},
+                     {-1, INT_MIN, INT_MIN},
+                     {INT_MAX, INT_MIN, -1},
                      {INT_MAX, -1000, INT_MAX - 1000}};
   for (const Case& c : cases) EXPECT_EQ(SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }

@@ -46,8 +46,9 @@ TEST_F(Tables, ShippedLevelTableHasSixtyRisingLevelsAndTheUnlocksOfTheirLevels) 
     EXPECT_EQ(row.levelUnlockedItem != 0, brings) << "level " << l;
     if (!brings) continue;
     EXPECT_EQ(row.levelUnlockedItem, ++expected_item) << "level " << l;
-    for (const std::string* t : {&row.levelUnlockedTitleWorld1, &row.levelUnlockedMessageWorld1, &row.levelUnlockedTitleWorld2,
-                                 &row.levelUnlockedMessageWorld2, &row.levelUnlockedTitleWorld3, &row.levelUnlockedMessageWorld3})
+    for (const std::string* t :
+         {&row.levelUnlockedTitleWorld1, &row.levelUnlockedMessageWorld1, &row.levelUnlockedTitleWorld2,
+          &row.levelUnlockedMessageWorld2, &row.levelUnlockedTitleWorld3, &row.levelUnlockedMessageWorld3})
       EXPECT_FALSE(t->empty()) << "level " << l;
   }
 }
@@ -66,8 +67,7 @@ TEST_F(Tables, ShippedCustomerTableHasSevenTypesOverTheFourTipSizes) {
 
 TEST_F(Tables, ChildOrderDoesNotMatterAndABrokenRowRefusesOnlyItsLevel) {
   const std::string good = level_xml(1, std::string("<goal>20</goal><unlockedItem>0</unlockedItem>") + kTexts);
-  const std::string reordered =
-      level_xml(2, std::string(kTexts) + "<unlockedItem>3</unlockedItem><goal> 25 </goal>");
+  const std::string reordered = level_xml(2, std::string(kTexts) + "<unlockedItem>3</unlockedItem><goal> 25 </goal>");
   const std::string no_goal = level_xml(3, std::string("<unlockedItem>0</unlockedItem>") + kTexts);
   const std::string after = level_xml(4, std::string("<goal>40</goal><unlockedItem>0</unlockedItem>") + kTexts);
   sh::LogCapture log;

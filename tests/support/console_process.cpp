@@ -1,9 +1,9 @@
 #include "tests/support/console_process.h"
 
 #include <fcntl.h>
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <sstream>
 

@@ -15,8 +15,7 @@ class RegisterFirst : public ::testing::Environment {
  public:
   void SetUp() override { sh::register_game_components(); }
 };
-[[maybe_unused]] ::testing::Environment* const register_first =
-    ::testing::AddGlobalTestEnvironment(new RegisterFirst);
+[[maybe_unused]] ::testing::Environment* const register_first = ::testing::AddGlobalTestEnvironment(new RegisterFirst);
 }  // namespace
 
 void ResetGameClassFields() {

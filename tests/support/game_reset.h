@@ -8,4 +8,4 @@ namespace game::test {
 void ResetGameClassFields();
 // The scripted ad services as a fresh process has them, and installed.
 void ResetScriptedAds();
-}
+}  // namespace game::test

@@ -88,7 +88,7 @@ TEST(SynthRecipe, RendersToTheLengthItDescribes) {
       {"tone dur=0.25 start=0.25", 0.5},
       {"sound length=0.25\ntone dur=1", 0.25},  // an explicit length cuts the tail
       {"sound tempo=120 beats=8 loop=1\nseq notes=C4", 4.0},
-      {"seq tempo=120 gate=1 notes=C4 E4 R:2 G4", 2.5},  // five beats of 0.5 s
+      {"seq tempo=120 gate=1 notes=C4 E4 R:2 G4", 2.5},      // five beats of 0.5 s
       {"seq tempo=120 repeat=3 notes=C4:0.5 R:0.5", 1.225},  // last note: beat 2 + 0.9 x 0.5
       {"sound tempo=60\ntone at=2 dur=0.5", 2.5},
       {"tone dur=0.1 repeat=4 every=0.5", 1.6},
@@ -248,8 +248,9 @@ TEST(SynthWav, HeaderAndSamplesAre16BitMonoPcm) {
 class SynthDirectory : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("sh_synth_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() /
+            ("sh_synth_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "recipes");
   }
@@ -290,12 +291,30 @@ TEST_F(SynthDirectory, MissingFolderOrFileIsAnError) {
 const fs::path kRecipes = SH_SYNTH_RECIPE_DIR;
 
 const std::set<std::string> kMusic = {"menuMusic", "gameplayMusic"};
-const std::set<std::string> kGameSounds = {
-    "menuMusic",     "gameplayMusic",    "buttonClick",     "Ingredient",    "WrongIngredient",
-    "SideFood",      "CustomerArrival",  "CustomerMadDeparting", "CustomerMad", "CustomerHappyDeparting",
-    "UnlockNewItem", "Coins",            "NoMoney",         "PowerUp",       "Boost",
-    "Win",           "Lose",             "TimeCountDown",   "TipsCollect",   "SpecialOffer",
-    "WorldChosse",   "LoadingArrival",   "LoadingDeparting", "LockedItem"};
+const std::set<std::string> kGameSounds = {"menuMusic",
+                                           "gameplayMusic",
+                                           "buttonClick",
+                                           "Ingredient",
+                                           "WrongIngredient",
+                                           "SideFood",
+                                           "CustomerArrival",
+                                           "CustomerMadDeparting",
+                                           "CustomerMad",
+                                           "CustomerHappyDeparting",
+                                           "UnlockNewItem",
+                                           "Coins",
+                                           "NoMoney",
+                                           "PowerUp",
+                                           "Boost",
+                                           "Win",
+                                           "Lose",
+                                           "TimeCountDown",
+                                           "TipsCollect",
+                                           "SpecialOffer",
+                                           "WorldChosse",
+                                           "LoadingArrival",
+                                           "LoadingDeparting",
+                                           "LockedItem"};
 
 // Rendered once: the shipped recipes take a few tenths of a second all together.
 const std::map<std::string, std::vector<float>>& shipped() {

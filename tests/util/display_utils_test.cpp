@@ -37,9 +37,9 @@ TEST(RichText, WrappersWriteTheirMarkup) {
 }
 
 TEST(RichText, EveryColourValueWritesItsOwnWord) {
-  const char* names[] = {"aqua",      "black", "blue",    "brown",  "cyan", "darkblue", "fuchsia",
-                         "green",     "grey",  "lightblue", "lime", "magenta", "maroon", "navy",
-                         "olive",     "purple", "red",    "silver", "teal", "white",    "yellow"};
+  const char* names[] = {"aqua",  "black",  "blue",      "brown",  "cyan",    "darkblue", "fuchsia",
+                         "green", "grey",   "lightblue", "lime",   "magenta", "maroon",   "navy",
+                         "olive", "purple", "red",       "silver", "teal",    "white",    "yellow"};
   for (int i = 0; i < 21; ++i) {
     const auto c = static_cast<Colors>(i);
     EXPECT_EQ(S::ColorName(c), names[i]) << i;
@@ -62,7 +62,8 @@ struct FrameRate : ::testing::Test {
   }
   // A new label and counter, with nothing counted yet.
   void Fresh() {
-    h.load_text(R"(<scene name="Fps"><object name="Fps"><text>-</text><component class="FPS_Counter"/></object></scene>)");
+    h.load_text(
+        R"(<scene name="Fps"><object name="Fps"><text>-</text><component class="FPS_Counter"/></object></scene>)");
   }
   sh::Text& label() { return *h.at("Fps")->text(); }
   FPS_Counter& counter() { return *h.component<FPS_Counter>("Fps"); }
@@ -75,8 +76,8 @@ TEST_F(FrameRate, ShowsTheRateOfTheLastIntervalInItsColour) {
     const char* text;
     sh::Color colour;
   };
-  const Case cases[] = {{60, "60.00 FPS", FPS_Counter::kGreen}, {30, "30.00 FPS", FPS_Counter::kGreen},
-                        {26, "26.00 FPS", FPS_Counter::kGreen}, {24, "24.00 FPS", FPS_Counter::kYellow},
+  const Case cases[] = {{60, "60.00 FPS", FPS_Counter::kGreen},  {30, "30.00 FPS", FPS_Counter::kGreen},
+                        {26, "26.00 FPS", FPS_Counter::kGreen},  {24, "24.00 FPS", FPS_Counter::kYellow},
                         {20, "20.00 FPS", FPS_Counter::kYellow}, {16, "16.00 FPS", FPS_Counter::kYellow},
                         {14, "14.00 FPS", FPS_Counter::kRed},    {10, "10.00 FPS", FPS_Counter::kRed}};
   for (const Case& c : cases) {
@@ -133,7 +134,8 @@ TEST_F(FrameRate, ChangesOncePerIntervalAndNeverInBetween) {
     ASSERT_EQ(static_cast<int>(u.at.size()), c.updates) << c.interval << " x" << c.time_scale;
     EXPECT_GE(u.at[0], gap) << "the first label waits a whole interval";
     EXPECT_LE(u.at[0], gap + 1);
-    for (size_t i = 1; i < u.at.size(); ++i) EXPECT_EQ(u.at[i] - u.at[i - 1], u.at[0]) << c.interval << " x" << c.time_scale;
+    for (size_t i = 1; i < u.at.size(); ++i)
+      EXPECT_EQ(u.at[i] - u.at[i - 1], u.at[0]) << c.interval << " x" << c.time_scale;
     for (const std::string& t : u.texts) EXPECT_EQ(t, "60.00 FPS") << c.interval << " x" << c.time_scale;
   }
 }
@@ -168,7 +170,8 @@ TEST(PowerFitterRule, ScalesByTheScreenShapeOverTheCanvas) {
     h.engine().screen_w = c.screen_w;
     h.engine().screen_h = c.screen_h;
     h.load_text(std::string(R"(<scene name="Fit"><object name="Canvas" size=")") + c.canvas_size + "\" scale=\"" +
-                c.canvas_scale + R"("><object name="Panel"><component class="PowerFitter" canvas="Canvas" defScaleValue=")" +
+                c.canvas_scale +
+                R"("><object name="Panel"><component class="PowerFitter" canvas="Canvas" defScaleValue=")" +
                 std::to_string(c.def) + R"("/></object></object></scene>)");
     h.frames(1);
     const sh::Vec3 s = h.at("Canvas/Panel")->local_scale();

@@ -17,9 +17,9 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kRate = kSampleRate;
-constexpr double kMaxEchoTail = 3.0;       // seconds an echo may add to a one-shot sound
-constexpr double kEchoFloor = 1e-3;        // echo taps quieter than this are dropped
-constexpr double kDcBlockHz = 12.0;        // every mix goes through this high-pass
+constexpr double kMaxEchoTail = 3.0;  // seconds an echo may add to a one-shot sound
+constexpr double kEchoFloor = 1e-3;   // echo taps quieter than this are dropped
+constexpr double kDcBlockHz = 12.0;   // every mix goes through this high-pass
 constexpr std::uint32_t kNoiseSeed = 0x5EED1234u;
 
 // ---------------------------------------------------------------- errors
@@ -32,10 +32,7 @@ std::string format_error(const std::string& file, int line, const std::string& m
 }  // namespace
 
 RecipeError::RecipeError(std::string file, int line, const std::string& message)
-    : std::runtime_error(format_error(file, line, message)),
-      file_(std::move(file)),
-      line_(line),
-      message_(message) {}
+    : std::runtime_error(format_error(file, line, message)), file_(std::move(file)), line_(line), message_(message) {}
 
 namespace {
 
@@ -116,13 +113,9 @@ std::uint32_t next_noise(std::uint32_t& state) {
   return state;
 }
 
-double noise_sample(std::uint32_t& state) {
-  return static_cast<double>(next_noise(state)) / 2147483648.0 - 1.0;
-}
+double noise_sample(std::uint32_t& state) { return static_cast<double>(next_noise(state)) / 2147483648.0 - 1.0; }
 
-double one_pole_coefficient(double cutoff) {
-  return 1.0 - std::exp(-kTwoPi * std::min(cutoff, kRate * 0.49) / kRate);
-}
+double one_pole_coefficient(double cutoff) { return 1.0 - std::exp(-kTwoPi * std::min(cutoff, kRate * 0.49) / kRate); }
 
 // ---------------------------------------------------------------- rendering one voice
 
@@ -187,8 +180,7 @@ void render_voice(const Voice& v, std::vector<double>& out) {
       env *= g * g;
     }
     double tremolo = 1.0;
-    if (v.tremolo_depth > 0)
-      tremolo = 1.0 - v.tremolo_depth * 0.5 * (1.0 - sine()(v.tremolo_rate * t + 0.25));
+    if (v.tremolo_depth > 0) tremolo = 1.0 - v.tremolo_depth * 0.5 * (1.0 - sine()(v.tremolo_rate * t + 0.25));
 
     double f = freq;
     if (v.vibrato_depth > 0) f *= std::exp2(v.vibrato_depth / 12.0 * sine()(v.vibrato_rate * t));
@@ -420,8 +412,8 @@ class Settings {
   }
 
   // "A:B", e.g. vibrato=5:0.3.
-  std::pair<double, double> number_pair(const std::string& key, const char* shape, double lo1, double hi1,
-                                        double lo2, double hi2) {
+  std::pair<double, double> number_pair(const std::string& key, const char* shape, double lo1, double hi1, double lo2,
+                                        double hi2) {
     const Token& t = token(key);
     const std::size_t colon = t.text.find(':');
     std::optional<double> a, b;
@@ -528,7 +520,8 @@ Voice read_voice(Settings& s) {
   v.duty = s.number("duty", 0.5, 0.01, 0.99);
   v.glide = s.number("glide", 0, 0, 60);
   v.partials = s.partials();
-  if (!v.partials.empty() && v.wave == Wave::noise) s.fail(s.token("partials"), "partials need a pitched wave, not noise");
+  if (!v.partials.empty() && v.wave == Wave::noise)
+    s.fail(s.token("partials"), "partials need a pitched wave, not noise");
   v.unison = s.integer("unison", 1, 1, 8);
   v.detune = s.number("detune", 0, 0, 100);
   return v;

@@ -120,7 +120,6 @@ struct DirectoryResult {
 
 // Renders every *.sfx in recipe_dir to out_dir/<name>.wav (creating out_dir). A recipe that
 // fails is reported and skipped; all the others are still written.
-DirectoryResult synthesise_directory(const std::filesystem::path& recipe_dir,
-                                     const std::filesystem::path& out_dir);
+DirectoryResult synthesise_directory(const std::filesystem::path& recipe_dir, const std::filesystem::path& out_dir);
 
 }  // namespace sh::synth
