@@ -1,5 +1,7 @@
 #include "championship/Timer.h"
 
+#include "championship/Championship.h"
+
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/needs.h"
@@ -61,6 +63,15 @@ void Timer::start() {
   const sh::DateTime now = sh::clock().now();
   currentDateTimeString = sh::format_general(now);
   counterTime = store.get_float("ChefTimer");
+  // A cooldown is never longer than the one a championship starts; anything else is damage.
+  if (!(counterTime >= 0.f && counterTime <= Championship::kCooldown)) {
+    const float mended = counterTime > Championship::kCooldown ? Championship::kCooldown : 0.f;
+    sh::log_warning("the saved championship cooldown " + std::to_string(counterTime) + " s is outside 0 to " +
+                    std::to_string(static_cast<int>(Championship::kCooldown)) + " s; it is mended to " +
+                    std::to_string(static_cast<int>(mended)) + " s");
+    counterTime = mended;
+    store.set_float("ChefTimer", mended);
+  }
   counterKnown = true;
   bool readable = true;
   const int64_t passed = SecondsSinceStamp(previousDateTimeString, now, &readable);

@@ -47,6 +47,8 @@ TEST(CooldownClock, CountsOnFromTheSavedStampAcrossTwoRuns) {
        {championship_ended, {"clock 2026-03-01 09:00:00"}, "02:00:00", true, 0}},
       {"the clock moved to next year", {championship_ended, {"clock 2027-03-01 10:00:00"}, "", false, 1}},
       {"never played the championship", {{"clock 2026-03-01 10:00:00"}, {"clock 2026-03-01 10:00:01"}, "", false, 1}},
+      {"a damaged cooldown of a year is mended to the longest one",
+       {championship_ended, {"clock 2026-03-01 10:00:00", "pref-set ChefTimer float 31536000"}, "02:00:00", true, 0}},
       {"an unreadable stamp",
        {championship_ended,
         {"clock 2026-03-01 10:30:00", "pref-set ChefTimer float 600", "pref-set VremeQuit string yesterday-ish"},
