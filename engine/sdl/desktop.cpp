@@ -173,7 +173,9 @@ bool desktop_available(std::string& error) {
     ok = false;
     error = std::string("no screen to show a window on (only SDL's '") + driver + "' video driver started)";
   }
-  if (!was_up) SDL_Quit();  // the desktop backend starts SDL afresh
+  // When there is a display the window opens next: the video system stays up for it, as
+  // starting it a second time would cost the window about a tenth of its start.
+  if (!was_up && !ok) SDL_Quit();
   return ok;
 }
 

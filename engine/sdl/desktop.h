@@ -30,7 +30,8 @@ void set_desktop_key_hook(DesktopKeyHook hook);
 // shortcuts tap their buttons this way.
 void desktop_tap_at(Vec2 canvas_point);
 
-// False, with `error` set, when there is no display to open a window on.
+// False, with `error` set, when there is no display to open a window on. When there is
+// one, SDL's video system is left running for the window (the backend's close ends it).
 bool desktop_available(std::string& error);
 // The window as a backend of the run loop (engine/run_loop.h): opening it installs the
 // SDL renderer and (when there is an audio device) the SDL audio backend in the engine;
