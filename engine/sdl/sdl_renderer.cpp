@@ -547,6 +547,7 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
     tex = pic->texture;
   }
   const float fill = im.fill_amount();
+  if (pic && pic->clear && shortcuts_) return;  // nothing to see (a button's hit area)
   if (im.fill_method == FillMethod::none || fill >= 1.f) {
     if (pic && shortcuts_ && draw_painted(*pic, m, hw, hh, col)) return;
     // A solid panel covers what is under it: filled, not blended.
@@ -607,12 +608,22 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
 }
 
 // A picture drawn upright at its own size on whole pixels, by the parts that paint: its
-// clear parts left out, its opaque parts copied without blending. False when it is drawn
-// any other way (scaled, turned, mirrored, between pixels), or has no such parts.
+// clear parts left out, its opaque parts copied without blending; an opaque picture is
+// copied without blending at any size. False when it is drawn any other way (scaled,
+// turned, mirrored, between pixels), or has no such parts.
 bool SdlRenderer::draw_painted(const Picture& pic, const Affine& m, float hw, float hh, SDL_Color col) {
   // Mirrored pictures are drawn whole: SDL's software renderer blends a flipped copy's
   // opaque pixels a shade off the unblended copy.
-  if (pic.paint.empty() || std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f || m.a <= 0 || m.d >= 0) return false;
+  if (std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f || m.a <= 0 || m.d >= 0) return false;
+  if (pic.opaque && col.a == 255) {
+    // Nothing of it lets anything through, at any size (filtering reads only its texels).
+    SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_NONE);
+    quad(renderer_, pic.texture, m, -hw, -hh, hw, hh, 0, 0, 1, 1, col);
+    SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+    ++painted_draws_;
+    return true;
+  }
+  if (pic.paint.empty()) return false;
   const Vec2 a = m.apply({-hw, hh}), b = m.apply({hw, -hh});
   const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
   auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };

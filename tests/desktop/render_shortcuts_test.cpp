@@ -307,7 +307,8 @@ TEST(RenderShortcuts, ClippedItemsCoverOnlyTheirClipAndScrollingShows) {
 
 // The restaurant's front is a frame around a see-through window: drawn at its own size
 // upright on whole pixels, its clear parts are left out and its solid parts copied
-// unblended, with the same pixels as drawing it whole; any other way it is drawn whole.
+// unblended, with the same pixels as drawing it whole; any other way it is drawn whole,
+// unless nothing of it is see-through.
 TEST(RenderShortcuts, APictureDrawnByThePartsThatPaintLooksTheSame) {
   // Stripes behind it, so anything drawn where the window is would show.
   std::string stripes;
@@ -328,6 +329,8 @@ TEST(RenderShortcuts, APictureDrawnByThePartsThatPaintLooksTheSame) {
       {"mirrored", "size=\"2160,1600\" scale=\"-1,1\"><image sprite=\"world1/decor/restaurant\"/", false},
       {"between pixels", "size=\"2160,1600\" pos=\"1,0\"><image sprite=\"world1/decor/restaurant\"/", false},
       {"smaller", "size=\"1800,1333\"><image sprite=\"world1/decor/restaurant\"/", false},
+      {"an opaque picture, between pixels: copied unblended",
+       "size=\"2160,3840\" pos=\"3.3,0\"><image sprite=\"world1/decor/bg\"/", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
