@@ -510,6 +510,16 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
   clear_canvas(box, covered);
   draw_items(placed, items, first, items.size(), box, &choose, 1);
   SDL_SetRenderTarget(renderer_, nullptr);
+  // The layer stands for its pictures now: the big ones need not stay (the walls).
+  for (size_t i = first; i < items.size(); ++i) {
+    if (!choose[i] || items[i].kind != kImage) continue;
+    const Placed& p = placed[items[i].index];
+    const Image& im = *p.object->image();
+    float hw = 0, hh = 0;
+    if (im.sprite.empty() || !image_extent(p, hw, hh)) continue;
+    const Affine m = canvas_to_window * p.to_canvas;
+    sprites_.drawn_into_layer(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y());
+  }
   layer_items_ = std::move(chosen);
   layer_covered_ = covered;
   layer_used_ = layer_made_ = draws_;

@@ -288,7 +288,7 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
     }
   }
   lru_.push_front(
-      {key, {t, px.width, px.height, s.natural_w, s.natural_h, opaque, clear, std::move(paint)}, bytes, frame_});
+      {key, {t, px.width, px.height, s.natural_w, s.natural_h, opaque, clear, std::move(paint)}, bytes, frame_, gets_});
   by_key_[key] = lru_.begin();
   sized_bytes_ += bytes;
   return &lru_.front().picture;
@@ -310,8 +310,10 @@ const Picture* SpriteCache::get(const std::string& name, float want_w, float wan
   std::string key;
   int width = 0;
   sized(*s, name, want_w, want_h, key, width);
+  ++gets_;
   if (auto it = by_key_.find(key); it != by_key_.end()) {
     it->second->used = frame_;
+    it->second->last_get = gets_;
     lru_.splice(lru_.begin(), lru_, it->second);
     return &it->second->picture;
   }
@@ -337,6 +339,17 @@ const Picture* SpriteCache::get(const std::string& name, float want_w, float wan
   }
   Made made = make(*s, width);
   return adopt(key, *s, made);
+}
+
+void SpriteCache::drawn_into_layer(const std::string& name, float want_w, float want_h) {
+  Source* s = source(name);
+  if (!s || !s->svg) return;
+  std::string key;
+  int width = 0;
+  sized(*s, name, want_w, want_h, key, width);
+  auto it = by_key_.find(key);
+  if (it == by_key_.end() || it->second->bytes < kTrailBytes || !disk_.holds(s->path, width, s->content_hash)) return;
+  layer_only_.emplace_back(key, it->second->last_get);
 }
 
 void SpriteCache::prefetch(const std::string& name, float want_w, float want_h) {
@@ -393,6 +406,15 @@ void SpriteCache::end_frame() {
   }
   for (auto& [job, made] : done)
     if (!by_key_.count(job.key)) adopt(job.key, *job.source, made);
+  for (const auto& [key, last] : layer_only_) {
+    auto it = by_key_.find(key);
+    if (it == by_key_.end() || it->second->last_get != last) continue;
+    sized_bytes_ -= it->second->bytes;
+    SDL_DestroyTexture(it->second->picture.texture);
+    lru_.erase(it->second);
+    by_key_.erase(it);
+  }
+  layer_only_.clear();
   ++frame_;
   // The first frame goes out before any work for later ones starts.
   if (frame_ >= 2) start_workers();

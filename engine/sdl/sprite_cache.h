@@ -90,6 +90,10 @@ class SpriteCache {
   // frames. Once a frame, after drawing; the workers start after the first frame, so
   // that one is not slowed by work for later ones.
   void end_frame();
+  // The sprite at that size was just drawn into a picture that stands for it (the static
+  // layer): a big texture of it goes at the end of the frame unless drawn again before,
+  // when the disk cache holds its pixels to make it again quickly.
+  void drawn_into_layer(const std::string& name, float want_w, float want_h);
   // Waits until the workers have finished everything asked of them (tests, benchmarks).
   void finish_background();
   // The authored size, without rasterising at any other size. False when missing.
@@ -106,7 +110,8 @@ class SpriteCache {
     std::string key;
     Picture picture;
     uint64_t bytes = 0;
-    int64_t used = 0;  // the frame it was last asked for
+    int64_t used = 0;       // the frame it was last asked for
+    uint64_t last_get = 0;  // the get() that last asked for it
   };
   struct Made {  // pixels for one sized texture, made on any thread
     CachedPixels pixels;
@@ -140,6 +145,10 @@ class SpriteCache {
   int64_t frame_ = 0;
   uint64_t rasterisations_ = 0;
   uint64_t disk_hits_ = 0;
+  uint64_t gets_ = 0;
+  // Textures drawn only into the static layer, with the get() that did, freed at the end
+  // of the frame when nothing asked for them since.
+  std::vector<std::pair<std::string, uint64_t>> layer_only_;
 
   // The workers: jobs in, made pixels out, both under mutex_.
   std::mutex mutex_;

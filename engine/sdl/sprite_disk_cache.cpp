@@ -70,6 +70,11 @@ std::filesystem::path SpriteDiskCache::file_for(const std::string& source_path, 
   return folder_ / (hex(key) + ".px");
 }
 
+bool SpriteDiskCache::holds(const std::string& source_path, int width, uint64_t content_hash) const {
+  std::error_code ec;
+  return !folder_.empty() && std::filesystem::is_regular_file(file_for(source_path, width, content_hash), ec);
+}
+
 bool SpriteDiskCache::load(const std::string& source_path, int width, uint64_t content_hash, CachedPixels& out,
                            std::string& damage) const {
   damage.clear();

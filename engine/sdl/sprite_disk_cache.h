@@ -55,6 +55,9 @@ class SpriteDiskCache {
   // then holds the folder to the bound.
   bool store(const std::string& source_path, int width, uint64_t content_hash, const CachedPixels& px) const;
 
+  // Whether a file for that key is there (not whether it is sound: load() tells).
+  bool holds(const std::string& source_path, int width, uint64_t content_hash) const;
+
   // Removes least recently used files until the folder holds at most max_bytes.
   void trim() const;
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/sprite_disk_cache.h"
 #include "tests/engine/harness.h"
 #include "tests/kitchen/kitchen_fixture.h"
 
@@ -269,6 +270,40 @@ TEST(RenderShortcuts, ASpriteOnlyInTheStaticLayerIsFreedAndTheLayerHolds) {
   EXPECT_EQ(pair.quick.view().layer_items(), 2u);
   EXPECT_EQ(pair.quick.view().layer_draws(), 1u);
   EXPECT_EQ(pair.quick.view().sprites().sized_textures(), 0u) << "the wall and the sign are only in the layer";
+}
+
+// With the sprite cache on disk, a big picture drawn only into the static layer (the
+// walls) goes as soon as the layer is made, and comes back from the disk when the layer
+// has to be made again.
+TEST(RenderShortcuts, ABigPictureOnlyInTheLayerGoesOnceTheLayerIsMade) {
+  TempDir dir;
+  Harness h;
+  h.load_text(
+      scene("<object name=\"Wall\" stretch=\"1\"><image sprite=\"world1/decor/bg\"/></object>"
+            "<object name=\"Sign\" size=\"300,300\"><image color=\"#ffcc00\"/></object>"
+            "<object name=\"Post\" size=\"60,600\" pos=\"300,0\"><image color=\"#604020\"/></object>"
+            "<object name=\"Walker\" size=\"100,100\" pos=\"0,-600\"><image color=\"#00ff00\"/></object>"));
+  Pair pair;
+  pair.quick.view().sprites().set_disk_cache(sdl::SpriteDiskCache(dir.path() / "sprites"));
+  auto frame = [&](int i) {
+    h.frames(1);
+    h.at("Canvas/Walker")->set_local_position({static_cast<float>(i % 50), -600, 0});
+    pair.draw(h.world());
+  };
+  int i = 0;
+  for (; pair.quick.view().layer_draws() == 0 && i < 400; ++i) frame(i);
+  ASSERT_EQ(pair.quick.view().layer_draws(), 1u);
+  frame(i++);
+  EXPECT_TRUE(pair.same());
+  EXPECT_EQ(pair.quick.view().sprites().sized_textures(), 0u) << "the wall is in the layer only";
+  // The sign changes: the layer is made again, the wall read back from the disk.
+  const uint64_t hits = pair.quick.view().sprites().disk_hits();
+  h.at("Canvas/Sign")->image()->color = Color::rgba8(0, 0, 255, 255);
+  frame(i++);
+  EXPECT_TRUE(pair.same());
+  EXPECT_EQ(pair.quick.view().layer_draws(), 2u);
+  EXPECT_EQ(pair.quick.view().sprites().disk_hits(), hits + 1);
+  EXPECT_EQ(pair.quick.view().sprites().sized_textures(), 0u);
 }
 
 // A clipped list: an opaque panel in it covers only what the clip lets through, and the
