@@ -94,11 +94,18 @@ bool SdlAudio::load(const std::string& path, Clip& c, std::string& error) const 
   } else {
     SDL_AudioStream* stream =
         SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(c.channels), rate_);
-    const bool ok =
-        stream && SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0 && SDL_AudioStreamFlush(stream) == 0;
+    // The stream keeps the last stretch of a resampled clip back even when flushed: a
+    // tail of silence pushes it out, and the clip is cut back to its own length after.
+    std::vector<Uint8> quiet(static_cast<size_t>(frame_bytes) * 4096, spec.format == AUDIO_U8 ? 0x80 : 0);
+    const bool ok = stream && SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0 &&
+                    SDL_AudioStreamPut(stream, quiet.data(), static_cast<int>(quiet.size())) == 0 &&
+                    SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
-      const int available = SDL_AudioStreamAvailable(stream);
-      c.samples.resize(static_cast<size_t>(std::max(available, 0)) / 2);
+      const uint64_t frames = (static_cast<uint64_t>(bytes / frame_bytes) * static_cast<uint64_t>(rate_) +
+                               static_cast<uint64_t>(spec.freq) / 2) /
+                              static_cast<uint64_t>(std::max(spec.freq, 1));
+      c.samples.resize(std::min(static_cast<size_t>(std::max(SDL_AudioStreamAvailable(stream), 0)) / 2,
+                                static_cast<size_t>(frames) * static_cast<size_t>(c.channels)));
       const int got = SDL_AudioStreamGet(stream, c.samples.data(), static_cast<int>(c.samples.size() * 2));
       c.samples.resize(static_cast<size_t>(std::max(got, 0)) / 2);
     } else {
