@@ -525,12 +525,13 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
   const SDL_Color col = to_sdl(c);
   float hw = 0, hh = 0;
   SDL_Texture* tex = nullptr;
+  const Picture* pic = nullptr;
   if (!image_extent(p, hw, hh)) {
     draw_missing(m, p.size.x * 0.5f, p.size.y * 0.5f);
     return;
   }
   if (!im.sprite.empty()) {
-    const Picture* pic = sprites_.get(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y());
+    pic = sprites_.get(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y());
     if (!pic) {
       draw_missing(m, hw, hh);
       return;
@@ -539,7 +540,8 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
   }
   const float fill = im.fill_amount();
   if (im.fill_method == FillMethod::none || fill >= 1.f) {
-    quad(renderer_, tex, m, -hw, -hh, hw, hh, 0, 0, 1, 1, col);
+    if (!(pic && shortcuts_ && draw_painted(*pic, m, hw, hh, col)))
+      quad(renderer_, tex, m, -hw, -hh, hw, hh, 0, 0, 1, 1, col);
     return;
   }
   if (fill <= 0.f) return;
@@ -590,6 +592,34 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
     case FillMethod::none:
       break;
   }
+}
+
+// A picture drawn upright at its own size on whole pixels, by the parts that paint: its
+// clear parts left out, its opaque parts copied without blending. False when it is drawn
+// any other way (scaled, turned, mirrored, between pixels), or has no such parts.
+bool SdlRenderer::draw_painted(const Picture& pic, const Affine& m, float hw, float hh, SDL_Color col) {
+  // Mirrored pictures are drawn whole: SDL's software renderer blends a flipped copy's
+  // opaque pixels a shade off the unblended copy.
+  if (pic.paint.empty() || std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f || m.a <= 0 || m.d >= 0) return false;
+  const Vec2 a = m.apply({-hw, hh}), b = m.apply({hw, -hh});
+  const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+  if (std::fabs(std::fabs(b.x - a.x) - static_cast<float>(pic.width)) > 1e-3f ||
+      std::fabs(std::fabs(b.y - a.y) - static_cast<float>(pic.height)) > 1e-3f || !whole(x) || !whole(y))
+    return false;
+  const float tw = static_cast<float>(pic.width), th = static_cast<float>(pic.height);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  for (const PaintRect& r : pic.paint) {
+    const SDL_BlendMode want = r.opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (want != mode) SDL_SetTextureBlendMode(pic.texture, mode = want);
+    const float u0 = static_cast<float>(r.x) / tw, u1 = static_cast<float>(r.x + r.w) / tw;
+    const float v0 = static_cast<float>(r.y) / th, v1 = static_cast<float>(r.y + r.h) / th;
+    quad(renderer_, pic.texture, m, -hw + 2 * hw * u0, hh - 2 * hh * v1, -hw + 2 * hw * u1, hh - 2 * hh * v0, u0, v0,
+         u1, v1, col);
+  }
+  if (mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+  ++painted_draws_;
+  return true;
 }
 
 void SdlRenderer::draw_text(const Placed& p, const Affine& m, float scale) {

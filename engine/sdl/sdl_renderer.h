@@ -15,6 +15,7 @@
 //   items changes, moves, goes or another comes in between.
 #pragma once
 
+#include <SDL_pixels.h>
 #include <SDL_rect.h>
 
 #include <cstdint>
@@ -60,6 +61,8 @@ class SdlRenderer final : public RenderBackend {
   // Items the static layer stands for now, and how often it has been drawn anew.
   size_t layer_items() const { return layer_items_.size(); }
   uint64_t layer_draws() const { return layer_draws_; }
+  // Pictures drawn by the parts that paint (see engine/paint_rects.h) rather than whole.
+  uint64_t painted_draws() const { return painted_draws_; }
   // Items left out of the last frame because they were covered.
   size_t covered_items() const { return covered_items_; }
   // The window's pixels as drawn now (ARGB8888); null with `error` on failure. The
@@ -129,6 +132,7 @@ class SdlRenderer final : public RenderBackend {
   bool opaque_rect(const Placed& p, const Affine& to_window, float& x0, float& y0, float& x1, float& y1);
   void draw_missing(const Affine& m, float hw, float hh);
   void draw_image(const Placed& p, const Affine& to_window);
+  bool draw_painted(const Picture& pic, const Affine& to_window, float hw, float hh, SDL_Color col);
   void draw_text(const Placed& p, const Affine& to_window, float scale);
   void draw_particles(const Placed& p, const Affine& to_window);
   void draw_trail(const Placed& p, const Affine& canvas_to_window);
@@ -153,6 +157,7 @@ class SdlRenderer final : public RenderBackend {
   bool layer_covered_ = false;
   int64_t layer_used_ = 0, layer_made_ = 0;
   uint64_t layer_draws_ = 0;
+  uint64_t painted_draws_ = 0;
 };
 
 }  // namespace sh::sdl

@@ -139,7 +139,7 @@ SpriteCache::Source* SpriteCache::source(const std::string& name) {
     int w = 0, h = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    s->png = {t, w, h, static_cast<float>(w), static_cast<float>(h)};
+    s->png = {t, w, h, static_cast<float>(w), static_cast<float>(h), false, {}};
     s->natural_w = static_cast<float>(w);
     s->natural_h = static_cast<float>(h);
     s->ok = true;
@@ -235,6 +235,7 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
   bool opaque = false;
   Uint32 rm = 0, gm = 0, bm = 0, am = 0;
   int bpp = 0;
+  std::vector<PaintRect> paint;
   if (SDL_PixelFormatEnumToMasks(px.format, &bpp, &rm, &gm, &bm, &am) && am != 0) {
     opaque = true;
     for (uint32_t p : px.pixels)
@@ -242,6 +243,7 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
         opaque = false;
         break;
       }
+    if (!opaque) paint = paint_rects(px.pixels.data(), px.width, px.height, am);
   }
   const uint64_t bytes = static_cast<uint64_t>(px.width) * static_cast<uint64_t>(px.height) * 4;
   while (!lru_.empty() && (lru_.size() >= kMaxSizedTextures || sized_bytes_ + bytes > kMaxSizedBytes)) {
@@ -251,7 +253,7 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
     lru_.pop_back();
   }
   if (opaque) opaque_.insert(key);
-  lru_.push_front({key, {t, px.width, px.height, s.natural_w, s.natural_h, opaque}, bytes, frame_});
+  lru_.push_front({key, {t, px.width, px.height, s.natural_w, s.natural_h, opaque, std::move(paint)}, bytes, frame_});
   by_key_[key] = lru_.begin();
   sized_bytes_ += bytes;
   return &lru_.front().picture;

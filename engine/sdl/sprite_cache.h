@@ -26,6 +26,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/paint_rects.h"
 #include "engine/sdl/sprite_disk_cache.h"
 
 struct SDL_Renderer;
@@ -38,6 +39,8 @@ struct Picture {
   int width = 0, height = 0;           // of the texture
   float natural_w = 0, natural_h = 0;  // of the sprite as authored (its aspect)
   bool opaque = false;                 // every pixel fully opaque
+  // Where it paints, for drawing it at its own size (engine/paint_rects.h); empty: whole.
+  std::vector<PaintRect> paint;
 };
 
 // Authored SVG sizes the cache accepts, in pixels a side.

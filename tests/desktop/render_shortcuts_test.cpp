@@ -259,6 +259,41 @@ TEST(RenderShortcuts, ClippedItemsCoverOnlyTheirClipAndScrollingShows) {
   EXPECT_EQ(pair.quick.at(0, -320), 0x806040u) << "B stays inside the clip";
 }
 
+// The restaurant's front is a frame around a see-through window: drawn at its own size
+// upright on whole pixels, its clear parts are left out and its solid parts copied
+// unblended, with the same pixels as drawing it whole; any other way it is drawn whole.
+TEST(RenderShortcuts, APictureDrawnByThePartsThatPaintLooksTheSame) {
+  // Stripes behind it, so anything drawn where the window is would show.
+  std::string stripes;
+  for (int i = 0; i < 12; ++i)
+    stripes += "<object name=\"S" + std::to_string(i) + "\" size=\"90,1920\" pos=\"" + std::to_string(-495 + 90 * i) +
+               ",0\"><image color=\"#" + (i % 2 ? std::string("c04040") : std::string("40c040")) + "\"/></object>";
+  struct Case {
+    const char* how;
+    const char* front;  // the object's attributes and image
+    bool by_parts;
+  };
+  // 2160x1600 canvas units are the picture's 1080x800 pixels on this half-size surface.
+  const Case cases[] = {
+      {"as it is", "size=\"2160,1600\"><image sprite=\"world1/decor/restaurant\"/", true},
+      {"tinted", "size=\"2160,1600\"><image sprite=\"world1/decor/restaurant\" color=\"#a0c0ff\"/", true},
+      {"faded: the solid parts blend too",
+       "size=\"2160,1600\"><image sprite=\"world1/decor/restaurant\" color=\"#ffffff80\"/", true},
+      {"mirrored", "size=\"2160,1600\" scale=\"-1,1\"><image sprite=\"world1/decor/restaurant\"/", false},
+      {"between pixels", "size=\"2160,1600\" pos=\"1,0\"><image sprite=\"world1/decor/restaurant\"/", false},
+      {"smaller", "size=\"1800,1333\"><image sprite=\"world1/decor/restaurant\"/", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Harness h;
+    h.load_text(scene(stripes + "<object name=\"Front\" " + c.front + "></object>"));
+    Pair pair;
+    pair.draw(h.world());
+    EXPECT_TRUE(pair.same());
+    EXPECT_EQ(pair.quick.view().painted_draws() > 0, c.by_parts);
+  }
+}
+
 TEST(RenderShortcuts, ASpriteNoLongerDrawnIsFreed) {
   Harness h;
   h.load_text(scene("<object name=\"Disc\" size=\"400,400\"><image sprite=\"showcase/disc\"/></object>"));

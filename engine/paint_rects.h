@@ -1,0 +1,29 @@
+// Where a picture paints. Large pictures are often mostly see-through (the restaurant's
+// front is a frame around a window) or mostly solid (its awning and counter). Drawn
+// whole, every pixel of their rectangle is blended, which on a software GL is most of a
+// frame's cost. paint_rects() splits a picture into rectangles of whole tiles that
+// together hold every pixel that paints anything, each marked opaque when none of its
+// pixels lets anything through: those can be copied without blending, and the rest of
+// the picture need not be drawn at all.
+//
+// The rectangles hold for drawing the picture at its own size on whole pixels, where
+// each pixel shows exactly one texel; scaled, filtering would read across their edges.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace sh {
+
+struct PaintRect {
+  int x = 0, y = 0, w = 0, h = 0;  // in the picture's pixels
+  bool opaque = false;
+};
+
+// `pixels` is width x height, row by row without padding; a pixel is clear when its
+// alpha bits (alpha_mask) are 0 and opaque when they are all set. Empty when drawing the
+// picture whole costs no more: it is small, or nearly all of it is part-transparent (and
+// when it paints nothing at all, which drawn whole paints nothing too).
+std::vector<PaintRect> paint_rects(const uint32_t* pixels, int width, int height, uint32_t alpha_mask, int tile = 16);
+
+}  // namespace sh

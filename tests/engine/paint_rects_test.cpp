@@ -1,0 +1,110 @@
+// Splitting a picture into the rectangles that paint: every pixel that shows is in
+// exactly one rectangle, an opaque one holds only opaque pixels, and what is left out is
+// clear.
+#include "engine/paint_rects.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace sh {
+namespace {
+
+constexpr uint32_t kAlpha = 0xff000000u;
+
+struct Picture {
+  int w, h;
+  std::vector<uint32_t> px;
+  Picture(int w, int h, uint32_t fill = 0) : w(w), h(h), px(static_cast<size_t>(w) * h, fill) {}
+  void rect(int x0, int y0, int x1, int y1, uint32_t v) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) px[static_cast<size_t>(y) * w + x] = v;
+  }
+  uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x] & kAlpha; }
+};
+
+// The promises, checked pixel by pixel.
+::testing::AssertionResult keeps_promises(const Picture& p, const std::vector<PaintRect>& rects) {
+  if (rects.empty()) return ::testing::AssertionSuccess();  // drawn whole
+  std::vector<int> cover(p.px.size(), 0);
+  for (const PaintRect& r : rects) {
+    if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x + r.w > p.w || r.y + r.h > p.h)
+      return ::testing::AssertionFailure()
+             << "rectangle " << r.x << "," << r.y << " " << r.w << "x" << r.h << " is outside the picture";
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) ++cover[static_cast<size_t>(y) * p.w + x];
+    if (!r.opaque) continue;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x)
+        if (p.at(x, y) != kAlpha)
+          return ::testing::AssertionFailure()
+                 << "opaque rectangle at " << r.x << "," << r.y << " holds a see-through pixel at " << x << "," << y;
+  }
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x) {
+      const int c = cover[static_cast<size_t>(y) * p.w + x];
+      if (c > 1) return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is drawn " << c << " times";
+      if (c == 0 && p.at(x, y) != 0)
+        return ::testing::AssertionFailure() << "pixel " << x << "," << y << " paints but is left out";
+    }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(PaintRects, SplitsPicturesIntoWhatPaints) {
+  struct Case {
+    std::string name;
+    Picture pic;
+    size_t rects;     // expected count (0: drawn whole)
+    int opaque_rows;  // rows of pixels covered by opaque rectangles
+  };
+  Picture frame(64, 64);  // the restaurant's front in small: a solid top and bottom, a see-through window
+  frame.rect(0, 0, 64, 16, kAlpha | 0x123456);
+  frame.rect(0, 48, 64, 64, kAlpha | 0x654321);
+  frame.rect(0, 16, 4, 48, kAlpha);
+  Picture soft(64, 64, 0x80000000u);  // all of it half transparent
+  Picture clear_corner(64, 64, kAlpha);
+  clear_corner.rect(40, 40, 64, 64, 0);
+  Picture speck(64, 64, kAlpha);  // one see-through pixel makes its tile blended
+  speck.rect(20, 20, 21, 21, 0x10000000u);
+  const std::vector<Case> cases = {
+      {"small", Picture(15, 40, kAlpha), 0, 0},
+      {"all opaque", Picture(64, 64, kAlpha), 1, 64},
+      {"all part-transparent", soft, 0, 0},
+      {"all clear", Picture(64, 64, 0), 0, 0},
+      {"frame: solid top and bottom, a pillar beside a window", frame, 3, 32},
+      {"clear corner", clear_corner, 2, 40},
+      {"speck", speck, 5, 56},
+  };
+  for (const Case& c : cases) {
+    const auto rects = paint_rects(c.pic.px.data(), c.pic.w, c.pic.h, kAlpha, 8);
+    EXPECT_TRUE(keeps_promises(c.pic, rects)) << c.name;
+    EXPECT_EQ(rects.size(), c.rects) << c.name;
+    int opaque_rows = 0;
+    for (const PaintRect& r : rects)
+      if (r.opaque && r.x == 0 && r.w == c.pic.w) opaque_rows += r.h;
+    EXPECT_EQ(opaque_rows, c.opaque_rows) << c.name;
+  }
+}
+
+TEST(PaintRects, RandomPicturesKeepThePromises) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 200; ++round) {
+    const int w = 16 + static_cast<int>(rng() % 80), h = 16 + static_cast<int>(rng() % 80);
+    Picture p(w, h);
+    const int blobs = static_cast<int>(rng() % 6);
+    for (int b = 0; b < blobs; ++b) {
+      const int x0 = static_cast<int>(rng() % w), y0 = static_cast<int>(rng() % h);
+      const int x1 = std::min(w, x0 + 1 + static_cast<int>(rng() % 40)),
+                y1 = std::min(h, y0 + 1 + static_cast<int>(rng() % 40));
+      const uint32_t alpha = (rng() % 3 == 0) ? 0x40000000u : kAlpha;
+      p.rect(x0, y0, x1, y1, alpha | (rng() & 0xffffffu));
+    }
+    const auto rects = paint_rects(p.px.data(), w, h, kAlpha, 4 + static_cast<int>(rng() % 12));
+    ASSERT_TRUE(keeps_promises(p, rects)) << "round " << round << " (" << w << "x" << h << ")";
+  }
+}
+
+}  // namespace
+}  // namespace sh
