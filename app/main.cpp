@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,16 +199,35 @@ int main(int argc, char** argv) {
     scene = "GamePlay";
   }
   if (scene.empty()) scene = scene_exists("Intro") ? "Intro" : "Showcase";
-  std::string error;
-  if (!engine.world().load_now(scene, &error)) {
-    std::fprintf(stderr, "stackhouse: cannot load scene '%s': %s\n", scene.c_str(), error.c_str());
-    return 1;
-  }
-
   if (headless && !screenshot.empty()) {
     std::fprintf(stderr, "stackhouse: --screenshot needs the window (run without --headless)\n");
     return 2;
   }
+  std::unique_ptr<sh::Backend> backend;
+  std::string error;
+  bool loaded = false;
+#ifdef STACKHOUSE_HAS_SDL
+  if (!headless) {
+    // The window opens (the video system and the GL context are most of the start) while
+    // the first scene loads on a thread of its own: they share nothing until the backend
+    // opens on the engine.
+    sh::DesktopOptions d;
+    d.screenshot = screenshot;
+    backend = sh::make_desktop_backend(d);
+    std::future<bool> loading =
+        std::async(std::launch::async, [&engine, &scene, &error] { return engine.world().load_now(scene, &error); });
+    int status = 0;
+    const bool started = backend->start(status);
+    loaded = loading.get();
+    if (loaded && !started) return status;
+  }
+#endif
+  if (!backend) loaded = engine.world().load_now(scene, &error);
+  if (!loaded) {
+    std::fprintf(stderr, "stackhouse: cannot load scene '%s': %s\n", scene.c_str(), error.c_str());
+    return 1;
+  }
+
   if (bot) {
     const game::BotResult r = game::PlayLevel(engine, 24);
     engine.quit();
@@ -219,14 +239,8 @@ int main(int argc, char** argv) {
   sh::RunOptions run_options;
   run_options.console = console_mode;
   run_options.frames = frames;
-  std::unique_ptr<sh::Backend> backend;
 #ifdef STACKHOUSE_HAS_SDL
-  if (!headless) {
-    sh::DesktopOptions d;
-    d.screenshot = screenshot;
-    backend = sh::make_desktop_backend(d);
-    sh::install_keyboard_shortcuts();
-  }
+  if (backend) sh::install_keyboard_shortcuts();
 #endif
   if (!backend) {
     backend = std::make_unique<sh::HeadlessBackend>(console_mode);

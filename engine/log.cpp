@@ -1,6 +1,7 @@
 #include "platform/log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ bool& quiet_flag() {
 }  // namespace
 
 void log_at(LogLevel level, std::string_view line) {
+  // The first scene loads on a thread of its own while the window opens; both may log.
+  static std::mutex mutex;
+  std::lock_guard<std::mutex> lock(mutex);
   for (LogCapture* c : captures()) c->lines_.emplace_back(line);
   if (level == LogLevel::info && quiet_flag()) return;
   FILE* out = log_stream() ? log_stream() : stderr;

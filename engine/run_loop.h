@@ -24,6 +24,10 @@ struct RunOptions {
 class Backend {
  public:
   virtual ~Backend() = default;
+  // What needs nothing of the engine (a window), done before open() when called: the
+  // caller may load the first scene on another thread meanwhile. False (with the exit
+  // status) when the backend cannot start; open() does it when nobody did.
+  virtual bool start(int& status) { return true; }
   // Before the first frame; false (with the exit status) when the backend cannot start.
   virtual bool open(Engine& engine, Console& console, int& status) { return true; }
   // Whether frames run on their own. When they do not (headless with the console), only

@@ -179,18 +179,15 @@ bool desktop_available(std::string& error) {
   return ok;
 }
 
-// The game's icon on the window (task bars and window lists show it).
-static void set_window_icon(SDL_Window* window) {
+// The game's icon for the window (task bars and window lists show it), or null after a
+// warning. Any thread.
+static SDL_Surface* window_icon() {
   const std::string path = assets_dir() + "/icon/stackhouse.svg";
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, 128, 128) : nullptr;
   if (rw) SDL_RWclose(rw);
-  if (!icon) {
-    log_warning("the window has no icon: " + path + " cannot be read");
-    return;
-  }
-  SDL_SetWindowIcon(window, icon);
-  SDL_FreeSurface(icon);
+  if (!icon) log_warning("the window has no icon: " + path + " cannot be read");
+  return icon;
 }
 
 namespace {
@@ -201,7 +198,8 @@ class DesktopBackend final : public Backend {
  public:
   explicit DesktopBackend(const DesktopOptions& options) : options(options) {}
 
-  bool open(Engine& engine, Console& console, int& status) override {
+  bool start(int& status) override {
+    if (window) return true;
 #ifdef __GLIBC__
     // Picture-sized buffers (sprites, labels, textures in a software GL) come and go all
     // session: give each its own mapping, returned when freed, instead of letting them
@@ -216,22 +214,29 @@ class DesktopBackend final : public Backend {
       status = 1;
       return false;
     }
+    // The icon is rasterised while the renderer starts.
+    std::future<SDL_Surface*> icon = std::async(std::launch::async, window_icon);
     int win_w = 0, win_h = 0;
     window_size(options, win_w, win_h);
     window = SDL_CreateWindow("Stackhouse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_w, win_h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
       std::fprintf(stderr, "stackhouse: cannot open a window: %s\n", SDL_GetError());
+      if (SDL_Surface* s = icon.get()) SDL_FreeSurface(s);
       SDL_Quit();
       status = 1;
       return false;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
-    set_window_icon(window);
     sdl_renderer = make_renderer(window);
+    if (SDL_Surface* s = icon.get()) {
+      SDL_SetWindowIcon(window, s);
+      SDL_FreeSurface(s);
+    }
     if (!sdl_renderer) {
       std::fprintf(stderr, "stackhouse: cannot draw in the window: %s\n", SDL_GetError());
       SDL_DestroyWindow(window);
+      window = nullptr;
       SDL_Quit();
       status = 1;
       return false;
@@ -245,7 +250,11 @@ class DesktopBackend final : public Backend {
       log(std::string("window ") + std::to_string(dw) + "x" + std::to_string(dh) + " on " + (video ? video : "?") +
           ", renderer " + (info.name ? info.name : "?"));
     }
+    return true;
+  }
 
+  bool open(Engine& engine, Console& console, int& status) override {
+    if (!start(status)) return false;
     renderer = std::make_unique<sdl::SdlRenderer>(sdl_renderer);
     renderer->sprites().set_disk_cache(sdl::SpriteDiskCache(sdl::SpriteDiskCache::default_folder()));
     engine.set_renderer(renderer.get());
@@ -432,6 +441,16 @@ class DesktopBackend final : public Backend {
     g_session = nullptr;
     session.reset();
     renderer.reset();
+    SDL_DestroyRenderer(sdl_renderer);
+    SDL_DestroyWindow(window);
+    sdl_renderer = nullptr;
+    window = nullptr;
+    SDL_Quit();
+  }
+
+  // Started but never opened (the first scene could not load).
+  ~DesktopBackend() override {
+    if (!window || session) return;
     SDL_DestroyRenderer(sdl_renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

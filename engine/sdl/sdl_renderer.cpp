@@ -345,7 +345,7 @@ size_t SdlRenderer::first_shown(const std::vector<Placed>& placed, const std::ve
 void SdlRenderer::prepare_hidden(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t to,
                                  const Letterbox& box) {
   constexpr int kLabelsPerFrame = 4;
-  int labels = kLabelsPerFrame;
+  int labels = draws_ == 0 ? 0 : kLabelsPerFrame;  // the first frame goes out first
   const Affine canvas_to_window = box.canvas_to_window();
   for (size_t i = 0; i < to; ++i) {
     const Placed& p = placed[items[i].index];
@@ -388,6 +388,11 @@ uint64_t SdlRenderer::signature(const Placed& p, Kind kind, const Affine& m, flo
   return hash_floats(h, {t.color().a, scale});
 }
 
+void SdlRenderer::settle_again(Stability& st) const {
+  st.settled_changes = std::min(st.settled_changes + 1, kMaxSettledChanges);
+  st.not_before = draws_ + (static_cast<int64_t>(kStableFrames) << st.settled_changes);
+}
+
 bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t first,
                                bool covered, const Letterbox& box, std::vector<char>& in_layer) {
   constexpr size_t kMinItems = 2;
@@ -427,10 +432,12 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
     look.area = {std::min({c[0].x, c[1].x, c[2].x, c[3].x}) - 1.f, std::min({c[0].y, c[1].y, c[2].y, c[3].y}) - 1.f,
                  std::max({c[0].x, c[1].x, c[2].x, c[3].x}) + 1.f, std::max({c[0].y, c[1].y, c[2].y, c[3].y}) + 1.f};
     Stability& st = stability_[look.id];
-    st.frames = st.signature == look.sig && st.seen == draws_ - 1 ? st.frames + 1 : 0;
+    const bool same = st.signature == look.sig && st.seen == draws_ - 1;
+    if (!same && st.seen == draws_ - 1 && st.frames >= kStableFrames) settle_again(st);
+    st.frames = same ? st.frames + 1 : 0;
     st.signature = look.sig;
     st.seen = draws_;
-    look.stable = st.frames >= kStableFrames;
+    look.stable = st.frames >= kStableFrames && draws_ >= st.not_before;
   }
   if (draws_ % 64 == 0) std::erase_if(stability_, [&](const auto& kv) { return kv.second.seen < draws_ - 1; });
 
@@ -464,6 +471,7 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
     for (size_t i = first; i < items.size() && valid; ++i) {
       if (j < layer_items_.size() && looks[i].id == layer_items_[j].first && items[i].kind <= kText) {
         valid = looks[i].sig == layer_items_[j].second && !overlaps(looks[i].area, outside);
+        if (!valid) settle_again(stability_[looks[i].id]);
         keep[i] = 1;
         ++j;
       } else {
@@ -539,9 +547,14 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
     tex = pic->texture;
   }
   const float fill = im.fill_amount();
+  if (pic && pic->clear && shortcuts_) return;  // nothing to see (a button's hit area)
   if (im.fill_method == FillMethod::none || fill >= 1.f) {
-    if (!(pic && shortcuts_ && draw_painted(*pic, m, hw, hh, col)))
-      quad(renderer_, tex, m, -hw, -hh, hw, hh, 0, 0, 1, 1, col);
+    if (pic && shortcuts_ && draw_painted(*pic, m, hw, hh, col)) return;
+    // A solid panel covers what is under it: filled, not blended.
+    const bool solid = !tex && col.a == 255 && shortcuts_;
+    if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    quad(renderer_, tex, m, -hw, -hh, hw, hh, 0, 0, 1, 1, col);
+    if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return;
   }
   if (fill <= 0.f) return;
@@ -595,12 +608,22 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
 }
 
 // A picture drawn upright at its own size on whole pixels, by the parts that paint: its
-// clear parts left out, its opaque parts copied without blending. False when it is drawn
-// any other way (scaled, turned, mirrored, between pixels), or has no such parts.
+// clear parts left out, its opaque parts copied without blending; an opaque picture is
+// copied without blending at any size. False when it is drawn any other way (scaled,
+// turned, mirrored, between pixels), or has no such parts.
 bool SdlRenderer::draw_painted(const Picture& pic, const Affine& m, float hw, float hh, SDL_Color col) {
   // Mirrored pictures are drawn whole: SDL's software renderer blends a flipped copy's
   // opaque pixels a shade off the unblended copy.
-  if (pic.paint.empty() || std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f || m.a <= 0 || m.d >= 0) return false;
+  if (std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f || m.a <= 0 || m.d >= 0) return false;
+  if (pic.opaque && col.a == 255) {
+    // Nothing of it lets anything through, at any size (filtering reads only its texels).
+    SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_NONE);
+    quad(renderer_, pic.texture, m, -hw, -hh, hw, hh, 0, 0, 1, 1, col);
+    SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+    ++painted_draws_;
+    return true;
+  }
+  if (pic.paint.empty()) return false;
   const Vec2 a = m.apply({-hw, hh}), b = m.apply({hw, -hh});
   const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
   auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };

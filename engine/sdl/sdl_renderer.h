@@ -55,6 +55,11 @@ class SdlRenderer final : public RenderBackend {
   void draw(World& world);
 
   static constexpr int kStableFrames = 120;
+  // An item that had to leave the static layer (it changed, or something moving came
+  // under it) waits twice as long each time (kStableFrames doubled this many times at
+  // most, about a minute) before it joins again, so a label counting coins or the front
+  // the customers walk behind does not have the whole layer drawn anew each time.
+  static constexpr int kMaxSettledChanges = 5;
   // Off: every item drawn every frame, nothing kept or left out (the reference the
   // shortcuts are checked against).
   void set_shortcuts(bool on) { shortcuts_ = on; }
@@ -103,8 +108,14 @@ class SdlRenderer final : public RenderBackend {
     uint64_t signature = 0;
     int frames = 0;  // unchanged for this many frames
     int64_t seen = 0;
+    // Times it had to leave the static layer, or changed after having been still long
+    // enough to be in it; each doubles the wait before it may join again.
+    int settled_changes = 0;
+    int64_t not_before = 0;  // the first frame it may join the layer again
   };
 
+  // An item had to leave the static layer, or changed after being still long enough for it.
+  void settle_again(Stability& st) const;
   void simulate(const std::vector<Placed>& placed, const World& world);
   void draw_placed(const std::vector<Placed>& placed, const Letterbox& box);
   // Items from..to; with a mask, only those whose mask entry is `want`.

@@ -63,6 +63,7 @@ bool svg_pixel_size(const std::string& svg, float& w, float& h, std::string& err
 struct SpriteCache::Source {
   bool svg = false;
   bool ok = false;
+  bool uniform = false;  // one colour all over: drawn from one texture of its own size
   std::string path;
   std::string data;  // the SVG file, read once
   uint64_t content_hash = 0;
@@ -109,6 +110,7 @@ SpriteCache::Source* SpriteCache::source(const std::string& name) {
     std::string bad_size;
     if (svg_pixel_size(s->data, s->natural_w, s->natural_h, bad_size)) {
       s->ok = true;
+      check_uniform(*s, name);
       return s;
     }
     if (!bad_size.empty()) {
@@ -127,6 +129,7 @@ SpriteCache::Source* SpriteCache::source(const std::string& name) {
     s->natural_h = static_cast<float>(surf->h);
     SDL_FreeSurface(surf);
     s->ok = true;
+    check_uniform(*s, name);
     return s;
   }
   if (std::filesystem::is_regular_file(base + ".png", ec)) {
@@ -139,7 +142,7 @@ SpriteCache::Source* SpriteCache::source(const std::string& name) {
     int w = 0, h = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    s->png = {t, w, h, static_cast<float>(w), static_cast<float>(h), false, {}};
+    s->png = {t, w, h, static_cast<float>(w), static_cast<float>(h), false, false, {}};
     s->natural_w = static_cast<float>(w);
     s->natural_h = static_cast<float>(h);
     s->ok = true;
@@ -147,6 +150,20 @@ SpriteCache::Source* SpriteCache::source(const std::string& name) {
   }
   log_warning("sprite '" + name + "' not found (" + base + ".svg or .png); it is not drawn");
   return nullptr;
+}
+
+// A small picture of one colour all over (a backdrop to tint, a clear hit area) looks the
+// same stretched from its own size as rasterised at any other: it gets one texture, of
+// its own size, instead of one window-sized texture per size it is drawn at.
+void SpriteCache::check_uniform(Source& s, const std::string& name) {
+  if (s.natural_w * s.natural_h > kUniformCheckPx) return;
+  const int width = std::max(1, static_cast<int>(std::lround(s.natural_w)));
+  Made made = make(s, width);
+  const auto& px = made.pixels.pixels;
+  if (!made.error.empty() || px.empty() || std::any_of(px.begin(), px.end(), [&](uint32_t p) { return p != px[0]; }))
+    return;
+  s.uniform = true;
+  adopt(name + "@" + std::to_string(width), s, made);
 }
 
 bool SpriteCache::natural_size(const std::string& name, float& w, float& h) {
@@ -160,6 +177,11 @@ bool SpriteCache::natural_size(const std::string& name, float& w, float& h) {
 bool SpriteCache::sized(Source& s, const std::string& name, float want_w, float want_h, std::string& key,
                         int& width) const {
   if (!s.svg) return false;
+  if (s.uniform) {
+    width = std::max(1, static_cast<int>(std::lround(s.natural_w)));
+    key = name + "@" + std::to_string(width);
+    return true;
+  }
   // The scale over the authored size, rounded up to one of kStepsPerDoubling steps.
   float need = std::max(std::fabs(want_w) / s.natural_w, std::fabs(want_h) / s.natural_h);
   const float longest = std::max(s.natural_w, s.natural_h);
@@ -236,14 +258,11 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
   Uint32 rm = 0, gm = 0, bm = 0, am = 0;
   int bpp = 0;
   std::vector<PaintRect> paint;
+  bool clear = false;
   if (SDL_PixelFormatEnumToMasks(px.format, &bpp, &rm, &gm, &bm, &am) && am != 0) {
-    opaque = true;
-    for (uint32_t p : px.pixels)
-      if ((p & am) != am) {
-        opaque = false;
-        break;
-      }
-    if (!opaque) paint = paint_rects(px.pixels.data(), px.width, px.height, am);
+    opaque = std::all_of(px.pixels.begin(), px.pixels.end(), [am](uint32_t p) { return (p & am) == am; });
+    clear = !opaque && std::none_of(px.pixels.begin(), px.pixels.end(), [am](uint32_t p) { return (p & am) != 0; });
+    if (!opaque && !clear) paint = paint_rects(px.pixels.data(), px.width, px.height, am);
   }
   const uint64_t bytes = static_cast<uint64_t>(px.width) * static_cast<uint64_t>(px.height) * 4;
   while (!lru_.empty() && (lru_.size() >= kMaxSizedTextures || sized_bytes_ + bytes > kMaxSizedBytes)) {
@@ -253,7 +272,23 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
     lru_.pop_back();
   }
   if (opaque) opaque_.insert(key);
-  lru_.push_front({key, {t, px.width, px.height, s.natural_w, s.natural_h, opaque, std::move(paint)}, bytes, frame_});
+  // A big sprite growing or shrinking (a pop-up opening or closing) leaves a trail of
+  // big textures: those of its other sizes not drawn this frame or the last go now rather
+  // than when idle. Small ones stay, so a sparkle pulsing through its sizes keeps them.
+  const std::string prefix = key.substr(0, key.rfind('@') + 1);
+  for (auto it = lru_.begin(); it != lru_.end();) {
+    if (it->used < frame_ - 1 && it->bytes >= kTrailBytes && it->key.compare(0, prefix.size(), prefix) == 0 &&
+        it->key.find('@', prefix.size()) == std::string::npos) {
+      by_key_.erase(it->key);
+      sized_bytes_ -= it->bytes;
+      SDL_DestroyTexture(it->picture.texture);
+      it = lru_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  lru_.push_front(
+      {key, {t, px.width, px.height, s.natural_w, s.natural_h, opaque, clear, std::move(paint)}, bytes, frame_});
   by_key_[key] = lru_.begin();
   sized_bytes_ += bytes;
   return &lru_.front().picture;

@@ -39,6 +39,7 @@ struct Picture {
   int width = 0, height = 0;           // of the texture
   float natural_w = 0, natural_h = 0;  // of the sprite as authored (its aspect)
   bool opaque = false;                 // every pixel fully opaque
+  bool clear = false;                  // every pixel fully transparent
   // Where it paints, for drawing it at its own size (engine/paint_rects.h); empty: whole.
   std::vector<PaintRect> paint;
 };
@@ -60,7 +61,12 @@ class SpriteCache {
   static constexpr size_t kMaxSizedTextures = 384;
   static constexpr uint64_t kMaxSizedBytes = 64ull << 20;
   static constexpr int kIdleFrames = 180;
+  // A texture of at least this many bytes goes as soon as its sprite is drawn at another
+  // size and it was not drawn this frame or the last (a pop-up's panel as it opens).
+  static constexpr uint64_t kTrailBytes = 1u << 20;
   static constexpr int kStepsPerDoubling = 6;
+  // SVGs of at most this many pixels at their own size are checked for being one colour.
+  static constexpr float kUniformCheckPx = 128 * 128;
 
   explicit SpriteCache(SDL_Renderer* renderer);
   ~SpriteCache();
@@ -115,6 +121,7 @@ class SpriteCache {
   };
 
   Source* source(const std::string& name);
+  void check_uniform(Source& s, const std::string& name);
   // The sized key and the width to rasterise at; false when the sprite is not an SVG.
   bool sized(Source& s, const std::string& name, float want_w, float want_h, std::string& key, int& width) const;
   Made make(const Source& s, int width) const;

@@ -259,6 +259,41 @@ TEST(DesktopRender, SvgSpritesAreCachedBySize) {
   EXPECT_LE(off.view().sprites().rasterisations() - made, 14u);
 }
 
+// A small picture of one colour (the pop-ups' backdrop) stretched over the window needs
+// one texture of its own size, not one of the window's; a clear one (a button's hit area)
+// draws nothing; a big sprite growing and shrinking (a pop-up opening, closing) keeps no
+// trail of textures of its other sizes.
+TEST(DesktopRender, OneColourPicturesAndGrowingSpritesKeepLittle) {
+  Harness h;
+  h.load_text(
+      scene("<object name=\"Red\" size=\"400,400\" pos=\"0,-500\"><image color=\"#ff0000\"/></object>"
+            "<object name=\"Dim\" stretch=\"1\"><image sprite=\"ui/backdrop\" color=\"#ffffff80\"/></object>"
+            "<object name=\"Hit\" size=\"600,600\" pos=\"0,-500\"><image sprite=\"ui/blank\"/></object>"
+            "<object name=\"Panel\" size=\"900,1100\" pos=\"0,400\" scale=\"0.3,0.3\"><image "
+            "sprite=\"ui/panel\"/></object>"));
+  Offscreen off(540, 960);
+  off.draw(h.world());
+  EXPECT_TRUE(is(off.at(0, -500), Rgb{127, 0, 0})) << "the backdrop halves the red; the clear hit area shows nothing";
+  EXPECT_TRUE(is(off.at(-400, -800), kBlack));
+  const uint64_t small = 64 * 64 * 4;
+  EXPECT_LE(off.view().sprites().sized_bytes(), 2 * small + 900u * 1100u * 4u / 9u);
+  Object* panel = h.at("Canvas/Panel");
+  // On a window of 1080x1920 the panel is a megabyte from about half its size.
+  Offscreen big(1080, 1920);
+  for (int i = 0; i <= 80; ++i) {
+    const float s = 0.3f + 0.7f * static_cast<float>(i <= 40 ? i : 80 - i) / 40.f;
+    panel->set_local_scale({s, s, 1});
+    off.draw(h.world());
+    big.draw(h.world());
+    // Open: its full size, the size before, and the small sizes it grew through (17.7 MB
+    // with every size it went through kept).
+    if (i == 40) {
+      EXPECT_LE(big.view().sprites().sized_bytes(), 11u << 20);
+    }
+  }
+  EXPECT_LE(big.view().sprites().sized_bytes(), 6u << 20) << "its big sizes went as it shrank";
+}
+
 TEST(DesktopRender, SizedSpriteTexturesStayWithinTheirCache) {
   const char* names[] = {"burger",    "button",   "panel", "disc", "clock_face",
                          "bar_track", "bar_fill", "coin",  "star", "lock"};

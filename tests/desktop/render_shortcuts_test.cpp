@@ -163,6 +163,52 @@ TEST(RenderShortcuts, AChangedStaticItemShowsAtOnce) {
   }
 }
 
+// A label that comes to rest and changes again and again (a coin count), and a sign that
+// something walks under from time to time: each has to wait longer every time before it
+// joins the static layer again, so they do not have the whole layer drawn anew each time.
+TEST(RenderShortcuts, WhatKeepsLeavingTheLayerWaitsLongerToJoinIt) {
+  const std::string body =
+      "<object name=\"Wall\" size=\"1080,900\" pos=\"0,400\"><image color=\"#3050a0\"/></object>"
+      "<object name=\"Walker\" size=\"120,120\" pos=\"-400,-600\"><image color=\"#00ff00\"/></object>"
+      "<object name=\"Sign\" size=\"300,200\" pos=\"0,-200\"><image color=\"#ffcc00\"/></object>"
+      "<object name=\"Coins\" size=\"400,100\" pos=\"200,600\"><text size=\"40\">0</text></object>";
+  struct Case {
+    const char* what;
+    std::function<void(Harness&, int)> every_150_frames;
+  };
+  const Case cases[] = {
+      {"a label counting", [](Harness& h, int n) { h.at("Canvas/Coins")->text()->set_text(std::to_string(n)); }},
+      {"something passing under a sign",
+       [](Harness& h, int) {
+         h.at("Canvas/Walker")->set_local_position({0, -200, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    h.load_text(scene(body));
+    Pair pair;
+    uint64_t draws_at_300 = 0;
+    for (int i = 1; i <= 1800; ++i) {
+      h.frames(1);
+      // The walker moves every frame (it never joins the layer); now and then under the sign.
+      Object* walker = h.at("Canvas/Walker");
+      if (i % 150 == 0) c.every_150_frames(h, i / 150);
+      if (i % 150 == 3) walker->set_local_position({-400, -600, 0});
+      walker->set_local_position(walker->local_position() + Vec3{i % 2 ? 1.f : -1.f, 0, 0});
+      pair.draw(h.world());
+      if (i % 150 <= 1) {
+        ASSERT_TRUE(pair.same()) << "frame " << i;
+      }
+      if (i == 300) draws_at_300 = pair.quick.view().layer_draws();
+    }
+    EXPECT_GE(draws_at_300, 2u) << "the layer is made, and made again when the item leaves it";
+    // Without waiting longer: two more drawings for each of the ten changes after that.
+    EXPECT_LE(pair.quick.view().layer_draws() - draws_at_300, 4u);
+    EXPECT_GE(pair.quick.view().layer_items(), 1u) << "the wall stays in the layer";
+  }
+}
+
 TEST(RenderShortcuts, OnlyOpaquePanelsCoveringTheCanvasHideWhatIsUnder) {
   const std::string under = "<object name=\"Disc\" size=\"500,500\"><image sprite=\"showcase/burger\"/></object>";
   struct Case {
@@ -261,7 +307,8 @@ TEST(RenderShortcuts, ClippedItemsCoverOnlyTheirClipAndScrollingShows) {
 
 // The restaurant's front is a frame around a see-through window: drawn at its own size
 // upright on whole pixels, its clear parts are left out and its solid parts copied
-// unblended, with the same pixels as drawing it whole; any other way it is drawn whole.
+// unblended, with the same pixels as drawing it whole; any other way it is drawn whole,
+// unless nothing of it is see-through.
 TEST(RenderShortcuts, APictureDrawnByThePartsThatPaintLooksTheSame) {
   // Stripes behind it, so anything drawn where the window is would show.
   std::string stripes;
@@ -282,6 +329,8 @@ TEST(RenderShortcuts, APictureDrawnByThePartsThatPaintLooksTheSame) {
       {"mirrored", "size=\"2160,1600\" scale=\"-1,1\"><image sprite=\"world1/decor/restaurant\"/", false},
       {"between pixels", "size=\"2160,1600\" pos=\"1,0\"><image sprite=\"world1/decor/restaurant\"/", false},
       {"smaller", "size=\"1800,1333\"><image sprite=\"world1/decor/restaurant\"/", false},
+      {"an opaque picture, between pixels: copied unblended",
+       "size=\"2160,3840\" pos=\"3.3,0\"><image sprite=\"world1/decor/bg\"/", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
