@@ -10,7 +10,7 @@ struct AudioSource::State {
   bool paused = false;
   float position = 0;  // seconds (the desktop backend refreshes it every frame)
   float length = 0;
-  int channel = -1;  // SDL_mixer channel while playing, desktop only
+  int channel = -1;  // the mixer voice while playing, desktop only
 };
 
 }  // namespace sh

@@ -23,7 +23,7 @@ class AudioSource;
 struct AssetCache;
 
 // Plays audio sources. The headless backend only advances playback positions with the
-// frame time; the desktop backend plays them through SDL2_mixer.
+// frame time; the desktop backend mixes them itself onto an SDL audio device.
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;

@@ -1,10 +1,10 @@
 #include "engine/sdl/sdl_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/audio_state.h"
@@ -12,6 +12,22 @@
 #include "platform/log.h"
 
 namespace sh::sdl {
+
+namespace {
+
+// Holds the audio device (its callback waits) while the voices change.
+class DeviceLock {
+ public:
+  explicit DeviceLock(SDL_AudioDeviceID id) : id_(id) { SDL_LockAudioDevice(id_); }
+  ~DeviceLock() { SDL_UnlockAudioDevice(id_); }
+  DeviceLock(const DeviceLock&) = delete;
+  DeviceLock& operator=(const DeviceLock&) = delete;
+
+ private:
+  SDL_AudioDeviceID id_;
+};
+
+}  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open(std::string* why_silent) {
   static bool told = false;
@@ -23,34 +39,89 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string* why_silent) {
     told = true;
     return nullptr;
   };
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
-  if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    const std::string why = Mix_GetError();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
+  std::unique_ptr<SdlAudio> a(new SdlAudio());
+  SDL_AudioSpec want{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &SdlAudio::fill;
+  want.userdata = a.get();
+  SDL_AudioSpec have{};
+  // Another rate is taken as it is: the clips are read at the device's rate.
+  a->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (a->device_ == 0) {
+    const std::string why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return silent(why);
   }
-  std::unique_ptr<SdlAudio> a(new SdlAudio());
-  Mix_AllocateChannels(kChannels);
-  a->owner_.assign(kChannels, nullptr);
-  int freq = kRate, channels = 2;
-  Uint16 format = MIX_DEFAULT_FORMAT;
-  if (Mix_QuerySpec(&freq, &format, &channels) != 0) {
-    a->frame_bytes_ = std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels);
-    a->bytes_per_second_ = freq * a->frame_bytes_;
-  }
+  if (have.freq > 0) a->rate_ = have.freq;
+  SDL_PauseAudioDevice(a->device_, 0);
   return a;
 }
 
 SdlAudio::~SdlAudio() {
-  Mix_HaltChannel(-1);
-  for (auto& [s, v] : voices_)
-    if (v.tail) Mix_FreeChunk(v.tail);
-  voices_.clear();
-  for (auto& [name, c] : clips_)
-    if (c.chunk) Mix_FreeChunk(c.chunk);
-  clips_.clear();
-  Mix_CloseAudio();
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::fill(void* self, uint8_t* stream, int len) {
+  auto* a = static_cast<SdlAudio*>(self);
+  VoiceMixer::mix(a->mix_, reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(len) / 4);
+}
+
+bool SdlAudio::load(const std::string& path, Clip& c, std::string& error) const {
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) {
+    error = SDL_GetError();
+    return false;
+  }
+  c.channels = spec.channels == 1 ? 1 : 2;
+  const Uint32 frame_bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  if (frame_bytes == 0) {
+    SDL_FreeWAV(data);
+    error = "no samples";
+    return false;
+  }
+  bytes -= bytes % frame_bytes;
+  if (spec.format == AUDIO_S16SYS && spec.freq == rate_ && spec.channels == c.channels) {
+    c.samples.resize(bytes / 2);
+    std::memcpy(c.samples.data(), data, c.samples.size() * 2);
+  } else {
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(c.channels), rate_);
+    // The stream keeps the last stretch of a resampled clip back even when flushed: a
+    // tail of silence pushes it out, and the clip is cut back to its own length after.
+    std::vector<Uint8> quiet(static_cast<size_t>(frame_bytes) * 4096, spec.format == AUDIO_U8 ? 0x80 : 0);
+    const bool ok = stream && SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0 &&
+                    SDL_AudioStreamPut(stream, quiet.data(), static_cast<int>(quiet.size())) == 0 &&
+                    SDL_AudioStreamFlush(stream) == 0;
+    if (ok) {
+      const uint64_t frames = (static_cast<uint64_t>(bytes / frame_bytes) * static_cast<uint64_t>(rate_) +
+                               static_cast<uint64_t>(spec.freq) / 2) /
+                              static_cast<uint64_t>(std::max(spec.freq, 1));
+      c.samples.resize(std::min(static_cast<size_t>(std::max(SDL_AudioStreamAvailable(stream), 0)) / 2,
+                                static_cast<size_t>(frames) * static_cast<size_t>(c.channels)));
+      const int got = SDL_AudioStreamGet(stream, c.samples.data(), static_cast<int>(c.samples.size() * 2));
+      c.samples.resize(static_cast<size_t>(std::max(got, 0)) / 2);
+    } else {
+      error = SDL_GetError();
+    }
+    if (stream) SDL_FreeAudioStream(stream);
+    if (!ok) {
+      SDL_FreeWAV(data);
+      return false;
+    }
+  }
+  SDL_FreeWAV(data);
+  c.frames = static_cast<uint32_t>(c.samples.size() / static_cast<size_t>(c.channels));
+  c.samples.resize(static_cast<size_t>(c.frames) * static_cast<size_t>(c.channels));
+  c.seconds = static_cast<float>(c.frames) / static_cast<float>(rate_);
+  return true;
 }
 
 SdlAudio::Clip* SdlAudio::clip(const std::string& name) {
@@ -59,15 +130,12 @@ SdlAudio::Clip* SdlAudio::clip(const std::string& name) {
   if (it == clips_.end()) {
     Clip c;
     const std::string path = sounds_dir() + "/" + name + ".wav";
-    c.chunk = Mix_LoadWAV(path.c_str());
-    if (c.chunk) {
-      c.seconds = static_cast<float>(c.chunk->alen) / static_cast<float>(bytes_per_second_);
-    } else {
-      log_warning("sound '" + name + "' is missing or broken (" + path + ": " + Mix_GetError() + "); it stays silent");
-    }
-    it = clips_.emplace(name, c).first;
+    std::string error;
+    if (!load(path, c, error))
+      log_warning("sound '" + name + "' is missing or broken (" + path + ": " + error + "); it stays silent");
+    it = clips_.emplace(name, std::move(c)).first;
   }
-  return it->second.chunk && it->second.seconds > 0 ? &it->second : nullptr;
+  return it->second.frames > 0 ? &it->second : nullptr;
 }
 
 void SdlAudio::preload_long_clips(uintmax_t min_bytes) {
@@ -79,10 +147,8 @@ void SdlAudio::preload_long_clips(uintmax_t min_bytes) {
     const std::string name = it->path().stem().string();
     if (clips_.count(name)) continue;
     Clip c;
-    c.chunk = Mix_LoadWAV(it->path().c_str());
-    if (!c.chunk) continue;
-    c.seconds = static_cast<float>(c.chunk->alen) / static_cast<float>(bytes_per_second_);
-    clips_.emplace(name, c);
+    std::string error;
+    if (load(it->path().string(), c, error)) clips_.emplace(name, std::move(c));
   }
 }
 
@@ -91,19 +157,27 @@ float SdlAudio::length(const std::string& name) {
   return c ? c->seconds : 0.f;
 }
 
+uint32_t SdlAudio::frame_at(const Clip& c, float seconds) const {
+  const double f = std::max(0.0, static_cast<double>(seconds) * rate_);
+  return f >= c.frames ? c.frames : static_cast<uint32_t>(f);
+}
+
+int SdlAudio::owned(AudioSource& s) const {
+  auto it = voices_.find(&s);
+  if (it == voices_.end()) return -1;
+  const int ch = it->second.channel;
+  return ch >= 0 && owner_[static_cast<size_t>(ch)] == &s ? ch : -1;
+}
+
 void SdlAudio::halt(AudioSource& s) {
   auto it = voices_.find(&s);
   if (it == voices_.end()) return;
-  Voice& v = it->second;
-  if (v.channel >= 0 && owner_[static_cast<size_t>(v.channel)] == &s) {
-    Mix_HaltChannel(v.channel);
-    owner_[static_cast<size_t>(v.channel)] = nullptr;
+  if (const int ch = owned(s); ch >= 0) {
+    DeviceLock lock(device_);
+    mix_[static_cast<size_t>(ch)].playing = false;
+    owner_[static_cast<size_t>(ch)] = nullptr;
   }
-  v.channel = -1;
-  if (v.tail) {
-    Mix_FreeChunk(v.tail);  // only the view: its samples belong to the clip
-    v.tail = nullptr;
-  }
+  it->second.channel = -1;
   s.state().channel = -1;
 }
 
@@ -111,30 +185,39 @@ void SdlAudio::start(AudioSource& s, float offset) {
   Voice& v = voices_[&s];
   Clip* c = clip(s.clip());
   if (!c) return;
-  Mix_Chunk* chunk = c->chunk;
-  int loops = s.loop() ? -1 : 0;
-  if (offset > 0.f) {
-    const Uint32 skip = static_cast<Uint32>(static_cast<double>(offset) * bytes_per_second_) /
-                        static_cast<Uint32>(frame_bytes_) * static_cast<Uint32>(frame_bytes_);
-    if (skip >= c->chunk->alen) return;  // at the very end: nothing left to hear
-    v.tail = Mix_QuickLoad_RAW(c->chunk->abuf + skip, c->chunk->alen - skip);
-    if (!v.tail) return;
-    chunk = v.tail;
-    loops = 0;  // tick() goes on with the whole clip, looping, once the tail is heard
+  uint32_t at = frame_at(*c, offset);
+  if (at >= c->frames) {
+    if (!s.loop()) return;  // at the very end: nothing left to hear
+    at = 0;
   }
-  const int ch = Mix_PlayChannel(-1, chunk, loops);
+  int ch = -1;
+  {
+    DeviceLock lock(device_);
+    for (int i = 0; i < kChannels && ch < 0; ++i)
+      if (!mix_[static_cast<size_t>(i)].playing) ch = i;
+    if (ch >= 0) {
+      MixVoice& m = mix_[static_cast<size_t>(ch)];
+      m.samples = c->samples.data();
+      m.frames = c->frames;
+      m.channels = c->channels;
+      m.position = at;
+      m.volume = s.volume();
+      m.loop = s.loop();
+      m.paused = false;
+      m.playing = true;
+    }
+  }
   if (ch < 0) {
     if (!warned_full_)
       log_warning("all " + std::to_string(kChannels) + " sound channels are busy; '" + s.clip() + "' is not heard");
     warned_full_ = true;
     return;
   }
-  // A channel the mixer hands out is free: whoever had it before has finished, and
-  // tick() sees that it no longer owns the channel.
+  // A voice the mixer has let go is free: whoever had it before has finished, and tick()
+  // sees that it no longer owns the voice.
   owner_[static_cast<size_t>(ch)] = &s;
   v.channel = ch;
   s.state().channel = ch;
-  Mix_Volume(ch, static_cast<int>(std::lround(s.volume() * MIX_MAX_VOLUME)));
 }
 
 void SdlAudio::play(AudioSource& s) {
@@ -161,18 +244,19 @@ void SdlAudio::pause(AudioSource& s) {
   auto& st = s.state();
   if (!st.playing) return;
   st.paused = true;
-  auto it = voices_.find(&s);
-  if (it != voices_.end() && it->second.channel >= 0 && owner_[static_cast<size_t>(it->second.channel)] == &s)
-    Mix_Pause(it->second.channel);
+  if (const int ch = owned(s); ch >= 0) {
+    DeviceLock lock(device_);
+    mix_[static_cast<size_t>(ch)].paused = true;
+  }
 }
 
 void SdlAudio::unpause(AudioSource& s) {
   auto& st = s.state();
   st.paused = false;
   if (!st.playing) return;
-  auto it = voices_.find(&s);
-  if (it != voices_.end() && it->second.channel >= 0 && owner_[static_cast<size_t>(it->second.channel)] == &s) {
-    Mix_Resume(it->second.channel);
+  if (const int ch = owned(s); ch >= 0) {
+    DeviceLock lock(device_);
+    mix_[static_cast<size_t>(ch)].paused = false;
   } else {
     halt(s);
     start(s, st.position);
@@ -184,17 +268,28 @@ void SdlAudio::seek(AudioSource& s, float seconds) {
   if (st.length <= 0) st.length = length(s.clip());
   st.position = std::clamp(seconds, 0.f, std::max(st.length, 0.f));
   if (!st.playing) return;
+  if (const int ch = owned(s); ch >= 0) {
+    Clip* c = clip(s.clip());
+    DeviceLock lock(device_);
+    MixVoice& m = mix_[static_cast<size_t>(ch)];
+    if (c && m.playing) {
+      // At the very end, a voice that does not loop ends in the next mix.
+      m.position = frame_at(*c, st.position);
+      return;
+    }
+  }
   halt(s);
   if (!st.paused)
-    start(s, st.position);  // a paused source starts from here on unpause
+    start(s, st.position);
   else
-    voices_[&s];
+    voices_[&s];  // a paused source starts from here on unpause
 }
 
 void SdlAudio::set_volume(AudioSource& s, float volume) {
-  auto it = voices_.find(&s);
-  if (it != voices_.end() && it->second.channel >= 0 && owner_[static_cast<size_t>(it->second.channel)] == &s)
-    Mix_Volume(it->second.channel, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+  if (const int ch = owned(s); ch >= 0) {
+    DeviceLock lock(device_);
+    mix_[static_cast<size_t>(ch)].volume = std::clamp(volume, 0.f, 1.f);
+  }
 }
 
 void SdlAudio::forget(AudioSource& s) {
@@ -203,23 +298,22 @@ void SdlAudio::forget(AudioSource& s) {
 }
 
 void SdlAudio::tick(float dt) {
+  std::array<bool, kChannels> sounding{};
+  {
+    DeviceLock lock(device_);
+    for (size_t i = 0; i < mix_.size(); ++i) sounding[i] = mix_[i].playing;
+  }
   std::vector<AudioSource*> ended;
   for (auto& [src, v] : voices_) {
     AudioSource& s = *src;
     auto& st = s.state();
     if (!st.playing || st.paused) continue;
-    const bool owned = v.channel >= 0 && owner_[static_cast<size_t>(v.channel)] == src;
-    const bool sounding = owned && Mix_Playing(v.channel) != 0;
+    const int ch = owned(s);
+    const bool heard = ch >= 0 && sounding[static_cast<size_t>(ch)];
     st.position += dt;
     if (s.loop() && st.length > 0) {
       while (st.position >= st.length) st.position -= st.length;
-      if (v.tail && !sounding) {
-        // The rest of the clip after a seek is over: loop the whole clip from here.
-        halt(s);
-        start(s, 0.f);
-        st.position = 0;
-      }
-    } else if (st.position >= st.length || (v.channel >= 0 && !sounding)) {
+    } else if (st.position >= st.length || (v.channel >= 0 && !heard)) {
       ended.push_back(src);
     }
   }
@@ -249,6 +343,9 @@ void SdlAudio::adopt_playing(World& world) {
   });
 }
 
-int SdlAudio::busy_channels() const { return Mix_Playing(-1); }
+int SdlAudio::busy_channels() const {
+  DeviceLock lock(device_);
+  return static_cast<int>(std::count_if(mix_.begin(), mix_.end(), [](const MixVoice& m) { return m.playing; }));
+}
 
 }  // namespace sh::sdl

@@ -1,15 +1,19 @@
-// The desktop's AudioBackend: SDL2_mixer at 44100 Hz stereo, one mixer channel per
-// playing source (32 channels), each clip's WAV (sounds_dir()/CLIP.wav) loaded once.
+// The desktop's AudioBackend: an SDL audio device at 44100 Hz (or the device's own rate)
+// in 16-bit stereo, fed by our own mixer (engine/voice_mixer.h) with up to 32 voices,
+// one per playing source; each clip's WAV (sounds_dir()/CLIP.wav) is read once and kept
+// at the device's rate, a mono clip as mono.
 //
 // Playback positions are kept here, on the main thread: tick() moves them on by the
-// frame time and asks the mixer which channels still play (nothing runs on the mixer's
-// own thread). A seek restarts the clip from the offset; a looping source that was
-// sought plays the rest of the clip once, then loops the whole clip.
+// frame time and asks the mixer which voices still play. A seek moves the voice to the
+// offset; a looping source that was sought plays the rest of the clip, then loops the
+// whole clip.
 //
 // Made by open(), which is null when there is no audio device (the caller keeps the
 // silent backend then). Lives in the Engine (set_audio) and must go before SDL_Quit.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,8 +21,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-
-struct Mix_Chunk;
+#include "engine/voice_mixer.h"
 
 namespace sh::sdl {
 
@@ -50,30 +53,41 @@ class SdlAudio final : public AudioBackend {
   // music started while the silent backend was in), from where they were.
   void adopt_playing(World& world);
 
-  // Channels in use now (tests).
+  // Voices in use now (tests).
   int busy_channels() const;
+  // The device's sample rate.
+  int rate() const { return rate_; }
 
  private:
   SdlAudio() = default;
   struct Clip {
-    Mix_Chunk* chunk = nullptr;
+    std::vector<int16_t> samples;  // at the device's rate, `channels` a frame
+    int channels = 1;
+    uint32_t frames = 0;
     float seconds = 0;
   };
   struct Voice {
     int channel = -1;
-    Mix_Chunk* tail = nullptr;  // a view into the clip's samples after a seek (owned)
   };
+  // The device's callback: mixes the voices into `len` bytes of stereo.
+  static void fill(void* self, uint8_t* stream, int len);
+  // Reads a WAV file into `c` at the device's rate; false with `error` when it cannot.
+  bool load(const std::string& path, Clip& c, std::string& error) const;
   Clip* clip(const std::string& name);
-  // Starts `s` on a channel from `offset` seconds into its clip.
+  // Starts `s` on a free voice from `offset` seconds into its clip.
   void start(AudioSource& s, float offset);
-  // Stops the channel of `s`, if it still has one, and frees its tail view.
+  // Stops the voice of `s`, if it still has one.
   void halt(AudioSource& s);
+  // The voice `s` started on, if no one has taken it over since; -1 otherwise.
+  int owned(AudioSource& s) const;
+  uint32_t frame_at(const Clip& c, float seconds) const;
 
-  int bytes_per_second_ = kRate * 4;
-  int frame_bytes_ = 4;
+  uint32_t device_ = 0;
+  int rate_ = kRate;
   std::map<std::string, Clip> clips_;
   std::unordered_map<AudioSource*, Voice> voices_;
-  std::vector<AudioSource*> owner_;  // by channel: the source that last started on it
+  std::array<AudioSource*, kChannels> owner_{};  // by voice: the source that last started on it
+  std::array<MixVoice, kChannels> mix_{};        // what the callback reads: change with the device locked
   bool warned_full_ = false;
 };
 

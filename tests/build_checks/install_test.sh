@@ -55,6 +55,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libsdl2 libsqlite3 libpugixml fonts-dejavu-core; do
   grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
 done
+# The game mixes its own sound: SDL2_mixer and what it drags in stay off the player's machine.
+! grep -q "libsdl2-mixer" <<<"$depends" || fail "the package depends on SDL2_mixer: $depends"
 dpkg-deb -x "$deb" "$work/deb"
 check_tree "$work/deb/usr"
 check_runs "$work/deb/usr" package

@@ -1,5 +1,5 @@
-// Pointer presses becoming clicks, and the SDL2_mixer audio backend (on SDL's dummy
-// audio driver, so no sound card is needed).
+// Pointer presses becoming clicks, and the desktop audio backend (on SDL's dummy and
+// disk audio drivers, so no sound card is needed).
 #ifdef STACKHOUSE_HAS_SDL
 
 #include <SDL.h>
@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/audio_state.h"
 #include "engine/headless/null_audio.h"
@@ -112,10 +115,13 @@ TEST_F(PointerTest, ScaledAndRotatedButtonsAreHitWhereTheyAreDrawn) {
 
 // ---- audio -------------------------------------------------------------------------
 
-// A mono 16-bit 44100 Hz WAV of `seconds` of a quiet tone.
-void write_wav(const std::filesystem::path& path, float seconds) {
-  const uint32_t rate = 44100, frames = static_cast<uint32_t>(seconds * static_cast<float>(rate));
-  const uint32_t data = frames * 2;
+// The quiet tone the test clips hold, sample by sample.
+int16_t tone(uint32_t i) { return static_cast<int16_t>(800 * std::sin(i * 0.05)); }
+
+// A 16-bit WAV of `seconds` of the tone; a stereo one has the tone upside down on the right.
+void write_wav(const std::filesystem::path& path, float seconds, uint32_t rate = 44100, uint16_t channels = 1) {
+  const uint32_t frames = static_cast<uint32_t>(seconds * static_cast<float>(rate));
+  const uint32_t data = frames * 2 * channels;
   std::ofstream f(path, std::ios::binary);
   auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
@@ -124,14 +130,17 @@ void write_wav(const std::filesystem::path& path, float seconds) {
   f.write("WAVEfmt ", 8);
   u32(16);
   u16(1);
-  u16(1);
+  u16(channels);
   u32(rate);
-  u32(rate * 2);
-  u16(2);
+  u32(rate * 2 * channels);
+  u16(static_cast<uint16_t>(2 * channels));
   u16(16);
   f.write("data", 4);
   u32(data);
-  for (uint32_t i = 0; i < frames; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(800 * std::sin(i * 0.05))));
+  for (uint32_t i = 0; i < frames; ++i) {
+    u16(static_cast<uint16_t>(tone(i)));
+    if (channels == 2) u16(static_cast<uint16_t>(-tone(i)));
+  }
 }
 
 class AudioTest : public ::testing::Test {
@@ -139,6 +148,8 @@ class AudioTest : public ::testing::Test {
   void SetUp() override {
     write_wav(dir.path() / "Half.wav", 0.5f);
     write_wav(dir.path() / "Long.wav", 2.0f);
+    write_wav(dir.path() / "Slow.wav", 0.5f, 22050);
+    write_wav(dir.path() / "Wide.wav", 0.5f, 44100, 2);
     std::ofstream(dir.path() / "Broken.wav") << "not a sound";
     setenv("STACKHOUSE_SOUNDS_DIR", dir.path().c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -251,6 +262,107 @@ TEST_F(AudioTest, TakesOverSourcesStartedBeforeIt) {
   EXPECT_TRUE(b.is_playing());
   EXPECT_NEAR(b.time(), 0.75f, 1e-3f);
   EXPECT_EQ(audio->busy_channels(), 1);
+}
+
+TEST_F(AudioTest, ClipsOfAnotherRateOrStereoKeepTheirLength) {
+  for (const char* clip : {"Slow", "Wide"}) {
+    AudioSource& a = src("A");
+    a.set_clip(clip);
+    EXPECT_NEAR(a.length(), 0.5f, 0.01f) << clip;
+    a.play();
+    audio->tick(0.3f);
+    EXPECT_TRUE(a.is_playing()) << clip;
+    EXPECT_EQ(audio->busy_channels(), 1) << clip;
+    audio->tick(0.3f);
+    EXPECT_FALSE(a.is_playing()) << clip;
+  }
+}
+
+// What SDL's disk audio driver writes while one clip plays: the device's 16-bit stereo
+// frames, from the start of the clip to a while after its end.
+struct DiskRecording {
+  std::vector<int16_t> left, right;
+  size_t first = 0, last = 0;  // the first and last frames that are not silent
+};
+
+// Plays `clip` (0.2 s) through the disk driver; nothing when that driver does not open.
+std::optional<DiskRecording> record_on_disk(const TempDir& dir, const std::string& clip, std::string& why) {
+  const std::filesystem::path file = dir.path() / (clip + ".raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setenv("STACKHOUSE_SOUNDS_DIR", dir.path().c_str(), 1);
+  Harness h;
+  auto opened = sdl::SdlAudio::open(&why);
+  unsetenv("SDL_DISKAUDIOFILE");
+  unsetenv("SDL_AUDIODRIVER");
+  if (!opened) return std::nullopt;
+  if (opened->rate() != sdl::SdlAudio::kRate) {
+    why = "the disk driver took " + std::to_string(opened->rate()) + " Hz";
+    return std::nullopt;
+  }
+  h.engine().set_audio(std::move(opened));
+  h.load_text("<scene name=\"T\"><object name=\"A\"><audio clip=\"" + clip + "\"/></object></scene>");
+  std::error_code ec;
+  const uintmax_t before = std::filesystem::file_size(file, ec);
+  h.at("A")->audio()->play();
+  // The clip (35 KiB of frames) and as much again after it; the driver writes one buffer
+  // of 1024 frames per 23 ms.
+  const uintmax_t enough = before + 2 * 4 * 8820 + 16384;
+  for (int i = 0; i < 500 && std::filesystem::file_size(file, ec) < enough; ++i) SDL_Delay(10);
+  h.engine().set_audio(make_null_audio());  // closes the device and the file
+  unsetenv("STACKHOUSE_SOUNDS_DIR");
+
+  std::ifstream f(file, std::ios::binary);
+  std::vector<int16_t> raw;
+  int16_t s = 0;
+  while (f.read(reinterpret_cast<char*>(&s), 2)) raw.push_back(s);
+  DiskRecording r;
+  for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+    r.left.push_back(raw[i]);
+    r.right.push_back(raw[i + 1]);
+  }
+  bool any = false;
+  for (size_t i = 0; i < r.left.size(); ++i)
+    if (r.left[i] != 0 || r.right[i] != 0) {
+      if (!any) r.first = i;
+      r.last = i;
+      any = true;
+    }
+  if (!any) r.first = r.last = r.left.size();
+  return r;
+}
+
+TEST(DiskAudio, TheDeviceHearsTheClipsSamples) {
+  TempDir dir;
+  write_wav(dir.path() / "Mono.wav", 0.2f);
+  write_wav(dir.path() / "Stereo.wav", 0.2f, 44100, 2);
+  write_wav(dir.path() / "Slow.wav", 0.2f, 22050);
+  const uint32_t frames = 8820;  // 0.2 s at 44100 Hz
+  for (const char* clip : {"Mono", "Stereo"}) {
+    std::string why;
+    const auto r = record_on_disk(dir, clip, why);
+    if (!r) GTEST_SKIP() << "no disk audio driver here: " << why;
+    // The tone's first sample is 0: the first frame heard is the clip's second.
+    ASSERT_GE(r->left.size(), r->first + frames + 100) << clip << ": the file ends before the clip";
+    const int right_sign = std::string(clip) == "Stereo" ? -1 : 1;
+    for (uint32_t i = 1; i < frames; ++i) {
+      ASSERT_EQ(r->left[r->first - 1 + i], tone(i)) << clip << ", frame " << i;
+      ASSERT_EQ(r->right[r->first - 1 + i], right_sign * tone(i)) << clip << ", frame " << i;
+    }
+    EXPECT_EQ(r->last, r->first + frames - 2) << clip << ": silence after the clip";
+  }
+  // Converted from 22050 Hz: as long and as loud as it was written, the same on both sides.
+  std::string why;
+  const auto r = record_on_disk(dir, "Slow", why);
+  ASSERT_TRUE(r) << why;
+  ASSERT_GT(r->last, r->first);
+  EXPECT_NEAR(static_cast<double>(r->last - r->first), frames, frames * 0.02);
+  int peak = 0;
+  for (size_t i = r->first; i <= r->last; ++i) {
+    peak = std::max(peak, std::abs(static_cast<int>(r->left[i])));
+    ASSERT_EQ(r->left[i], r->right[i]) << "frame " << i;
+  }
+  EXPECT_NEAR(peak, 800, 40);
 }
 
 }  // namespace
