@@ -200,13 +200,6 @@ class DesktopBackend final : public Backend {
 
   bool start(int& status) override {
     if (window) return true;
-#ifdef __GLIBC__
-    // Picture-sized buffers (sprites, labels, textures in a software GL) come and go all
-    // session: give each its own mapping, returned when freed, instead of letting them
-    // pile up in the heaps of the threads that made them.
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
-#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -214,21 +207,28 @@ class DesktopBackend final : public Backend {
       status = 1;
       return false;
     }
-    // The icon is rasterised while the renderer starts.
-    std::future<SDL_Surface*> icon = std::async(std::launch::async, window_icon);
     int win_w = 0, win_h = 0;
     window_size(options, win_w, win_h);
     window = SDL_CreateWindow("Stackhouse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_w, win_h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
       std::fprintf(stderr, "stackhouse: cannot open a window: %s\n", SDL_GetError());
-      if (SDL_Surface* s = icon.get()) SDL_FreeSurface(s);
       SDL_Quit();
       status = 1;
       return false;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
+    // The icon is rasterised while the renderer starts.
+    std::future<SDL_Surface*> icon = std::async(std::launch::async, window_icon);
     sdl_renderer = make_renderer(window);
+#ifdef __GLIBC__
+    // Picture-sized buffers (sprites, labels, textures in a software GL) come and go all
+    // session: give each its own mapping, returned when freed, instead of letting them
+    // pile up in the heaps of the threads that made them. Only now: a software GL makes
+    // thousands of such allocations while it starts, and a mapping each would slow it.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
     if (SDL_Surface* s = icon.get()) {
       SDL_SetWindowIcon(window, s);
       SDL_FreeSurface(s);

@@ -188,7 +188,7 @@ void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox
   bool covered = false;
   const size_t first = first_shown(placed, items, box, covered);
   covered_items_ = first;
-  prepare_hidden(placed, items, first, box);
+  if (draws_ > 0) prepare_hidden(placed, items, first, box);  // the first frame goes out first
   std::vector<char> in_layer;
   if (static_layer(placed, items, first, covered, box, in_layer)) {
     // The static layer holds the bars and the canvas too: one copy, nothing to blend.
@@ -345,7 +345,7 @@ size_t SdlRenderer::first_shown(const std::vector<Placed>& placed, const std::ve
 void SdlRenderer::prepare_hidden(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t to,
                                  const Letterbox& box) {
   constexpr int kLabelsPerFrame = 4;
-  int labels = draws_ == 0 ? 0 : kLabelsPerFrame;  // the first frame goes out first
+  int labels = kLabelsPerFrame;
   const Affine canvas_to_window = box.canvas_to_window();
   for (size_t i = 0; i < to; ++i) {
     const Placed& p = placed[items[i].index];

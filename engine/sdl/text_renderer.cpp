@@ -7,7 +7,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/scene_file.h"
 #include "platform/log.h"
@@ -177,10 +176,13 @@ TTF_Font* TextRenderer::font(bool bold, bool italic, int px, int outline_px) {
     }
   }
   if (files_[file].empty()) {
-    std::ifstream in(paths_[file], std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    files_[file] = bytes.str();
+    // In one read: streamed through a string stream, the 700 KB file took a millisecond
+    // of the first frame.
+    std::ifstream in(paths_[file], std::ios::binary | std::ios::ate);
+    const std::streamsize size = in ? static_cast<std::streamsize>(in.tellg()) : 0;
+    std::string bytes(static_cast<size_t>(std::max<std::streamsize>(size, 0)), '\0');
+    in.seekg(0);
+    if (size > 0 && in.read(bytes.data(), size)) files_[file] = std::move(bytes);
   }
   SDL_RWops* rw = SDL_RWFromConstMem(files_[file].data(), static_cast<int>(files_[file].size()));
   TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
