@@ -299,9 +299,13 @@ void SdlAudio::forget(AudioSource& s) {
 
 void SdlAudio::tick(float dt) {
   std::array<bool, kChannels> sounding{};
+  std::array<const int16_t*, kChannels> reading{};
   {
     DeviceLock lock(device_);
-    for (size_t i = 0; i < mix_.size(); ++i) sounding[i] = mix_[i].playing;
+    for (size_t i = 0; i < mix_.size(); ++i) {
+      sounding[i] = mix_[i].playing;
+      reading[i] = mix_[i].playing ? mix_[i].samples : nullptr;
+    }
   }
   std::vector<AudioSource*> ended;
   for (auto& [src, v] : voices_) {
@@ -322,6 +326,18 @@ void SdlAudio::tick(float dt) {
     voices_.erase(s);
     s->state().playing = false;
     s->state().position = 0;
+  }
+  for (auto it = clips_.begin(); it != clips_.end();) {
+    Clip& c = it->second;
+    const bool held =
+        !c.samples.empty() && std::find(reading.begin(), reading.end(), c.samples.data()) != reading.end();
+    c.idle = held ? 0.f : c.idle + dt;
+    // Not read by the device since the snapshot: the callback only reads playing voices,
+    // and only start() (on this thread) makes one play.
+    if (c.samples.size() * sizeof(int16_t) >= kLongClipBytes && c.idle >= kLongClipIdleSeconds)
+      it = clips_.erase(it);
+    else
+      ++it;
   }
 }
 
@@ -346,6 +362,12 @@ void SdlAudio::adopt_playing(World& world) {
 int SdlAudio::busy_channels() const {
   DeviceLock lock(device_);
   return static_cast<int>(std::count_if(mix_.begin(), mix_.end(), [](const MixVoice& m) { return m.playing; }));
+}
+
+size_t SdlAudio::clip_bytes() const {
+  size_t n = 0;
+  for (const auto& [name, c] : clips_) n += c.samples.size() * sizeof(int16_t);
+  return n;
 }
 
 }  // namespace sh::sdl

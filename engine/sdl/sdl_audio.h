@@ -55,6 +55,8 @@ class SdlAudio final : public AudioBackend {
 
   // Voices in use now (tests).
   int busy_channels() const;
+  // Bytes of clip samples held in memory (tests).
+  size_t clip_bytes() const;
   // The device's sample rate.
   int rate() const { return rate_; }
 
@@ -65,6 +67,7 @@ class SdlAudio final : public AudioBackend {
     int channels = 1;
     uint32_t frames = 0;
     float seconds = 0;
+    float idle = 0;  // seconds since no voice has held it
   };
   struct Voice {
     int channel = -1;
@@ -84,6 +87,10 @@ class SdlAudio final : public AudioBackend {
 
   uint32_t device_ = 0;
   int rate_ = kRate;
+  // A long clip (the music of a scene left behind) no voice has held for this long is let
+  // go; it is read again when next played.
+  static constexpr float kLongClipIdleSeconds = 10.f;
+  static constexpr size_t kLongClipBytes = 512 * 1024;
   std::map<std::string, Clip> clips_;
   std::unordered_map<AudioSource*, Voice> voices_;
   std::array<AudioSource*, kChannels> owner_{};  // by voice: the source that last started on it

@@ -19,6 +19,7 @@ uint64_t g_rasterisations = 0;
 constexpr int kMaxFontPx = 1000;
 constexpr int kMaxSurface = 4096;
 constexpr size_t kMaxFonts = 64;
+constexpr int64_t kFontIdleFrames = 60;
 
 const char* const kFontFiles[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
                                    "DejaVuSans-BoldOblique.ttf"};
@@ -151,7 +152,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 TextRenderer::~TextRenderer() {
   for (auto& [id, e] : labels_) e->free_texture();
   labels_.clear();
-  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+  for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
   fonts_.clear();
   if (ttf_up_) TTF_Quit();
 }
@@ -161,7 +162,10 @@ TTF_Font* TextRenderer::font(bool bold, bool italic, int px, int outline_px) {
   const int style_index = (bold ? 1 : 0) + (italic ? 2 : 0);
   const uint64_t key = (static_cast<uint64_t>(style_index) << 40) | (static_cast<uint64_t>(outline_px) << 20) |
                        static_cast<uint64_t>(px);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    it->second.used = frame_;
+    return it->second.font;
+  }
   // The matching face when it is installed, else the regular one with a synthetic style.
   int file = style_index;
   int synthetic = TTF_STYLE_NORMAL;
@@ -194,7 +198,7 @@ TTF_Font* TextRenderer::font(bool bold, bool italic, int px, int outline_px) {
   TTF_SetFontStyle(f, synthetic);
   TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
   if (outline_px > 0) TTF_SetFontOutline(f, outline_px);
-  fonts_[key] = f;
+  fonts_[key] = {f, frame_};
   return f;
 }
 
@@ -481,9 +485,17 @@ bool TextRenderer::keep(uint64_t id, const Text& text, Vec2 rect, float scale) {
 
 void TextRenderer::end_frame() {
   // Sizes come and go with window sizes and best fits; between frames no font is in use.
-  if (fonts_.size() > kMaxFonts) {
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
-    fonts_.clear();
+  // A best fit tries a size after another; each open size holds a face and its glyphs (a
+  // few hundred kilobytes), and opening one again from the file in memory takes a tenth
+  // of a millisecond: sizes not asked for in a second go.
+  ++frame_;
+  for (auto it = fonts_.begin(); it != fonts_.end();) {
+    if (frame_ - it->second.used > kFontIdleFrames || fonts_.size() > kMaxFonts) {
+      TTF_CloseFont(it->second.font);
+      it = fonts_.erase(it);
+    } else {
+      ++it;
+    }
   }
   for (auto it = labels_.begin(); it != labels_.end();) {
     if (!it->second->seen) {

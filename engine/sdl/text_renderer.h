@@ -83,6 +83,9 @@ class TextRenderer {
   // The font size that makes `text` fit `rect_size` (canvas pixels), for a best fit.
   int fitting_size(const Text& text, Vec2 rect_size, float scale);
 
+  // Font sizes open now (each holds a face and its glyphs).
+  size_t open_fonts() const { return fonts_.size(); }
+
  private:
   struct Entry;
   TTF_Font* font(bool bold, bool italic, int px, int outline_px);
@@ -95,7 +98,12 @@ class TextRenderer {
   bool ttf_up_ = false;
   std::string paths_[4];  // regular, bold, italic, bold italic ("" when missing)
   std::string files_[4];  // their bytes, read once; every size opens from memory
-  std::map<uint64_t, TTF_Font*> fonts_;
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    int64_t used = 0;  // the frame it was last asked for
+  };
+  std::map<uint64_t, OpenFont> fonts_;
+  int64_t frame_ = 0;
   std::unordered_map<uint64_t, std::unique_ptr<Entry>> labels_;
 };
 

@@ -543,6 +543,11 @@ TEST(DesktopRender, BestFitOfAWrappedTextKeepsTheSizeItHasRoomFor) {
     EXPECT_LE(fit->height, 202.f);
     EXPECT_LE(fit->width, 600.f * 1.03f);
   }
+  // The sizes the fits tried are let go once no label asks for them; the labels stay.
+  EXPECT_GE(off.view().text().open_fonts(), 1u);
+  for (int i = 0; i < 62; ++i) off.draw(h.world());
+  EXPECT_EQ(off.view().text().open_fonts(), 0u);
+  EXPECT_TRUE(off.view().text().keep(h.at("Canvas/M0")->id(), *h.at("Canvas/M0")->text(), {600, 200}, scale));
 }
 
 TEST(DesktopRender, ParticlesFollowTheirEmitterDeterministically) {

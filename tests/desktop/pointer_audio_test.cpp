@@ -216,6 +216,33 @@ TEST_F(AudioTest, LoopsPausesSeeksAndStops) {
   EXPECT_EQ(audio->busy_channels(), 0);
 }
 
+// A long clip (a scene's music) that no voice holds any more is let go after a while and
+// read again when it is next played; paused, it is held.
+TEST_F(AudioTest, MusicNoLongerHeldIsLetGoAndReadAgainWhenPlayed) {
+  write_wav(dir.path() / "Music.wav", 7.f);  // 600 KB
+  h.load_text(R"(<scene name="M"><object name="M"><audio clip="Music" loop="1"/></object></scene>)");
+  AudioSource& m = src("M");
+  m.play();
+  audio->tick(1.f);
+  const size_t music = audio->clip_bytes();
+  EXPECT_GE(music, 600000u);
+  m.pause();
+  for (int i = 0; i < 12; ++i) audio->tick(1.f);
+  EXPECT_EQ(audio->clip_bytes(), music) << "paused music is still held";
+  m.unpause();
+  m.stop();
+  for (int i = 0; i < 9; ++i) audio->tick(1.f);
+  EXPECT_EQ(audio->clip_bytes(), music) << "kept for a while";
+  audio->tick(1.5f);
+  EXPECT_LT(audio->clip_bytes(), music - 500000u);
+  m.play();
+  EXPECT_TRUE(m.is_playing());
+  EXPECT_NEAR(m.length(), 7.f, 0.01f);
+  EXPECT_EQ(audio->busy_channels(), 1);
+  audio->tick(3.f);
+  EXPECT_NEAR(m.time(), 3.f, 1e-3f);
+}
+
 TEST_F(AudioTest, MissingOrBrokenClipsAreSilentWithOneLineEach) {
   LogCapture log;
   AudioSource& a = src("A");
