@@ -388,6 +388,16 @@ uint64_t SdlRenderer::signature(const Placed& p, Kind kind, const Affine& m, flo
   return hash_floats(h, {t.color().a, scale});
 }
 
+// An image or label that draws no pixel now: fully transparent (a freeze overlay while
+// nothing is frozen), or of no size.
+bool SdlRenderer::invisible(const Placed& p, Kind kind) const {
+  if (kind == kText) return p.object->text()->color().a <= 0.f || p.object->text()->text().empty();
+  const Image& im = *p.object->image();
+  Color c = im.color;
+  if (const Button* b = p.object->button()) c = c * b->tint();
+  return to_sdl(c).a == 0 || p.size.x == 0.f || p.size.y == 0.f;
+}
+
 void SdlRenderer::settle_again(Stability& st) const {
   st.settled_changes = std::min(st.settled_changes + 1, kMaxSettledChanges);
   st.not_before = draws_ + (static_cast<int64_t>(kStableFrames) << st.settled_changes);
@@ -403,6 +413,7 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
     uint64_t id = 0, sig = 0;
     Box area{};
     bool stable = false;
+    bool nothing = false;  // draws no pixel now (fully transparent): neither in the layer nor in the way
   };
   // Every item's look and the window area it can touch. Images and labels count as
   // static once they have looked the same for kStableFrames frames; particles and
@@ -419,6 +430,7 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
     const Affine m = canvas_to_window * p.to_canvas;
     look.id = p.object->id() * 4 + static_cast<uint64_t>(it.kind);
     look.sig = signature(p, it.kind, m, box.scale);
+    look.nothing = invisible(p, it.kind);
     float x0 = -p.size.x * 0.5f, y0 = -p.size.y * 0.5f, x1 = -x0, y1 = -y0;
     if (it.kind == kText) {
       if (const LabelImage* label = text_.label(p.object->id(), *p.object->text(), p.size, box.scale)) {
@@ -449,14 +461,16 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
   // The layer is drawn first, so an item can be in it only when nothing drawn before it
   // outside the layer touches its area: then drawing it early changes no pixel.
   std::vector<Box> outside;
+  auto in_the_way = [&outside](const Look& look) { outside.push_back(look.area); };
   std::vector<std::pair<uint64_t, uint64_t>> chosen;
   std::vector<char> choose(items.size(), 0);
   for (size_t i = first; i < items.size(); ++i) {
+    if (looks[i].nothing) continue;
     if (looks[i].stable && !overlaps(looks[i].area, outside)) {
       choose[i] = 1;
       chosen.emplace_back(looks[i].id, looks[i].sig);
     } else {
-      outside.push_back(looks[i].area);
+      in_the_way(looks[i]);
     }
   }
   // Whether the layer drawn earlier still holds: its items, in their order, unchanged,
@@ -469,13 +483,14 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
     outside.clear();
     size_t j = 0;
     for (size_t i = first; i < items.size() && valid; ++i) {
+      if (looks[i].nothing && !(j < layer_items_.size() && looks[i].id == layer_items_[j].first)) continue;
       if (j < layer_items_.size() && looks[i].id == layer_items_[j].first && items[i].kind <= kText) {
         valid = looks[i].sig == layer_items_[j].second && !overlaps(looks[i].area, outside);
         if (!valid) settle_again(stability_[looks[i].id]);
         keep[i] = 1;
         ++j;
       } else {
-        outside.push_back(looks[i].area);
+        in_the_way(looks[i]);
       }
     }
     valid = valid && j == layer_items_.size();
@@ -617,6 +632,15 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
   }
 }
 
+// Upright, unmirrored, at the picture's own size, on whole pixels.
+bool SdlRenderer::drawn_at_own_size(const Picture& pic, const Affine& m, float hw, float hh) {
+  if (std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f || m.a <= 0 || m.d >= 0) return false;
+  const Vec2 a = m.apply({-hw, hh}), b = m.apply({hw, -hh});
+  auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+  return std::fabs(b.x - a.x - static_cast<float>(pic.width)) <= 1e-3f &&
+         std::fabs(b.y - a.y - static_cast<float>(pic.height)) <= 1e-3f && whole(a.x) && whole(a.y);
+}
+
 // A picture drawn upright at its own size on whole pixels, by the parts that paint: its
 // clear parts left out, its opaque parts copied without blending; an opaque picture is
 // copied without blending at any size. False when it is drawn any other way (scaled,
@@ -633,13 +657,7 @@ bool SdlRenderer::draw_painted(const Picture& pic, const Affine& m, float hw, fl
     ++painted_draws_;
     return true;
   }
-  if (pic.paint.empty()) return false;
-  const Vec2 a = m.apply({-hw, hh}), b = m.apply({hw, -hh});
-  const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
-  auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
-  if (std::fabs(std::fabs(b.x - a.x) - static_cast<float>(pic.width)) > 1e-3f ||
-      std::fabs(std::fabs(b.y - a.y) - static_cast<float>(pic.height)) > 1e-3f || !whole(x) || !whole(y))
-    return false;
+  if (pic.paint.empty() || !drawn_at_own_size(pic, m, hw, hh)) return false;
   const float tw = static_cast<float>(pic.width), th = static_cast<float>(pic.height);
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   for (const PaintRect& r : pic.paint) {

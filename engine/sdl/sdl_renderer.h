@@ -116,6 +116,8 @@ class SdlRenderer final : public RenderBackend {
 
   // An item had to leave the static layer, or changed after being still long enough for it.
   void settle_again(Stability& st) const;
+  bool invisible(const Placed& p, Kind kind) const;
+  static bool drawn_at_own_size(const Picture& pic, const Affine& to_window, float hw, float hh);
   void simulate(const std::vector<Placed>& placed, const World& world);
   void draw_placed(const std::vector<Placed>& placed, const Letterbox& box);
   // Items from..to; with a mask, only those whose mask entry is `want`.

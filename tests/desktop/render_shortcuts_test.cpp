@@ -210,6 +210,32 @@ TEST(RenderShortcuts, WhatKeepsLeavingTheLayerWaitsLongerToJoinIt) {
   }
 }
 
+// A fully transparent overlay (the freeze frost while nothing is frozen) over something
+// moving keeps nothing drawn above it out of the layer; once it shows, it is drawn.
+TEST(RenderShortcuts, AnOverlayThatDrawsNothingIsNotInTheWay) {
+  Harness h;
+  h.load_text(
+      scene("<object name=\"Wall\" size=\"1080,900\" pos=\"0,400\"><image color=\"#3050a0\"/></object>"
+            "<object name=\"Walker\" size=\"120,120\" pos=\"-400,-600\"><image color=\"#00ff00\"/></object>"
+            "<object name=\"Frost\" stretch=\"1\"><image color=\"#ffffff00\"/></object>"
+            "<object name=\"Sign\" size=\"300,200\" pos=\"0,400\"><image color=\"#ffcc00\"/></object>"
+            "<object name=\"Post\" size=\"60,600\" pos=\"300,200\"><image color=\"#604020\"/></object>"));
+  Pair pair;
+  for (int i = 0; i < sdl::SdlRenderer::kStableFrames + 5; ++i) {
+    h.frames(1);
+    h.at("Canvas/Walker")->set_local_position({-400.f + static_cast<float>(i % 2), -600, 0});
+    pair.draw(h.world());
+  }
+  EXPECT_TRUE(pair.same());
+  EXPECT_EQ(pair.quick.view().layer_items(), 4u) << "the canvas, the wall, the sign and the post";
+  h.at("Canvas/Frost")->image()->color = Color::rgba8(255, 255, 255, 128);
+  h.frames(1);
+  pair.draw(h.world());
+  EXPECT_TRUE(pair.same());
+  EXPECT_EQ(pair.quick.at(0, 400), 0xffcc00u) << "the sign is above the frost";
+  EXPECT_NE(pair.quick.at(-400, 700), 0x3050a0u) << "the frost shows over the wall";
+}
+
 TEST(RenderShortcuts, OnlyOpaquePanelsCoveringTheCanvasHideWhatIsUnder) {
   const std::string under = "<object name=\"Disc\" size=\"500,500\"><image sprite=\"showcase/burger\"/></object>";
   struct Case {
