@@ -98,7 +98,8 @@ std::string check_needs(const std::vector<Object*>& roots, const std::vector<Obj
   for (Object* r : roots) {
     visit(*r, [&](Object& o) {
       for (const auto& c : o.components()) {
-        const std::vector<NeedInfo>* needs = needs_of(typeid(*c));
+        const Component& component = *c;
+        const std::vector<NeedInfo>* needs = needs_of(typeid(component));
         if (!needs) continue;
         for (const NeedInfo& n : *needs) {
           if (!n.scene.empty() && n.scene != scene) continue;
