@@ -10,10 +10,13 @@
 #include <memory>
 #include <sstream>
 
+#include "app/game_registry.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/sprite_disk_cache.h"
+#include "state/GlobalVariables.h"
 #include "tests/engine/harness.h"
 #include "tests/kitchen/kitchen_fixture.h"
+#include "tests/support/game_reset.h"
 
 namespace sh::test {
 namespace {
@@ -106,6 +109,37 @@ TEST(RenderShortcuts, TheKitchenLooksTheSameFromTheCurtainToAServedOrder) {
   }
   ASSERT_EQ(h.run("tap IngredientsHolder/#1/#0"), "ok");
   play(180, "the order served, the customer leaving a tip");
+}
+
+// The menus too: the main menu, PLAY to the world chooser, PLAY to the level chooser and a
+// drag of its grid, with the three menu layers stacked over each other.
+TEST(RenderShortcuts, TheMenusLookTheSameFromTheMainMenuToADraggedLevelGrid) {
+  register_game_components();
+  game::test::ResetGameClassFields();
+  Harness h;
+  std::string error;
+  ASSERT_TRUE(h.world().load_now("MainScene", &error)) << error;
+  game::GlobalVariables::tutorialPassed = true;
+  Pair pair;
+  size_t most_in_layer = 0;
+  auto play = [&](int frames, const char* moment) {
+    for (int i = 0; i < frames; ++i) {
+      h.frames(1);
+      pair.draw(h.world());
+      most_in_layer = std::max(most_in_layer, pair.quick.view().layer_items());
+      if (i % 15 == 0 || i == frames - 1) {
+        ASSERT_TRUE(pair.same()) << moment << ", frame " << i;
+      }
+    }
+  };
+  play(150, "the main menu");
+  ASSERT_EQ(h.run("tap Canvas/Menus/MainMenu/AnimationHolder/ButtonPlay"), "ok");
+  play(150, "the world chooser arriving");
+  ASSERT_EQ(h.run("tap WorldChooseHolder/AnimationHolder/ButtonPlay"), "ok");
+  play(150, "the level chooser arriving");
+  ASSERT_EQ(h.run("drag LevelsHolder/Level1 0 300"), "ok");
+  play(90, "the grid dragged and coasting");
+  EXPECT_GT(most_in_layer, 10u) << "the menus settle into the static layer";
 }
 
 // A static layer is kept, then one thing about it changes: the next frame shows it.
