@@ -136,6 +136,8 @@ def main():
     env.setdefault("STACKHOUSE_WINDOW_SIZE", "1080x1920")
     env["LIBGL_ALWAYS_SOFTWARE"] = "1"
     scratch = tempfile.mkdtemp(prefix="window-compare-")
+    mesa_cache = env.get("MESA_SHADER_CACHE_DIR") or os.path.join(
+        env.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "mesa_shader_cache")
     rows = {k: [] for k in ("bare_s", "bare_mib", "cold_s", "cold_mib", "warm_s", "warm_mib",
                             "bare_exit", "cold_exit", "warm_exit",
                             "bare_cores", "bare_fps", "bare_rss", "game_cores", "game_fps", "game_rss")}
@@ -143,7 +145,9 @@ def main():
         for i in range(args.pairs):
             data = os.path.join(scratch, f"data{i}")
             cache = os.path.join(scratch, f"cache{i}")
-            genv = dict(env, XDG_CACHE_HOME=cache)
+            # The game's own caches start empty ("cold"); Mesa's compiled shaders stay where
+            # the bare window finds them, so both programs start with the same driver cache.
+            genv = dict(env, XDG_CACHE_HOME=cache, MESA_SHADER_CACHE_DIR=mesa_cache)
             game = [args.game, "--scene", "GamePlay", "--frames", "1", "--verbose", "--data-dir", data]
             for name, cmd, e in (("bare", [args.bare], env), ("cold", game, genv), ("warm", game, genv)):
                 first, wall, mib = run_once(cmd, e)
