@@ -167,6 +167,16 @@ TEST_F(ShowcaseTest, ScreenshotShowsTheScene) {
   EXPECT_GT(colours.size(), 500u);  // a picture, not a flat fill
 }
 
+// The first scene loads while the window opens: a scene that cannot load ends the program
+// with its reason, the window already open closed again.
+TEST_F(ShowcaseTest, AFirstSceneThatCannotLoadEndsTheProgramWithItsReason) {
+  const auto log = tmp.path() / "stderr.txt";
+  Program p({"--scene", "NoSuchScene", "--frames", "5", "--data-dir", (tmp.path() / "data").string()}, kEnv, log,
+            false);
+  EXPECT_EQ(p.wait(60), 1);
+  EXPECT_NE(read_text(log).find("stackhouse: cannot load scene 'NoSuchScene'"), std::string::npos) << read_text(log);
+}
+
 TEST_F(ShowcaseTest, ConsoleClicksTheButtonThroughTheWindow) {
   const auto log = tmp.path() / "stderr.txt";
   const auto shot = tmp.path() / "after.png";
