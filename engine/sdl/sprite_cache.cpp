@@ -265,33 +265,30 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
     if (!opaque && !clear) paint = paint_rects(px.pixels.data(), px.width, px.height, am);
   }
   const uint64_t bytes = static_cast<uint64_t>(px.width) * static_cast<uint64_t>(px.height) * 4;
-  while (!lru_.empty() && (lru_.size() >= kMaxSizedTextures || sized_bytes_ + bytes > kMaxSizedBytes)) {
-    by_key_.erase(lru_.back().key);
-    sized_bytes_ -= lru_.back().bytes;
-    SDL_DestroyTexture(lru_.back().picture.texture);
-    lru_.pop_back();
-  }
+  while (!lru_.empty() && (lru_.size() >= kMaxSizedTextures || sized_bytes_ + bytes > kMaxSizedBytes))
+    drop(std::prev(lru_.end()));
   if (opaque) opaque_.insert(key);
   // A big sprite growing or shrinking (a pop-up opening or closing) leaves a trail of
   // big textures: those of its other sizes not drawn this frame or the last go now rather
   // than when idle. Small ones stay, so a sparkle pulsing through its sizes keeps them.
   const std::string prefix = key.substr(0, key.rfind('@') + 1);
   for (auto it = lru_.begin(); it != lru_.end();) {
-    if (it->used < frame_ - 1 && it->bytes >= kTrailBytes && it->key.compare(0, prefix.size(), prefix) == 0 &&
-        it->key.find('@', prefix.size()) == std::string::npos) {
-      by_key_.erase(it->key);
-      sized_bytes_ -= it->bytes;
-      SDL_DestroyTexture(it->picture.texture);
-      it = lru_.erase(it);
-    } else {
-      ++it;
-    }
+    const bool other_size =
+        it->key.compare(0, prefix.size(), prefix) == 0 && it->key.find('@', prefix.size()) == std::string::npos;
+    it = other_size && it->used < frame_ - 1 && it->bytes >= kTrailBytes ? drop(it) : std::next(it);
   }
   lru_.push_front(
       {key, {t, px.width, px.height, s.natural_w, s.natural_h, opaque, clear, std::move(paint)}, bytes, frame_, gets_});
   by_key_[key] = lru_.begin();
   sized_bytes_ += bytes;
   return &lru_.front().picture;
+}
+
+std::list<SpriteCache::Sized>::iterator SpriteCache::drop(std::list<Sized>::iterator it) {
+  by_key_.erase(it->key);
+  sized_bytes_ -= it->bytes;
+  SDL_DestroyTexture(it->picture.texture);
+  return lru_.erase(it);
 }
 
 bool SpriteCache::known_opaque(const std::string& name, float want_w, float want_h) {
@@ -408,26 +405,13 @@ void SpriteCache::end_frame() {
     if (!by_key_.count(job.key)) adopt(job.key, *job.source, made);
   for (const auto& [key, last] : layer_only_) {
     auto it = by_key_.find(key);
-    if (it == by_key_.end() || it->second->last_get != last) continue;
-    sized_bytes_ -= it->second->bytes;
-    SDL_DestroyTexture(it->second->picture.texture);
-    lru_.erase(it->second);
-    by_key_.erase(it);
+    if (it != by_key_.end() && it->second->last_get == last) drop(it->second);
   }
   layer_only_.clear();
   ++frame_;
   // The first frame goes out before any work for later ones starts.
   if (frame_ >= 2) start_workers();
-  for (auto it = lru_.begin(); it != lru_.end();) {
-    if (frame_ - it->used > kIdleFrames) {
-      by_key_.erase(it->key);
-      sized_bytes_ -= it->bytes;
-      SDL_DestroyTexture(it->picture.texture);
-      it = lru_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  for (auto it = lru_.begin(); it != lru_.end();) it = frame_ - it->used > kIdleFrames ? drop(it) : std::next(it);
 }
 
 }  // namespace sh::sdl

@@ -126,6 +126,8 @@ class SpriteCache {
   };
 
   Source* source(const std::string& name);
+  // Frees a sized texture; the next one in the list.
+  std::list<Sized>::iterator drop(std::list<Sized>::iterator it);
   void check_uniform(Source& s, const std::string& name);
   // The sized key and the width to rasterise at; false when the sprite is not an SVG.
   bool sized(Source& s, const std::string& name, float want_w, float want_h, std::string& key, int& width) const;
