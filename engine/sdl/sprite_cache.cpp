@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -385,7 +388,14 @@ void SpriteCache::work() {
 
 void SpriteCache::start_workers() {
   if (!workers_.empty()) return;
-  const unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
+  // The cores this process may run on (taskset, a container's quota), not all the machine has.
+  unsigned cores = std::thread::hardware_concurrency();
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  const unsigned n = std::clamp(cores, 2u, 5u) - 1;
   for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
 }
 
