@@ -114,6 +114,30 @@ void BM_ShowcaseFrame(benchmark::State& state) {
 BENCHMARK(BM_ShowcaseFrame)->Arg(1)->ArgName("accelerated")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ShowcaseFrame)->Arg(0)->ArgName("software")->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// After 30 frames to make the labels, a finger put down at y and dragged between `lowest`
+// and 400, 20 units a frame, one frame an iteration; counters median_ms and dragging.
+void drag_up_and_down(benchmark::State& state, sh::World& world, sh::sdl::SdlRenderer& view, float y, float lowest) {
+  for (int i = 0; i < 30; ++i) {
+    world.step(1.f / 60.f);
+    view.render(world);
+  }
+  sh::PointerInput finger;
+  finger.push(sh::PointerInput::Kind::down, {0, y});
+  float dy = 20;
+  std::vector<double> frames;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    y += dy;
+    if (y > 400 || y < lowest) dy = -dy;
+    finger.push(sh::PointerInput::Kind::move, {0, y});
+    world.step(1.f / 60.f, [&] { finger.apply(world); });
+    view.render(world);
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["median_ms"] = median(frames);
+  state.counters["dragging"] = finger.dragging() ? 1 : 0;
+}
+
 void BM_ScrollingLevelGrid(benchmark::State& state) {
   Window w(state.range(0) == 1);
   if (!w.renderer) {
@@ -132,25 +156,7 @@ void BM_ScrollingLevelGrid(benchmark::State& state) {
   sh::World& world = engine.world();
   world.load_parsed(scene);
   sh::sdl::SdlRenderer view(w.renderer);
-  sh::PointerInput finger;
-  for (int i = 0; i < 30; ++i) {  // warm: labels made
-    world.step(1.f / 60.f);
-    view.render(world);
-  }
-  finger.push(sh::PointerInput::Kind::down, {0, -120});
-  float y = -120, dy = 20;
-  std::vector<double> frames;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    y += dy;
-    if (y > 400 || y < -600) dy = -dy;
-    finger.push(sh::PointerInput::Kind::move, {0, y});
-    world.step(1.f / 60.f, [&] { finger.apply(world); });
-    view.render(world);
-    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  state.counters["median_ms"] = median(frames);
-  state.counters["dragging"] = finger.dragging() ? 1 : 0;
+  drag_up_and_down(state, world, view, -120, -600);
   state.SetLabel(w.name);
 }
 BENCHMARK(BM_ScrollingLevelGrid)->Arg(1)->ArgName("accelerated")->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -182,25 +188,7 @@ void BM_LevelChooserScrolling(benchmark::State& state) {
   console.execute("wait 1");
   sh::World& world = engine.world();
   sh::sdl::SdlRenderer view(w.renderer);
-  for (int i = 0; i < 30; ++i) {
-    world.step(1.f / 60.f);
-    view.render(world);
-  }
-  sh::PointerInput finger;
-  finger.push(sh::PointerInput::Kind::down, {0, -300});
-  float y = -300, dy = 20;
-  std::vector<double> frames;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    y += dy;
-    if (y > 400 || y < -700) dy = -dy;
-    finger.push(sh::PointerInput::Kind::move, {0, y});
-    world.step(1.f / 60.f, [&] { finger.apply(world); });
-    view.render(world);
-    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  state.counters["median_ms"] = median(frames);
-  state.counters["dragging"] = finger.dragging() ? 1 : 0;
+  drag_up_and_down(state, world, view, -300, -700);
   state.SetLabel(w.name);
   sh::set_log_quiet(false);
 }

@@ -73,37 +73,37 @@ void SdlAudio::fill(void* self, uint8_t* stream, int len) {
 }
 
 bool SdlAudio::load(const std::string& path, Clip& c, std::string& error) const {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) {
+  if (!SDL_LoadWAV(path.c_str(), &wav, &data, &bytes)) {
     error = SDL_GetError();
     return false;
   }
-  c.channels = spec.channels == 1 ? 1 : 2;
-  const Uint32 frame_bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  c.channels = wav.channels == 1 ? 1 : 2;
+  const Uint32 frame_bytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
   if (frame_bytes == 0) {
     SDL_FreeWAV(data);
     error = "no samples";
     return false;
   }
   bytes -= bytes % frame_bytes;
-  if (spec.format == AUDIO_S16SYS && spec.freq == rate_ && spec.channels == c.channels) {
+  if (wav.format == AUDIO_S16SYS && wav.freq == rate_ && wav.channels == c.channels) {
     c.samples.resize(bytes / 2);
     std::memcpy(c.samples.data(), data, c.samples.size() * 2);
   } else {
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(c.channels), rate_);
+        SDL_NewAudioStream(wav.format, wav.channels, wav.freq, AUDIO_S16SYS, static_cast<Uint8>(c.channels), rate_);
     // The stream keeps the last stretch of a resampled clip back even when flushed: a
     // tail of silence pushes it out, and the clip is cut back to its own length after.
-    std::vector<Uint8> quiet(static_cast<size_t>(frame_bytes) * 4096, spec.format == AUDIO_U8 ? 0x80 : 0);
+    std::vector<Uint8> quiet(static_cast<size_t>(frame_bytes) * 4096, wav.format == AUDIO_U8 ? 0x80 : 0);
     const bool ok = stream && SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0 &&
                     SDL_AudioStreamPut(stream, quiet.data(), static_cast<int>(quiet.size())) == 0 &&
                     SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
       const uint64_t frames = (static_cast<uint64_t>(bytes / frame_bytes) * static_cast<uint64_t>(rate_) +
-                               static_cast<uint64_t>(spec.freq) / 2) /
-                              static_cast<uint64_t>(std::max(spec.freq, 1));
+                               static_cast<uint64_t>(wav.freq) / 2) /
+                              static_cast<uint64_t>(std::max(wav.freq, 1));
       c.samples.resize(std::min(static_cast<size_t>(std::max(SDL_AudioStreamAvailable(stream), 0)) / 2,
                                 static_cast<size_t>(frames) * static_cast<size_t>(c.channels)));
       const int got = SDL_AudioStreamGet(stream, c.samples.data(), static_cast<int>(c.samples.size() * 2));

@@ -461,7 +461,6 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
   // The layer is drawn first, so an item can be in it only when nothing drawn before it
   // outside the layer touches its area: then drawing it early changes no pixel.
   std::vector<Box> outside;
-  auto in_the_way = [&outside](const Look& look) { outside.push_back(look.area); };
   std::vector<std::pair<uint64_t, uint64_t>> chosen;
   std::vector<char> choose(items.size(), 0);
   for (size_t i = first; i < items.size(); ++i) {
@@ -470,7 +469,7 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
       choose[i] = 1;
       chosen.emplace_back(looks[i].id, looks[i].sig);
     } else {
-      in_the_way(looks[i]);
+      outside.push_back(looks[i].area);
     }
   }
   // Whether the layer drawn earlier still holds: its items, in their order, unchanged,
@@ -490,7 +489,7 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
         keep[i] = 1;
         ++j;
       } else {
-        in_the_way(looks[i]);
+        outside.push_back(looks[i].area);
       }
     }
     valid = valid && j == layer_items_.size();

@@ -294,12 +294,17 @@ std::list<SpriteCache::Sized>::iterator SpriteCache::drop(std::list<Sized>::iter
   return lru_.erase(it);
 }
 
-bool SpriteCache::known_opaque(const std::string& name, float want_w, float want_h) {
+SpriteCache::Source* SpriteCache::sized_svg(const std::string& name, float want_w, float want_h, std::string& key,
+                                            int& width) {
   Source* s = source(name);
-  if (!s || !s->svg) return false;
+  return s && sized(*s, name, want_w, want_h, key, width) ? s : nullptr;
+}
+
+bool SpriteCache::known_opaque(const std::string& name, float want_w, float want_h) {
   std::string key;
   int width = 0;
-  sized(*s, name, want_w, want_h, key, width);
+  Source* s = sized_svg(name, want_w, want_h, key, width);
+  if (!s) return false;
   return opaque_.count(key) > 0;
 }
 
@@ -342,22 +347,20 @@ const Picture* SpriteCache::get(const std::string& name, float want_w, float wan
 }
 
 void SpriteCache::drawn_into_layer(const std::string& name, float want_w, float want_h) {
-  Source* s = source(name);
-  if (!s || !s->svg) return;
   std::string key;
   int width = 0;
-  sized(*s, name, want_w, want_h, key, width);
+  Source* s = sized_svg(name, want_w, want_h, key, width);
+  if (!s) return;
   auto it = by_key_.find(key);
   if (it == by_key_.end() || it->second->bytes < kTrailBytes || !disk_.holds(s->path, width, s->content_hash)) return;
   layer_only_.emplace_back(key, it->second->last_get);
 }
 
 void SpriteCache::prefetch(const std::string& name, float want_w, float want_h) {
-  Source* s = source(name);
-  if (!s || !s->svg) return;
   std::string key;
   int width = 0;
-  sized(*s, name, want_w, want_h, key, width);
+  Source* s = sized_svg(name, want_w, want_h, key, width);
+  if (!s) return;
   if (auto it = by_key_.find(key); it != by_key_.end()) {
     it->second->used = frame_;
     return;

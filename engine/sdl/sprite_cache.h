@@ -131,6 +131,9 @@ class SpriteCache {
   void check_uniform(Source& s, const std::string& name);
   // The sized key and the width to rasterise at; false when the sprite is not an SVG.
   bool sized(Source& s, const std::string& name, float want_w, float want_h, std::string& key, int& width) const;
+  // The SVG source and its sized key and width for drawing at that size; null for a PNG
+  // or a missing sprite.
+  Source* sized_svg(const std::string& name, float want_w, float want_h, std::string& key, int& width);
   Made make(const Source& s, int width) const;
   const Picture* adopt(const std::string& key, Source& s, Made& made);
   void start_workers();
