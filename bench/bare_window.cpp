@@ -6,7 +6,8 @@
 //                               seconds, paced to 60 frames a second as the game is,
 //                               then prints the frames it presented.
 // The window is 1080x1920 unless STACKHOUSE_WINDOW_SIZE=WxH says otherwise, as for the
-// game. Only SDL: nothing of the game is linked in. bench/window_compare.sh runs it
+// game. Only SDL and the game's frame pacer (a header) are in it: nothing of the game is
+// linked in. bench/window_compare.sh runs it
 // beside the game.
 #include <SDL.h>
 
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <ctime>
 #include <vector>
+
+#include "engine/frame_pacer.h"
 
 int main(int argc, char** argv) {
   double seconds = 0;
@@ -72,11 +75,10 @@ int main(int argc, char** argv) {
     std::vector<Uint32>().swap(pixels);
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 start = SDL_GetPerformanceCounter();
-    const double budget = 1.0 / 60.0;
+    sh::FramePacer pacer(1.0 / 60.0);
     long frames = 0;
     bool running = true;
     while (running && static_cast<double>(SDL_GetPerformanceCounter() - start) / freq < seconds) {
-      const Uint64 t0 = SDL_GetPerformanceCounter();
       SDL_Event ev;
       while (SDL_PollEvent(&ev))
         if (ev.type == SDL_QUIT) running = false;
@@ -85,8 +87,8 @@ int main(int argc, char** argv) {
       SDL_RenderPresent(renderer);
       ++frames;
       // The game's pacing: sleep out the rest of the frame when there is no vsync to wait on.
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - t0) / freq;
-      if (spent < budget * 0.9) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+      const double wait = pacer.wait(static_cast<double>(SDL_GetPerformanceCounter()) / freq);
+      if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
     const double wall = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
     std::printf("frames %ld in %.2f s\n", frames, wall);

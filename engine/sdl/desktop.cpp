@@ -16,6 +16,7 @@
 
 #include "engine/console.h"
 #include "engine/engine.h"
+#include "engine/frame_pacer.h"
 #include "engine/headless/null_audio.h"
 #include "engine/pointer_input.h"
 #include "engine/run_loop.h"
@@ -278,7 +279,8 @@ class DesktopBackend final : public Backend {
     // Without a vertical sync to wait on (a virtual display), frames are paced to the
     // display's refresh rate so the game neither spins nor races its clock.
     SDL_DisplayMode mode;
-    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) frame_budget = 1.0 / mode.refresh_rate;
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+      pacer.set_budget(1.0 / mode.refresh_rate);
     return true;
   }
 
@@ -389,9 +391,9 @@ class DesktopBackend final : public Backend {
   }
 
   float frame_time(Engine&) override {
-    frame_start = SDL_GetPerformanceCounter();
-    const double elapsed = static_cast<double>(frame_start - last) / static_cast<double>(ticks_per_second);
-    last = frame_start;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(now - last) / static_cast<double>(ticks_per_second);
+    last = now;
     return static_cast<float>(std::clamp(elapsed, 0.0, 0.1));
   }
 
@@ -420,9 +422,9 @@ class DesktopBackend final : public Backend {
   }
 
   void pace() override {
-    const double spent =
-        static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / static_cast<double>(ticks_per_second);
-    if (spent < frame_budget * 0.9) SDL_Delay(static_cast<Uint32>((frame_budget - spent) * 1000.0));
+    const double wait =
+        pacer.wait(static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(ticks_per_second));
+    if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
   }
 
   int at_frame_limit(Engine&) override {
@@ -482,8 +484,8 @@ class DesktopBackend final : public Backend {
   bool finger_down = false, mouse_down = false;
   bool focused = true, minimised = false, paused = false;
   int screensaver_off = -1;  // unknown until the first frame sets it
-  Uint64 ticks_per_second = 1, last = 0, frame_start = 0;
-  double frame_budget = 1.0 / 60.0;
+  Uint64 ticks_per_second = 1, last = 0;
+  FramePacer pacer{1.0 / 60.0};
 };
 
 }  // namespace
