@@ -424,7 +424,10 @@ void SpriteCache::end_frame() {
   ++frame_;
   // The first frame goes out before any work for later ones starts.
   if (frame_ >= 2) start_workers();
-  for (auto it = lru_.begin(); it != lru_.end();) it = frame_ - it->used > kIdleFrames ? drop(it) : std::next(it);
+  for (auto it = lru_.begin(); it != lru_.end();) {
+    const int idle = it->bytes >= kLargeBytes ? kLargeIdleFrames : kIdleFrames;
+    it = frame_ - it->used > idle ? drop(it) : std::next(it);
+  }
 }
 
 }  // namespace sh::sdl

@@ -3,8 +3,8 @@
 // drawn in window pixels, rounded up to the next of a few sizes per doubling, so an
 // animated scale reuses a handful of textures; those sized textures live in a small
 // least-recently-used cache bounded by count and bytes, and a texture not drawn for
-// kIdleFrames frames is freed, so neither resizing the window nor a long session piles
-// them up. PNGs load once at their own size.
+// kIdleFrames frames (kLargeIdleFrames for a large one) is freed, so neither resizing the
+// window nor a long session piles them up. PNGs load once at their own size.
 //
 // Rasterised pixels also go to a SpriteDiskCache (when one is set), so the next start
 // reads them instead of rasterising. prefetch() rasterises on worker threads a sprite
@@ -61,6 +61,11 @@ class SpriteCache {
   static constexpr size_t kMaxSizedTextures = 384;
   static constexpr uint64_t kMaxSizedBytes = 64ull << 20;
   static constexpr int kIdleFrames = 180;
+  // Textures of at least kLargeBytes (a customer's body, a sparkle at full size) go after
+  // kLargeIdleFrames unused instead: the customer who walked out does not stay in memory
+  // for three seconds, and the disk cache gives them back within a frame.
+  static constexpr uint64_t kLargeBytes = 256u << 10;
+  static constexpr int kLargeIdleFrames = 60;
   // A texture of at least this many bytes goes as soon as its sprite is drawn at another
   // size and it was not drawn this frame or the last (a pop-up's panel as it opens).
   static constexpr uint64_t kTrailBytes = 1u << 20;

@@ -438,14 +438,24 @@ TEST(RenderShortcuts, APictureDrawnByThePartsThatPaintLooksTheSame) {
   }
 }
 
-TEST(RenderShortcuts, ASpriteNoLongerDrawnIsFreed) {
+TEST(RenderShortcuts, ASpriteNoLongerDrawnIsFreedTheSoonerTheLargerItsTexture) {
   Harness h;
-  h.load_text(scene("<object name=\"Disc\" size=\"400,400\"><image sprite=\"showcase/disc\"/></object>"));
+  // Drawn at 200 and 500 window pixels a side: 160 KiB and 1 MiB.
+  h.load_text(
+      scene("<object name=\"Small\" size=\"400,400\"><image sprite=\"showcase/disc\"/></object>"
+            "<object name=\"Large\" size=\"1000,1000\"><image sprite=\"showcase/burger\"/></object>"));
   Surface s(540, 960, true);
   s.view().draw(h.world());
-  EXPECT_EQ(s.view().sprites().sized_textures(), 1u);
-  h.at("Canvas/Disc")->set_active(false);
-  for (int i = 0; i <= sdl::SpriteCache::kIdleFrames; ++i) s.view().draw(h.world());
+  ASSERT_EQ(s.view().sprites().sized_textures(), 2u);
+  const uint64_t both = s.view().sprites().sized_bytes();
+  h.at("Canvas/Small")->set_active(false);
+  h.at("Canvas/Large")->set_active(false);
+  int frames = 0;
+  for (; frames <= sdl::SpriteCache::kLargeIdleFrames; ++frames) s.view().draw(h.world());
+  EXPECT_EQ(s.view().sprites().sized_textures(), 1u) << "the large one has gone";
+  EXPECT_LT(s.view().sprites().sized_bytes(), sdl::SpriteCache::kLargeBytes);
+  EXPECT_LT(s.view().sprites().sized_bytes(), both);
+  for (; frames <= sdl::SpriteCache::kIdleFrames; ++frames) s.view().draw(h.world());
   EXPECT_EQ(s.view().sprites().sized_textures(), 0u);
   EXPECT_EQ(s.view().sprites().sized_bytes(), 0u);
 }
