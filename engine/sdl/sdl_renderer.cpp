@@ -400,7 +400,7 @@ bool SdlRenderer::invisible(const Placed& p, Kind kind) const {
 
 void SdlRenderer::settle_again(Stability& st) const {
   st.settled_changes = std::min(st.settled_changes + 1, kMaxSettledChanges);
-  st.not_before = draws_ + (static_cast<int64_t>(kRejoinFrames) << st.settled_changes);
+  st.not_before = draws_ + (static_cast<int64_t>(kStableFrames) << st.settled_changes);
 }
 
 bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t first,

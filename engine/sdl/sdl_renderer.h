@@ -9,7 +9,7 @@
 // Two shortcuts keep a frame cheap, and draw the same pixels as drawing everything:
 // - what lies under opaque panels (or opaque sprites) that together cover the canvas is
 //   not drawn, nor rasterised: its sprites are rasterised on worker threads meanwhile;
-// - the bottom of the drawing order that has not changed for kStableFrames frames (the
+// - the bottom of the drawing order that has not changed for kStableFrames frames (two seconds: the
 //   kitchen's walls, counter and decor) is drawn once into a texture the size of the
 //   window, the static layer, which then stands for it every frame until one of its
 //   items changes, moves, goes or another comes in between.
@@ -54,16 +54,11 @@ class SdlRenderer final : public RenderBackend {
   // Draws without presenting.
   void draw(World& world);
 
-  // An item may join the static layer once it has looked the same for kStableFrames
-  // frames (a fifth of a second), so a scene's first seconds, with a pop-up opening over
-  // the kitchen, already draw the kitchen as one picture.
-  static constexpr int kStableFrames = 12;
+  static constexpr int kStableFrames = 120;
   // An item that had to leave the static layer (it changed, or something moving came
-  // under it) waits kRejoinFrames doubled: four seconds the first time, twice as long
-  // each time after (doubled this many times at most, about a minute) before it joins again,
-  // so a label counting coins or the front the customers walk behind does not have the
-  // whole layer drawn anew each time.
-  static constexpr int kRejoinFrames = 120;
+  // under it) waits twice as long each time (kStableFrames doubled this many times at
+  // most, about a minute) before it joins again, so a label counting coins or the front
+  // the customers walk behind does not have the whole layer drawn anew each time.
   static constexpr int kMaxSettledChanges = 5;
   // Off: every item drawn every frame, nothing kept or left out (the reference the
   // shortcuts are checked against).
