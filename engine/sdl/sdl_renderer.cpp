@@ -98,6 +98,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), sprites_
 
 SdlRenderer::~SdlRenderer() {
   if (layer_) SDL_DestroyTexture(layer_);
+  drop_base();
+}
+
+void SdlRenderer::drop_base() {
+  if (base_) SDL_DestroyTexture(base_);
+  base_ = nullptr;
+  base_items_.clear();
 }
 
 Letterbox SdlRenderer::letterbox() const {
@@ -406,8 +413,9 @@ void SdlRenderer::settle_again(Stability& st) const {
 bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t first,
                                bool covered, const Letterbox& box, std::vector<char>& in_layer) {
   constexpr size_t kMinItems = 2;
-  constexpr int64_t kKeepIdleLayer = 120;  // frames an unused layer texture is kept for
-  constexpr int64_t kGrowAfter = 60;       // frames a layer is used before more is put in it
+  constexpr int64_t kKeepIdleLayer = 120;   // frames an unused layer texture is kept for
+  constexpr int64_t kGrowAfter = 60;        // frames a layer is used before more is put in it
+  constexpr float kBasePixels = 512 * 512;  // a picture this big takes a while to read back
   const Affine canvas_to_window = box.canvas_to_window();
   struct Look {
     uint64_t id = 0, sig = 0;
@@ -504,6 +512,7 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
     if (layer_ && draws_ - layer_used_ > kKeepIdleLayer) {
       SDL_DestroyTexture(layer_);
       layer_ = nullptr;
+      drop_base();
     }
     return false;
   }
@@ -518,11 +527,62 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
     if (layer_) SDL_DestroyTexture(layer_);
     layer_ = nullptr;
     layer_items_.clear();
+    drop_base();
     shortcuts_ = false;
     return false;
   }
-  clear_canvas(box, covered);
-  draw_items(placed, items, first, items.size(), box, &choose, 1);
+  // The base: the big pictures at the bottom of the layer (the walls), kept drawn so that
+  // making the layer again copies them instead of reading them back from the disk. It
+  // ends at the first item that is not such a picture, or that has had to leave the
+  // layer before, as it will again. Everything above it is drawn onto the copy.
+  size_t run = 0;
+  for (size_t i = first; i < items.size(); ++i) {
+    if (!choose[i]) continue;
+    const Box& a = looks[i].area;
+    if (items[i].kind != kImage || (a.x1 - a.x0) * (a.y1 - a.y0) < kBasePixels ||
+        stability_[looks[i].id].settled_changes > 0)
+      break;
+    ++run;
+  }
+  std::vector<char> lower(items.size(), 0), upper = choose;
+  for (size_t i = first, n = 0; i < items.size() && n < run; ++i)
+    if (choose[i]) {
+      lower[i] = 1;
+      upper[i] = 0;
+      ++n;
+    }
+  const bool base_holds = base_ && base_w_ == w && base_h_ == h && base_covered_ == covered &&
+                          base_items_.size() == run &&
+                          std::equal(base_items_.begin(), base_items_.end(), chosen.begin());
+  if (run == 0) {
+    drop_base();
+  } else if (!base_holds) {
+    if (!base_ || base_w_ != w || base_h_ != h) {
+      drop_base();
+      base_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      base_w_ = w;
+      base_h_ = h;
+    }
+    if (base_ && SDL_SetRenderTarget(renderer_, base_) == 0) {
+      clear_canvas(box, covered);
+      draw_items(placed, items, first, items.size(), box, &lower, 1);
+      base_items_.assign(chosen.begin(), chosen.begin() + static_cast<std::ptrdiff_t>(run));
+      base_covered_ = covered;
+      ++base_draws_;
+    } else {
+      drop_base();
+      upper = choose;
+    }
+    SDL_SetRenderTarget(renderer_, layer_);
+  }
+  if (base_) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, base_, nullptr, nullptr);
+  } else {
+    clear_canvas(box, covered);
+  }
+  draw_items(placed, items, first, items.size(), box, &upper, 1);
   SDL_SetRenderTarget(renderer_, nullptr);
   // The layer stands for its pictures now: the big ones need not stay (the walls).
   for (size_t i = first; i < items.size(); ++i) {

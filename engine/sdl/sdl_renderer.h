@@ -12,7 +12,9 @@
 // - the bottom of the drawing order that has not changed for kStableFrames frames (two seconds: the
 //   kitchen's walls, counter and decor) is drawn once into a texture the size of the
 //   window, the static layer, which then stands for it every frame until one of its
-//   items changes, moves, goes or another comes in between.
+//   items changes, moves, goes or another comes in between. The big pictures at its
+//   bottom (the walls) are kept drawn in a texture of their own, its base, so the layer
+//   is made again from a copy of them rather than from the walls read back from disk.
 #pragma once
 
 #include <SDL_pixels.h>
@@ -66,6 +68,8 @@ class SdlRenderer final : public RenderBackend {
   // Items the static layer stands for now, and how often it has been drawn anew.
   size_t layer_items() const { return layer_items_.size(); }
   uint64_t layer_draws() const { return layer_draws_; }
+  // How often the static layer's base (its bottom up to the walls) has been drawn anew.
+  uint64_t base_draws() const { return base_draws_; }
   // Pictures drawn by the parts that paint (see engine/paint_rects.h) rather than whole.
   uint64_t painted_draws() const { return painted_draws_; }
   // Items left out of the last frame because they were covered.
@@ -135,6 +139,7 @@ class SdlRenderer final : public RenderBackend {
                     const Letterbox& box, std::vector<char>& in_layer);
   uint64_t signature(const Placed& p, Kind kind, const Affine& to_window, float scale);
   void clear_canvas(const Letterbox& box, bool covered);
+  void drop_base();
   // The window pixels an item may draw on: its clipping parent's, else the canvas.
   const SDL_Rect* clip_of(const Placed& p) const {
     return p.clip >= 0 && !clips_.empty() ? &clips_[static_cast<size_t>(p.clip)] : &canvas_;
@@ -170,6 +175,13 @@ class SdlRenderer final : public RenderBackend {
   bool layer_covered_ = false;
   int64_t layer_used_ = 0, layer_made_ = 0;
   uint64_t layer_draws_ = 0;
+  // The static layer's bottom up to its last big picture, which making the layer again
+  // starts from while those items hold.
+  SDL_Texture* base_ = nullptr;
+  int base_w_ = 0, base_h_ = 0;
+  std::vector<std::pair<uint64_t, uint64_t>> base_items_;
+  bool base_covered_ = false;
+  uint64_t base_draws_ = 0;
   uint64_t painted_draws_ = 0;
 };
 

@@ -332,9 +332,10 @@ TEST(RenderShortcuts, ASpriteOnlyInTheStaticLayerIsFreedAndTheLayerHolds) {
   EXPECT_EQ(pair.quick.view().sprites().sized_textures(), 0u) << "the wall and the sign are only in the layer";
 }
 
-// With the sprite cache on disk, a big picture drawn only into the static layer (the
-// walls) goes as soon as the layer is made, and comes back from the disk when the layer
-// has to be made again.
+// A big picture drawn only into the static layer (the kitchen's walls) goes as soon as
+// the layer is made. It stays drawn in the layer's base: when an item above it changes,
+// the layer is made again from the base, without reading the wall back. When the wall
+// itself changes, it is read back from the disk.
 TEST(RenderShortcuts, ABigPictureOnlyInTheLayerGoesOnceTheLayerIsMade) {
   TempDir dir;
   Harness h;
@@ -344,26 +345,43 @@ TEST(RenderShortcuts, ABigPictureOnlyInTheLayerGoesOnceTheLayerIsMade) {
             "<object name=\"Post\" size=\"60,600\" pos=\"300,0\"><image color=\"#604020\"/></object>"
             "<object name=\"Walker\" size=\"100,100\" pos=\"0,-600\"><image color=\"#00ff00\"/></object>"));
   Pair pair;
-  pair.quick.view().sprites().set_disk_cache(sdl::SpriteDiskCache(dir.path() / "sprites"));
+  sdl::SdlRenderer& quick = pair.quick.view();
+  quick.sprites().set_disk_cache(sdl::SpriteDiskCache(dir.path() / "sprites"));
   auto frame = [&](int i) {
     h.frames(1);
     h.at("Canvas/Walker")->set_local_position({static_cast<float>(i % 50), -600, 0});
     pair.draw(h.world());
   };
   int i = 0;
-  for (; pair.quick.view().layer_draws() == 0 && i < 400; ++i) frame(i);
-  ASSERT_EQ(pair.quick.view().layer_draws(), 1u);
+  for (; quick.layer_draws() == 0 && i < 400; ++i) frame(i);
+  ASSERT_EQ(quick.layer_draws(), 1u);
+  EXPECT_EQ(quick.base_draws(), 1u);
+  const size_t all = quick.layer_items();
   frame(i++);
   EXPECT_TRUE(pair.same());
-  EXPECT_EQ(pair.quick.view().sprites().sized_textures(), 0u) << "the wall is in the layer only";
-  // The sign changes: the layer is made again, the wall read back from the disk.
-  const uint64_t hits = pair.quick.view().sprites().disk_hits();
+  EXPECT_EQ(quick.sprites().sized_textures(), 0u) << "the wall is in the layer only";
+
+  const uint64_t reads = quick.sprites().disk_hits() + quick.sprites().rasterisations();
   h.at("Canvas/Sign")->image()->color = Color::rgba8(0, 0, 255, 255);
   frame(i++);
   EXPECT_TRUE(pair.same());
-  EXPECT_EQ(pair.quick.view().layer_draws(), 2u);
-  EXPECT_EQ(pair.quick.view().sprites().disk_hits(), hits + 1);
-  EXPECT_EQ(pair.quick.view().sprites().sized_textures(), 0u);
+  EXPECT_EQ(quick.layer_draws(), 2u);
+  EXPECT_EQ(quick.base_draws(), 1u) << "made again from the base";
+  EXPECT_EQ(quick.sprites().disk_hits() + quick.sprites().rasterisations(), reads) << "the wall was not read back";
+  EXPECT_EQ(quick.sprites().sized_textures(), 0u);
+
+  const uint64_t hits = quick.sprites().disk_hits();
+  h.at("Canvas/Wall")->image()->color = Color::rgba8(200, 200, 200, 255);
+  frame(i++);
+  EXPECT_TRUE(pair.same());
+  EXPECT_EQ(quick.sprites().disk_hits(), hits + 1) << "the wall read back from the disk";
+  // The wall changed, so it waits before it joins the layer again; then it is drawn onto
+  // the layer with the rest, as what has had to leave once will have to again.
+  for (int n = 0; quick.layer_items() < all && n < 600; ++n) frame(i++);
+  EXPECT_EQ(quick.layer_items(), all);
+  EXPECT_EQ(quick.base_draws(), 1u);
+  frame(i++);
+  EXPECT_TRUE(pair.same());
 }
 
 // A clipped list: an opaque panel in it covers only what the clip lets through, and the
