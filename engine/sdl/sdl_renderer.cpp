@@ -614,7 +614,7 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
   Color c = im.color;
   if (const Button* b = p.object->button()) c = c * b->tint();
   if (c.a <= 0.f || p.size.x == 0.f || p.size.y == 0.f) return;
-  const SDL_Color col = to_sdl(c);
+  SDL_Color col = to_sdl(c);
   float hw = 0, hh = 0;
   SDL_Texture* tex = nullptr;
   const Picture* pic = nullptr;
@@ -633,6 +633,15 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
   const float fill = im.fill_amount();
   if (pic && pic->clear && shortcuts_) return;  // nothing to see (a button's hit area)
   if (im.fill_method == FillMethod::none || fill >= 1.f) {
+    if (pic && pic->uniform) {
+      // One colour all over (the pop-ups' backdrop): a fill of that colour. A software GL
+      // fills the window in a third of the time it takes to stretch a texture over it.
+      auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
+      col = {times(col.r, pic->rgba[0]), times(col.g, pic->rgba[1]), times(col.b, pic->rgba[2]),
+             times(col.a, pic->rgba[3])};
+      tex = nullptr;
+      pic = nullptr;
+    }
     if (pic && shortcuts_ && draw_painted(*pic, m, hw, hh, col)) return;
     // A solid panel covers what is under it: filled, not blended.
     const bool solid = !tex && col.a == 255 && shortcuts_;

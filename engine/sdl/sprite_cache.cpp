@@ -145,7 +145,12 @@ SpriteCache::Source* SpriteCache::source(const std::string& name) {
     int w = 0, h = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    s->png = {t, w, h, static_cast<float>(w), static_cast<float>(h), false, false, {}};
+    s->png = Picture{};
+    s->png.texture = t;
+    s->png.width = w;
+    s->png.height = h;
+    s->png.natural_w = static_cast<float>(w);
+    s->png.natural_h = static_cast<float>(h);
     s->natural_w = static_cast<float>(w);
     s->natural_h = static_cast<float>(h);
     s->ok = true;
@@ -280,8 +285,23 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
         it->key.compare(0, prefix.size(), prefix) == 0 && it->key.find('@', prefix.size()) == std::string::npos;
     it = other_size && it->used < frame_ - 1 && it->bytes >= kTrailBytes ? drop(it) : std::next(it);
   }
-  lru_.push_front(
-      {key, {t, px.width, px.height, s.natural_w, s.natural_h, opaque, clear, std::move(paint)}, bytes, frame_, gets_});
+  Picture picture;
+  picture.texture = t;
+  picture.width = px.width;
+  picture.height = px.height;
+  picture.natural_w = s.natural_w;
+  picture.natural_h = s.natural_h;
+  picture.opaque = opaque;
+  picture.clear = clear;
+  picture.paint = std::move(paint);
+  if (s.uniform && !px.pixels.empty()) {
+    if (SDL_PixelFormat* f = SDL_AllocFormat(px.format)) {
+      SDL_GetRGBA(px.pixels[0], f, &picture.rgba[0], &picture.rgba[1], &picture.rgba[2], &picture.rgba[3]);
+      SDL_FreeFormat(f);
+      picture.uniform = true;
+    }
+  }
+  lru_.push_front({key, std::move(picture), bytes, frame_, gets_});
   by_key_[key] = lru_.begin();
   sized_bytes_ += bytes;
   return &lru_.front().picture;

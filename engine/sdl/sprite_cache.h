@@ -40,6 +40,9 @@ struct Picture {
   float natural_w = 0, natural_h = 0;  // of the sprite as authored (its aspect)
   bool opaque = false;                 // every pixel fully opaque
   bool clear = false;                  // every pixel fully transparent
+  // One colour all over (a backdrop): that colour, red, green, blue and alpha.
+  bool uniform = false;
+  uint8_t rgba[4] = {0, 0, 0, 0};
   // Where it paints, for drawing it at its own size (engine/paint_rects.h); empty: whole.
   std::vector<PaintRect> paint;
 };
