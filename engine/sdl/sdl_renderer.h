@@ -68,7 +68,7 @@ class SdlRenderer final : public RenderBackend {
   // Items the static layer stands for now, and how often it has been drawn anew.
   size_t layer_items() const { return layer_items_.size(); }
   uint64_t layer_draws() const { return layer_draws_; }
-  // How often the static layer's base (its bottom up to the walls) has been drawn anew.
+  // How often the static layer's base (the big pictures at its bottom) has been drawn anew.
   uint64_t base_draws() const { return base_draws_; }
   // Pictures drawn by the parts that paint (see engine/paint_rects.h) rather than whole.
   uint64_t painted_draws() const { return painted_draws_; }
@@ -175,8 +175,8 @@ class SdlRenderer final : public RenderBackend {
   bool layer_covered_ = false;
   int64_t layer_used_ = 0, layer_made_ = 0;
   uint64_t layer_draws_ = 0;
-  // The static layer's bottom up to its last big picture, which making the layer again
-  // starts from while those items hold.
+  // The big pictures at the bottom of the static layer, drawn: making the layer again
+  // starts from a copy of them while they hold.
   SDL_Texture* base_ = nullptr;
   int base_w_ = 0, base_h_ = 0;
   std::vector<std::pair<uint64_t, uint64_t>> base_items_;
