@@ -507,6 +507,47 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
     in_layer.swap(keep);
     return true;
   }
+  // The layer stands for the pictures just drawn into it: the big ones need not stay (the
+  // walls).
+  auto drawn_into_layer = [&](const std::vector<char>& drawn) {
+    for (size_t i = first; i < items.size(); ++i) {
+      if (!drawn[i] || items[i].kind != kImage) continue;
+      const Placed& p = placed[items[i].index];
+      const Image& im = *p.object->image();
+      float hw = 0, hh = 0;
+      if (im.sprite.empty() || !image_extent(p, hw, hh)) continue;
+      const Affine m = canvas_to_window * p.to_canvas;
+      sprites_.drawn_into_layer(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y());
+    }
+  };
+  if (valid) {
+    // Items joining a layer that holds are drawn onto it as it is when each lies above
+    // every item of the layer that it overlaps and the layer's items all stay. That is so
+    // while the layer holds (an item over one outside the layer cannot be in it); the
+    // check keeps the layer right should that ever change.
+    bool on_top = true;
+    std::vector<Box> above;  // the layer's items met so far, going down the drawing order
+    for (size_t i = items.size(); i-- > first && on_top;) {
+      if (keep[i]) {
+        on_top = choose[i] != 0;
+        above.push_back(looks[i].area);
+      } else if (choose[i]) {
+        on_top = !overlaps(looks[i].area, above);
+      }
+    }
+    if (on_top && SDL_SetRenderTarget(renderer_, layer_) == 0) {
+      std::vector<char> joining(items.size(), 0);
+      for (size_t i = first; i < items.size(); ++i) joining[i] = choose[i] && !keep[i];
+      draw_items(placed, items, first, items.size(), box, &joining, 1);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      drawn_into_layer(joining);
+      layer_items_ = std::move(chosen);
+      layer_used_ = layer_made_ = draws_;
+      ++layer_growths_;
+      in_layer.swap(choose);
+      return true;
+    }
+  }
   if (chosen.size() < kMinItems) {
     layer_items_.clear();
     if (layer_ && draws_ - layer_used_ > kKeepIdleLayer) {
@@ -584,16 +625,7 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
   }
   draw_items(placed, items, first, items.size(), box, &upper, 1);
   SDL_SetRenderTarget(renderer_, nullptr);
-  // The layer stands for its pictures now: the big ones need not stay (the walls).
-  for (size_t i = first; i < items.size(); ++i) {
-    if (!choose[i] || items[i].kind != kImage) continue;
-    const Placed& p = placed[items[i].index];
-    const Image& im = *p.object->image();
-    float hw = 0, hh = 0;
-    if (im.sprite.empty() || !image_extent(p, hw, hh)) continue;
-    const Affine m = canvas_to_window * p.to_canvas;
-    sprites_.drawn_into_layer(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y());
-  }
+  drawn_into_layer(choose);
   layer_items_ = std::move(chosen);
   layer_covered_ = covered;
   layer_used_ = layer_made_ = draws_;

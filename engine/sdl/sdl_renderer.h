@@ -68,6 +68,8 @@ class SdlRenderer final : public RenderBackend {
   // Items the static layer stands for now, and how often it has been drawn anew.
   size_t layer_items() const { return layer_items_.size(); }
   uint64_t layer_draws() const { return layer_draws_; }
+  // How often items joined the static layer by being drawn onto it as it was.
+  uint64_t layer_growths() const { return layer_growths_; }
   // How often the static layer's base (the big pictures at its bottom) has been drawn anew.
   uint64_t base_draws() const { return base_draws_; }
   // Pictures drawn by the parts that paint (see engine/paint_rects.h) rather than whole.
@@ -175,6 +177,7 @@ class SdlRenderer final : public RenderBackend {
   bool layer_covered_ = false;
   int64_t layer_used_ = 0, layer_made_ = 0;
   uint64_t layer_draws_ = 0;
+  uint64_t layer_growths_ = 0;
   // The big pictures at the bottom of the static layer, drawn: making the layer again
   // starts from a copy of them while they hold.
   SDL_Texture* base_ = nullptr;

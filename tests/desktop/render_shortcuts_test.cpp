@@ -244,6 +244,57 @@ TEST(RenderShortcuts, WhatKeepsLeavingTheLayerWaitsLongerToJoinIt) {
   }
 }
 
+// An item that left the static layer and joins it again is drawn onto the layer as it is,
+// not the whole layer anew: with it, whatever had to leave because it lies over it.
+TEST(RenderShortcuts, AnItemJoiningAgainIsDrawnOntoTheLayer) {
+  const std::string body =
+      "<object name=\"Wall\" size=\"1080,900\" pos=\"0,400\"><image color=\"#3050a0\"/></object>"
+      "<object name=\"Under\" size=\"300,200\" pos=\"0,350\"><image color=\"#20a020\"/></object>"
+      "<object name=\"Sign\" size=\"300,200\" pos=\"0,400\"><image color=\"#ffcc00\"/></object>"
+      "<object name=\"Coins\" size=\"400,100\" pos=\"200,-600\"><text size=\"40\">0</text></object>";
+  struct Case {
+    const char* what;
+    const char* changes;
+  };
+  const Case cases[] = {
+      {"the label, above everything", "Canvas/Coins"},
+      {"a panel, and the sign over it that left with it", "Canvas/Under"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    h.load_text(scene(body));
+    Pair pair;
+    sdl::SdlRenderer& quick = pair.quick.view();
+    for (int i = 0; i < sdl::SdlRenderer::kStableFrames + 5; ++i) {
+      h.frames(1);
+      pair.draw(h.world());
+    }
+    const size_t all = quick.layer_items();
+    ASSERT_GE(all, 4u) << "the wall, the panel, the sign and the label";
+    Object* o = h.at(c.changes);
+    if (Text* t = o->text())
+      t->set_text("1");
+    else
+      o->image()->color = Color::rgba8(200, 40, 40, 255);
+    h.frames(1);
+    pair.draw(h.world());
+    ASSERT_TRUE(pair.same());
+    const uint64_t draws = quick.layer_draws(), growths = quick.layer_growths();
+    for (int n = 0; quick.layer_items() < all && n < 1000; ++n) {
+      h.frames(1);
+      pair.draw(h.world());
+    }
+    ASSERT_EQ(quick.layer_items(), all) << "it joined again";
+    EXPECT_TRUE(pair.same());
+    EXPECT_EQ(quick.layer_growths() - growths, 1u);
+    EXPECT_EQ(quick.layer_draws() - draws, 0u) << "the layer was not drawn anew";
+    h.frames(1);
+    pair.draw(h.world());
+    EXPECT_TRUE(pair.same());
+  }
+}
+
 // A fully transparent overlay (the freeze frost while nothing is frozen) over something
 // moving keeps nothing drawn above it out of the layer; once it shows, it is drawn.
 TEST(RenderShortcuts, AnOverlayThatDrawsNothingIsNotInTheWay) {
