@@ -45,7 +45,8 @@ int64_t Timer::SecondsSinceStamp(const std::string& stamp, const sh::DateTime& n
 }
 
 float Timer::CooldownToSave(sh::Prefs& store, const sh::DateTime& now) {
-  if (counterKnown) return counterTime;
+  // Counted past its end while the game was closed, the clock holds how long ago it ran out.
+  if (counterKnown) return counterTime > 0.f ? counterTime : 0.f;
   if (!store.has_key("ChefTimer")) return 0.f;
   const float left =
       store.get_float("ChefTimer") - static_cast<float>(SecondsSinceStamp(store.get_string("VremeQuit"), now));

@@ -39,8 +39,8 @@ class Timer : public sh::Component {
   // be read (`readable` says which, when given).
   static int64_t SecondsSinceStamp(const std::string& stamp, const sh::DateTime& now, bool* readable = nullptr);
   // What the quit save stores under "ChefTimer": the running clock when this run has one;
-  // else the saved cooldown less the time since its stamp; 0 when no cooldown was ever
-  // saved (a player who never played the championship finds it open).
+  // else the saved cooldown less the time since its stamp; never below 0, and 0 when no
+  // cooldown was ever saved (a player who never played the championship finds it open).
   static float CooldownToSave(sh::Prefs& store, const sh::DateTime& now);
 
   // Remaining cooldown in seconds; 0 or less means the championship is available.

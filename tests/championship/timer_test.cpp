@@ -109,6 +109,37 @@ TEST(CooldownClock, CountsOnFromTheSavedStampAcrossTwoRuns) {
   }
 }
 
+// A cooldown that ran out while the game was closed is saved as 0 at the next quit, not as
+// the time since it ran out, which the start after would log as damage and mend.
+TEST(CooldownClock, ACooldownThatRanOutIsSavedAsNone) {
+  sh::test::TempDir dir;
+  const std::string log = (dir.path() / "log.txt").string();
+  {
+    test::ConsoleProcess first({"--scene", "MainScene", "--data-dir", dir.path().string()});
+    first("clock 2026-03-01 10:00:00");
+    first("pref-set ChefTimer float 7200");
+    first("quit");
+  }
+  {
+    test::ConsoleProcess second({"--scene", "MainScene", "--data-dir", dir.path().string()});
+    second("clock 2026-03-01 13:00:00");
+    ASSERT_EQ(second("frames 1"), "ok");
+    EXPECT_EQ(second("pref-get ChefPlayed"), "ok int 1");
+    ASSERT_EQ(second("quit"), "ok");
+    second.finish();
+  }
+  test::ConsoleProcess third({"--scene", "MainScene", "--data-dir", dir.path().string(), "--log", log});
+  EXPECT_EQ(third("pref-get ChefTimer"), "ok float 0");
+  ASSERT_EQ(third("frames 1"), "ok");
+  EXPECT_EQ(third("pref-get ChefPlayed"), "ok int 1");
+  third("quit");
+  third.finish();
+  std::ifstream in(log);
+  std::stringstream all;
+  all << in.rdbuf();
+  EXPECT_EQ(all.str().find("championship cooldown"), std::string::npos) << all.str();
+}
+
 TEST(CooldownClock, TheClockCountsDownOnceASecondWhileTheMainMenuIsOpen) {
   sh::test::TempDir dir;
   {
