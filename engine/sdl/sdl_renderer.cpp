@@ -21,6 +21,13 @@ constexpr double kTrailSeconds = 0.35;
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 SDL_Color to_sdl(const Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 
+// An image's colour as shown: its own, times its button's tint.
+Color shown_colour(const Placed& p) {
+  const Color c = p.object->image()->color;
+  const Button* b = p.object->button();
+  return b ? c * b->tint() : c;
+}
+
 SDL_Vertex vertex(Vec2 p, SDL_Color c, float u, float v) {
   SDL_Vertex out;
   out.position = {p.x, p.y};
@@ -132,6 +139,16 @@ void SdlRenderer::draw(World& world) {
   ++draws_;
 }
 
+void SdlRenderer::begin_with(SDL_Texture* picture, const Letterbox& box, bool covered) {
+  if (!picture) {
+    clear_canvas(box, covered);
+    return;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, picture, nullptr, nullptr);
+}
+
 // The bars, and the canvas's own colour unless something opaque covers all of it.
 void SdlRenderer::clear_canvas(const Letterbox& box, bool covered) {
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -197,14 +214,8 @@ void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox
   covered_items_ = first;
   if (draws_ > 0) prepare_hidden(placed, items, first, box);  // the first frame goes out first
   std::vector<char> in_layer;
-  if (static_layer(placed, items, first, covered, box, in_layer)) {
-    // The static layer holds the bars and the canvas too: one copy, nothing to blend.
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-  } else {
-    clear_canvas(box, covered);
-  }
+  // The static layer holds the bars and the canvas too: one copy, nothing to blend.
+  begin_with(static_layer(placed, items, first, covered, box, in_layer) ? layer_ : nullptr, box, covered);
   draw_items(placed, items, first, items.size(), box, &in_layer, 0);
 }
 
@@ -301,9 +312,7 @@ bool SdlRenderer::image_extent(const Placed& p, float& hw, float& hh) {
 // plain panel, or a sprite whose texture is opaque, at full alpha and not part-filled.
 bool SdlRenderer::opaque_rect(const Placed& p, const Affine& m, float& x0, float& y0, float& x1, float& y1) {
   const Image& im = *p.object->image();
-  Color c = im.color;
-  if (const Button* b = p.object->button()) c = c * b->tint();
-  if (to_sdl(c).a != 255 || p.size.x == 0.f || p.size.y == 0.f) return false;
+  if (to_sdl(shown_colour(p)).a != 255 || p.size.x == 0.f || p.size.y == 0.f) return false;
   if (im.fill_method != FillMethod::none && im.fill_amount() < 1.f) return false;
   if (std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f) return false;
   float hw = 0, hh = 0;
@@ -380,9 +389,7 @@ uint64_t SdlRenderer::signature(const Placed& p, Kind kind, const Affine& m, flo
   h = hash_bytes(clip, sizeof *clip, h);
   if (kind == kImage) {
     const Image& im = *p.object->image();
-    Color c = im.color;
-    if (const Button* b = p.object->button()) c = c * b->tint();
-    const SDL_Color col = to_sdl(c);
+    const SDL_Color col = to_sdl(shown_colour(p));
     h = hash_mix(h, (uint64_t{col.r} << 24) | (uint64_t{col.g} << 16) | (uint64_t{col.b} << 8) | col.a);
     h = hash_bytes(im.sprite.name.data(), im.sprite.name.size(), h);
     h = hash_floats(h, {im.fill_amount(), static_cast<float>(im.fill_method), static_cast<float>(im.fill_origin),
@@ -399,10 +406,7 @@ uint64_t SdlRenderer::signature(const Placed& p, Kind kind, const Affine& m, flo
 // nothing is frozen), or of no size.
 bool SdlRenderer::invisible(const Placed& p, Kind kind) const {
   if (kind == kText) return p.object->text()->color().a <= 0.f || p.object->text()->text().empty();
-  const Image& im = *p.object->image();
-  Color c = im.color;
-  if (const Button* b = p.object->button()) c = c * b->tint();
-  return to_sdl(c).a == 0 || p.size.x == 0.f || p.size.y == 0.f;
+  return to_sdl(shown_colour(p)).a == 0 || p.size.x == 0.f || p.size.y == 0.f;
 }
 
 void SdlRenderer::settle_again(Stability& st) const {
@@ -559,6 +563,7 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
   }
   if (!layer_ || layer_w_ != w || layer_h_ != h) {
     if (layer_) SDL_DestroyTexture(layer_);
+    drop_base();  // the layer's size
     layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     layer_w_ = w;
     layer_h_ = h;
@@ -592,18 +597,12 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
       upper[i] = 0;
       ++n;
     }
-  const bool base_holds = base_ && base_w_ == w && base_h_ == h && base_covered_ == covered &&
-                          base_items_.size() == run &&
+  const bool base_holds = base_ && base_covered_ == covered && base_items_.size() == run &&
                           std::equal(base_items_.begin(), base_items_.end(), chosen.begin());
   if (run == 0) {
     drop_base();
   } else if (!base_holds) {
-    if (!base_ || base_w_ != w || base_h_ != h) {
-      drop_base();
-      base_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-      base_w_ = w;
-      base_h_ = h;
-    }
+    if (!base_) base_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (base_ && SDL_SetRenderTarget(renderer_, base_) == 0) {
       clear_canvas(box, covered);
       draw_items(placed, items, first, items.size(), box, &lower, 1);
@@ -616,13 +615,7 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
     }
     SDL_SetRenderTarget(renderer_, layer_);
   }
-  if (base_) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, base_, nullptr, nullptr);
-  } else {
-    clear_canvas(box, covered);
-  }
+  begin_with(base_, box, covered);
   draw_items(placed, items, first, items.size(), box, &upper, 1);
   SDL_SetRenderTarget(renderer_, nullptr);
   drawn_into_layer(choose);
@@ -643,8 +636,7 @@ void SdlRenderer::draw_missing(const Affine& m, float hw, float hh) {
 
 void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
   const Image& im = *p.object->image();
-  Color c = im.color;
-  if (const Button* b = p.object->button()) c = c * b->tint();
+  const Color c = shown_colour(p);
   if (c.a <= 0.f || p.size.x == 0.f || p.size.y == 0.f) return;
   SDL_Color col = to_sdl(c);
   float hw = 0, hh = 0;

@@ -141,6 +141,9 @@ class SdlRenderer final : public RenderBackend {
                     const Letterbox& box, std::vector<char>& in_layer);
   uint64_t signature(const Placed& p, Kind kind, const Affine& to_window, float scale);
   void clear_canvas(const Letterbox& box, bool covered);
+  // Starts a picture from a copy of `picture` (the window's size), or from the cleared
+  // canvas without one.
+  void begin_with(SDL_Texture* picture, const Letterbox& box, bool covered);
   void drop_base();
   // The window pixels an item may draw on: its clipping parent's, else the canvas.
   const SDL_Rect* clip_of(const Placed& p) const {
@@ -180,8 +183,7 @@ class SdlRenderer final : public RenderBackend {
   uint64_t layer_growths_ = 0;
   // The big pictures at the bottom of the static layer, drawn: making the layer again
   // starts from a copy of them while they hold.
-  SDL_Texture* base_ = nullptr;
-  int base_w_ = 0, base_h_ = 0;
+  SDL_Texture* base_ = nullptr;  // the layer's size
   std::vector<std::pair<uint64_t, uint64_t>> base_items_;
   bool base_covered_ = false;
   uint64_t base_draws_ = 0;

@@ -145,12 +145,12 @@ SpriteCache::Source* SpriteCache::source(const std::string& name) {
     int w = 0, h = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    s->png = Picture{};
-    s->png.texture = t;
-    s->png.width = w;
-    s->png.height = h;
-    s->png.natural_w = static_cast<float>(w);
-    s->png.natural_h = static_cast<float>(h);
+    s->png = {.texture = t,
+              .width = w,
+              .height = h,
+              .natural_w = static_cast<float>(w),
+              .natural_h = static_cast<float>(h),
+              .paint = {}};
     s->natural_w = static_cast<float>(w);
     s->natural_h = static_cast<float>(h);
     s->ok = true;
@@ -285,15 +285,14 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
         it->key.compare(0, prefix.size(), prefix) == 0 && it->key.find('@', prefix.size()) == std::string::npos;
     it = other_size && it->used < frame_ - 1 && it->bytes >= kTrailBytes ? drop(it) : std::next(it);
   }
-  Picture picture;
-  picture.texture = t;
-  picture.width = px.width;
-  picture.height = px.height;
-  picture.natural_w = s.natural_w;
-  picture.natural_h = s.natural_h;
-  picture.opaque = opaque;
-  picture.clear = clear;
-  picture.paint = std::move(paint);
+  Picture picture{.texture = t,
+                  .width = px.width,
+                  .height = px.height,
+                  .natural_w = s.natural_w,
+                  .natural_h = s.natural_h,
+                  .opaque = opaque,
+                  .clear = clear,
+                  .paint = std::move(paint)};
   if (s.uniform && !px.pixels.empty()) {
     if (SDL_PixelFormat* f = SDL_AllocFormat(px.format)) {
       SDL_GetRGBA(px.pixels[0], f, &picture.rgba[0], &picture.rgba[1], &picture.rgba[2], &picture.rgba[3]);

@@ -34,6 +34,21 @@ struct TwoRuns {
   int chef_played;
 };
 
+// A first run that ends a championship at ten: a full cooldown saved with its stamp.
+void championship_ended_at_ten(const sh::test::TempDir& dir) {
+  test::ConsoleProcess first({"--scene", "MainScene", "--data-dir", dir.path().string()});
+  first("clock 2026-03-01 10:00:00");
+  first("pref-set ChefTimer float 7200");
+  first("quit");
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
 TEST(CooldownClock, CountsOnFromTheSavedStampAcrossTwoRuns) {
   const std::vector<std::string> championship_ended = {"clock 2026-03-01 10:00:00", "pref-set ChefTimer float 7200"};
   struct Case {
@@ -98,10 +113,7 @@ TEST(CooldownClock, CountsOnFromTheSavedStampAcrossTwoRuns) {
     }
     second("quit");
     second.finish();
-    std::ifstream in(log);
-    std::stringstream all;
-    all << in.rdbuf();
-    const std::string text = all.str();
+    const std::string text = file_text(log);
     size_t unreadable = 0;
     const std::string line = "cannot be read; the championship cooldown";
     for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++unreadable;
@@ -114,12 +126,7 @@ TEST(CooldownClock, CountsOnFromTheSavedStampAcrossTwoRuns) {
 TEST(CooldownClock, ACooldownThatRanOutIsSavedAsNone) {
   sh::test::TempDir dir;
   const std::string log = (dir.path() / "log.txt").string();
-  {
-    test::ConsoleProcess first({"--scene", "MainScene", "--data-dir", dir.path().string()});
-    first("clock 2026-03-01 10:00:00");
-    first("pref-set ChefTimer float 7200");
-    first("quit");
-  }
+  championship_ended_at_ten(dir);
   {
     test::ConsoleProcess second({"--scene", "MainScene", "--data-dir", dir.path().string()});
     second("clock 2026-03-01 13:00:00");
@@ -134,20 +141,13 @@ TEST(CooldownClock, ACooldownThatRanOutIsSavedAsNone) {
   EXPECT_EQ(third("pref-get ChefPlayed"), "ok int 1");
   third("quit");
   third.finish();
-  std::ifstream in(log);
-  std::stringstream all;
-  all << in.rdbuf();
-  EXPECT_EQ(all.str().find("championship cooldown"), std::string::npos) << all.str();
+  const std::string text = file_text(log);
+  EXPECT_EQ(text.find("championship cooldown"), std::string::npos) << text;
 }
 
 TEST(CooldownClock, TheClockCountsDownOnceASecondWhileTheMainMenuIsOpen) {
   sh::test::TempDir dir;
-  {
-    test::ConsoleProcess first({"--scene", "MainScene", "--data-dir", dir.path().string()});
-    first("clock 2026-03-01 10:00:00");
-    first("pref-set ChefTimer float 7200");
-    first("quit");
-  }
+  championship_ended_at_ten(dir);
   test::ConsoleProcess second({"--scene", "MainScene", "--data-dir", dir.path().string()});
   second("clock 2026-03-01 10:30:00");
   second("frames 1");
