@@ -21,6 +21,7 @@
 #include "engine/pointer_input.h"
 #include "engine/run_loop.h"
 #include "engine/scene_file.h"
+#include "engine/sdl/partial_present.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "platform/log.h"
@@ -258,6 +259,13 @@ class DesktopBackend final : public Backend {
     if (!start(status)) return false;
     renderer = std::make_unique<sdl::SdlRenderer>(sdl_renderer);
     renderer->sprites().set_disk_cache(sdl::SpriteDiskCache(sdl::SpriteDiskCache::default_folder()));
+    std::string whole_why;
+    if (auto partial = sdl::partial_present_for(window, sdl_renderer, whole_why)) {
+      renderer->set_partial_present(std::move(partial));
+      log("frames are drawn and presented where they changed");
+    } else {
+      log("frames are drawn whole: " + whole_why);
+    }
     engine.set_renderer(renderer.get());
     // The sound device answers slowly (ALSA, PulseAudio): it opens on a thread of its own,
     // which also reads the music, while the first frames go out silent; the backend is
@@ -316,6 +324,11 @@ class DesktopBackend final : public Backend {
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
               minimised = false;
+              renderer->redraw_all();
+              break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+              renderer->redraw_all();  // what covered the window may have left its mark
               break;
             default:
               break;

@@ -99,6 +99,53 @@ Vec2 edge_point(float degrees, float hw, float hh) {
 
 }  // namespace
 
+namespace {
+
+struct Box {
+  float x0, y0, x1, y1;
+  bool empty() const { return x1 - x0 < 1e-3f || y1 - y0 < 1e-3f; }
+};
+
+// Whether `rects` together cover `target`: what is left of it after taking each away
+// in turn (at most a few dozen pieces; past that, no).
+bool covers(const Box& target, const std::vector<Box>& rects) {
+  std::vector<Box> left{target}, next;
+  for (const Box& r : rects) {
+    next.clear();
+    for (const Box& b : left) {
+      if (r.x1 <= b.x0 || r.x0 >= b.x1 || r.y1 <= b.y0 || r.y0 >= b.y1) {
+        next.push_back(b);
+        continue;
+      }
+      const Box pieces[4] = {{b.x0, b.y0, b.x1, std::max(b.y0, r.y0)},
+                             {b.x0, std::min(b.y1, r.y1), b.x1, b.y1},
+                             {b.x0, std::max(b.y0, r.y0), std::max(b.x0, r.x0), std::min(b.y1, r.y1)},
+                             {std::min(b.x1, r.x1), std::max(b.y0, r.y0), b.x1, std::min(b.y1, r.y1)}};
+      for (const Box& piece : pieces)
+        if (!piece.empty()) next.push_back(piece);
+    }
+    if (next.size() > 48) return false;
+    left.swap(next);
+    if (left.empty()) return true;
+  }
+  return left.empty();
+}
+
+uint64_t hash_mix(uint64_t h, uint64_t v) { return hash_bytes(&v, sizeof v, h); }
+uint64_t hash_floats(uint64_t h, std::initializer_list<float> fs) {
+  return hash_bytes(fs.begin(), fs.size() * sizeof(float), h);
+}
+
+}  // namespace
+
+struct SdlRenderer::Look {
+  uint64_t id = 0, sig = 0;
+  Box area{};  // what it may touch while it looks so (particles and trails: anything)
+  Box now{};   // what it touches this frame
+  bool stable = false;
+  bool nothing = false;  // draws no pixel now (fully transparent): neither in the layer nor in the way
+};
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), sprites_(renderer), text_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -122,7 +169,36 @@ Letterbox SdlRenderer::letterbox() const {
 
 void SdlRenderer::render(World& world) {
   draw(world);
+  present();
+}
+
+void SdlRenderer::set_partial_present(PartialPresent present) {
+  partial_present_ = std::move(present);
+  region_.forget();
+  unpresented_.clear();
+}
+
+void SdlRenderer::present() {
+  if (partial_present_) {
+    if (partial_present_(unpresented_)) {
+      unpresented_.clear();
+      return;
+    }
+    log_warning("the window cannot show part of a frame: frames are drawn and presented whole from now on");
+    partial_present_ = nullptr;
+  }
+  unpresented_.clear();
   SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::clip_to(const SDL_Rect* r) {
+  if (!limited_) {
+    SDL_RenderSetClipRect(renderer_, r);
+    return;
+  }
+  SDL_Rect cut = limit_;
+  if (r && !SDL_IntersectRect(r, &limit_, &cut)) cut = SDL_Rect{limit_.x, limit_.y, 0, 0};
+  SDL_RenderSetClipRect(renderer_, &cut);
 }
 
 void SdlRenderer::draw(World& world) {
@@ -144,20 +220,23 @@ void SdlRenderer::begin_with(SDL_Texture* picture, const Letterbox& box, bool co
     clear_canvas(box, covered);
     return;
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  clip_to(nullptr);
   SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, picture, nullptr, nullptr);
+  SDL_RenderCopy(renderer_, picture, limited_ ? &limit_ : nullptr, limited_ ? &limit_ : nullptr);
 }
 
 // The bars, and the canvas's own colour unless something opaque covers all of it.
 void SdlRenderer::clear_canvas(const Letterbox& box, bool covered) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  clip_to(nullptr);
   const SDL_Color bar = to_sdl(kBarColor);
   SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
-  SDL_RenderClear(renderer_);
+  if (limited_)
+    SDL_RenderFillRect(renderer_, &limit_);  // a clear would ignore the clip
+  else
+    SDL_RenderClear(renderer_);
   SDL_Rect canvas;
   box.canvas_pixels(canvas.x, canvas.y, canvas.w, canvas.h);
-  SDL_RenderSetClipRect(renderer_, &canvas);
+  clip_to(&canvas);
   if (covered) return;
   const SDL_Color bg = to_sdl(kCanvasClearColor);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
@@ -202,26 +281,52 @@ void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox
     if (!SDL_IntersectRect(&r, &outer, &cut)) cut = SDL_Rect{0, 0, 0, 0};
     clips_[i] = cut;
   }
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const SDL_Rect window{0, 0, w, h};
+  drawn_pixels_ = int64_t{w} * h;
   if (!shortcuts_) {
     covered_items_ = 0;
     layer_items_.clear();
     clear_canvas(box, false);
     draw_items(placed, items, 0, items.size(), box);
+    region_.forget();
+    if (partial_present_) unpresented_.assign(1, window);
     return;
   }
   bool covered = false;
   const size_t first = first_shown(placed, items, box, covered);
   covered_items_ = first;
   if (draws_ > 0) prepare_hidden(placed, items, first, box);  // the first frame goes out first
+  look_at(placed, items, first, box);
   std::vector<char> in_layer;
   // The static layer holds the bars and the canvas too: one copy, nothing to blend.
-  begin_with(static_layer(placed, items, first, covered, box, in_layer) ? layer_ : nullptr, box, covered);
-  draw_items(placed, items, first, items.size(), box, &in_layer, 0);
+  SDL_Texture* const start = static_layer(placed, items, first, covered, box, in_layer) ? layer_ : nullptr;
+  const std::vector<PixelRect>* rects = partial_present_ ? &changed(items, first, w, h) : nullptr;
+  if (!rects || region_.whole()) {
+    begin_with(start, box, covered);
+    draw_items(placed, items, first, items.size(), box, &in_layer, 0);
+    if (rects) unpresented_.assign(1, window);
+    return;
+  }
+  // Only where something changed: each rectangle from the layer (or the cleared canvas)
+  // up, with just the items that reach into it.
+  ++partial_frames_;
+  drawn_pixels_ = 0;
+  limited_ = true;
+  for (const PixelRect& r : *rects) {
+    limit_ = SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+    begin_with(start, box, covered);
+    draw_items(placed, items, first, items.size(), box, &in_layer, 0);
+    unpresented_.push_back(limit_);
+    drawn_pixels_ += r.area();
+  }
+  limited_ = false;
 }
 
 void SdlRenderer::draw_items(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t from, size_t to,
                              const Letterbox& box, const std::vector<char>* mask, char want) {
-  SDL_RenderSetClipRect(renderer_, &canvas_);
+  clip_to(&canvas_);
   const SDL_Rect* current = &canvas_;
   const Affine canvas_to_window = box.canvas_to_window();
   for (size_t i = from; i < to; ++i) {
@@ -230,8 +335,15 @@ void SdlRenderer::draw_items(const std::vector<Placed>& placed, const std::vecto
     const Placed& p = placed[it.index];
     const SDL_Rect* clip = clip_of(p);
     if (clip->w <= 0 || clip->h <= 0) continue;  // wholly outside its clipping parent
+    if (limited_) {
+      const Box& a = looks_[i].now;
+      const SDL_Rect& l = limit_;
+      if (a.x1 <= static_cast<float>(l.x) || a.x0 >= static_cast<float>(l.x + l.w) || a.y1 <= static_cast<float>(l.y) ||
+          a.y0 >= static_cast<float>(l.y + l.h))
+        continue;  // nowhere near the rectangle being drawn again
+    }
     if (clip != current) {
-      SDL_RenderSetClipRect(renderer_, clip);
+      clip_to(clip);
       current = clip;
     }
     const Affine to_window = canvas_to_window * p.to_canvas;
@@ -251,45 +363,6 @@ void SdlRenderer::draw_items(const std::vector<Placed>& placed, const std::vecto
     }
   }
 }
-
-namespace {
-
-struct Box {
-  float x0, y0, x1, y1;
-  bool empty() const { return x1 - x0 < 1e-3f || y1 - y0 < 1e-3f; }
-};
-
-// Whether `rects` together cover `target`: what is left of it after taking each away
-// in turn (at most a few dozen pieces; past that, no).
-bool covers(const Box& target, const std::vector<Box>& rects) {
-  std::vector<Box> left{target}, next;
-  for (const Box& r : rects) {
-    next.clear();
-    for (const Box& b : left) {
-      if (r.x1 <= b.x0 || r.x0 >= b.x1 || r.y1 <= b.y0 || r.y0 >= b.y1) {
-        next.push_back(b);
-        continue;
-      }
-      const Box pieces[4] = {{b.x0, b.y0, b.x1, std::max(b.y0, r.y0)},
-                             {b.x0, std::min(b.y1, r.y1), b.x1, b.y1},
-                             {b.x0, std::max(b.y0, r.y0), std::max(b.x0, r.x0), std::min(b.y1, r.y1)},
-                             {std::min(b.x1, r.x1), std::max(b.y0, r.y0), b.x1, std::min(b.y1, r.y1)}};
-      for (const Box& piece : pieces)
-        if (!piece.empty()) next.push_back(piece);
-    }
-    if (next.size() > 48) return false;
-    left.swap(next);
-    if (left.empty()) return true;
-  }
-  return left.empty();
-}
-
-uint64_t hash_mix(uint64_t h, uint64_t v) { return hash_bytes(&v, sizeof v, h); }
-uint64_t hash_floats(uint64_t h, std::initializer_list<float> fs) {
-  return hash_bytes(fs.begin(), fs.size() * sizeof(float), h);
-}
-
-}  // namespace
 
 bool SdlRenderer::image_extent(const Placed& p, float& hw, float& hh) {
   const Image& im = *p.object->image();
@@ -414,33 +487,45 @@ void SdlRenderer::settle_again(Stability& st) const {
   st.not_before = draws_ + (static_cast<int64_t>(kStableFrames) << st.settled_changes);
 }
 
-bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t first,
-                               bool covered, const Letterbox& box, std::vector<char>& in_layer) {
-  constexpr size_t kMinItems = 2;
-  constexpr int64_t kKeepIdleLayer = 120;   // frames an unused layer texture is kept for
-  constexpr int64_t kGrowAfter = 60;        // frames a layer is used before more is put in it
-  constexpr float kBasePixels = 512 * 512;  // a picture this big takes a while to read back
+void SdlRenderer::look_at(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t first,
+                          const Letterbox& box) {
   const Affine canvas_to_window = box.canvas_to_window();
-  struct Look {
-    uint64_t id = 0, sig = 0;
-    Box area{};
-    bool stable = false;
-    bool nothing = false;  // draws no pixel now (fully transparent): neither in the layer nor in the way
+  looks_.assign(items.size(), Look{});
+  auto around = [](const Affine& m, float x0, float y0, float x1, float y1, float margin) {
+    const Vec2 c[4] = {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x0, y1}), m.apply({x1, y1})};
+    return Box{std::min({c[0].x, c[1].x, c[2].x, c[3].x}) - margin, std::min({c[0].y, c[1].y, c[2].y, c[3].y}) - margin,
+               std::max({c[0].x, c[1].x, c[2].x, c[3].x}) + margin,
+               std::max({c[0].y, c[1].y, c[2].y, c[3].y}) + margin};
   };
-  // Every item's look and the window area it can touch. Images and labels count as
-  // static once they have looked the same for kStableFrames frames; particles and
-  // trails are never static and may touch anything.
-  std::vector<Look> looks(items.size());
+  // Images and labels count as static once they have looked the same for kStableFrames
+  // frames; particles and trails are never static, and may touch anything as they move.
   for (size_t i = first; i < items.size(); ++i) {
     const Item& it = items[i];
-    Look& look = looks[i];
-    if (it.kind != kImage && it.kind != kText) {
-      look.area = {-1e9f, -1e9f, 1e9f, 1e9f};
-      continue;
-    }
+    Look& look = looks_[i];
     const Placed& p = placed[it.index];
     const Affine m = canvas_to_window * p.to_canvas;
     look.id = p.object->id() * 4 + static_cast<uint64_t>(it.kind);
+    if (it.kind == kParticles || it.kind == kTrail) {
+      look.area = {-1e9f, -1e9f, 1e9f, 1e9f};
+      look.sig = hash_mix(look.id, static_cast<uint64_t>(draws_));  // they move every frame
+      Box b{1e9f, 1e9f, -1e9f, -1e9f};                              // none while there is nothing to draw
+      auto take = [&](Vec2 c, float r) {
+        b = {std::min(b.x0, c.x - r), std::min(b.y0, c.y - r), std::max(b.x1, c.x + r), std::max(b.y1, c.y + r)};
+      };
+      if (it.kind == kParticles) {
+        // A particle reaches at most 0.85 of its size from its centre (smoke as it
+        // spreads), turned any way.
+        const float scale = std::max(std::fabs(m.scale_x()), std::fabs(m.scale_y()));
+        if (auto e = emitters_.find(p.object->id()); e != emitters_.end())
+          for (const Particle& q : e->second.particles) take(m.apply(q.pos), q.size * 0.85f * 1.415f * scale + 2.f);
+      } else if (auto t = trails_.find(p.object->id()); t != trails_.end() && t->second.points.size() >= 2) {
+        const TrailRenderer& tr = *p.object->trail();
+        const float r = std::max(tr.start_width, tr.end_width) * 0.5f * box.scale + 2.f;
+        for (const TrailPoint& q : t->second.points) take(canvas_to_window.apply(q.pos), r);
+      }
+      look.now = b;
+      continue;
+    }
     look.sig = signature(p, it.kind, m, box.scale);
     look.nothing = invisible(p, it.kind);
     float x0 = -p.size.x * 0.5f, y0 = -p.size.y * 0.5f, x1 = -x0, y1 = -y0;
@@ -452,9 +537,7 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
         y1 = label->top;
       }
     }
-    const Vec2 c[4] = {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x0, y1}), m.apply({x1, y1})};
-    look.area = {std::min({c[0].x, c[1].x, c[2].x, c[3].x}) - 1.f, std::min({c[0].y, c[1].y, c[2].y, c[3].y}) - 1.f,
-                 std::max({c[0].x, c[1].x, c[2].x, c[3].x}) + 1.f, std::max({c[0].y, c[1].y, c[2].y, c[3].y}) + 1.f};
+    look.area = look.now = around(m, x0, y0, x1, y1, 1.f);
     Stability& st = stability_[look.id];
     const bool same = st.signature == look.sig && st.seen == draws_ - 1;
     if (!same && st.seen == draws_ - 1 && st.frames >= kStableFrames) settle_again(st);
@@ -464,7 +547,33 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
     look.stable = st.frames >= kStableFrames && draws_ >= st.not_before;
   }
   if (draws_ % 64 == 0) std::erase_if(stability_, [&](const auto& kv) { return kv.second.seen < draws_ - 1; });
+}
 
+const std::vector<PixelRect>& SdlRenderer::changed(const std::vector<Item>& items, size_t first, int w, int h) {
+  std::vector<Shown> shown;
+  shown.reserve(items.size() - first);
+  for (size_t i = first; i < items.size(); ++i) {
+    const Look& look = looks_[i];
+    if (look.nothing || look.now.x1 < look.now.x0) continue;
+    // Whole pixels around it, one more on each side for filtering.
+    const Box& b = look.now;
+    auto lo = [](float v) { return static_cast<int>(std::clamp(std::floor(v) - 1.f, -1e8f, 1e8f)); };
+    auto hi = [](float v) { return static_cast<int>(std::clamp(std::ceil(v) + 1.f, -1e8f, 1e8f)); };
+    shown.push_back({look.id, look.sig, {lo(b.x0), lo(b.y0), hi(b.x1), hi(b.y1)}});
+  }
+  // The canvas's place in the window: the bars and its clear colour depend on it.
+  const uint64_t setting = hash_bytes(&canvas_, sizeof canvas_, 0);
+  return region_.update(shown, {0, 0, w, h}, setting);
+}
+
+bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t first,
+                               bool covered, const Letterbox& box, std::vector<char>& in_layer) {
+  constexpr size_t kMinItems = 2;
+  constexpr int64_t kKeepIdleLayer = 120;   // frames an unused layer texture is kept for
+  constexpr int64_t kGrowAfter = 60;        // frames a layer is used before more is put in it
+  constexpr float kBasePixels = 512 * 512;  // a picture this big takes a while to read back
+  const Affine canvas_to_window = box.canvas_to_window();
+  const std::vector<Look>& looks = looks_;
   auto overlaps = [](const Box& a, const std::vector<Box>& others) {
     for (const Box& o : others)
       if (a.x0 < o.x1 && o.x0 < a.x1 && a.y0 < o.y1 && o.y0 < a.y1) return true;
@@ -950,7 +1059,7 @@ bool SdlRenderer::save_screenshot(const std::string& png_path, std::string& erro
   }
   draw(*world_);
   SDL_Surface* s = read_pixels(error);
-  SDL_RenderPresent(renderer_);
+  present();
   if (!s) return false;
   // Opaque: the window has no transparency, whatever the read left in the alpha bytes.
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);

@@ -15,6 +15,9 @@
 //   items changes, moves, goes or another comes in between. The big pictures at its
 //   bottom (the walls) are kept drawn in a texture of their own, its base, so the layer
 //   is made again from a copy of them rather than from the walls read back from disk.
+// Where the window keeps its pixels from one frame to the next (set_partial_present()),
+// a third: only the rectangles where something changed are drawn again and presented
+// (engine/dirty_region.h).
 #pragma once
 
 #include <SDL_pixels.h>
@@ -22,12 +25,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/dirty_region.h"
 #include "engine/engine.h"
 #include "engine/sdl/sprite_cache.h"
 #include "engine/sdl/text_renderer.h"
@@ -55,6 +60,21 @@ class SdlRenderer final : public RenderBackend {
 
   // Draws without presenting.
   void draw(World& world);
+  // Presents what was drawn.
+  void present();
+
+  // Shows the rectangles of the window drawn since the last present (window pixels),
+  // leaving the rest of the window and the picture being drawn as they are. False when it
+  // could not: frames are then presented whole again.
+  using PartialPresent = std::function<bool(const std::vector<SDL_Rect>& rects)>;
+  // From now on each frame draws only where something changed, and is presented by
+  // `present` (none: whole frames, presented by SDL).
+  void set_partial_present(PartialPresent present);
+  // The window's pixels are not what was drawn (it was uncovered): the next frame is drawn whole.
+  void redraw_all() { region_.forget(); }
+  // Frames drawn in part, and the window pixels the last frame drew.
+  uint64_t partial_frames() const { return partial_frames_; }
+  int64_t drawn_pixels() const { return drawn_pixels_; }
 
   static constexpr int kStableFrames = 120;
   // An item that had to leave the static layer (it changed, or something moving came
@@ -110,6 +130,7 @@ class SdlRenderer final : public RenderBackend {
     size_t index;
     Kind kind;
   };
+  struct Look;  // an item's look this frame and the window area it can touch
   struct Stability {
     uint64_t signature = 0;
     int frames = 0;  // unchanged for this many frames
@@ -139,6 +160,12 @@ class SdlRenderer final : public RenderBackend {
   // `in_layer` then marks them.
   bool static_layer(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t first, bool covered,
                     const Letterbox& box, std::vector<char>& in_layer);
+  // looks_ for items first.. (particles and trails as where they are now).
+  void look_at(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t first, const Letterbox& box);
+  // Where something changed since the last frame; the whole window when that is not known.
+  const std::vector<PixelRect>& changed(const std::vector<Item>& items, size_t first, int w, int h);
+  // Clips drawing to `r` cut by the rectangle being drawn again (null: the whole window).
+  void clip_to(const SDL_Rect* r);
   uint64_t signature(const Placed& p, Kind kind, const Affine& to_window, float scale);
   void clear_canvas(const Letterbox& box, bool covered);
   // Starts a picture from a copy of `picture` (the window's size), or from the cleared
@@ -169,6 +196,15 @@ class SdlRenderer final : public RenderBackend {
   World* world_ = nullptr;
 
   SDL_Rect canvas_{0, 0, 0, 0};  // this frame's canvas in window pixels
+  std::vector<Look> looks_;      // by item, this frame
+  // The rectangle being drawn again, when a frame is drawn in part.
+  bool limited_ = false;
+  SDL_Rect limit_{0, 0, 0, 0};
+  PartialPresent partial_present_;
+  DirtyRegion region_;
+  std::vector<SDL_Rect> unpresented_;  // drawn since the last present
+  uint64_t partial_frames_ = 0;
+  int64_t drawn_pixels_ = 0;
   std::vector<SDL_Rect> clips_;  // by placed index: what a clipping object lets through
   bool shortcuts_ = true;
   std::unordered_map<uint64_t, Stability> stability_;

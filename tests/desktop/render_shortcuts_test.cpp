@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -23,12 +24,22 @@ namespace {
 
 class Surface {
  public:
-  Surface(int w, int h, bool shortcuts) {
+  // `partial`: frames drawn only where they changed, over what the surface holds.
+  Surface(int w, int h, bool shortcuts, bool partial = false) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     view_ = std::make_unique<sdl::SdlRenderer>(renderer_);
     view_->set_shortcuts(shortcuts);
+    if (partial) {
+      view_->set_partial_present([this](const std::vector<SDL_Rect>& rects) {
+        SDL_RenderFlush(renderer_);
+        presented_ = rects;
+        return true;
+      });
+    }
   }
+  // What the last partial present showed.
+  const std::vector<SDL_Rect>& presented() const { return presented_; }
   ~Surface() {
     view_.reset();
     SDL_DestroyRenderer(renderer_);
@@ -47,29 +58,59 @@ class Surface {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<sdl::SdlRenderer> view_;
+  std::vector<SDL_Rect> presented_;
 };
 
-// The same world drawn with and without the shortcuts.
+// The same world drawn with and without the shortcuts, and with them drawing each frame
+// only where it changed over the frame before, onto what the surface already holds.
 struct Pair {
   Surface plain{540, 960, false};
   Surface quick{540, 960, true};
+  Surface part{540, 960, true, true};
+  // Whether `part` must match pixel for pixel. SDL's software renderer samples a scaled
+  // copy a little differently when a clip cuts it (a GL's clip does not), so where
+  // sprites are drawn scaled `part` is held only to redrawing every pixel that changed.
+  bool part_exact = true;
+  std::vector<Uint32> before;
+  int missed = 0;  // pixels that changed where `part` did not draw
+  std::string first_missed;
+
   void draw(World& w) {
+    const int n = plain.width() * plain.height();
+    before.assign(plain.pixels(), plain.pixels() + n);
     plain.view().draw(w);
     quick.view().draw(w);
+    part.view().render(w);
+    const std::vector<SDL_Rect>& drawn = part.presented();
+    for (int i = 0; i < n; ++i) {
+      if (((before[i] ^ plain.pixels()[i]) & 0xffffffu) == 0) continue;
+      const SDL_Point at{i % plain.width(), i / plain.width()};
+      if (std::any_of(drawn.begin(), drawn.end(), [&](const SDL_Rect& r) { return SDL_PointInRect(&at, &r); }))
+        continue;
+      if (missed++ == 0) first_missed = "(" + std::to_string(at.x) + "," + std::to_string(at.y) + ")";
+    }
   }
   ::testing::AssertionResult same() const {
-    int differ = 0, first = -1;
-    const int n = plain.width() * plain.height();
-    for (int i = 0; i < n; ++i)
-      if ((plain.pixels()[i] & 0xffffffu) != (quick.pixels()[i] & 0xffffffu)) {
-        if (first < 0) first = i;
-        ++differ;
-      }
-    if (differ == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differ << " pixels differ, the first at (" << first % plain.width() << ","
-                                         << first / plain.width() << "): " << std::hex
-                                         << (plain.pixels()[first] & 0xffffffu) << " drawn, "
-                                         << (quick.pixels()[first] & 0xffffffu) << " with the shortcuts";
+    if (missed > 0)
+      return ::testing::AssertionFailure()
+             << missed << " pixels changed where the frame was not drawn again, the first at " << first_missed;
+    for (const Surface* other : {&quick, &part}) {
+      if (other == &part && !part_exact) continue;
+      int differ = 0, first = -1;
+      const int n = plain.width() * plain.height();
+      for (int i = 0; i < n; ++i)
+        if ((plain.pixels()[i] & 0xffffffu) != (other->pixels()[i] & 0xffffffu)) {
+          if (first < 0) first = i;
+          ++differ;
+        }
+      if (differ == 0) continue;
+      return ::testing::AssertionFailure()
+             << differ << " pixels differ, the first at (" << first % plain.width() << "," << first / plain.width()
+             << "): " << std::hex << (plain.pixels()[first] & 0xffffffu) << " drawn, "
+             << (other->pixels()[first] & 0xffffffu)
+             << (other == &quick ? " with the shortcuts" : " drawn where it changed");
+    }
+    return ::testing::AssertionSuccess();
   }
 };
 
@@ -84,14 +125,17 @@ TEST(RenderShortcuts, TheKitchenLooksTheSameFromTheCurtainToAServedOrder) {
   ASSERT_TRUE(kitchen.loaded);
   Harness& h = kitchen.h;
   Pair pair;
+  pair.part_exact = false;  // the customers and the pop-up are drawn scaled
   bool curtain_hid_the_kitchen = false;
   size_t most_in_layer = 0;
+  uint64_t small_frames = 0;  // drawn again in less than a fifth of the window
   auto play = [&](int frames, const char* moment) {
     for (int i = 0; i < frames; ++i) {
       h.frames(1);
       pair.draw(h.world());
       curtain_hid_the_kitchen |= pair.quick.view().covered_items() > 50;
       most_in_layer = std::max(most_in_layer, pair.quick.view().layer_items());
+      small_frames += pair.part.view().drawn_pixels() < 540 * 960 / 5;
       if (i % 20 == 0 || i == frames - 1) {
         ASSERT_TRUE(pair.same()) << moment << ", frame " << i;
       }
@@ -109,6 +153,7 @@ TEST(RenderShortcuts, TheKitchenLooksTheSameFromTheCurtainToAServedOrder) {
   }
   ASSERT_EQ(h.run("tap IngredientsHolder/#1/#0"), "ok");
   play(180, "the order served, the customer leaving a tip");
+  EXPECT_GT(small_frames, 200u) << "at the counter most frames change a small part of the window";
 }
 
 // The menus too: the main menu, PLAY to the world chooser, PLAY to the level chooser and a
@@ -121,6 +166,7 @@ TEST(RenderShortcuts, TheMenusLookTheSameFromTheMainMenuToADraggedLevelGrid) {
   ASSERT_TRUE(h.world().load_now("MainScene", &error)) << error;
   game::GlobalVariables::tutorialPassed = true;
   Pair pair;
+  pair.part_exact = false;  // the menus slide in scaled
   size_t most_in_layer = 0;
   auto play = [&](int frames, const char* moment) {
     for (int i = 0; i < frames; ++i) {
@@ -196,6 +242,47 @@ TEST(RenderShortcuts, AChangedStaticItemShowsAtOnce) {
     EXPECT_EQ(pair.quick.at(c.x, c.y), c.expected) << std::hex << pair.quick.at(c.x, c.y);
     EXPECT_GT(pair.quick.view().layer_draws(), layers) << "the layer is drawn anew";
   }
+}
+
+// Drawn where it changed, a frame hands the window only those rectangles; the whole
+// window when its pixels are not known (the first frame, the window uncovered), and from
+// then on whole frames, presented by SDL, when the window cannot show part of one.
+TEST(RenderShortcuts, AFrameIsShownInPartOnlyWhileTheWindowKeepsItsPixels) {
+  LogCapture log;
+  Harness h;
+  h.load_text(scene("<object name=\"Walker\" size=\"120,120\" pos=\"-400,-200\"><image color=\"#00ff00\"/></object>"));
+  Surface s(540, 960, true);
+  bool can = true;
+  int calls = 0;
+  std::vector<SDL_Rect> shown;
+  s.view().set_partial_present([&](const std::vector<SDL_Rect>& rects) {
+    ++calls;
+    shown = rects;
+    return can;
+  });
+  auto frame = [&](float x) {
+    h.at("Canvas/Walker")->set_local_position({x, -200, 0});
+    h.frames(1);
+    s.view().render(h.world());
+  };
+  auto whole = [&] { return shown.size() == 1 && shown[0].w == 540 && shown[0].h == 960; };
+  frame(-400);
+  EXPECT_TRUE(whole()) << "the first frame";
+  frame(-390);
+  ASSERT_EQ(shown.size(), 1u) << "where the walker was and is, joined";
+  EXPECT_LT(shown[0].w * shown[0].h, 100 * 100) << shown[0].w << "x" << shown[0].h;
+  frame(-390);
+  EXPECT_TRUE(shown.empty()) << "nothing moved";
+  s.view().redraw_all();
+  frame(-390);
+  EXPECT_TRUE(whole()) << "after the window was uncovered";
+  const uint64_t partial = s.view().partial_frames();
+  can = false;
+  frame(-380);
+  EXPECT_TRUE(log.has_fragment("the window cannot show part of a frame"));
+  for (float x : {-370.f, -360.f}) frame(x);
+  EXPECT_EQ(calls, 5) << "whole frames from then on, presented by SDL";
+  EXPECT_EQ(s.view().partial_frames(), partial + 1);
 }
 
 // A label that comes to rest and changes again and again (a coin count), and a sign that
