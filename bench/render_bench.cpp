@@ -9,10 +9,12 @@
 //   BM_GameplayFrame/accelerated:A/shortcuts:S
 //                                 one frame of level 1 at the counter in a 1080x1920 window
 //                                 (A=0: SDL's software renderer; S=0: every item drawn every
-//                                 frame, no static layer): a customer waiting, a tray full
-//                                 of the next burger's layers and a tip on the counter;
-//                                 median_ms is the median frame, layer_items what the static
-//                                 layer stands for. RENDER_BENCH_SHOT=PREFIX saves a
+//                                 frame, no static layer; S=2: the shortcuts, and each frame
+//                                 drawn and shown only where it changed, where the window
+//                                 can): a customer waiting, a tray full of the next burger's
+//                                 layers and a tip on the counter; median_ms is the median
+//                                 frame, drawn_share the part of the window drawn a frame,
+//                                 layer_items what the static layer stands for. RENDER_BENCH_SHOT=PREFIX saves a
 //                                 screenshot of each set-up as PREFIX-AS.png
 //   BM_UnchangedLabels            100 labels that do not change, redrawn: the counter
 //                                 rasterisations_per_frame should be 0
@@ -45,6 +47,7 @@
 #include "engine/pointer_input.h"
 #include "engine/scene_file.h"
 #include "engine/sdl/desktop.h"
+#include "engine/sdl/partial_present.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/world.h"
 #include "platform/log.h"
@@ -245,7 +248,16 @@ void BM_GameplayFrame(benchmark::State& state) {
     frames(6);
   }
   frames(30);
-  view.set_shortcuts(state.range(1) == 1);
+  view.set_shortcuts(state.range(1) >= 1);
+  if (state.range(1) == 2) {
+    std::string why;
+    sh::sdl::SdlRenderer::PartialPresent partial = sh::sdl::partial_present_for(w.window, w.renderer, why);
+    if (!partial) {
+      state.SkipWithError(("frames cannot be shown in part here: " + why).c_str());
+      return;
+    }
+    view.set_partial_present(std::move(partial));
+  }
   frames(2);
   if (const char* shot = std::getenv("RENDER_BENCH_SHOT"); shot && *shot) {
     std::string why;
@@ -254,12 +266,15 @@ void BM_GameplayFrame(benchmark::State& state) {
       std::fprintf(stderr, "render_bench: %s\n", why.c_str());
   }
   std::vector<double> times;
+  double drawn = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     engine.frame(1.f / 60.f);
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    drawn += static_cast<double>(view.drawn_pixels()) / (1080.0 * 1920.0);
   }
   state.counters["median_ms"] = median(times);
+  state.counters["drawn_share"] = times.empty() ? 0 : drawn / static_cast<double>(times.size());
   state.counters["layer_items"] = static_cast<double>(view.layer_items());
   state.counters["tray_layers"] = static_cast<double>(next.size() > 0 ? next.size() - 1 : 0);
   state.SetLabel(w.name);
@@ -268,6 +283,7 @@ void BM_GameplayFrame(benchmark::State& state) {
 BENCHMARK(BM_GameplayFrame)
     ->ArgNames({"accelerated", "shortcuts"})
     ->ArgsProduct({{1, 0}, {1, 0}})
+    ->Args({1, 2})
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
