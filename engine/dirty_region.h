@@ -67,6 +67,27 @@ class DirtyRegion {
   std::vector<PixelRect> rects_;
 };
 
+// Whether a frame may be shown in part, asked once a present with the window's size then.
+// Where a resized window's picture is made again at its new size only when frames are
+// swapped whole, frames are swapped for `hold` presents after every change of size.
+class SizeSettle {
+ public:
+  explicit SizeSettle(int hold) : hold_(hold) {}
+  bool settled(int w, int h) {
+    if ((w != w_ || h != h_) && w_ > 0) left_ = hold_;
+    w_ = w;
+    h_ = h;
+    if (left_ == 0) return true;
+    --left_;
+    return false;
+  }
+
+ private:
+  int hold_;
+  int w_ = 0, h_ = 0;
+  int left_ = 0;
+};
+
 // Joins overlapping or nearly touching rectangles, then the pairs that add the least
 // area until at most `max_rects` are left. Cut to `bounds`; empty ones dropped.
 std::vector<PixelRect> join_rects(std::vector<PixelRect> rects, PixelRect bounds, size_t max_rects, int gap);

@@ -179,15 +179,26 @@ void SdlRenderer::set_partial_present(PartialPresent present) {
 }
 
 void SdlRenderer::present() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const SDL_Rect window{0, 0, w, h};
   if (partial_present_) {
-    if (partial_present_(unpresented_)) {
-      unpresented_.clear();
-      return;
+    // A resized window's picture is made again at its new size only at a swap (Mesa's), and
+    // a copy of a part it no longer has is an X error that ends the program: whole frames,
+    // swapped, until the size has held for a while.
+    if (settle_.settled(w, h)) {
+      if (partial_present_(unpresented_)) {
+        shown_.swap(unpresented_);
+        unpresented_.clear();
+        return;
+      }
+      log_warning("the window cannot show part of a frame: frames are drawn and presented whole from now on");
+      partial_present_ = nullptr;
     }
-    log_warning("the window cannot show part of a frame: frames are drawn and presented whole from now on");
-    partial_present_ = nullptr;
+    region_.forget();  // a swap leaves the picture being drawn undefined
   }
   unpresented_.clear();
+  shown_.assign(1, window);
   SDL_RenderPresent(renderer_);
 }
 

@@ -75,6 +75,10 @@ class SdlRenderer final : public RenderBackend {
   // Frames drawn in part, and the window pixels the last frame drew.
   uint64_t partial_frames() const { return partial_frames_; }
   int64_t drawn_pixels() const { return drawn_pixels_; }
+  // What the last present showed: the whole window, or the rectangles it showed in part.
+  const std::vector<SDL_Rect>& shown() const { return shown_; }
+  // Frames swapped whole after the window's size changes, before frames are shown in part again.
+  static constexpr int kSwapsAfterResize = 30;
 
   static constexpr int kStableFrames = 120;
   // An item that had to leave the static layer (it changed, or something moving came
@@ -203,6 +207,8 @@ class SdlRenderer final : public RenderBackend {
   PartialPresent partial_present_;
   DirtyRegion region_;
   std::vector<SDL_Rect> unpresented_;  // drawn since the last present
+  std::vector<SDL_Rect> shown_;
+  SizeSettle settle_{kSwapsAfterResize};
   uint64_t partial_frames_ = 0;
   int64_t drawn_pixels_ = 0;
   std::vector<SDL_Rect> clips_;  // by placed index: what a clipping object lets through

@@ -31,15 +31,9 @@ class Surface {
     view_ = std::make_unique<sdl::SdlRenderer>(renderer_);
     view_->set_shortcuts(shortcuts);
     if (partial) {
-      view_->set_partial_present([this](const std::vector<SDL_Rect>& rects) {
-        SDL_RenderFlush(renderer_);
-        presented_ = rects;
-        return true;
-      });
+      view_->set_partial_present([this](const std::vector<SDL_Rect>&) { return SDL_RenderFlush(renderer_) == 0; });
     }
   }
-  // What the last partial present showed.
-  const std::vector<SDL_Rect>& presented() const { return presented_; }
   ~Surface() {
     view_.reset();
     SDL_DestroyRenderer(renderer_);
@@ -58,7 +52,6 @@ class Surface {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<sdl::SdlRenderer> view_;
-  std::vector<SDL_Rect> presented_;
 };
 
 // The same world drawn with and without the shortcuts, and with them drawing each frame
@@ -81,7 +74,7 @@ struct Pair {
     plain.view().draw(w);
     quick.view().draw(w);
     part.view().render(w);
-    const std::vector<SDL_Rect>& drawn = part.presented();
+    const std::vector<SDL_Rect>& drawn = part.view().shown();
     for (int i = 0; i < n; ++i) {
       if (((before[i] ^ plain.pixels()[i]) & 0xffffffu) == 0) continue;
       const SDL_Point at{i % plain.width(), i / plain.width()};

@@ -153,3 +153,21 @@ TEST(JoinRects, ManyScatteredRectanglesEndAsFewThatStillCoverThemAll) {
 
 }  // namespace
 }  // namespace sh
+
+namespace sh {
+namespace {
+
+TEST(SizeSettle, FramesAreSwappedWholeForAWhileAfterEveryChangeOfSize) {
+  SizeSettle settle(3);
+  std::string got;  // the first size is the picture's own: frames are shown in part at once
+  const int sizes[][2] = {{540, 960}, {540, 960},  {700, 900},  {700, 900},  {700, 900},  {700, 900},
+                          {700, 900}, {400, 1000}, {500, 1000}, {500, 1000}, {500, 1000}, {500, 1000}};
+  for (const auto& s : sizes) got += settle.settled(s[0], s[1]) ? 'p' : 's';
+  // p: shown in part; s: swapped whole. A change while settling starts the count again.
+  EXPECT_EQ(got,
+            "ppssspp"
+            "ssssp");
+}
+
+}  // namespace
+}  // namespace sh
