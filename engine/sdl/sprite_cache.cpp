@@ -15,12 +15,24 @@
 #include <sstream>
 
 #include "engine/scene_file.h"
+#include "engine/sdl/svg_bands.h"
 #include "platform/log.h"
 
 namespace sh::sdl {
 
 namespace {
 constexpr int kMaxTexturePx = 4096;
+
+// The cores this process may run on (taskset, a container's quota), not all the machine has.
+unsigned usable_cores() {
+  unsigned cores = std::thread::hardware_concurrency();
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return std::max(cores, 1u);
+}
 
 bool bytes_per_pixel_ok(uint32_t format) { return SDL_BYTESPERPIXEL(format) == 4; }
 
@@ -201,25 +213,15 @@ bool SpriteCache::sized(Source& s, const std::string& name, float want_w, float 
   return true;
 }
 
-// On any thread: reads the pixels from the disk cache, or rasterises the SVG and stores
-// them there.
-SpriteCache::Made SpriteCache::make(const Source& s, int width) const {
+// On any thread: reads the pixels from the disk cache, or rasterises the SVG (its bands on
+// up to `threads` threads) and stores them there.
+SpriteCache::Made SpriteCache::make(const Source& s, int width, int threads) const {
   Made m;
   if (disk_.load(s.path, width, s.content_hash, m.pixels, m.damage)) {
     m.from_disk = true;
     return m;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(s.data.data(), static_cast<int>(s.data.size()));
-  if (!rw) {
-    m.error = SDL_GetError();
-    return m;
-  }
-#if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
-  SDL_Surface* surf = IMG_LoadSizedSVG_RW(rw, width, 0);
-#else
-  SDL_Surface* surf = IMG_LoadSVG_RW(rw);
-#endif
-  SDL_RWclose(rw);
+  SDL_Surface* surf = rasterise_svg(s.data, width, threads);
   if (!surf) {
     m.error = IMG_GetError();
     return m;
@@ -361,7 +363,8 @@ const Picture* SpriteCache::get(const std::string& name, float want_w, float wan
         }
     }
   }
-  Made made = make(*s, width);
+  // The frame waits for it: a big one's bands are rasterised on all the cores there are.
+  Made made = make(*s, width, static_cast<int>(usable_cores()));
   return adopt(key, *s, made);
 }
 
@@ -410,14 +413,7 @@ void SpriteCache::work() {
 
 void SpriteCache::start_workers() {
   if (!workers_.empty()) return;
-  // The cores this process may run on (taskset, a container's quota), not all the machine has.
-  unsigned cores = std::thread::hardware_concurrency();
-#ifdef __linux__
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
-#endif
-  const unsigned n = std::clamp(cores, 2u, 5u) - 1;
+  const unsigned n = std::clamp(usable_cores(), 2u, 5u) - 1;
   for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
 }
 

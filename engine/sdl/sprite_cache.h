@@ -142,7 +142,7 @@ class SpriteCache {
   // The SVG source and its sized key and width for drawing at that size; null for a PNG
   // or a missing sprite.
   Source* sized_svg(const std::string& name, float want_w, float want_h, std::string& key, int& width);
-  Made make(const Source& s, int width) const;
+  Made make(const Source& s, int width, int threads = 1) const;
   const Picture* adopt(const std::string& key, Source& s, Made& made);
   void start_workers();
   void work();
