@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/scene_file.h"
+#include "engine/svg_band.h"
 
 namespace sh::sdl {
 namespace {
@@ -40,6 +41,9 @@ TEST(SvgBands, EachBandShowsItsRowsAndKeepsTheRestOfTheFile) {
        "<svg width=\"64\" height=\"64\" viewBox=\"0,0,32,32\" preserveAspectRatio=\"xMinYMin\">" + body, 64, 64, 32, 64,
        "<svg width=\"64\" height=\"32\" viewBox=\"0 16 32 16\" preserveAspectRatio=\"none\">"},
       {"a size in millimetres", "<svg width=\"10mm\" height=\"10mm\">" + body, 100, 100, 0, 50, nullptr},
+      {"a size no picture has", "<svg width=\"64\" height=\"63333333334\">" + body, 64, 100, 0, 50, nullptr},
+      {"a view box of numbers that are none", "<svg width=\"64\" height=\"64\" viewBox=\"0 0 inf inf\">" + body, 64, 64,
+       0, 32, nullptr},
       {"a view box of another aspect than the size",
        "<svg width=\"100\" height=\"100\" viewBox=\"0 0 200 100\">" + body, 100, 100, 0, 50, nullptr},
       {"rows outside the picture", "<svg width=\"100\" height=\"100\">" + body, 100, 100, 50, 120, nullptr},
