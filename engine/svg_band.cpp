@@ -19,15 +19,12 @@ struct Root {
   std::string rest;  // its other attributes, as written
 };
 
-// Pictures are at most this many pixels a side, as written and as rasterised.
-constexpr double kMaxPx = 16384;
-
 bool plain_px(const std::string& v, float& out) {
   std::string s = v;
   if (s.size() > 2 && s.compare(s.size() - 2, 2, "px") == 0) s.resize(s.size() - 2);
   char* stop = nullptr;
   const double d = std::strtod(s.c_str(), &stop);
-  if (s.empty() || !stop || *stop != '\0' || !std::isfinite(d) || d <= 0 || d > kMaxPx) return false;
+  if (s.empty() || !stop || *stop != '\0' || !std::isfinite(d) || d < kMinSvgPx || d > kMaxSvgPx) return false;
   out = static_cast<float>(d);
   return true;
 }
@@ -91,14 +88,14 @@ bool find_root(const std::string& svg, Root& r) {
 
 int svg_band_height(const std::string& svg, int width) {
   Root r;
-  if (width <= 0 || width > kMaxPx || !find_root(svg, r)) return 0;
+  if (width <= 0 || width > kMaxSvgPx || !find_root(svg, r)) return 0;
   const double h = std::ceil(static_cast<double>(r.h * (static_cast<float>(width) / r.w)));
-  return h >= 1 && h <= kMaxPx ? static_cast<int>(h) : 0;
+  return h >= 1 && h <= kMaxSvgPx ? static_cast<int>(h) : 0;
 }
 
 bool svg_band(const std::string& svg, int width, int height, int y0, int y1, std::string& out) {
   Root r;
-  if (width <= 0 || width > kMaxPx || height <= 0 || height > kMaxPx || y0 < 0 || y1 <= y0 || y1 > height ||
+  if (width <= 0 || width > kMaxSvgPx || height <= 0 || height > kMaxSvgPx || y0 < 0 || y1 <= y0 || y1 > height ||
       !find_root(svg, r))
     return false;
   const double per_px = static_cast<double>(r.vw) / width;  // view box units a pixel

@@ -8,6 +8,11 @@
 
 namespace sh {
 
+// Authored SVG sizes the game accepts, and the most a picture is rasterised at, in
+// pixels a side.
+inline constexpr double kMinSvgPx = 1;
+inline constexpr double kMaxSvgPx = 16384;
+
 // The bands a picture of that size is cut into: one below 256 x 256 pixels, two below
 // 1024 x 1024, four above. It depends on the size alone, so a sprite gets the same pixels
 // on any machine, made by any thread (edges land a shade apart from where rasterised whole).

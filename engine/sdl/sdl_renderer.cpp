@@ -292,17 +292,16 @@ void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox
     if (!SDL_IntersectRect(&r, &outer, &cut)) cut = SDL_Rect{0, 0, 0, 0};
     clips_[i] = cut;
   }
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const SDL_Rect window{0, 0, w, h};
-  drawn_pixels_ = int64_t{w} * h;
+  window_ = SDL_Rect{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(renderer_, &window_.w, &window_.h);
+  drawn_pixels_ = int64_t{window_.w} * window_.h;
   if (!shortcuts_) {
     covered_items_ = 0;
     layer_items_.clear();
     clear_canvas(box, false);
     draw_items(placed, items, 0, items.size(), box);
     region_.forget();
-    if (partial_present_) unpresented_.assign(1, window);
+    if (partial_present_) unpresented_.assign(1, window_);
     return;
   }
   bool covered = false;
@@ -313,11 +312,11 @@ void SdlRenderer::draw_placed(const std::vector<Placed>& placed, const Letterbox
   std::vector<char> in_layer;
   // The static layer holds the bars and the canvas too: one copy, nothing to blend.
   SDL_Texture* const start = static_layer(placed, items, first, covered, box, in_layer) ? layer_ : nullptr;
-  const std::vector<PixelRect>* rects = partial_present_ ? &changed(items, first, w, h) : nullptr;
+  const std::vector<PixelRect>* rects = partial_present_ ? &changed(items, first) : nullptr;
   if (!rects || region_.whole()) {
     begin_with(start, box, covered);
     draw_items(placed, items, first, items.size(), box, &in_layer, 0);
-    if (rects) unpresented_.assign(1, window);
+    if (rects) unpresented_.assign(1, window_);
     return;
   }
   // Only where something changed: each rectangle from the layer (or the cleared canvas)
@@ -560,7 +559,7 @@ void SdlRenderer::look_at(const std::vector<Placed>& placed, const std::vector<I
   if (draws_ % 64 == 0) std::erase_if(stability_, [&](const auto& kv) { return kv.second.seen < draws_ - 1; });
 }
 
-const std::vector<PixelRect>& SdlRenderer::changed(const std::vector<Item>& items, size_t first, int w, int h) {
+const std::vector<PixelRect>& SdlRenderer::changed(const std::vector<Item>& items, size_t first) {
   std::vector<Shown> shown;
   shown.reserve(items.size() - first);
   for (size_t i = first; i < items.size(); ++i) {
@@ -574,7 +573,7 @@ const std::vector<PixelRect>& SdlRenderer::changed(const std::vector<Item>& item
   }
   // The canvas's place in the window: the bars and its clear colour depend on it.
   const uint64_t setting = hash_bytes(&canvas_, sizeof canvas_, 0);
-  return region_.update(shown, {0, 0, w, h}, setting);
+  return region_.update(shown, {0, 0, window_.w, window_.h}, setting);
 }
 
 bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t first,
@@ -606,8 +605,7 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
   }
   // Whether the layer drawn earlier still holds: its items, in their order, unchanged,
   // and none of them under an item outside it.
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const int w = window_.w, h = window_.h;
   bool valid = layer_ && !layer_items_.empty() && layer_w_ == w && layer_h_ == h && covered == layer_covered_;
   std::vector<char> keep(items.size(), 0);
   if (valid) {

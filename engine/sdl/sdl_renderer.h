@@ -167,7 +167,7 @@ class SdlRenderer final : public RenderBackend {
   // looks_ for items first.. (particles and trails as where they are now).
   void look_at(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t first, const Letterbox& box);
   // Where something changed since the last frame; the whole window when that is not known.
-  const std::vector<PixelRect>& changed(const std::vector<Item>& items, size_t first, int w, int h);
+  const std::vector<PixelRect>& changed(const std::vector<Item>& items, size_t first);
   // Clips drawing to `r` cut by the rectangle being drawn again (null: the whole window).
   void clip_to(const SDL_Rect* r);
   uint64_t signature(const Placed& p, Kind kind, const Affine& to_window, float scale);
@@ -199,6 +199,7 @@ class SdlRenderer final : public RenderBackend {
   int64_t simulated_frame_ = -1;
   World* world_ = nullptr;
 
+  SDL_Rect window_{0, 0, 0, 0};  // this frame's window, in its pixels
   SDL_Rect canvas_{0, 0, 0, 0};  // this frame's canvas in window pixels
   std::vector<Look> looks_;      // by item, this frame
   // The rectangle being drawn again, when a frame is drawn in part.

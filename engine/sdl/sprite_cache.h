@@ -28,6 +28,7 @@
 
 #include "engine/paint_rects.h"
 #include "engine/sdl/sprite_disk_cache.h"
+#include "engine/svg_band.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -46,10 +47,6 @@ struct Picture {
   // Where it paints, for drawing it at its own size (engine/paint_rects.h); empty: whole.
   std::vector<PaintRect> paint;
 };
-
-// Authored SVG sizes the cache accepts, in pixels a side.
-inline constexpr double kMinSvgPx = 1;
-inline constexpr double kMaxSvgPx = 16384;
 
 // The width and height of the root <svg> element when both are plain pixel numbers, so
 // the authored size is known without rasterising the picture once to find out. False
