@@ -36,6 +36,14 @@ SDL_Vertex vertex(Vec2 p, SDL_Color c, float u, float v) {
   return out;
 }
 
+// The rows of its sprite an image shows: those a vertical fill leaves (from the bottom
+// for origin 0, from the top otherwise), else all.
+Rows shown_rows(const Image& im) {
+  const float fill = im.fill_amount();
+  if (im.fill_method != FillMethod::vertical || fill >= 1.f) return {};
+  return im.fill_origin == 0 ? Rows{1.f - fill, 1.f} : Rows{0.f, fill};
+}
+
 // A rectangle of the object's own space (x0..x1 left to right, y0..y1 bottom to top)
 // showing the texture's u0..u1, v0..v1 (v down), through `m` into window pixels. Upright
 // rectangles (no rotation) go through the renderer's copy and fill, which the software
@@ -453,7 +461,7 @@ void SdlRenderer::prepare_hidden(const std::vector<Placed>& placed, const std::v
       float hw = 0, hh = 0;
       if (im.sprite.empty() || !image_extent(p, hw, hh)) continue;
       const Affine m = canvas_to_window * p.to_canvas;
-      sprites_.prefetch(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y());
+      sprites_.prefetch(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y(), shown_rows(im));
     } else if (items[i].kind == kText) {
       const Text& t = *p.object->text();
       if (!text_.keep(p.object->id(), t, p.size, box.scale) && labels > 0) {
@@ -639,7 +647,7 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
       float hw = 0, hh = 0;
       if (im.sprite.empty() || !image_extent(p, hw, hh)) continue;
       const Affine m = canvas_to_window * p.to_canvas;
-      sprites_.drawn_into_layer(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y());
+      sprites_.drawn_into_layer(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y(), shown_rows(im));
     }
   };
   if (valid) {
@@ -764,15 +772,16 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
     draw_missing(m, p.size.x * 0.5f, p.size.y * 0.5f);
     return;
   }
+  const float fill = im.fill_amount();
+  if (im.fill_method != FillMethod::none && fill <= 0.f) return;  // filled to nothing
   if (!im.sprite.empty()) {
-    pic = sprites_.get(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y());
+    pic = sprites_.get(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y(), shown_rows(im));
     if (!pic) {
       draw_missing(m, hw, hh);
       return;
     }
     tex = pic->texture;
   }
-  const float fill = im.fill_amount();
   if (pic && pic->clear && shortcuts_) return;  // nothing to see (a button's hit area)
   if (im.fill_method == FillMethod::none || fill >= 1.f) {
     if (pic && pic->uniform) {
@@ -792,7 +801,8 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
     if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return;
   }
-  if (fill <= 0.f) return;
+  // Texture rows for rows of the sprite: the texture may hold only those the fill shows.
+  auto row = [pic](float v) { return pic ? (v - pic->rows_from) / (pic->rows_to - pic->rows_from) : v; };
   switch (im.fill_method) {
     case FillMethod::horizontal:
       if (im.fill_origin == 0)
@@ -802,9 +812,9 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
       break;
     case FillMethod::vertical:
       if (im.fill_origin == 0)
-        quad(renderer_, tex, m, -hw, -hh, hw, -hh + 2 * hh * fill, 0, 1 - fill, 1, 1, col);
+        quad(renderer_, tex, m, -hw, -hh, hw, -hh + 2 * hh * fill, 0, row(1 - fill), 1, row(1), col);
       else
-        quad(renderer_, tex, m, -hw, hh - 2 * hh * fill, hw, hh, 0, 0, 1, fill, col);
+        quad(renderer_, tex, m, -hw, hh - 2 * hh * fill, hw, hh, 0, row(0), 1, row(fill), col);
       break;
     case FillMethod::radial: {
       // A fan from the centre, from the origin's side (0: 12 o'clock, then each quarter

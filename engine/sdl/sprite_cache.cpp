@@ -36,6 +36,11 @@ unsigned usable_cores() {
 
 bool bytes_per_pixel_ok(uint32_t format) { return SDL_BYTESPERPIXEL(format) == 4; }
 
+// What the disk cache knows rows y0 to y1 of a picture by (all of it when y1 <= y0).
+std::string rows_path(const std::string& path, int y0, int y1) {
+  return y1 > y0 ? path + "#" + std::to_string(y0) + "-" + std::to_string(y1) : path;
+}
+
 }  // namespace
 
 bool svg_pixel_size(const std::string& svg, float& w, float& h, std::string& error) {
@@ -84,6 +89,9 @@ struct SpriteCache::Source {
   uint64_t content_hash = 0;
   float natural_w = 0, natural_h = 0;
   Picture png;  // PNG: the one texture
+  // The height it rasterises at for the last width asked (rows drawn in part); 0: it
+  // cannot be cut into rows.
+  int rows_width = -1, rows_height = 0;
 };
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -215,13 +223,22 @@ bool SpriteCache::sized(Source& s, const std::string& name, float want_w, float 
 
 // On any thread: reads the pixels from the disk cache, or rasterises the SVG (its bands on
 // up to `threads` threads) and stores them there.
-SpriteCache::Made SpriteCache::make(const Source& s, int width, int threads) const {
+SpriteCache::Made SpriteCache::make(const Source& s, int width, int threads, int y0, int y1, int rows_h) const {
   Made m;
-  if (disk_.load(s.path, width, s.content_hash, m.pixels, m.damage)) {
+  std::string cut;
+  // Rows of the picture: the same file with its root element cut to them.
+  if (y1 > y0 && svg_band(s.data, width, rows_h, y0, y1, cut)) {
+    m.rows_from = static_cast<float>(y0) / static_cast<float>(rows_h);
+    m.rows_to = static_cast<float>(y1) / static_cast<float>(rows_h);
+  } else {
+    y0 = y1 = 0;
+  }
+  const std::string disk_path = rows_path(s.path, y0, y1);
+  if (disk_.load(disk_path, width, s.content_hash, m.pixels, m.damage)) {
     m.from_disk = true;
     return m;
   }
-  SDL_Surface* surf = rasterise_svg(s.data, width, threads);
+  SDL_Surface* surf = rasterise_svg(y1 > y0 ? cut : s.data, width, threads);
   if (!surf) {
     m.error = IMG_GetError();
     return m;
@@ -235,7 +252,7 @@ SpriteCache::Made SpriteCache::make(const Source& s, int width, int threads) con
                 static_cast<const char*>(surf->pixels) + static_cast<size_t>(y) * surf->pitch,
                 static_cast<size_t>(surf->w) * 4);
   SDL_FreeSurface(surf);
-  disk_.store(s.path, width, s.content_hash, m.pixels);
+  disk_.store(disk_path, width, s.content_hash, m.pixels);
   return m;
 }
 
@@ -294,7 +311,9 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
                   .natural_h = s.natural_h,
                   .opaque = opaque,
                   .clear = clear,
-                  .paint = std::move(paint)};
+                  .paint = std::move(paint),
+                  .rows_from = made.rows_from,
+                  .rows_to = made.rows_to};
   if (s.uniform && !px.pixels.empty()) {
     if (SDL_PixelFormat* f = SDL_AllocFormat(px.format)) {
       SDL_GetRGBA(px.pixels[0], f, &picture.rgba[0], &picture.rgba[1], &picture.rgba[2], &picture.rgba[3]);
@@ -321,6 +340,27 @@ SpriteCache::Source* SpriteCache::sized_svg(const std::string& name, float want_
   return s && sized(*s, name, want_w, want_h, key, width) ? s : nullptr;
 }
 
+bool SpriteCache::banded(Source& s, int width, Rows rows, std::string& key, int& y0, int& y1) const {
+  if (rows.whole() || s.uniform) return false;
+  if (s.rows_width != width) {
+    s.rows_width = width;
+    s.rows_height = svg_band_height(s.data, width);
+  }
+  const int h = s.rows_height;
+  if (h < kRowSteps || static_cast<uint64_t>(width) * static_cast<uint64_t>(h) * 4 < kLargeBytes) return false;
+  // The rows a fill shows, a row more each side for filtering, out to whole steps.
+  const float step = static_cast<float>(h) / kRowSteps;
+  const float from = std::clamp(rows.from, 0.f, 1.f) * static_cast<float>(h) - 1.f;
+  const float to = std::clamp(rows.to, 0.f, 1.f) * static_cast<float>(h) + 1.f;
+  const int s0 = std::clamp(static_cast<int>(std::floor(from / step)), 0, kRowSteps);
+  const int s1 = std::clamp(static_cast<int>(std::ceil(to / step)), 0, kRowSteps);
+  if (s1 <= s0 || 4 * (s1 - s0) > kRowSteps) return false;
+  y0 = s0 * h / kRowSteps;
+  y1 = s1 * h / kRowSteps;
+  key += "#" + std::to_string(y0) + "-" + std::to_string(y1);
+  return true;
+}
+
 bool SpriteCache::known_opaque(const std::string& name, float want_w, float want_h) {
   std::string key;
   int width = 0;
@@ -329,13 +369,16 @@ bool SpriteCache::known_opaque(const std::string& name, float want_w, float want
   return opaque_.count(key) > 0;
 }
 
-const Picture* SpriteCache::get(const std::string& name, float want_w, float want_h) {
+const Picture* SpriteCache::get(const std::string& name, float want_w, float want_h, Rows rows) {
   Source* s = source(name);
   if (!s) return nullptr;
   if (!s->svg) return &s->png;
   std::string key;
   int width = 0;
   sized(*s, name, want_w, want_h, key, width);
+  // Only the rows shown, unless the whole picture is a texture already.
+  int y0 = 0, y1 = 0;
+  if (!by_key_.count(key)) banded(*s, width, rows, key, y0, y1);
   ++gets_;
   if (auto it = by_key_.find(key); it != by_key_.end()) {
     it->second->used = frame_;
@@ -364,25 +407,31 @@ const Picture* SpriteCache::get(const std::string& name, float want_w, float wan
     }
   }
   // The frame waits for it: a big one's bands are rasterised on all the cores there are.
-  Made made = make(*s, width, static_cast<int>(usable_cores()));
+  Made made = make(*s, width, static_cast<int>(usable_cores()), y0, y1, s->rows_height);
   return adopt(key, *s, made);
 }
 
-void SpriteCache::drawn_into_layer(const std::string& name, float want_w, float want_h) {
+void SpriteCache::drawn_into_layer(const std::string& name, float want_w, float want_h, Rows rows) {
   std::string key;
   int width = 0;
   Source* s = sized_svg(name, want_w, want_h, key, width);
   if (!s) return;
+  int y0 = 0, y1 = 0;
+  if (!by_key_.count(key)) banded(*s, width, rows, key, y0, y1);
   auto it = by_key_.find(key);
-  if (it == by_key_.end() || it->second->bytes < kTrailBytes || !disk_.holds(s->path, width, s->content_hash)) return;
+  if (it == by_key_.end() || it->second->bytes < kTrailBytes ||
+      !disk_.holds(rows_path(s->path, y0, y1), width, s->content_hash))
+    return;
   layer_only_.emplace_back(key, it->second->last_get);
 }
 
-void SpriteCache::prefetch(const std::string& name, float want_w, float want_h) {
+void SpriteCache::prefetch(const std::string& name, float want_w, float want_h, Rows rows) {
   std::string key;
   int width = 0;
   Source* s = sized_svg(name, want_w, want_h, key, width);
   if (!s) return;
+  int y0 = 0, y1 = 0;
+  if (!by_key_.count(key)) banded(*s, width, rows, key, y0, y1);
   if (auto it = by_key_.find(key); it != by_key_.end()) {
     it->second->used = frame_;
     return;
@@ -390,7 +439,7 @@ void SpriteCache::prefetch(const std::string& name, float want_w, float want_h) 
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!pending_.insert(key).second) return;
-    jobs_.push_back({key, s, width});
+    jobs_.push_back({key, s, width, y0, y1, s->rows_height});
   }
   wake_.notify_one();
 }
@@ -403,7 +452,7 @@ void SpriteCache::work() {
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
     lock.unlock();
-    Made made = make(*job.source, job.width);
+    Made made = make(*job.source, job.width, 1, job.y0, job.y1, job.rows_h);
     lock.lock();
     pending_.erase(job.key);
     done_.emplace_back(std::move(job), std::move(made));
@@ -429,8 +478,13 @@ void SpriteCache::end_frame() {
     std::lock_guard<std::mutex> lock(mutex_);
     done.swap(done_);
   }
-  for (auto& [job, made] : done)
+  // Each one's pixels go as soon as its texture is made: after the loading curtain the
+  // workers hand over dozens at once (the walls among them), and holding them all until
+  // the last texture is made had the game's memory peak 25 MiB higher.
+  for (auto& [job, made] : done) {
     if (!by_key_.count(job.key)) adopt(job.key, *job.source, made);
+    std::vector<uint32_t>().swap(made.pixels.pixels);
+  }
   for (const auto& [key, last] : layer_only_) {
     auto it = by_key_.find(key);
     if (it != by_key_.end() && it->second->last_get == last) drop(it->second);

@@ -11,6 +11,9 @@
 // that will be drawn soon (one hidden under the loading curtain); end_frame() turns what
 // the workers finished into textures.
 //
+// A big sprite drawn only in part (a fill showing its top tenth) is rasterised only for
+// the rows it shows, in steps of an eighth of its height.
+//
 // Owned by the SDL renderer; called on the main thread (the workers are its own).
 #pragma once
 
@@ -46,6 +49,15 @@ struct Picture {
   uint8_t rgba[4] = {0, 0, 0, 0};
   // Where it paints, for drawing it at its own size (engine/paint_rects.h); empty: whole.
   std::vector<PaintRect> paint;
+  // The rows of the sprite the texture holds, as shares of its height from the top: all
+  // of it, or the rows a fill shows (SpriteCache::get with Rows).
+  float rows_from = 0, rows_to = 1;
+};
+
+// The part of a sprite's height that is drawn, as shares from the top (a vertical fill).
+struct Rows {
+  float from = 0, to = 1;
+  bool whole() const { return from <= 0.f && to >= 1.f; }
 };
 
 // The width and height of the root <svg> element when both are plain pixel numbers, so
@@ -72,6 +84,11 @@ class SpriteCache {
   static constexpr int kStepsPerDoubling = 6;
   // SVGs of at most this many pixels at their own size are checked for being one colour.
   static constexpr float kUniformCheckPx = 128 * 128;
+  // Rows of a sprite drawn in part are rasterised in steps of this share of its height,
+  // so a fill that moves reuses a few textures; only for a sprite of at least kLargeBytes
+  // whose part is at most a quarter of it (a bigger part saves little, and a fill growing
+  // through it would leave textures of rows that add up to the whole picture).
+  static constexpr int kRowSteps = 8;
 
   explicit SpriteCache(SDL_Renderer* renderer);
   ~SpriteCache();
@@ -84,13 +101,15 @@ class SpriteCache {
   // The sprite for drawing at about want_w x want_h window pixels. Null (after one log
   // line naming it) when the sprite is missing or cannot be read. The texture stays
   // valid until the next get() that has to rasterise, or end_frame().
-  const Picture* get(const std::string& name, float want_w, float want_h);
+  // With `rows`, the texture may hold only those rows (Picture::rows_from and rows_to say
+  // which), with a row to spare on each side for filtering.
+  const Picture* get(const std::string& name, float want_w, float want_h, Rows rows = {});
   // Whether the sprite at that size is known to be fully opaque: it has been a texture
   // (it may have been freed since) and every pixel was opaque. Never rasterises.
   bool known_opaque(const std::string& name, float want_w, float want_h);
   // Has the sprite rasterised at that size on a worker thread, for a get() to come; it
   // counts as used, so it is not freed as idle while it is asked for.
-  void prefetch(const std::string& name, float want_w, float want_h);
+  void prefetch(const std::string& name, float want_w, float want_h, Rows rows = {});
   // Makes textures of what the workers finished and frees textures idle for kIdleFrames
   // frames. Once a frame, after drawing; the workers start after the first frame, so
   // that one is not slowed by work for later ones.
@@ -98,7 +117,7 @@ class SpriteCache {
   // The sprite at that size was just drawn into a picture that stands for it (the static
   // layer): a big texture of it goes at the end of the frame unless drawn again before,
   // when the disk cache holds its pixels to make it again quickly.
-  void drawn_into_layer(const std::string& name, float want_w, float want_h);
+  void drawn_into_layer(const std::string& name, float want_w, float want_h, Rows rows = {});
   // Waits until the workers have finished everything asked of them (tests, benchmarks).
   void finish_background();
   // The authored size, without rasterising at any other size. False when missing.
@@ -123,11 +142,14 @@ class SpriteCache {
     bool from_disk = false;
     std::string damage;  // a damaged disk cache file that was thrown away
     std::string error;   // why the SVG could not be rasterised
+    float rows_from = 0, rows_to = 1;
   };
   struct Job {
     std::string key;
     Source* source;
     int width;
+    int y0 = 0, y1 = 0;  // the rows to rasterise; none: all of them
+    int rows_h = 0;      // of a picture this many rows high
   };
 
   Source* source(const std::string& name);
@@ -139,7 +161,11 @@ class SpriteCache {
   // The SVG source and its sized key and width for drawing at that size; null for a PNG
   // or a missing sprite.
   Source* sized_svg(const std::string& name, float want_w, float want_h, std::string& key, int& width);
-  Made make(const Source& s, int width, int threads = 1) const;
+  // The rows y0 to y1 to rasterise for drawing `rows` of the sprite `width` pixels across,
+  // and the key of that texture; false when the whole sprite is to be rasterised.
+  bool banded(Source& s, int width, Rows rows, std::string& key, int& y0, int& y1) const;
+  // Rows y0 to y1 of its `rows_h` only when y1 > y0.
+  Made make(const Source& s, int width, int threads = 1, int y0 = 0, int y1 = 0, int rows_h = 0) const;
   const Picture* adopt(const std::string& key, Source& s, Made& made);
   void start_workers();
   void work();

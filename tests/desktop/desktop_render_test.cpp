@@ -294,6 +294,59 @@ TEST(DesktopRender, OneColourPicturesAndGrowingSpritesKeepLittle) {
   EXPECT_LE(big.view().sprites().sized_bytes(), 6u << 20) << "its big sizes went as it shrank";
 }
 
+// A big picture a fill shows a part of (the header's strip of the blurred wall) is
+// rasterised only for the rows it shows, and they look as they do in the whole picture.
+TEST(DesktopRender, AFillRasterisesOnlyTheRowsItShows) {
+  struct Case {
+    const char* attrs;
+    int from, to;  // the window rows the fill shows, of 1920
+  };
+  const Case cases[] = {
+      {"fill=\"0.0938\" fill-origin=\"1\"", 0, 180},   // from the top: the header
+      {"fill=\"0.2\" fill-origin=\"0\"", 1536, 1920},  // from the bottom
+  };
+  const std::string sprite = "<image sprite=\"world1/decor/bg_blur\" fill-method=\"vertical\" ";
+  Harness whole_h;
+  whole_h.load_text(scene("<object name=\"B\" stretch=\"1\">" + sprite + "fill=\"1\"/></object>"));
+  Offscreen whole(1080, 1920);
+  whole.draw(whole_h.world());
+  const uint64_t whole_bytes = 1080u * 1920u * 4u;
+  for (const Case& c : cases) {
+    Harness h;
+    h.load_text(scene("<object name=\"B\" stretch=\"1\">" + sprite + c.attrs + "/></object>"));
+    Offscreen part(1080, 1920);
+    part.draw(h.world());
+    // The rows shown, out to steps of an eighth of the picture.
+    EXPECT_LE(part.view().sprites().sized_bytes(), (c.to - c.from) * 1080u * 4u + whole_bytes / 8) << c.attrs;
+    int worst = 0, outside = 0;
+    for (int y = 0; y < 1920; y += 3)
+      for (int x = 0; x < 1080; x += 7) {
+        const Rgb a = part.window(x, y), b = whole.window(x, y);
+        if (y >= c.from && y < c.to)
+          worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        else if (y < c.from - 1 || y > c.to)
+          outside += a.r + a.g + a.b > 0;
+      }
+    EXPECT_LE(worst, 2) << c.attrs << ": the rows shown look as in the whole picture";
+    EXPECT_EQ(outside, 0) << c.attrs << ": nothing is drawn past the fill";
+  }
+  // A fill that moves reuses a few textures of rows, and past a quarter of the picture
+  // it has the whole picture.
+  Harness h;
+  h.load_text(scene("<object name=\"B\" stretch=\"1\">" + sprite + "fill=\"0\" fill-origin=\"1\"/></object>"));
+  Offscreen moving(1080, 1920);
+  Image* im = h.at("Canvas/B")->image();
+  for (int i = 1; i <= 20; ++i) {
+    im->set_fill_amount(0.01f * static_cast<float>(i));
+    moving.draw(h.world());
+    EXPECT_LT(moving.view().sprites().sized_bytes(), whole_bytes / 2) << "fill " << i << " %";
+  }
+  EXPECT_EQ(moving.view().sprites().rasterisations(), 2u) << "the first eighth, then the first quarter";
+  im->set_fill_amount(0.8f);
+  moving.draw(h.world());
+  EXPECT_GE(moving.view().sprites().sized_bytes(), whole_bytes);
+}
+
 TEST(DesktopRender, SizedSpriteTexturesStayWithinTheirCache) {
   const char* names[] = {"burger",    "button",   "panel", "disc", "clock_face",
                          "bar_track", "bar_fill", "coin",  "star", "lock"};
