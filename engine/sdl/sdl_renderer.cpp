@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/sdl/sprite_disk_cache.h"
@@ -156,17 +157,20 @@ struct SdlRenderer::Look {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), sprites_(renderer), text_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0)
+    mend_layer_ = false;
 }
 
 SdlRenderer::~SdlRenderer() {
   if (layer_) SDL_DestroyTexture(layer_);
-  drop_base();
 }
 
-void SdlRenderer::drop_base() {
-  if (base_) SDL_DestroyTexture(base_);
-  base_ = nullptr;
-  base_items_.clear();
+void SdlRenderer::forget_layer() {
+  if (layer_) SDL_DestroyTexture(layer_);
+  layer_ = nullptr;
+  layer_items_.clear();
+  layer_region_.forget();
 }
 
 Letterbox SdlRenderer::letterbox() const {
@@ -567,17 +571,29 @@ void SdlRenderer::look_at(const std::vector<Placed>& placed, const std::vector<I
   if (draws_ % 64 == 0) std::erase_if(stability_, [&](const auto& kv) { return kv.second.seen < draws_ - 1; });
 }
 
+PixelRect SdlRenderer::pixel_box(const Look& look) {
+  const Box& b = look.now;
+  auto lo = [](float v) { return static_cast<int>(std::clamp(std::floor(v) - 1.f, -1e8f, 1e8f)); };
+  auto hi = [](float v) { return static_cast<int>(std::clamp(std::ceil(v) + 1.f, -1e8f, 1e8f)); };
+  return {lo(b.x0), lo(b.y0), hi(b.x1), hi(b.y1)};
+}
+
+std::vector<Shown> SdlRenderer::layer_shown(const std::vector<Item>& items, size_t first,
+                                            const std::vector<char>& in) const {
+  std::vector<Shown> shown;
+  for (size_t i = first; i < items.size(); ++i)
+    if (in[i] && !looks_[i].nothing && looks_[i].now.x1 >= looks_[i].now.x0)
+      shown.push_back({looks_[i].id, looks_[i].sig, pixel_box(looks_[i])});
+  return shown;
+}
+
 const std::vector<PixelRect>& SdlRenderer::changed(const std::vector<Item>& items, size_t first) {
   std::vector<Shown> shown;
   shown.reserve(items.size() - first);
   for (size_t i = first; i < items.size(); ++i) {
     const Look& look = looks_[i];
     if (look.nothing || look.now.x1 < look.now.x0) continue;
-    // Whole pixels around it, one more on each side for filtering.
-    const Box& b = look.now;
-    auto lo = [](float v) { return static_cast<int>(std::clamp(std::floor(v) - 1.f, -1e8f, 1e8f)); };
-    auto hi = [](float v) { return static_cast<int>(std::clamp(std::ceil(v) + 1.f, -1e8f, 1e8f)); };
-    shown.push_back({look.id, look.sig, {lo(b.x0), lo(b.y0), hi(b.x1), hi(b.y1)}});
+    shown.push_back({look.id, look.sig, pixel_box(look)});
   }
   // The canvas's place in the window: the bars and its clear colour depend on it.
   const uint64_t setting = hash_bytes(&canvas_, sizeof canvas_, 0);
@@ -587,9 +603,8 @@ const std::vector<PixelRect>& SdlRenderer::changed(const std::vector<Item>& item
 bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t first,
                                bool covered, const Letterbox& box, std::vector<char>& in_layer) {
   constexpr size_t kMinItems = 2;
-  constexpr int64_t kKeepIdleLayer = 120;   // frames an unused layer texture is kept for
-  constexpr int64_t kGrowAfter = 60;        // frames a layer is used before more is put in it
-  constexpr float kBasePixels = 512 * 512;  // a picture this big takes a while to read back
+  constexpr int64_t kKeepIdleLayer = 120;  // frames an unused layer texture is kept for
+  constexpr int64_t kGrowAfter = 60;       // frames a layer is used before more is put in it
   const Affine canvas_to_window = box.canvas_to_window();
   const std::vector<Look>& looks = looks_;
   auto overlaps = [](const Box& a, const std::vector<Box>& others) {
@@ -611,6 +626,10 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
       outside.push_back(looks[i].area);
     }
   }
+  // The layer's picture stays what layer_region_ last recorded until it is drawn again,
+  // even while it is not used: mending compares against that. The bars and the canvas's
+  // colour are in it too.
+  const uint64_t setting = hash_mix(hash_bytes(&canvas_, sizeof canvas_, 0), covered ? 1 : 0);
   // Whether the layer drawn earlier still holds: its items, in their order, unchanged,
   // and none of them under an item outside it.
   const int w = window_.w, h = window_.h;
@@ -671,6 +690,7 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
       draw_items(placed, items, first, items.size(), box, &joining, 1);
       SDL_SetRenderTarget(renderer_, nullptr);
       drawn_into_layer(joining);
+      layer_region_.update(layer_shown(items, first, choose), {0, 0, w, h}, setting);
       layer_items_ = std::move(chosen);
       layer_used_ = layer_made_ = draws_;
       ++layer_growths_;
@@ -680,77 +700,49 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
   }
   if (chosen.size() < kMinItems) {
     layer_items_.clear();
-    if (layer_ && draws_ - layer_used_ > kKeepIdleLayer) {
-      SDL_DestroyTexture(layer_);
-      layer_ = nullptr;
-      drop_base();
-    }
+    if (layer_ && draws_ - layer_used_ > kKeepIdleLayer) forget_layer();
     return false;
+  }
+  const std::vector<PixelRect>& mend = layer_region_.update(layer_shown(items, first, choose), {0, 0, w, h}, setting);
+  auto made = [&](uint64_t& count) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    drawn_into_layer(choose);
+    layer_items_ = std::move(chosen);
+    layer_covered_ = covered;
+    layer_used_ = layer_made_ = draws_;
+    ++count;
+    in_layer.swap(choose);
+    return true;
+  };
+  // Drawn again only where an item changed, came or went: the rest of the picture is
+  // right as it is, and the walls need not be read back for the whole window.
+  if (mend_layer_ && layer_ && layer_w_ == w && layer_h_ == h && !layer_region_.whole() &&
+      SDL_SetRenderTarget(renderer_, layer_) == 0) {
+    limited_ = true;
+    for (const PixelRect& r : mend) {
+      limit_ = SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+      clear_canvas(box, covered);
+      draw_items(placed, items, first, items.size(), box, &choose, 1);
+      layer_mended_pixels_ += r.area();
+    }
+    limited_ = false;
+    return made(layer_mends_);
   }
   if (!layer_ || layer_w_ != w || layer_h_ != h) {
     if (layer_) SDL_DestroyTexture(layer_);
-    drop_base();  // the layer's size
     layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     layer_w_ = w;
     layer_h_ = h;
   }
   if (!layer_ || SDL_SetRenderTarget(renderer_, layer_) != 0) {
     log_warning(std::string("no static layer: ") + SDL_GetError() + "; every item is drawn every frame");
-    if (layer_) SDL_DestroyTexture(layer_);
-    layer_ = nullptr;
-    layer_items_.clear();
-    drop_base();
+    forget_layer();
     shortcuts_ = false;
     return false;
   }
-  // The base: the big pictures at the bottom of the layer (the walls), kept drawn so that
-  // making the layer again copies them instead of reading them back from the disk. It
-  // ends at the first item that is not such a picture, or that has had to leave the
-  // layer before, as it will again. Everything above it is drawn onto the copy.
-  size_t run = 0;
-  for (size_t i = first; i < items.size(); ++i) {
-    if (!choose[i]) continue;
-    const Box& a = looks[i].area;
-    if (items[i].kind != kImage || (a.x1 - a.x0) * (a.y1 - a.y0) < kBasePixels ||
-        stability_[looks[i].id].settled_changes > 0)
-      break;
-    ++run;
-  }
-  std::vector<char> lower(items.size(), 0), upper = choose;
-  for (size_t i = first, n = 0; i < items.size() && n < run; ++i)
-    if (choose[i]) {
-      lower[i] = 1;
-      upper[i] = 0;
-      ++n;
-    }
-  const bool base_holds = base_ && base_covered_ == covered && base_items_.size() == run &&
-                          std::equal(base_items_.begin(), base_items_.end(), chosen.begin());
-  if (run == 0) {
-    drop_base();
-  } else if (!base_holds) {
-    if (!base_) base_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (base_ && SDL_SetRenderTarget(renderer_, base_) == 0) {
-      clear_canvas(box, covered);
-      draw_items(placed, items, first, items.size(), box, &lower, 1);
-      base_items_.assign(chosen.begin(), chosen.begin() + static_cast<std::ptrdiff_t>(run));
-      base_covered_ = covered;
-      ++base_draws_;
-    } else {
-      drop_base();
-      upper = choose;
-    }
-    SDL_SetRenderTarget(renderer_, layer_);
-  }
-  begin_with(base_, box, covered);
-  draw_items(placed, items, first, items.size(), box, &upper, 1);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  drawn_into_layer(choose);
-  layer_items_ = std::move(chosen);
-  layer_covered_ = covered;
-  layer_used_ = layer_made_ = draws_;
-  ++layer_draws_;
-  in_layer.swap(choose);
-  return true;
+  clear_canvas(box, covered);
+  draw_items(placed, items, first, items.size(), box, &choose, 1);
+  return made(layer_draws_);
 }
 
 // A picture that could not be loaded shows as a magenta box with a dark centre, so a

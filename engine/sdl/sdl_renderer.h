@@ -94,8 +94,13 @@ class SdlRenderer final : public RenderBackend {
   uint64_t layer_draws() const { return layer_draws_; }
   // How often items joined the static layer by being drawn onto it as it was.
   uint64_t layer_growths() const { return layer_growths_; }
-  // How often the static layer's base (the big pictures at its bottom) has been drawn anew.
-  uint64_t base_draws() const { return base_draws_; }
+  // How often the static layer was drawn again only where its items changed, came or
+  // went, and how many pixels that drew.
+  uint64_t layer_mends() const { return layer_mends_; }
+  int64_t layer_mended_pixels() const { return layer_mended_pixels_; }
+  // Mending the layer draws clipped to rectangles: on unless the renderer is SDL's
+  // software one, whose clipped scaled copies sample a shade differently from whole ones.
+  void set_layer_mending(bool on) { mend_layer_ = on; }
   // Pictures drawn by the parts that paint (see engine/paint_rects.h) rather than whole.
   uint64_t painted_draws() const { return painted_draws_; }
   // Items left out of the last frame because they were covered.
@@ -175,7 +180,11 @@ class SdlRenderer final : public RenderBackend {
   // Starts a picture from a copy of `picture` (the window's size), or from the cleared
   // canvas without one.
   void begin_with(SDL_Texture* picture, const Letterbox& box, bool covered);
-  void drop_base();
+  // The window pixels an item's look touches now, a pixel more each side for filtering.
+  static PixelRect pixel_box(const Look& look);
+  // The static layer's items as the changed-rectangle step sees them.
+  std::vector<Shown> layer_shown(const std::vector<Item>& items, size_t first, const std::vector<char>& in) const;
+  void forget_layer();
   // The window pixels an item may draw on: its clipping parent's, else the canvas.
   const SDL_Rect* clip_of(const Placed& p) const {
     return p.clip >= 0 && !clips_.empty() ? &clips_[static_cast<size_t>(p.clip)] : &canvas_;
@@ -224,12 +233,11 @@ class SdlRenderer final : public RenderBackend {
   int64_t layer_used_ = 0, layer_made_ = 0;
   uint64_t layer_draws_ = 0;
   uint64_t layer_growths_ = 0;
-  // The big pictures at the bottom of the static layer, drawn: making the layer again
-  // starts from a copy of them while they hold.
-  SDL_Texture* base_ = nullptr;  // the layer's size
-  std::vector<std::pair<uint64_t, uint64_t>> base_items_;
-  bool base_covered_ = false;
-  uint64_t base_draws_ = 0;
+  // What the layer's picture holds now, item by item, to draw it again where that changed.
+  DirtyRegion layer_region_;
+  bool mend_layer_ = true;
+  uint64_t layer_mends_ = 0;
+  int64_t layer_mended_pixels_ = 0;
   uint64_t painted_draws_ = 0;
 };
 

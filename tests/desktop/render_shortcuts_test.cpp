@@ -32,6 +32,7 @@ class Surface {
     view_->set_shortcuts(shortcuts);
     if (partial) {
       view_->set_partial_present([this](const std::vector<SDL_Rect>&) { return SDL_RenderFlush(renderer_) == 0; });
+      view_->set_layer_mending(true);  // as with the GL that presents in part
     }
   }
   ~Surface() {
@@ -464,9 +465,10 @@ TEST(RenderShortcuts, ASpriteOnlyInTheStaticLayerIsFreedAndTheLayerHolds) {
 }
 
 // A big picture drawn only into the static layer (the kitchen's walls) goes as soon as
-// the layer is made. It stays drawn in the layer's base: when an item above it changes,
-// the layer is made again from the base, without reading the wall back. When the wall
-// itself changes, it is read back from the disk.
+// the layer is made. When an item above it changes, the layer is drawn again only around
+// that item, the wall read back from the disk for it and let go again; so too where an
+// item went. When the wall itself changes, it leaves the layer, and joins it again with
+// the rest.
 TEST(RenderShortcuts, ABigPictureOnlyInTheLayerGoesOnceTheLayerIsMade) {
   TempDir dir;
   Harness h;
@@ -474,10 +476,13 @@ TEST(RenderShortcuts, ABigPictureOnlyInTheLayerGoesOnceTheLayerIsMade) {
       scene("<object name=\"Wall\" stretch=\"1\"><image sprite=\"world1/decor/bg\"/></object>"
             "<object name=\"Sign\" size=\"300,300\"><image color=\"#ffcc00\"/></object>"
             "<object name=\"Post\" size=\"60,600\" pos=\"300,0\"><image color=\"#604020\"/></object>"
+            "<object name=\"Flag\" size=\"120,80\" pos=\"-300,300\"><image color=\"#c03030\"/></object>"
             "<object name=\"Walker\" size=\"100,100\" pos=\"0,-600\"><image color=\"#00ff00\"/></object>"));
   Pair pair;
   sdl::SdlRenderer& quick = pair.quick.view();
   quick.sprites().set_disk_cache(sdl::SpriteDiskCache(dir.path() / "sprites"));
+  // The wall is drawn at its own size: clipped copies of it are exact even here.
+  quick.set_layer_mending(true);
   auto frame = [&](int i) {
     h.frames(1);
     h.at("Canvas/Walker")->set_local_position({static_cast<float>(i % 50), -600, 0});
@@ -486,33 +491,38 @@ TEST(RenderShortcuts, ABigPictureOnlyInTheLayerGoesOnceTheLayerIsMade) {
   int i = 0;
   for (; quick.layer_draws() == 0 && i < 400; ++i) frame(i);
   ASSERT_EQ(quick.layer_draws(), 1u);
-  EXPECT_EQ(quick.base_draws(), 1u);
   const size_t all = quick.layer_items();
   frame(i++);
   EXPECT_TRUE(pair.same());
   EXPECT_EQ(quick.sprites().sized_textures(), 0u) << "the wall is in the layer only";
 
-  const uint64_t reads = quick.sprites().disk_hits() + quick.sprites().rasterisations();
+  const uint64_t hits = quick.sprites().disk_hits();
   h.at("Canvas/Sign")->image()->color = Color::rgba8(0, 0, 255, 255);
   frame(i++);
   EXPECT_TRUE(pair.same());
-  EXPECT_EQ(quick.layer_draws(), 2u);
-  EXPECT_EQ(quick.base_draws(), 1u) << "made again from the base";
-  EXPECT_EQ(quick.sprites().disk_hits() + quick.sprites().rasterisations(), reads) << "the wall was not read back";
-  EXPECT_EQ(quick.sprites().sized_textures(), 0u);
+  EXPECT_EQ(quick.layer_draws(), 1u) << "not drawn anew";
+  EXPECT_EQ(quick.layer_mends(), 1u);
+  EXPECT_LT(quick.layer_mended_pixels(), 540 * 960 / 16) << "around the sign only";
+  EXPECT_EQ(quick.sprites().disk_hits(), hits + 1) << "the wall read back from the disk";
+  EXPECT_EQ(quick.sprites().sized_textures(), 0u) << "and let go again";
+  // An item gone from the layer: the wall shows again where it was.
+  h.at("Canvas/Flag")->image()->enabled = false;
+  frame(i++);
+  EXPECT_TRUE(pair.same());
+  EXPECT_EQ(quick.layer_draws(), 1u);
+  EXPECT_EQ(quick.layer_mends(), 2u);
+  EXPECT_EQ(quick.sprites().disk_hits(), hits + 2);
 
-  const uint64_t hits = quick.sprites().disk_hits();
   h.at("Canvas/Wall")->image()->color = Color::rgba8(200, 200, 200, 255);
   frame(i++);
   EXPECT_TRUE(pair.same());
-  EXPECT_EQ(quick.sprites().disk_hits(), hits + 1) << "the wall read back from the disk";
-  // The wall changed, so it waits before it joins the layer again; then it is drawn onto
-  // the layer with the rest, as what has had to leave once will have to again.
-  for (int n = 0; quick.layer_items() < all && n < 600; ++n) frame(i++);
-  EXPECT_EQ(quick.layer_items(), all);
-  EXPECT_EQ(quick.base_draws(), 1u);
+  EXPECT_EQ(quick.sprites().disk_hits(), hits + 3) << "the wall read back to be drawn outside the layer";
+  // The wall changed, so it waits before it joins the layer again, under the rest.
+  for (int n = 0; quick.layer_items() < all - 1 && n < 600; ++n) frame(i++);
+  EXPECT_EQ(quick.layer_items(), all - 1) << "all but the flag";
   frame(i++);
   EXPECT_TRUE(pair.same());
+  EXPECT_EQ(quick.sprites().sized_textures(), 0u);
 }
 
 // A clipped list: an opaque panel in it covers only what the clip lets through, and the
