@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 #ifdef __linux__
 #include <sched.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #endif
 
 #include <algorithm>
@@ -330,6 +333,7 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
 std::list<SpriteCache::Sized>::iterator SpriteCache::drop(std::list<Sized>::iterator it) {
   by_key_.erase(it->key);
   sized_bytes_ -= it->bytes;
+  freed_bytes_ += it->bytes;
   SDL_DestroyTexture(it->picture.texture);
   return lru_.erase(it);
 }
@@ -490,6 +494,16 @@ void SpriteCache::end_frame() {
     if (it != by_key_.end() && it->second->last_get == last) drop(it->second);
   }
   layer_only_.clear();
+  // A software GL keeps textures in the process's heap, and glibc hands freed memory
+  // back to the system only from the heap's top: after textures of some megabytes have
+  // gone, the free pages between are given back too (2 MiB less in play, a few tenths of
+  // a millisecond each time, every second or so at the counter).
+  if (freed_bytes_ >= kTrimAfterBytes) {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    freed_bytes_ = 0;
+  }
   ++frame_;
   // The first frame goes out before any work for later ones starts.
   if (frame_ >= 2) start_workers();

@@ -89,6 +89,8 @@ class SpriteCache {
   // whose part is at most a quarter of it (a bigger part saves little, and a fill growing
   // through it would leave textures of rows that add up to the whole picture).
   static constexpr int kRowSteps = 8;
+  // Freed texture bytes after which the heap's free pages are given back to the system.
+  static constexpr uint64_t kTrimAfterBytes = 4u << 20;
 
   explicit SpriteCache(SDL_Renderer* renderer);
   ~SpriteCache();
@@ -178,6 +180,7 @@ class SpriteCache {
   std::unordered_map<std::string, std::list<Sized>::iterator> by_key_;
   std::unordered_set<std::string> opaque_;  // sized keys found opaque, kept when freed
   uint64_t sized_bytes_ = 0;
+  uint64_t freed_bytes_ = 0;  // since the heap was last trimmed
   int64_t frame_ = 0;
   uint64_t rasterisations_ = 0;
   uint64_t disk_hits_ = 0;
