@@ -166,7 +166,7 @@ class SpriteCache {
   // The rows y0 to y1 to rasterise for drawing `rows` of the sprite `width` pixels across,
   // and the key of that texture; false when the whole sprite is to be rasterised.
   bool banded(Source& s, int width, Rows rows, std::string& key, int& y0, int& y1) const;
-  // Rows y0 to y1 of its `rows_h` only when y1 > y0.
+  // Only rows y0 to y1 of the picture's rows_h when y1 > y0.
   Made make(const Source& s, int width, int threads = 1, int y0 = 0, int y1 = 0, int rows_h = 0) const;
   const Picture* adopt(const std::string& key, Source& s, Made& made);
   void start_workers();
