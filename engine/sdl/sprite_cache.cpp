@@ -507,8 +507,10 @@ void SpriteCache::end_frame() {
   ++frame_;
   // The first frame goes out before any work for later ones starts.
   if (frame_ >= 2) start_workers();
+  const bool cached = disk_.enabled();
   for (auto it = lru_.begin(); it != lru_.end();) {
-    const int idle = it->bytes >= kLargeBytes ? kLargeIdleFrames : kIdleFrames;
+    const int idle = it->bytes >= kLargeBytes ? (cached ? kLargeIdleFramesCached : kLargeIdleFrames)
+                                              : (cached ? kIdleFramesCached : kIdleFrames);
     it = frame_ - it->used > idle ? drop(it) : std::next(it);
   }
 }

@@ -3,8 +3,9 @@
 // drawn in window pixels, rounded up to the next of a few sizes per doubling, so an
 // animated scale reuses a handful of textures; those sized textures live in a small
 // least-recently-used cache bounded by count and bytes, and a texture not drawn for
-// kIdleFrames frames (kLargeIdleFrames for a large one) is freed, so neither resizing the
-// window nor a long session piles them up. PNGs load once at their own size.
+// kIdleFrames frames (kLargeIdleFrames for a large one; sooner with a disk cache to read
+// it back from) is freed, so neither resizing the window nor a long session piles them
+// up. PNGs load once at their own size.
 //
 // Rasterised pixels also go to a SpriteDiskCache (when one is set), so the next start
 // reads them instead of rasterising. prefetch() rasterises on worker threads a sprite
@@ -78,6 +79,11 @@ class SpriteCache {
   // for three seconds, and the disk cache gives them back within a frame.
   static constexpr uint64_t kLargeBytes = 256u << 10;
   static constexpr int kLargeIdleFrames = 60;
+  // With a disk cache a texture comes back in a fraction of a millisecond (the wall in a
+  // few), so unused ones go sooner still: at the counter 4 MiB less, at no cost that
+  // shows in a frame's processor time.
+  static constexpr int kIdleFramesCached = 60;
+  static constexpr int kLargeIdleFramesCached = 30;
   // A texture of at least this many bytes goes as soon as its sprite is drawn at another
   // size and it was not drawn this frame or the last (a pop-up's panel as it opens).
   static constexpr uint64_t kTrailBytes = 1u << 20;

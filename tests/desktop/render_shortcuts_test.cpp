@@ -598,25 +598,40 @@ TEST(RenderShortcuts, APictureDrawnByThePartsThatPaintLooksTheSame) {
 }
 
 TEST(RenderShortcuts, ASpriteNoLongerDrawnIsFreedTheSoonerTheLargerItsTexture) {
-  Harness h;
-  // Drawn at 200 and 500 window pixels a side: 160 KiB and 1 MiB.
-  h.load_text(
-      scene("<object name=\"Small\" size=\"400,400\"><image sprite=\"showcase/disc\"/></object>"
-            "<object name=\"Large\" size=\"1000,1000\"><image sprite=\"showcase/burger\"/></object>"));
-  Surface s(540, 960, true);
-  s.view().draw(h.world());
-  ASSERT_EQ(s.view().sprites().sized_textures(), 2u);
-  const uint64_t both = s.view().sprites().sized_bytes();
-  h.at("Canvas/Small")->set_active(false);
-  h.at("Canvas/Large")->set_active(false);
-  int frames = 0;
-  for (; frames <= sdl::SpriteCache::kLargeIdleFrames; ++frames) s.view().draw(h.world());
-  EXPECT_EQ(s.view().sprites().sized_textures(), 1u) << "the large one has gone";
-  EXPECT_LT(s.view().sprites().sized_bytes(), sdl::SpriteCache::kLargeBytes);
-  EXPECT_LT(s.view().sprites().sized_bytes(), both);
-  for (; frames <= sdl::SpriteCache::kIdleFrames; ++frames) s.view().draw(h.world());
-  EXPECT_EQ(s.view().sprites().sized_textures(), 0u);
-  EXPECT_EQ(s.view().sprites().sized_bytes(), 0u);
+  struct Case {
+    bool disk_cache;  // to read a freed texture back from
+    int large_idle, idle;
+  };
+  const Case cases[] = {
+      {false, sdl::SpriteCache::kLargeIdleFrames, sdl::SpriteCache::kIdleFrames},
+      {true, sdl::SpriteCache::kLargeIdleFramesCached, sdl::SpriteCache::kIdleFramesCached},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.disk_cache ? "with a disk cache" : "without a disk cache");
+    TempDir dir;
+    Harness h;
+    // Drawn at 200 and 500 window pixels a side: 160 KiB and 1 MiB.
+    h.load_text(
+        scene("<object name=\"Small\" size=\"400,400\"><image sprite=\"showcase/disc\"/></object>"
+              "<object name=\"Large\" size=\"1000,1000\"><image sprite=\"showcase/burger\"/></object>"));
+    Surface s(540, 960, true);
+    if (c.disk_cache) s.view().sprites().set_disk_cache(sdl::SpriteDiskCache(dir.path() / "sprites"));
+    s.view().draw(h.world());
+    ASSERT_EQ(s.view().sprites().sized_textures(), 2u);
+    const uint64_t both = s.view().sprites().sized_bytes();
+    h.at("Canvas/Small")->set_active(false);
+    h.at("Canvas/Large")->set_active(false);
+    int frames = 0;
+    for (; frames < c.large_idle - 1; ++frames) s.view().draw(h.world());
+    EXPECT_EQ(s.view().sprites().sized_textures(), 2u) << "both kept while they may be drawn again soon";
+    for (; frames <= c.large_idle; ++frames) s.view().draw(h.world());
+    EXPECT_EQ(s.view().sprites().sized_textures(), 1u) << "the large one has gone";
+    EXPECT_LT(s.view().sprites().sized_bytes(), sdl::SpriteCache::kLargeBytes);
+    EXPECT_LT(s.view().sprites().sized_bytes(), both);
+    for (; frames <= c.idle; ++frames) s.view().draw(h.world());
+    EXPECT_EQ(s.view().sprites().sized_textures(), 0u);
+    EXPECT_EQ(s.view().sprites().sized_bytes(), 0u);
+  }
 }
 
 }  // namespace
