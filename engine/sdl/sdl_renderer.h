@@ -12,9 +12,10 @@
 // - the bottom of the drawing order that has not changed for kStableFrames frames (two seconds: the
 //   kitchen's walls, counter and decor) is drawn once into a texture the size of the
 //   window, the static layer, which then stands for it every frame until one of its
-//   items changes, moves, goes or another comes in between. The big pictures at its
-//   bottom (the walls) are kept drawn in a texture of their own, its base, so the layer
-//   is made again from a copy of them rather than from the walls read back from disk.
+//   items changes, moves, goes or another comes in between. Then it is drawn again only
+//   where that happened (mended), unless that is most of the window; the big pictures
+//   only in it (the walls) are let go once it is drawn, and read back from the disk
+//   cache for a mend.
 // Where the window keeps its pixels from one frame to the next (set_partial_present()),
 // a third: only the rectangles where something changed are drawn again and presented
 // (engine/dirty_region.h).
