@@ -718,14 +718,14 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
   // right as it is, and the walls need not be read back for the whole window.
   if (mend_layer_ && layer_ && layer_w_ == w && layer_h_ == h && !layer_region_.whole() &&
       SDL_SetRenderTarget(renderer_, layer_) == 0) {
-    limited_ = true;
+    limited_ = mending_ = true;
     for (const PixelRect& r : mend) {
       limit_ = SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
       clear_canvas(box, covered);
       draw_items(placed, items, first, items.size(), box, &choose, 1);
       layer_mended_pixels_ += r.area();
     }
-    limited_ = false;
+    limited_ = mending_ = false;
     return made(layer_mends_);
   }
   if (!layer_ || layer_w_ != w || layer_h_ != h) {
@@ -766,6 +766,26 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
   }
   const float fill = im.fill_amount();
   if (im.fill_method != FillMethod::none && fill <= 0.f) return;  // filled to nothing
+  const bool whole = im.fill_method == FillMethod::none || fill >= 1.f;
+  // Mending the layer: a big picture that is only in it (a wall) is read back for the
+  // rows being drawn again, when it is drawn upright at its own size on whole pixels.
+  if (mending_ && whole && !im.sprite.empty() && std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 &&
+      m.d < 0) {
+    const Vec2 a = m.apply({-hw, hh}), b = m.apply({hw, -hh});
+    auto on_pixel = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    const float tall = b.y - a.y;
+    if (on_pixel(a.x) && on_pixel(a.y) && tall > 0) {
+      const Rows rows{(static_cast<float>(limit_.y) - a.y) / tall,
+                      (static_cast<float>(limit_.y + limit_.h) - a.y) / tall};
+      if (const Picture* v = sprites_.rows_view(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y(), rows)) {
+        const bool solid = v->opaque && col.a == 255;
+        if (solid) SDL_SetTextureBlendMode(v->texture, SDL_BLENDMODE_NONE);
+        quad(renderer_, v->texture, m, -hw, hh - 2 * hh * v->rows_to, hw, hh - 2 * hh * v->rows_from, 0, 0, 1, 1, col);
+        if (solid) SDL_SetTextureBlendMode(v->texture, SDL_BLENDMODE_BLEND);
+        return;
+      }
+    }
+  }
   if (!im.sprite.empty()) {
     pic = sprites_.get(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y(), shown_rows(im));
     if (!pic) {
@@ -775,7 +795,7 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
     tex = pic->texture;
   }
   if (pic && pic->clear && shortcuts_) return;  // nothing to see (a button's hit area)
-  if (im.fill_method == FillMethod::none || fill >= 1.f) {
+  if (whole) {
     if (pic && pic->uniform) {
       // One colour all over (the pop-ups' backdrop): a fill of that colour. A software GL
       // fills the window in a third of the time it takes to stretch a texture over it.

@@ -237,6 +237,7 @@ class SdlRenderer final : public RenderBackend {
   // What the layer's picture holds now, item by item, to draw it again where that changed.
   DirtyRegion layer_region_;
   bool mend_layer_ = true;
+  bool mending_ = false;  // drawing the layer again in limit_
   uint64_t layer_mends_ = 0;
   int64_t layer_mended_pixels_ = 0;
   uint64_t painted_draws_ = 0;

@@ -109,6 +109,7 @@ SpriteCache::~SpriteCache() {
   for (std::thread& t : workers_) t.join();
   for (auto& s : lru_)
     if (s.picture.texture) SDL_DestroyTexture(s.picture.texture);
+  for (Picture& v : views_) SDL_DestroyTexture(v.texture);
   for (auto& [name, src] : sources_) {
     if (src->png.texture) SDL_DestroyTexture(src->png.texture);
     delete src;
@@ -295,6 +296,18 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
     if (!opaque && !clear) paint = paint_rects(px.pixels.data(), px.width, px.height, am);
   }
   const uint64_t bytes = static_cast<uint64_t>(px.width) * static_cast<uint64_t>(px.height) * 4;
+  // A big picture may later be read back a few rows at a time (rows_view()): the rows'
+  // checksums, from the pixels as they are now.
+  if (bytes >= kTrailBytes && disk_.enabled() && made.rows_from <= 0.f && made.rows_to >= 1.f) {
+    if (row_sums_.size() >= kMaxRowSums) row_sums_.clear();
+    RowSums& rs = row_sums_[key];
+    rs = {px.width, px.height, opaque, {}};
+    const size_t row = static_cast<size_t>(px.width);
+    for (int y = 0; y < px.height; y += kSumRows) {
+      const size_t rows = static_cast<size_t>(std::min(kSumRows, px.height - y));
+      rs.sums.push_back(hash_bytes(px.pixels.data() + row * static_cast<size_t>(y), row * rows * 4));
+    }
+  }
   while (!lru_.empty() && (lru_.size() >= kMaxSizedTextures || sized_bytes_ + bytes > kMaxSizedBytes))
     drop(std::prev(lru_.end()));
   if (opaque) opaque_.insert(key);
@@ -363,6 +376,60 @@ bool SpriteCache::banded(Source& s, int width, Rows rows, std::string& key, int&
   y1 = s1 * h / kRowSteps;
   key += "#" + std::to_string(y0) + "-" + std::to_string(y1);
   return true;
+}
+
+const Picture* SpriteCache::rows_view(const std::string& name, float want_w, float want_h, Rows rows) {
+  std::string key;
+  int width = 0;
+  Source* s = sized_svg(name, want_w, want_h, key, width);
+  if (!s || s->uniform || by_key_.count(key)) return nullptr;
+  auto known = row_sums_.find(key);
+  if (known == row_sums_.end()) return nullptr;
+  const RowSums& rs = known->second;
+  const int h = rs.height;
+  if (std::fabs(want_w - static_cast<float>(rs.width)) > 0.01f || std::fabs(want_h - static_cast<float>(h)) > 0.01f)
+    return nullptr;
+  // The rows asked for and two more each side (filtering reads one), in whole blocks.
+  const int from = std::clamp(static_cast<int>(std::floor(rows.from * static_cast<float>(h))) - 2, 0, h);
+  const int to = std::clamp(static_cast<int>(std::ceil(rows.to * static_cast<float>(h))) + 2, 0, h);
+  const int b0 = from / kSumRows, b1 = (to + kSumRows - 1) / kSumRows;
+  const int y0 = b0 * kSumRows, y1 = std::min(h, b1 * kSumRows);
+  if (y1 <= y0 || 4 * (y1 - y0) > 3 * h) return nullptr;  // most of it: the whole picture
+  CachedPixels px;
+  std::string damage;
+  if (!disk_.load_rows(s->path, width, s->content_hash, y0, y1, px, damage)) {
+    if (!damage.empty()) log_warning("sprite cache: " + damage + "; rasterised again");
+    return nullptr;
+  }
+  const size_t row = static_cast<size_t>(px.width);
+  for (int b = b0; b < b1; ++b) {
+    const int y = b * kSumRows;
+    const size_t n = static_cast<size_t>(std::min(kSumRows, h - y));
+    if (static_cast<size_t>(b) >= rs.sums.size() ||
+        hash_bytes(px.pixels.data() + row * static_cast<size_t>(y - y0), row * n * 4) != rs.sums[b]) {
+      // Changed on the disk since it was a texture: read whole, the file's own checksum decides.
+      row_sums_.erase(known);
+      return nullptr;
+    }
+  }
+  SDL_Surface* surf =
+      SDL_CreateRGBSurfaceWithFormatFrom(px.pixels.data(), px.width, px.height, 32, px.width * 4, px.format);
+  SDL_Texture* t = surf ? SDL_CreateTextureFromSurface(renderer_, surf) : nullptr;
+  if (surf) SDL_FreeSurface(surf);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  ++row_views_;
+  row_view_bytes_ += px.pixels.size() * 4;
+  views_.push_back({.texture = t,
+                    .width = px.width,
+                    .height = px.height,
+                    .natural_w = s->natural_w,
+                    .natural_h = s->natural_h,
+                    .opaque = rs.opaque,
+                    .paint = {},
+                    .rows_from = static_cast<float>(y0) / static_cast<float>(h),
+                    .rows_to = static_cast<float>(y1) / static_cast<float>(h)});
+  return &views_.back();
 }
 
 bool SpriteCache::known_opaque(const std::string& name, float want_w, float want_h) {
@@ -494,6 +561,11 @@ void SpriteCache::end_frame() {
     if (it != by_key_.end() && it->second->last_get == last) drop(it->second);
   }
   layer_only_.clear();
+  for (Picture& v : views_) {
+    freed_bytes_ += static_cast<uint64_t>(v.width) * static_cast<uint64_t>(v.height) * 4;
+    SDL_DestroyTexture(v.texture);
+  }
+  views_.clear();
   // A software GL keeps textures in the process's heap, and glibc hands freed memory
   // back to the system only from the heap's top: after textures of some megabytes have
   // gone, the free pages between are given back too (2 MiB less in play, a few tenths of

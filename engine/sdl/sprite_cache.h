@@ -97,6 +97,8 @@ class SpriteCache {
   static constexpr int kRowSteps = 8;
   // Freed texture bytes after which the heap's free pages are given back to the system.
   static constexpr uint64_t kTrimAfterBytes = 4u << 20;
+  // Rows a checksum of a big picture's pixels covers, for reading back part of it.
+  static constexpr int kSumRows = 64;
 
   explicit SpriteCache(SDL_Renderer* renderer);
   ~SpriteCache();
@@ -126,6 +128,13 @@ class SpriteCache {
   // layer): a big texture of it goes at the end of the frame unless drawn again before,
   // when the disk cache holds its pixels to make it again quickly.
   void drawn_into_layer(const std::string& name, float want_w, float want_h, Rows rows = {});
+  // Rows of a big picture drawn at its own size, read back from the disk cache without the
+  // rest of it, to draw a part of it again (a mend of the static layer): the rows `rows`
+  // covers and two more each side, out to whole blocks of kSumRows. Null when the whole
+  // picture is a texture now, is not drawn at its own size, is not known block by block
+  // (it has not been a texture with a disk cache) or not held on the disk, or when the
+  // rows read are not what they were; then get() is the way. Valid until end_frame().
+  const Picture* rows_view(const std::string& name, float want_w, float want_h, Rows rows);
   // Waits until the workers have finished everything asked of them (tests, benchmarks).
   void finish_background();
   // The authored size, without rasterising at any other size. False when missing.
@@ -135,6 +144,9 @@ class SpriteCache {
   uint64_t sized_bytes() const { return sized_bytes_; }
   uint64_t rasterisations() const { return rasterisations_; }
   uint64_t disk_hits() const { return disk_hits_; }
+  // Rows read back by rows_view(), and how many bytes they came to.
+  uint64_t row_views() const { return row_views_; }
+  uint64_t row_view_bytes() const { return row_view_bytes_; }
 
  private:
   struct Source;
@@ -185,6 +197,17 @@ class SpriteCache {
   std::list<Sized> lru_;
   std::unordered_map<std::string, std::list<Sized>::iterator> by_key_;
   std::unordered_set<std::string> opaque_;  // sized keys found opaque, kept when freed
+  // Checksums of a big picture's pixels kSumRows rows at a time, taken when it became a
+  // texture, by sized key: rows read back alone are checked against them.
+  struct RowSums {
+    int width = 0, height = 0;
+    bool opaque = false;
+    std::vector<uint64_t> sums;
+  };
+  static constexpr size_t kMaxRowSums = 64;
+  std::unordered_map<std::string, RowSums> row_sums_;
+  std::deque<Picture> views_;  // made by rows_view() this frame
+  uint64_t row_views_ = 0, row_view_bytes_ = 0;
   uint64_t sized_bytes_ = 0;
   uint64_t freed_bytes_ = 0;  // since the heap was last trimmed
   int64_t frame_ = 0;

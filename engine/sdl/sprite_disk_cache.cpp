@@ -75,12 +75,14 @@ bool SpriteDiskCache::holds(const std::string& source_path, int width, uint64_t 
   return !folder_.empty() && std::filesystem::is_regular_file(file_for(source_path, width, content_hash), ec);
 }
 
-bool SpriteDiskCache::load(const std::string& source_path, int width, uint64_t content_hash, CachedPixels& out,
-                           std::string& damage) const {
+namespace {
+
+// Opens a cache file and reads and checks its header against the key; false (with
+// `damage` set and the file removed when it is damaged) otherwise.
+bool open_checked(const std::filesystem::path& file, const std::string& source_path, int width, uint64_t content_hash,
+                  std::ifstream& in, Header& h, std::string& damage) {
   damage.clear();
-  if (folder_.empty()) return false;
-  const std::filesystem::path file = file_for(source_path, width, content_hash);
-  std::ifstream in(file, std::ios::binary);
+  in.open(file, std::ios::binary);
   if (!in) return false;
   auto damaged = [&](const std::string& why) {
     in.close();
@@ -89,7 +91,6 @@ bool SpriteDiskCache::load(const std::string& source_path, int width, uint64_t c
     damage = file.string() + ": " + why;
     return false;
   };
-  Header h{};
   if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return damaged("shorter than its header");
   if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return damaged("not a sprite cache file");
   if (h.key_width != static_cast<uint32_t>(width) || h.content_hash != content_hash ||
@@ -97,10 +98,30 @@ bool SpriteDiskCache::load(const std::string& source_path, int width, uint64_t c
     return damaged("holds another sprite");
   if (h.width < 1 || h.height < 1 || h.width > kMaxSide || h.height > kMaxSide)
     return damaged("a size of " + std::to_string(h.width) + "x" + std::to_string(h.height));
-  const size_t count = static_cast<size_t>(h.width) * h.height;
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
-  if (ec || size != sizeof h + count * 4) return damaged("cut off or too long");
+  if (ec || size != sizeof h + static_cast<uint64_t>(h.width) * h.height * 4) return damaged("cut off or too long");
+  return true;
+}
+
+}  // namespace
+
+bool SpriteDiskCache::load(const std::string& source_path, int width, uint64_t content_hash, CachedPixels& out,
+                           std::string& damage) const {
+  damage.clear();
+  if (folder_.empty()) return false;
+  const std::filesystem::path file = file_for(source_path, width, content_hash);
+  std::ifstream in;
+  Header h{};
+  if (!open_checked(file, source_path, width, content_hash, in, h, damage)) return false;
+  auto damaged = [&](const std::string& why) {
+    in.close();
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    damage = file.string() + ": " + why;
+    return false;
+  };
+  const size_t count = static_cast<size_t>(h.width) * h.height;
   out.pixels.resize(count);
   if (!in.read(reinterpret_cast<char*>(out.pixels.data()), static_cast<std::streamsize>(count * 4)))
     return damaged("cut off");
@@ -112,7 +133,30 @@ bool SpriteDiskCache::load(const std::string& source_path, int width, uint64_t c
   out.height = static_cast<int>(h.height);
   out.format = h.format;
   // Recently used: trim() keeps it.
+  std::error_code ec;
   std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
+  return true;
+}
+
+bool SpriteDiskCache::load_rows(const std::string& source_path, int width, uint64_t content_hash, int y0, int y1,
+                                CachedPixels& out, std::string& damage) const {
+  damage.clear();
+  if (folder_.empty() || y0 < 0 || y1 <= y0) return false;
+  const std::filesystem::path file = file_for(source_path, width, content_hash);
+  std::ifstream in;
+  Header h{};
+  if (!open_checked(file, source_path, width, content_hash, in, h, damage)) return false;
+  if (static_cast<uint32_t>(y1) > h.height) return false;
+  const size_t row = static_cast<size_t>(h.width);
+  out.pixels.resize(row * static_cast<size_t>(y1 - y0));
+  in.seekg(static_cast<std::streamoff>(sizeof h + row * 4 * static_cast<size_t>(y0)));
+  if (!in.read(reinterpret_cast<char*>(out.pixels.data()), static_cast<std::streamsize>(out.pixels.size() * 4))) {
+    out.pixels.clear();
+    return false;
+  }
+  out.width = static_cast<int>(h.width);
+  out.height = y1 - y0;
+  out.format = h.format;
   return true;
 }
 

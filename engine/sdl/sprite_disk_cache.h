@@ -55,6 +55,12 @@ class SpriteDiskCache {
   // then holds the folder to the bound.
   bool store(const std::string& source_path, int width, uint64_t content_hash, const CachedPixels& px) const;
 
+  // Rows y0 to y1 of the pixels stored for that key (out.height = y1 - y0), read without
+  // the rest: the file's checksum covers all of it, so the caller checks those rows
+  // against what it knows of them. False when there is no such file or its header does
+  // not match; a file whose header is damaged is removed and `damage` says why.
+  bool load_rows(const std::string& source_path, int width, uint64_t content_hash, int y0, int y1, CachedPixels& out,
+                 std::string& damage) const;
   // Whether a file for that key is there (not whether it is sound: load() tells).
   bool holds(const std::string& source_path, int width, uint64_t content_hash) const;
 

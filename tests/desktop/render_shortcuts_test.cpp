@@ -8,6 +8,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -466,7 +468,7 @@ TEST(RenderShortcuts, ASpriteOnlyInTheStaticLayerIsFreedAndTheLayerHolds) {
 
 // A big picture drawn only into the static layer (the kitchen's walls) goes as soon as
 // the layer is made. When an item above it changes, the layer is drawn again only around
-// that item, the wall read back from the disk for it and let go again; so too where an
+// that item, with only the wall's rows there read back from the disk; so too where an
 // item went. When the wall itself changes, it leaves the layer, and joins it again with
 // the rest.
 TEST(RenderShortcuts, ABigPictureOnlyInTheLayerGoesOnceTheLayerIsMade) {
@@ -503,26 +505,47 @@ TEST(RenderShortcuts, ABigPictureOnlyInTheLayerGoesOnceTheLayerIsMade) {
   EXPECT_EQ(quick.layer_draws(), 1u) << "not drawn anew";
   EXPECT_EQ(quick.layer_mends(), 1u);
   EXPECT_LT(quick.layer_mended_pixels(), 540 * 960 / 16) << "around the sign only";
-  EXPECT_EQ(quick.sprites().disk_hits(), hits + 1) << "the wall read back from the disk";
-  EXPECT_EQ(quick.sprites().sized_textures(), 0u) << "and let go again";
+  EXPECT_EQ(quick.sprites().row_views(), 1u) << "the wall's rows around the sign read back";
+  EXPECT_LT(quick.sprites().row_view_bytes(), 540u * 960u * 4u / 2u);
+  EXPECT_EQ(quick.sprites().disk_hits(), hits) << "not the whole wall";
+  EXPECT_EQ(quick.sprites().sized_textures(), 0u);
   // An item gone from the layer: the wall shows again where it was.
   h.at("Canvas/Flag")->image()->enabled = false;
   frame(i++);
   EXPECT_TRUE(pair.same());
   EXPECT_EQ(quick.layer_draws(), 1u);
   EXPECT_EQ(quick.layer_mends(), 2u);
-  EXPECT_EQ(quick.sprites().disk_hits(), hits + 2);
+  EXPECT_EQ(quick.sprites().row_views(), 2u);
+  EXPECT_EQ(quick.sprites().disk_hits(), hits);
 
   h.at("Canvas/Wall")->image()->color = Color::rgba8(200, 200, 200, 255);
   frame(i++);
   EXPECT_TRUE(pair.same());
-  EXPECT_EQ(quick.sprites().disk_hits(), hits + 3) << "the wall read back to be drawn outside the layer";
+  EXPECT_EQ(quick.sprites().disk_hits(), hits + 1) << "the whole wall read back to be drawn outside the layer";
   // The wall changed, so it waits before it joins the layer again, under the rest.
   for (int n = 0; quick.layer_items() < all - 1 && n < 600; ++n) frame(i++);
   EXPECT_EQ(quick.layer_items(), all - 1) << "all but the flag";
   frame(i++);
   EXPECT_TRUE(pair.same());
   EXPECT_EQ(quick.sprites().sized_textures(), 0u);
+
+  // The wall's file changed on the disk where the sign is (the biggest file is the
+  // wall's): its rows there are not used; the wall is read whole, found damaged and
+  // rasterised again, and the layer still looks right.
+  std::filesystem::path wall;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path() / "sprites"))
+    if (wall.empty() || e.file_size() > std::filesystem::file_size(wall)) wall = e.path();
+  {
+    std::fstream io(wall, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(48 + (480 * 540 + 194) * 4);  // beside the sign, in the rectangle mended
+    io.put('\x5a');
+  }
+  const uint64_t views = quick.sprites().row_views(), made = quick.sprites().rasterisations();
+  h.at("Canvas/Sign")->image()->color = Color::rgba8(0, 255, 0, 255);
+  frame(i++);
+  EXPECT_TRUE(pair.same());
+  EXPECT_EQ(quick.sprites().row_views(), views);
+  EXPECT_EQ(quick.sprites().rasterisations(), made + 1);
 }
 
 // A clipped list: an opaque panel in it covers only what the clip lets through, and the

@@ -110,6 +110,32 @@ TEST(SpriteDiskCache, ADamagedFileIsThrownAwayAndNamed) {
   }
 }
 
+// Rows of a stored picture read alone: exactly those rows; none past its height, none
+// for another key; a file whose header is damaged is named and removed, as for a whole
+// read. The rows are not checked against the file's checksum (the caller checks them).
+TEST(SpriteDiskCache, ReadsRowsOfAStoredPictureAlone) {
+  TempDir dir;
+  const SpriteDiskCache cache(dir.path());
+  const CachedPixels px = picture(10, 12, 4);
+  ASSERT_TRUE(cache.store("t/wall.svg", 10, 7, px));
+  CachedPixels got;
+  std::string damage;
+  ASSERT_TRUE(cache.load_rows("t/wall.svg", 10, 7, 3, 8, got, damage));
+  EXPECT_EQ(got.width, 10);
+  EXPECT_EQ(got.height, 5);
+  EXPECT_EQ(got.format, px.format);
+  EXPECT_EQ(got.pixels, std::vector<uint32_t>(px.pixels.begin() + 30, px.pixels.begin() + 80));
+  EXPECT_FALSE(cache.load_rows("t/wall.svg", 10, 7, 8, 13, got, damage)) << "past its height";
+  EXPECT_FALSE(cache.load_rows("t/wall.svg", 10, 7, 5, 5, got, damage)) << "no rows";
+  EXPECT_FALSE(cache.load_rows("t/wall.svg", 10, 8, 3, 8, got, damage)) << "other content";
+  EXPECT_TRUE(damage.empty()) << damage;
+  const auto file = cache.file_for("t/wall.svg", 10, 7);
+  std::ofstream(file, std::ios::binary) << std::string(600, 'x');
+  EXPECT_FALSE(cache.load_rows("t/wall.svg", 10, 7, 3, 8, got, damage));
+  EXPECT_NE(damage.find("not a sprite cache file"), std::string::npos) << damage;
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST(SpriteDiskCache, TheFolderIsHeldToItsBoundDroppingTheLeastRecentlyUsed) {
   TempDir dir;
   const uint64_t one = 48 + 32 * 32 * 4;  // a file: header and pixels
