@@ -16,6 +16,9 @@
 //                                 frame, drawn_share the part of the window drawn a frame,
 //                                 layer_items what the static layer stands for. RENDER_BENCH_SHOT=PREFIX saves a
 //                                 screenshot of each set-up as PREFIX-AS.png
+//   BM_LayerMend/mending:M        a frame at the counter in which an item of the static layer
+//                                 goes: the layer drawn again only where it was (M=1) or whole
+//                                 (M=0), the walls read back from a disk cache
 //   BM_UnchangedLabels            100 labels that do not change, redrawn: the counter
 //                                 rasterisations_per_frame should be 0
 //   BM_ColdStart                  the program started with --frames 1 on the showcase
@@ -49,8 +52,10 @@
 #include "engine/sdl/desktop.h"
 #include "engine/sdl/partial_present.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/sprite_disk_cache.h"
 #include "engine/world.h"
 #include "platform/log.h"
+#include "platform/object.h"
 #include "platform/registry.h"
 #include "state/GlobalVariables.h"
 
@@ -207,22 +212,59 @@ std::vector<int> numbers(const std::string& answer) {
   return out;
 }
 
+// The game on level 1 (the tutorial passed), drawn by a renderer of its own; no scene
+// loaded yet.
+struct Level1 {
+  explicit Level1(SDL_Renderer* renderer) : engine(options()), console(engine), view(renderer) {}
+  static sh::EngineOptions options() {
+    sh::register_game_components();
+    sh::Registry::instance().restore_defaults();
+    game::GlobalVariables::tutorialPassed = true;
+    game::GlobalVariables::currentLevel = 1;
+    sh::EngineOptions opt;
+    opt.headless = false;
+    opt.seed = 11;
+    return opt;
+  }
+  sh::Engine engine;
+  sh::Console console;
+  sh::sdl::SdlRenderer view;
+};
+
+// Level 1 from its curtain to the counter: the goal pop-up's PLAY, the first order served
+// (its customer leaves a tip), the next customer at the counter and the next burger
+// stacked on the tray but for its top bun, which it returns.
+std::vector<int> to_the_counter(sh::Engine& engine, sh::Console& console) {
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) engine.frame(1.f / 60.f);
+  };
+  frames(150);  // the curtain lifts, the goal pop-up comes in
+  console.execute("tap PopUpGoal/AnimationHolder/Body/ButtonPlay");
+  frames(120);
+  for (int n : numbers(console.execute("get LevelGenerator LevelGenerator ingredientsList"))) {
+    console.execute("tap IngredientsHolder/#" + std::to_string(n - 1) + "/#0");
+    frames(6);
+  }
+  frames(100);  // the tip stays for five seconds
+  const std::vector<int> next = numbers(console.execute("get LevelGenerator LevelGenerator ingredientsList"));
+  for (size_t i = 0; i + 1 < next.size(); ++i) {
+    console.execute("tap IngredientsHolder/#" + std::to_string(next[i] - 1) + "/#0");
+    frames(6);
+  }
+  frames(30);
+  return next;
+}
+
 void BM_GameplayFrame(benchmark::State& state) {
   Window w(state.range(0) == 1);
   if (!w.renderer) {
     state.SkipWithError((std::string("no renderer: ") + SDL_GetError()).c_str());
     return;
   }
-  sh::register_game_components();
-  sh::Registry::instance().restore_defaults();
-  game::GlobalVariables::tutorialPassed = true;
-  game::GlobalVariables::currentLevel = 1;
-  sh::EngineOptions opt;
-  opt.headless = false;
-  opt.seed = 11;
-  sh::Engine engine(opt);
-  sh::Console console(engine);
-  sh::sdl::SdlRenderer view(w.renderer);
+  Level1 level(w.renderer);
+  sh::Engine& engine = level.engine;
+  sh::Console& console = level.console;
+  sh::sdl::SdlRenderer& view = level.view;
   engine.set_renderer(&view);
   std::string error;
   if (!engine.world().load_now("GamePlay", &error)) {
@@ -232,22 +274,7 @@ void BM_GameplayFrame(benchmark::State& state) {
   auto frames = [&](int n) {
     for (int i = 0; i < n; ++i) engine.frame(1.f / 60.f);
   };
-  frames(150);  // the curtain lifts, the goal pop-up comes in
-  console.execute("tap PopUpGoal/AnimationHolder/Body/ButtonPlay");
-  frames(120);
-  // The first order served: its customer leaves a tip on the counter.
-  for (int n : numbers(console.execute("get LevelGenerator LevelGenerator ingredientsList"))) {
-    console.execute("tap IngredientsHolder/#" + std::to_string(n - 1) + "/#0");
-    frames(6);
-  }
-  frames(100);  // the next customer comes to the counter; the tip stays for five seconds
-  // The next burger stacked on the tray, all but its top bun.
-  const std::vector<int> next = numbers(console.execute("get LevelGenerator LevelGenerator ingredientsList"));
-  for (size_t i = 0; i + 1 < next.size(); ++i) {
-    console.execute("tap IngredientsHolder/#" + std::to_string(next[i] - 1) + "/#0");
-    frames(6);
-  }
-  frames(30);
+  const std::vector<int> next = to_the_counter(engine, console);
   view.set_shortcuts(state.range(1) >= 1);
   if (state.range(1) == 2) {
     std::string why;
@@ -285,6 +312,72 @@ BENCHMARK(BM_GameplayFrame)
     ->ArgsProduct({{1, 0}, {1, 0}})
     ->Args({1, 2})
     ->Iterations(120)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A frame at the counter in which an item of the static layer goes (a locked ingredient
+// button switched off, another each time): the layer drawn again where it was
+// (mending:1) or whole (mending:0). The sprite cache has a disk cache of its own, so the
+// walls are let go once in the layer and read back for it; frames are shown in part
+// where the window can. median_ms is the median of those frames, row_view_kib the wall's
+// rows read back a mend.
+void BM_LayerMend(benchmark::State& state) {
+  Window w(true);
+  if (!w.renderer) {
+    state.SkipWithError((std::string("no renderer: ") + SDL_GetError()).c_str());
+    return;
+  }
+  Level1 level(w.renderer);
+  sh::Engine& engine = level.engine;
+  sh::Console& console = level.console;
+  sh::sdl::SdlRenderer& view = level.view;
+  const std::filesystem::path cache =
+      std::filesystem::temp_directory_path() / ("render-bench-sprites-" + std::to_string(getpid()));
+  view.sprites().set_disk_cache(sh::sdl::SpriteDiskCache(cache));
+  view.set_layer_mending(state.range(0) == 1);
+  std::string why;
+  if (sh::sdl::SdlRenderer::PartialPresent partial = sh::sdl::partial_present_for(w.window, w.renderer, why))
+    view.set_partial_present(std::move(partial));
+  engine.set_renderer(&view);
+  std::string error;
+  if (!engine.world().load_now("GamePlay", &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  to_the_counter(engine, console);
+  for (int i = 0; i < 200; ++i) engine.frame(1.f / 60.f);  // everything still is in the layer
+  std::vector<double> times;
+  int next = 13;  // the buttons, from the last (locked ones)
+  const uint64_t views0 = view.sprites().row_view_bytes(), mends0 = view.layer_mends();
+  for (auto _ : state) {
+    sh::Object* button = sh::Console::resolve("IngredientsHolder/#" + std::to_string(next--) + "/#0");
+    if (!button || !button->image()) {
+      state.SkipWithError("no ingredient button left to switch off");
+      break;
+    }
+    button->image()->enabled = false;
+    const auto t0 = std::chrono::steady_clock::now();
+    engine.frame(1.f / 60.f);
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    state.PauseTiming();
+    for (int i = 0; i < 10; ++i) engine.frame(1.f / 60.f);
+    state.ResumeTiming();
+  }
+  const uint64_t mends = view.layer_mends() - mends0;
+  state.counters["median_ms"] = median(times);
+  state.counters["mends"] = static_cast<double>(mends);
+  state.counters["row_view_kib"] =
+      mends ? static_cast<double>(view.sprites().row_view_bytes() - views0) / 1024.0 / static_cast<double>(mends) : 0;
+  state.SetLabel(w.name);
+  engine.set_renderer(nullptr);
+  std::error_code ec;
+  std::filesystem::remove_all(cache, ec);
+}
+BENCHMARK(BM_LayerMend)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("mending")
+    ->Iterations(12)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
