@@ -262,9 +262,7 @@ void BM_GameplayFrame(benchmark::State& state) {
     return;
   }
   Level1 level(w.renderer);
-  sh::Engine& engine = level.engine;
-  sh::Console& console = level.console;
-  sh::sdl::SdlRenderer& view = level.view;
+  auto& [engine, console, view] = level;
   engine.set_renderer(&view);
   std::string error;
   if (!engine.world().load_now("GamePlay", &error)) {
@@ -328,9 +326,7 @@ void BM_LayerMend(benchmark::State& state) {
     return;
   }
   Level1 level(w.renderer);
-  sh::Engine& engine = level.engine;
-  sh::Console& console = level.console;
-  sh::sdl::SdlRenderer& view = level.view;
+  auto& [engine, console, view] = level;
   const std::filesystem::path cache =
       std::filesystem::temp_directory_path() / ("render-bench-sprites-" + std::to_string(getpid()));
   view.sprites().set_disk_cache(sh::sdl::SpriteDiskCache(cache));

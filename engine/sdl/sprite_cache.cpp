@@ -358,7 +358,7 @@ SpriteCache::Source* SpriteCache::sized_svg(const std::string& name, float want_
 }
 
 bool SpriteCache::banded(Source& s, int width, Rows rows, std::string& key, int& y0, int& y1) const {
-  if (rows.whole() || s.uniform) return false;
+  if (rows.whole() || s.uniform || by_key_.count(key)) return false;
   if (s.rows_width != width) {
     s.rows_width = width;
     s.rows_height = svg_band_height(s.data, width);
@@ -447,9 +447,9 @@ const Picture* SpriteCache::get(const std::string& name, float want_w, float wan
   std::string key;
   int width = 0;
   sized(*s, name, want_w, want_h, key, width);
-  // Only the rows shown, unless the whole picture is a texture already.
+  // Only the rows shown.
   int y0 = 0, y1 = 0;
-  if (!by_key_.count(key)) banded(*s, width, rows, key, y0, y1);
+  banded(*s, width, rows, key, y0, y1);
   ++gets_;
   if (auto it = by_key_.find(key); it != by_key_.end()) {
     it->second->used = frame_;
@@ -488,7 +488,7 @@ void SpriteCache::drawn_into_layer(const std::string& name, float want_w, float 
   Source* s = sized_svg(name, want_w, want_h, key, width);
   if (!s) return;
   int y0 = 0, y1 = 0;
-  if (!by_key_.count(key)) banded(*s, width, rows, key, y0, y1);
+  banded(*s, width, rows, key, y0, y1);
   auto it = by_key_.find(key);
   if (it == by_key_.end() || it->second->bytes < kTrailBytes ||
       !disk_.holds(rows_path(s->path, y0, y1), width, s->content_hash))
@@ -502,7 +502,7 @@ void SpriteCache::prefetch(const std::string& name, float want_w, float want_h, 
   Source* s = sized_svg(name, want_w, want_h, key, width);
   if (!s) return;
   int y0 = 0, y1 = 0;
-  if (!by_key_.count(key)) banded(*s, width, rows, key, y0, y1);
+  banded(*s, width, rows, key, y0, y1);
   if (auto it = by_key_.find(key); it != by_key_.end()) {
     it->second->used = frame_;
     return;

@@ -182,7 +182,8 @@ class SpriteCache {
   // or a missing sprite.
   Source* sized_svg(const std::string& name, float want_w, float want_h, std::string& key, int& width);
   // The rows y0 to y1 to rasterise for drawing `rows` of the sprite `width` pixels across,
-  // and the key of that texture; false when the whole sprite is to be rasterised.
+  // and the key of that texture; false when the whole sprite is to be rasterised, or is a
+  // texture already (`key`, its key, then stays as it is).
   bool banded(Source& s, int width, Rows rows, std::string& key, int& y0, int& y1) const;
   // Only rows y0 to y1 of the picture's rows_h when y1 > y0.
   Made make(const Source& s, int width, int threads = 1, int y0 = 0, int y1 = 0, int rows_h = 0) const;

@@ -77,6 +77,16 @@ bool SpriteDiskCache::holds(const std::string& source_path, int width, uint64_t 
 
 namespace {
 
+// A damaged cache file: closed, removed, and named with what was wrong. False, for
+// returning.
+bool thrown_away(const std::filesystem::path& file, std::ifstream& in, const std::string& why, std::string& damage) {
+  in.close();
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  damage = file.string() + ": " + why;
+  return false;
+}
+
 // Opens a cache file and reads and checks its header against the key; false (with
 // `damage` set and the file removed when it is damaged) otherwise.
 bool open_checked(const std::filesystem::path& file, const std::string& source_path, int width, uint64_t content_hash,
@@ -84,13 +94,7 @@ bool open_checked(const std::filesystem::path& file, const std::string& source_p
   damage.clear();
   in.open(file, std::ios::binary);
   if (!in) return false;
-  auto damaged = [&](const std::string& why) {
-    in.close();
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-    damage = file.string() + ": " + why;
-    return false;
-  };
+  auto damaged = [&](const std::string& why) { return thrown_away(file, in, why, damage); };
   if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return damaged("shorter than its header");
   if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return damaged("not a sprite cache file");
   if (h.key_width != static_cast<uint32_t>(width) || h.content_hash != content_hash ||
@@ -114,13 +118,7 @@ bool SpriteDiskCache::load(const std::string& source_path, int width, uint64_t c
   std::ifstream in;
   Header h{};
   if (!open_checked(file, source_path, width, content_hash, in, h, damage)) return false;
-  auto damaged = [&](const std::string& why) {
-    in.close();
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-    damage = file.string() + ": " + why;
-    return false;
-  };
+  auto damaged = [&](const std::string& why) { return thrown_away(file, in, why, damage); };
   const size_t count = static_cast<size_t>(h.width) * h.height;
   out.pixels.resize(count);
   if (!in.read(reinterpret_cast<char*>(out.pixels.data()), static_cast<std::streamsize>(count * 4)))
