@@ -74,4 +74,32 @@ std::vector<PaintRect> paint_rects(const uint32_t* pixels, int width, int height
   return out;
 }
 
+PackedRects pack_rects(const std::vector<PaintRect>& rects, int width, int max_h) {
+  PackedRects out;
+  if (max_h < 1 || std::any_of(rects.begin(), rects.end(),
+                               [width](const PaintRect& r) { return r.w > width || r.w < 1 || r.h < 1; }))
+    return out;
+  for (const PaintRect& r : rects)
+    for (int y = r.y; y < r.y + r.h; y += max_h)
+      out.pieces.push_back({r.x, y, r.w, std::min(max_h, r.y + r.h - y), r.opaque});
+  // Tallest first, each row of the texture as tall as its first piece.
+  std::vector<size_t> order(out.pieces.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return out.pieces[a].h > out.pieces[b].h; });
+  out.at.resize(out.pieces.size());
+  int x = 0, row_y = 0, row_h = 0;
+  for (size_t i : order) {
+    const PaintRect& r = out.pieces[i];
+    if (x + r.w > width) {
+      row_y += row_h;
+      x = row_h = 0;
+    }
+    out.at[i] = {x, row_y};
+    x += r.w;
+    row_h = std::max(row_h, r.h);
+  }
+  out.height = row_y + row_h;
+  return out;
+}
+
 }  // namespace sh

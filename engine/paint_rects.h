@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace sh {
@@ -25,5 +26,17 @@ struct PaintRect {
 // picture whole costs no more: it is small, or nearly all of it is part-transparent (and
 // when it paints nothing at all, which drawn whole paints nothing too).
 std::vector<PaintRect> paint_rects(const uint32_t* pixels, int width, int height, uint32_t alpha_mask, int tile = 16);
+
+// The rectangles laid side by side in rows, for a texture `width` wide that keeps only
+// them (a picture mostly see-through then needs a texture about the size of what it
+// paints): each cut into pieces of at most `max_h` rows so that a tall narrow one does not
+// leave a row of the texture mostly empty, each piece's top-left in that texture, and the
+// height the pieces take. Nothing when a rectangle is wider than `width`.
+struct PackedRects {
+  std::vector<PaintRect> pieces;  // in the picture's pixels, as the rectangles were
+  std::vector<std::pair<int, int>> at;
+  int height = 0;
+};
+PackedRects pack_rects(const std::vector<PaintRect>& rects, int width, int max_h);
 
 }  // namespace sh

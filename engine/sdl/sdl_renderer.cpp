@@ -45,6 +45,16 @@ Rows shown_rows(const Image& im) {
   return im.fill_origin == 0 ? Rows{1.f - fill, 1.f} : Rows{0.f, fill};
 }
 
+// Whether an image is drawn whole, upright and unmirrored with its top-left corner on a
+// whole window pixel: then, at its own size, it can be drawn by the parts that paint.
+Drawn drawn_as(const Image& im, const Affine& m, float hw, float hh, bool shortcuts) {
+  if (!shortcuts || (im.fill_method != FillMethod::none && im.fill_amount() < 1.f)) return Drawn::any;
+  if (std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f || m.a <= 0 || m.d >= 0) return Drawn::any;
+  const Vec2 a = m.apply({-hw, hh});
+  auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+  return whole(a.x) && whole(a.y) ? Drawn::upright_on_pixels : Drawn::any;
+}
+
 // A rectangle of the object's own space (x0..x1 left to right, y0..y1 bottom to top)
 // showing the texture's u0..u1, v0..v1 (v down), through `m` into window pixels. Upright
 // rectangles (no rotation) go through the renderer's copy and fill, which the software
@@ -465,7 +475,8 @@ void SdlRenderer::prepare_hidden(const std::vector<Placed>& placed, const std::v
       float hw = 0, hh = 0;
       if (im.sprite.empty() || !image_extent(p, hw, hh)) continue;
       const Affine m = canvas_to_window * p.to_canvas;
-      sprites_.prefetch(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y(), shown_rows(im));
+      sprites_.prefetch(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y(), shown_rows(im),
+                        drawn_as(im, m, hw, hh, shortcuts_));
     } else if (items[i].kind == kText) {
       const Text& t = *p.object->text();
       if (!text_.keep(p.object->id(), t, p.size, box.scale) && labels > 0) {
@@ -666,7 +677,8 @@ bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vec
       float hw = 0, hh = 0;
       if (im.sprite.empty() || !image_extent(p, hw, hh)) continue;
       const Affine m = canvas_to_window * p.to_canvas;
-      sprites_.drawn_into_layer(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y(), shown_rows(im));
+      sprites_.drawn_into_layer(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y(), shown_rows(im),
+                                drawn_as(im, m, hw, hh, shortcuts_));
     }
   };
   if (valid) {
@@ -787,7 +799,8 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
     }
   }
   if (!im.sprite.empty()) {
-    pic = sprites_.get(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y(), shown_rows(im));
+    pic = sprites_.get(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y(), shown_rows(im),
+                       drawn_as(im, m, hw, hh, shortcuts_));
     if (!pic) {
       draw_missing(m, hw, hh);
       return;
@@ -806,6 +819,15 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
       pic = nullptr;
     }
     if (pic && shortcuts_ && draw_painted(*pic, m, hw, hh, col)) return;
+    // Kept only where it paints, but not drawn at its own size after all: the whole one.
+    if (pic && !pic->packed.empty()) {
+      pic = sprites_.get(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y(), shown_rows(im));
+      if (!pic) {
+        draw_missing(m, hw, hh);
+        return;
+      }
+      tex = pic->texture;
+    }
     // A solid panel covers what is under it: filled, not blended.
     const bool solid = !tex && col.a == 255 && shortcuts_;
     if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -890,15 +912,23 @@ bool SdlRenderer::draw_painted(const Picture& pic, const Affine& m, float hw, fl
     return true;
   }
   if (pic.paint.empty() || !drawn_at_own_size(pic, m, hw, hh)) return false;
-  const float tw = static_cast<float>(pic.width), th = static_cast<float>(pic.height);
+  const float pw = static_cast<float>(pic.width), ph = static_cast<float>(pic.height);
+  // Where each part's pixels are in the texture: where it is in the picture, or where it
+  // was packed.
+  const bool packed = !pic.packed.empty();
+  const float tw = packed ? static_cast<float>(pic.texture_w) : pw,
+              th = packed ? static_cast<float>(pic.texture_h) : ph;
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  for (const PaintRect& r : pic.paint) {
+  for (size_t i = 0; i < pic.paint.size(); ++i) {
+    const PaintRect& r = pic.paint[i];
     const SDL_BlendMode want = r.opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (want != mode) SDL_SetTextureBlendMode(pic.texture, mode = want);
-    const float u0 = static_cast<float>(r.x) / tw, u1 = static_cast<float>(r.x + r.w) / tw;
-    const float v0 = static_cast<float>(r.y) / th, v1 = static_cast<float>(r.y + r.h) / th;
-    quad(renderer_, pic.texture, m, -hw + 2 * hw * u0, hh - 2 * hh * v1, -hw + 2 * hw * u1, hh - 2 * hh * v0, u0, v0,
-         u1, v1, col);
+    const float x0 = static_cast<float>(r.x) / pw, x1 = static_cast<float>(r.x + r.w) / pw;
+    const float y0 = static_cast<float>(r.y) / ph, y1 = static_cast<float>(r.y + r.h) / ph;
+    const float tx = static_cast<float>(packed ? pic.packed[i].first : r.x);
+    const float ty = static_cast<float>(packed ? pic.packed[i].second : r.y);
+    quad(renderer_, pic.texture, m, -hw + 2 * hw * x0, hh - 2 * hh * y1, -hw + 2 * hw * x1, hh - 2 * hh * y0, tx / tw,
+         ty / th, (tx + static_cast<float>(r.w)) / tw, (ty + static_cast<float>(r.h)) / th, col);
   }
   if (mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
   ++painted_draws_;

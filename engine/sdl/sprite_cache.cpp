@@ -25,6 +25,8 @@ namespace sh::sdl {
 
 namespace {
 constexpr int kMaxTexturePx = 4096;
+// The key of a sized texture that keeps only where the picture paints.
+constexpr const char* kPackedKey = "#packed";
 
 // The cores this process may run on (taskset, a container's quota), not all the machine has.
 unsigned usable_cores() {
@@ -268,15 +270,50 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
   else if (made.from_disk)
     ++disk_hits_;
   CachedPixels& px = made.pixels;
+  const bool usable = made.error.empty() && px.width > 0 && bytes_per_pixel_ok(px.format);
+  bool opaque = false;
+  Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+  int bpp = 0;
+  std::vector<PaintRect> paint;
+  bool clear = false;
+  if (usable && SDL_PixelFormatEnumToMasks(px.format, &bpp, &rm, &gm, &bm, &am) && am != 0) {
+    opaque = std::all_of(px.pixels.begin(), px.pixels.end(), [am](uint32_t p) { return (p & am) == am; });
+    clear = !opaque && std::none_of(px.pixels.begin(), px.pixels.end(), [am](uint32_t p) { return (p & am) != 0; });
+    if (!opaque && !clear) paint = paint_rects(px.pixels.data(), px.width, px.height, am);
+  }
+  // Drawn at its own size and much see-through: only where it paints is kept, its pieces
+  // side by side.
+  PackedRects packed;
+  std::vector<uint32_t> pieces;
+  if (usable && made.pack_h > 0 && std::fabs(made.pack_h - static_cast<float>(px.height)) < 1e-2f && !paint.empty()) {
+    packed = pack_rects(paint, px.width, kPackRows);
+    if (packed.pieces.empty() || 4 * static_cast<uint64_t>(packed.height) > 3 * static_cast<uint64_t>(px.height)) {
+      packed = {};
+    } else {
+      pieces.assign(static_cast<size_t>(px.width) * static_cast<size_t>(packed.height), 0);
+      const size_t row = static_cast<size_t>(px.width);
+      for (size_t i = 0; i < packed.pieces.size(); ++i) {
+        const PaintRect& r = packed.pieces[i];
+        const auto [tx, ty] = packed.at[i];
+        for (int y = 0; y < r.h; ++y)
+          std::memcpy(pieces.data() + row * static_cast<size_t>(ty + y) + static_cast<size_t>(tx),
+                      px.pixels.data() + row * static_cast<size_t>(r.y + y) + static_cast<size_t>(r.x),
+                      static_cast<size_t>(r.w) * 4);
+      }
+    }
+  }
+  const bool is_packed = !pieces.empty();
+  const int tex_h = is_packed ? packed.height : px.height;
   SDL_Texture* t = nullptr;
-  if (made.error.empty() && px.width > 0 && bytes_per_pixel_ok(px.format)) {
-    SDL_Surface* surf =
-        SDL_CreateRGBSurfaceWithFormatFrom(px.pixels.data(), px.width, px.height, 32, px.width * 4, px.format);
+  if (usable) {
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(is_packed ? pieces.data() : px.pixels.data(), px.width,
+                                                           tex_h, 32, px.width * 4, px.format);
     if (surf) {
       t = SDL_CreateTextureFromSurface(renderer_, surf);
       SDL_FreeSurface(surf);
     }
   }
+  std::vector<uint32_t>().swap(pieces);
   if (!t) {
     const std::string why = made.error.empty() ? std::string(SDL_GetError()) : made.error;
     log_warning("sprite '" + key.substr(0, key.rfind('@')) + "': cannot rasterise " + s.path + " (" + why +
@@ -285,22 +322,15 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  bool opaque = false;
-  Uint32 rm = 0, gm = 0, bm = 0, am = 0;
-  int bpp = 0;
-  std::vector<PaintRect> paint;
-  bool clear = false;
-  if (SDL_PixelFormatEnumToMasks(px.format, &bpp, &rm, &gm, &bm, &am) && am != 0) {
-    opaque = std::all_of(px.pixels.begin(), px.pixels.end(), [am](uint32_t p) { return (p & am) == am; });
-    clear = !opaque && std::none_of(px.pixels.begin(), px.pixels.end(), [am](uint32_t p) { return (p & am) != 0; });
-    if (!opaque && !clear) paint = paint_rects(px.pixels.data(), px.width, px.height, am);
-  }
-  const uint64_t bytes = static_cast<uint64_t>(px.width) * static_cast<uint64_t>(px.height) * 4;
+  const uint64_t whole_bytes = static_cast<uint64_t>(px.width) * static_cast<uint64_t>(px.height) * 4;
+  // What is known of the picture whatever its texture keeps goes by the key of the whole.
+  const std::string base_key = key.substr(0, key.size() - (made.pack_h > 0 ? std::strlen(kPackedKey) : 0));
+  const uint64_t bytes = static_cast<uint64_t>(px.width) * static_cast<uint64_t>(tex_h) * 4;
   // A big picture may later be read back a few rows at a time (rows_view()): the rows'
   // checksums, from the pixels as they are now.
-  if (bytes >= kTrailBytes && disk_.enabled() && made.rows_from <= 0.f && made.rows_to >= 1.f) {
+  if (whole_bytes >= kTrailBytes && disk_.enabled() && made.rows_from <= 0.f && made.rows_to >= 1.f) {
     if (row_sums_.size() >= kMaxRowSums) row_sums_.clear();
-    RowSums& rs = row_sums_[key];
+    RowSums& rs = row_sums_[base_key];
     rs = {px.width, px.height, opaque, {}};
     const size_t row = static_cast<size_t>(px.width);
     for (int y = 0; y < px.height; y += kSumRows) {
@@ -310,7 +340,7 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
   }
   while (!lru_.empty() && (lru_.size() >= kMaxSizedTextures || sized_bytes_ + bytes > kMaxSizedBytes))
     drop(std::prev(lru_.end()));
-  if (opaque) opaque_.insert(key);
+  if (opaque) opaque_.insert(base_key);
   // A big sprite growing or shrinking (a pop-up opening or closing) leaves a trail of
   // big textures: those of its other sizes not drawn this frame or the last go now rather
   // than when idle. Small ones stay, so a sparkle pulsing through its sizes keeps them.
@@ -327,9 +357,12 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
                   .natural_h = s.natural_h,
                   .opaque = opaque,
                   .clear = clear,
-                  .paint = std::move(paint),
+                  .paint = is_packed ? std::move(packed.pieces) : std::move(paint),
                   .rows_from = made.rows_from,
-                  .rows_to = made.rows_to};
+                  .rows_to = made.rows_to,
+                  .packed = std::move(packed.at),
+                  .texture_w = px.width,
+                  .texture_h = tex_h};
   if (s.uniform && !px.pixels.empty()) {
     if (SDL_PixelFormat* f = SDL_AllocFormat(px.format)) {
       SDL_GetRGBA(px.pixels[0], f, &picture.rgba[0], &picture.rgba[1], &picture.rgba[2], &picture.rgba[3]);
@@ -378,11 +411,21 @@ bool SpriteCache::banded(Source& s, int width, Rows rows, std::string& key, int&
   return true;
 }
 
+float SpriteCache::packs(const Source& s, int width, float want_w, float want_h, Rows rows, Drawn drawn,
+                         std::string& key) const {
+  if (drawn != Drawn::upright_on_pixels || !rows.whole() || s.uniform || want_h < 1.f ||
+      std::fabs(want_w - static_cast<float>(width)) > 1e-2f ||
+      static_cast<double>(width) * static_cast<double>(want_h) * 4 < static_cast<double>(kLargeBytes))
+    return 0;
+  key += kPackedKey;
+  return want_h;
+}
+
 const Picture* SpriteCache::rows_view(const std::string& name, float want_w, float want_h, Rows rows) {
   std::string key;
   int width = 0;
   Source* s = sized_svg(name, want_w, want_h, key, width);
-  if (!s || s->uniform || by_key_.count(key)) return nullptr;
+  if (!s || s->uniform || by_key_.count(key) || by_key_.count(key + kPackedKey)) return nullptr;
   auto known = row_sums_.find(key);
   if (known == row_sums_.end()) return nullptr;
   const RowSums& rs = known->second;
@@ -440,7 +483,7 @@ bool SpriteCache::known_opaque(const std::string& name, float want_w, float want
   return opaque_.count(key) > 0;
 }
 
-const Picture* SpriteCache::get(const std::string& name, float want_w, float want_h, Rows rows) {
+const Picture* SpriteCache::get(const std::string& name, float want_w, float want_h, Rows rows, Drawn drawn) {
   Source* s = source(name);
   if (!s) return nullptr;
   if (!s->svg) return &s->png;
@@ -450,6 +493,7 @@ const Picture* SpriteCache::get(const std::string& name, float want_w, float wan
   // Only the rows shown.
   int y0 = 0, y1 = 0;
   banded(*s, width, rows, key, y0, y1);
+  const float pack_h = packs(*s, width, want_w, want_h, rows, drawn, key);
   ++gets_;
   if (auto it = by_key_.find(key); it != by_key_.end()) {
     it->second->used = frame_;
@@ -479,16 +523,18 @@ const Picture* SpriteCache::get(const std::string& name, float want_w, float wan
   }
   // The frame waits for it: a big one's bands are rasterised on all the cores there are.
   Made made = make(*s, width, static_cast<int>(usable_cores()), y0, y1, s->rows_height);
+  made.pack_h = pack_h;
   return adopt(key, *s, made);
 }
 
-void SpriteCache::drawn_into_layer(const std::string& name, float want_w, float want_h, Rows rows) {
+void SpriteCache::drawn_into_layer(const std::string& name, float want_w, float want_h, Rows rows, Drawn drawn) {
   std::string key;
   int width = 0;
   Source* s = sized_svg(name, want_w, want_h, key, width);
   if (!s) return;
   int y0 = 0, y1 = 0;
   banded(*s, width, rows, key, y0, y1);
+  packs(*s, width, want_w, want_h, rows, drawn, key);
   auto it = by_key_.find(key);
   if (it == by_key_.end() || it->second->bytes < kTrailBytes ||
       !disk_.holds(rows_path(s->path, y0, y1), width, s->content_hash))
@@ -496,13 +542,14 @@ void SpriteCache::drawn_into_layer(const std::string& name, float want_w, float 
   layer_only_.emplace_back(key, it->second->last_get);
 }
 
-void SpriteCache::prefetch(const std::string& name, float want_w, float want_h, Rows rows) {
+void SpriteCache::prefetch(const std::string& name, float want_w, float want_h, Rows rows, Drawn drawn) {
   std::string key;
   int width = 0;
   Source* s = sized_svg(name, want_w, want_h, key, width);
   if (!s) return;
   int y0 = 0, y1 = 0;
   banded(*s, width, rows, key, y0, y1);
+  const float pack_h = packs(*s, width, want_w, want_h, rows, drawn, key);
   if (auto it = by_key_.find(key); it != by_key_.end()) {
     it->second->used = frame_;
     return;
@@ -510,7 +557,7 @@ void SpriteCache::prefetch(const std::string& name, float want_w, float want_h, 
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!pending_.insert(key).second) return;
-    jobs_.push_back({key, s, width, y0, y1, s->rows_height});
+    jobs_.push_back({key, s, width, y0, y1, s->rows_height, pack_h});
   }
   wake_.notify_one();
 }
@@ -524,6 +571,7 @@ void SpriteCache::work() {
     jobs_.pop_front();
     lock.unlock();
     Made made = make(*job.source, job.width, 1, job.y0, job.y1, job.rows_h);
+    made.pack_h = job.pack_h;
     lock.lock();
     pending_.erase(job.key);
     done_.emplace_back(std::move(job), std::move(made));

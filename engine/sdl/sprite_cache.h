@@ -28,6 +28,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/paint_rects.h"
@@ -53,7 +54,18 @@ struct Picture {
   // The rows of the sprite the texture holds, as shares of its height from the top: all
   // of it, or the rows a fill shows (SpriteCache::get with Rows).
   float rows_from = 0, rows_to = 1;
+  // A picture drawn at its own size that is much see-through (the restaurant's front) may
+  // keep only where it paints: then the texture, texture_w x texture_h, holds the pieces
+  // of `paint` side by side, piece i with its top-left at packed[i], and the picture can
+  // be drawn only by its pieces (SdlRenderer::draw_painted). Empty: the texture is the
+  // whole picture.
+  std::vector<std::pair<int, int>> packed{};
+  int texture_w = 0, texture_h = 0;
 };
+
+// How a sprite is to be drawn: upright, unmirrored and whole on whole window pixels (so
+// that at its own size each pixel shows one texel), or any other way.
+enum class Drawn { any, upright_on_pixels };
 
 // The part of a sprite's height that is drawn, as shares from the top (a vertical fill).
 struct Rows {
@@ -99,6 +111,10 @@ class SpriteCache {
   static constexpr uint64_t kTrimAfterBytes = 4u << 20;
   // Rows a checksum of a big picture's pixels covers, for reading back part of it.
   static constexpr int kSumRows = 64;
+  // A picture of at least kLargeBytes drawn upright on whole pixels at its own size keeps
+  // only where it paints when that saves at least a quarter of its texture; its pieces
+  // are at most kPackRows high.
+  static constexpr int kPackRows = 64;
 
   explicit SpriteCache(SDL_Renderer* renderer);
   ~SpriteCache();
@@ -112,14 +128,16 @@ class SpriteCache {
   // line naming it) when the sprite is missing or cannot be read. The texture stays
   // valid until the next get() that has to rasterise, or end_frame().
   // With `rows`, the texture may hold only those rows (Picture::rows_from and rows_to say
-  // which), with a row to spare on each side for filtering.
-  const Picture* get(const std::string& name, float want_w, float want_h, Rows rows = {});
+  // which), with a row to spare on each side for filtering. Drawn upright on whole pixels,
+  // a big picture may keep only where it paints (Picture::packed); then it is to be drawn
+  // by its pieces, or asked for again with Drawn::any.
+  const Picture* get(const std::string& name, float want_w, float want_h, Rows rows = {}, Drawn drawn = Drawn::any);
   // Whether the sprite at that size is known to be fully opaque: it has been a texture
   // (it may have been freed since) and every pixel was opaque. Never rasterises.
   bool known_opaque(const std::string& name, float want_w, float want_h);
   // Has the sprite rasterised at that size on a worker thread, for a get() to come; it
   // counts as used, so it is not freed as idle while it is asked for.
-  void prefetch(const std::string& name, float want_w, float want_h, Rows rows = {});
+  void prefetch(const std::string& name, float want_w, float want_h, Rows rows = {}, Drawn drawn = Drawn::any);
   // Makes textures of what the workers finished and frees textures idle for kIdleFrames
   // frames. Once a frame, after drawing; the workers start after the first frame, so
   // that one is not slowed by work for later ones.
@@ -127,7 +145,7 @@ class SpriteCache {
   // The sprite at that size was just drawn into a picture that stands for it (the static
   // layer): a big texture of it goes at the end of the frame unless drawn again before,
   // when the disk cache holds its pixels to make it again quickly.
-  void drawn_into_layer(const std::string& name, float want_w, float want_h, Rows rows = {});
+  void drawn_into_layer(const std::string& name, float want_w, float want_h, Rows rows = {}, Drawn drawn = Drawn::any);
   // Rows of a big picture drawn at its own size, read back from the disk cache without the
   // rest of it, to draw a part of it again (a mend of the static layer): the rows `rows`
   // covers and two more each side, out to whole blocks of kSumRows. Null when the whole
@@ -163,6 +181,7 @@ class SpriteCache {
     std::string damage;  // a damaged disk cache file that was thrown away
     std::string error;   // why the SVG could not be rasterised
     float rows_from = 0, rows_to = 1;
+    float pack_h = 0;  // drawn this many pixels high, upright on whole pixels: packed if it gains
   };
   struct Job {
     std::string key;
@@ -170,6 +189,7 @@ class SpriteCache {
     int width;
     int y0 = 0, y1 = 0;  // the rows to rasterise; none: all of them
     int rows_h = 0;      // of a picture this many rows high
+    float pack_h = 0;
   };
 
   Source* source(const std::string& name);
@@ -185,6 +205,10 @@ class SpriteCache {
   // and the key of that texture; false when the whole sprite is to be rasterised, or is a
   // texture already (`key`, its key, then stays as it is).
   bool banded(Source& s, int width, Rows rows, std::string& key, int& y0, int& y1) const;
+  // Whether the sprite drawn so, `width` pixels across, may be packed (Picture::packed):
+  // then `key` is that of its packed texture and the height it is drawn at is returned;
+  // else 0.
+  float packs(const Source& s, int width, float want_w, float want_h, Rows rows, Drawn drawn, std::string& key) const;
   // Only rows y0 to y1 of the picture's rows_h when y1 > y0.
   Made make(const Source& s, int width, int threads = 1, int y0 = 0, int y1 = 0, int rows_h = 0) const;
   const Picture* adopt(const std::string& key, Source& s, Made& made);

@@ -584,8 +584,8 @@ TEST(RenderShortcuts, ClippedItemsCoverOnlyTheirClipAndScrollingShows) {
 
 // The restaurant's front is a frame around a see-through window: drawn at its own size
 // upright on whole pixels, its clear parts are left out and its solid parts copied
-// unblended, with the same pixels as drawing it whole; any other way it is drawn whole,
-// unless nothing of it is see-through.
+// unblended, with the same pixels as drawing it whole, and its texture keeps only the
+// parts that paint; any other way it is drawn whole, unless nothing of it is see-through.
 TEST(RenderShortcuts, APictureDrawnByThePartsThatPaintLooksTheSame) {
   // Stripes behind it, so anything drawn where the window is would show.
   std::string stripes;
@@ -596,18 +596,19 @@ TEST(RenderShortcuts, APictureDrawnByThePartsThatPaintLooksTheSame) {
     const char* how;
     const char* front;  // the object's attributes and image
     bool by_parts;
+    bool packed;  // its texture keeps only the parts that paint
   };
   // 2160x1600 canvas units are the picture's 1080x800 pixels on this half-size surface.
   const Case cases[] = {
-      {"as it is", "size=\"2160,1600\"><image sprite=\"world1/decor/restaurant\"/", true},
-      {"tinted", "size=\"2160,1600\"><image sprite=\"world1/decor/restaurant\" color=\"#a0c0ff\"/", true},
+      {"as it is", "size=\"2160,1600\"><image sprite=\"world1/decor/restaurant\"/", true, true},
+      {"tinted", "size=\"2160,1600\"><image sprite=\"world1/decor/restaurant\" color=\"#a0c0ff\"/", true, true},
       {"faded: the solid parts blend too",
-       "size=\"2160,1600\"><image sprite=\"world1/decor/restaurant\" color=\"#ffffff80\"/", true},
-      {"mirrored", "size=\"2160,1600\" scale=\"-1,1\"><image sprite=\"world1/decor/restaurant\"/", false},
-      {"between pixels", "size=\"2160,1600\" pos=\"1,0\"><image sprite=\"world1/decor/restaurant\"/", false},
-      {"smaller", "size=\"1800,1333\"><image sprite=\"world1/decor/restaurant\"/", false},
+       "size=\"2160,1600\"><image sprite=\"world1/decor/restaurant\" color=\"#ffffff80\"/", true, true},
+      {"mirrored", "size=\"2160,1600\" scale=\"-1,1\"><image sprite=\"world1/decor/restaurant\"/", false, false},
+      {"between pixels", "size=\"2160,1600\" pos=\"1,0\"><image sprite=\"world1/decor/restaurant\"/", false, false},
+      {"smaller", "size=\"1800,1333\"><image sprite=\"world1/decor/restaurant\"/", false, false},
       {"an opaque picture, between pixels: copied unblended",
-       "size=\"2160,3840\" pos=\"3.3,0\"><image sprite=\"world1/decor/bg\"/", true},
+       "size=\"2160,3840\" pos=\"3.3,0\"><image sprite=\"world1/decor/bg\"/", true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -617,7 +618,25 @@ TEST(RenderShortcuts, APictureDrawnByThePartsThatPaintLooksTheSame) {
     pair.draw(h.world());
     EXPECT_TRUE(pair.same());
     EXPECT_EQ(pair.quick.view().painted_draws() > 0, c.by_parts);
+    if (c.packed)
+      EXPECT_LT(pair.quick.view().sprites().sized_bytes(), 1080u * 800u * 4u * 3u / 4u);
+    else
+      EXPECT_GE(pair.quick.view().sprites().sized_bytes(), 1080u * 800u * 4u * 3u / 4u);
   }
+  // Kept only by its parts, then drawn two pixels lower (squashed by an animation), which
+  // asks for a texture of the same width: the whole picture is drawn, and back at its own
+  // size the parts again.
+  Harness h;
+  h.load_text(scene(stripes +
+                    "<object name=\"Front\" size=\"2160,1600\"><image sprite=\"world1/decor/restaurant\"/></object>"));
+  Pair pair;
+  for (float high : {1600.f, 1596.f, 1600.f}) {
+    SCOPED_TRACE("drawn " + std::to_string(high) + " high");
+    h.at("Canvas/Front")->rect().size_delta = {2160, high};
+    pair.draw(h.world());
+    EXPECT_TRUE(pair.same());
+  }
+  EXPECT_EQ(pair.quick.view().painted_draws(), 2u);
 }
 
 TEST(RenderShortcuts, ASpriteNoLongerDrawnIsFreedTheSoonerTheLargerItsTexture) {

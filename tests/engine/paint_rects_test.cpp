@@ -52,6 +52,33 @@ struct Picture {
   return ::testing::AssertionSuccess();
 }
 
+// Packed, the pieces are the rectangles' pixels once each, none taller than max_h, and in
+// the texture they lie within its width and height without overlapping.
+::testing::AssertionResult packs_faithfully(const Picture& p, const std::vector<PaintRect>& rects,
+                                            const PackedRects& packed, int max_h) {
+  if (packed.pieces.size() != packed.at.size()) return ::testing::AssertionFailure() << "a piece has no place";
+  std::vector<int> in_rects(p.px.size(), 0), in_pieces(p.px.size(), 0);
+  for (const PaintRect& r : rects)
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) ++in_rects[static_cast<size_t>(y) * p.w + x];
+  std::vector<int> texture(static_cast<size_t>(p.w) * static_cast<size_t>(std::max(packed.height, 0)), 0);
+  for (size_t i = 0; i < packed.pieces.size(); ++i) {
+    const PaintRect& r = packed.pieces[i];
+    const auto [tx, ty] = packed.at[i];
+    if (r.h > max_h) return ::testing::AssertionFailure() << "a piece is " << r.h << " rows high";
+    if (tx < 0 || ty < 0 || tx + r.w > p.w || ty + r.h > packed.height)
+      return ::testing::AssertionFailure() << "piece " << i << " lies outside the texture";
+    for (int y = 0; y < r.h; ++y)
+      for (int x = 0; x < r.w; ++x) {
+        ++in_pieces[static_cast<size_t>(r.y + y) * p.w + r.x + x];
+        if (++texture[static_cast<size_t>(ty + y) * p.w + tx + x] > 1)
+          return ::testing::AssertionFailure() << "pieces overlap in the texture at " << tx + x << "," << ty + y;
+      }
+  }
+  if (in_rects != in_pieces) return ::testing::AssertionFailure() << "the pieces are not the rectangles' pixels";
+  return ::testing::AssertionSuccess();
+}
+
 TEST(PaintRects, SplitsPicturesIntoWhatPaints) {
   struct Case {
     std::string name;
@@ -103,7 +130,30 @@ TEST(PaintRects, RandomPicturesKeepThePromises) {
     }
     const auto rects = paint_rects(p.px.data(), w, h, kAlpha, 4 + static_cast<int>(rng() % 12));
     ASSERT_TRUE(keeps_promises(p, rects)) << "round " << round << " (" << w << "x" << h << ")";
+    const int max_h = 1 + static_cast<int>(rng() % 24);
+    ASSERT_TRUE(packs_faithfully(p, rects, pack_rects(rects, w, max_h), max_h)) << "round " << round;
   }
+}
+
+// The restaurant's front in small: an awning, a sill and pillars round two windows that
+// are more than a third of it. Packed, it takes little more than the rows it paints.
+TEST(PaintRects, APictureMostlyWindowsPacksIntoATextureOfWhatItPaints) {
+  Picture front(128, 128);
+  front.rect(0, 0, 128, 24, kAlpha | 0xaa2222);                                 // awning
+  front.rect(0, 104, 128, 128, kAlpha | 0xdddddd);                              // sill
+  for (int x : {0, 60, 120}) front.rect(x, 24, x + 8, 104, kAlpha | 0x888888);  // pillars
+  const auto rects = paint_rects(front.px.data(), 128, 128, kAlpha, 8);
+  ASSERT_TRUE(keeps_promises(front, rects));
+  int painted = 0;
+  for (const PaintRect& r : rects) painted += r.w * r.h;
+  const PackedRects packed = pack_rects(rects, 128, 16);
+  EXPECT_TRUE(packs_faithfully(front, rects, packed, 16));
+  EXPECT_LE(packed.height * 128, painted + 16 * 128) << "at most a row of pieces is left part empty";
+  EXPECT_LT(packed.height, 128 * 3 / 4);
+  // Uncut, the tall pillars would leave a row of the texture 80 pixels high mostly empty.
+  EXPECT_GE(pack_rects(rects, 128, 128).height, 128) << "the cut is what makes it small";
+  // Nothing is packed into a texture narrower than a rectangle.
+  EXPECT_TRUE(pack_rects(rects, 100, 16).pieces.empty());
 }
 
 }  // namespace
