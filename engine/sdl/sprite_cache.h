@@ -92,10 +92,11 @@ class SpriteCache {
   static constexpr uint64_t kLargeBytes = 256u << 10;
   static constexpr int kLargeIdleFrames = 60;
   // With a disk cache a texture comes back in a fraction of a millisecond (the wall in a
-  // few), so unused ones go sooner still: at the counter 4 MiB less, at no cost that
-  // shows in a frame's processor time.
-  static constexpr int kIdleFramesCached = 60;
-  static constexpr int kLargeIdleFramesCached = 30;
+  // few), so unused ones go within a fifth of a second: at the counter 6 MiB less than
+  // with the times above, for about 55 textures read back a second (34 at 60 and 30
+  // frames), at no cost that shows in a frame's processor time.
+  static constexpr int kIdleFramesCached = 12;
+  static constexpr int kLargeIdleFramesCached = 6;
   // A texture of at least this many bytes goes as soon as its sprite is drawn at another
   // size and it was not drawn this frame or the last (a pop-up's panel as it opens).
   static constexpr uint64_t kTrailBytes = 1u << 20;
