@@ -285,7 +285,7 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
   // side by side.
   PackedRects packed;
   std::vector<uint32_t> pieces;
-  if (usable && made.pack_h > 0 && std::fabs(made.pack_h - static_cast<float>(px.height)) < 1e-2f && !paint.empty()) {
+  if (usable && made.pack_h > 0 && std::fabs(made.pack_h - static_cast<float>(px.height)) <= 1e-3f && !paint.empty()) {
     packed = pack_rects(paint, px.width, kPackRows);
     if (packed.pieces.empty() || 4 * static_cast<uint64_t>(packed.height) > 3 * static_cast<uint64_t>(px.height)) {
       packed = {};
@@ -414,7 +414,7 @@ bool SpriteCache::banded(Source& s, int width, Rows rows, std::string& key, int&
 float SpriteCache::packs(const Source& s, int width, float want_w, float want_h, Rows rows, Drawn drawn,
                          std::string& key) const {
   if (drawn != Drawn::upright_on_pixels || !rows.whole() || s.uniform || want_h < 1.f ||
-      std::fabs(want_w - static_cast<float>(width)) > 1e-2f ||
+      std::fabs(want_w - static_cast<float>(width)) > 1e-3f ||
       static_cast<double>(width) * static_cast<double>(want_h) * 4 < static_cast<double>(kLargeBytes))
     return 0;
   key += kPackedKey;
