@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
   std::string screenshot;
   std::string data_dir;
   std::vector<std::string> settings;
-  bool verbose = false, quiet = false, log_file = false;
+  bool verbose = false, quiet = false;
+  std::string log_file;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* what) -> std::string {
@@ -107,10 +108,9 @@ int main(int argc, char** argv) {
         opt.seed = static_cast<uint32_t>(std::stoul(value("a number")));
       else if (a == "--assets")
         opt.assets_dir = value("a folder");
-      else if (a == "--log") {
-        sh::set_log_file(value("a file name"));
-        log_file = true;
-      } else if (a == "--set")
+      else if (a == "--log")
+        log_file = value("a file name");
+      else if (a == "--set")
         settings.push_back(value("CLASS.FIELD=VALUE"));
       else if (a == "--quiet")
         quiet = true;
@@ -136,12 +136,14 @@ int main(int argc, char** argv) {
     }
   }
   // The terminal hears only warnings and errors unless the player asks for the whole log.
-  sh::set_log_quiet(quiet || !(verbose || log_file));
+  sh::set_log_quiet(quiet || !(verbose || !log_file.empty()));
   opt.headless = headless;
   if (!(opt.step > 0.f && opt.step <= 1.f)) {
     std::fprintf(stderr, "stackhouse: --step must be between 0 and 1 second\n");
     return 2;
   }
+  // Opened once the whole command line is known to be good: a refused one leaves no file.
+  if (!log_file.empty()) sh::set_log_file(log_file);
   opt.data_dir = data_dir.empty() ? sh::default_data_dir() : std::filesystem::path(data_dir);
 
 #ifdef STACKHOUSE_HAS_SDL

@@ -111,6 +111,15 @@ TEST(CommandLine, WrongOptionsAreRefusedWithTheUsageLine) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args[0] << ": " << r.err;
     EXPECT_EQ(r.out, "") << c.args[0];
   }
+  // A refused command line leaves no log file behind, even when --log came first (or took
+  // the next option for its file name).
+  const auto log = std::filesystem::temp_directory_path() / ("sh_options_log_" + std::to_string(getpid()));
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--log", log.string(), "--bogus"},
+                                               std::vector<std::string>{"--log", log.string(), "--step", "0"}}) {
+    EXPECT_EQ(exit_code(run(args)), 2) << args.back();
+    EXPECT_FALSE(std::filesystem::exists(log)) << args.back() << ": the log file was made";
+    std::filesystem::remove(log);
+  }
 }
 
 TEST(CommandLine, TheTerminalHearsOnlyWarningsUnlessAsked) {
