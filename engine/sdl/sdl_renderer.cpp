@@ -45,14 +45,20 @@ Rows shown_rows(const Image& im) {
   return im.fill_origin == 0 ? Rows{1.f - fill, 1.f} : Rows{0.f, fill};
 }
 
-// Whether an image is drawn whole, upright and unmirrored with its top-left corner on a
-// whole window pixel: then, at its own size, it can be drawn by the parts that paint.
-Drawn drawn_as(const Image& im, const Affine& m, float hw, float hh, bool shortcuts) {
-  if (!shortcuts || (im.fill_method != FillMethod::none && im.fill_amount() < 1.f)) return Drawn::any;
-  if (std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f || m.a <= 0 || m.d >= 0) return Drawn::any;
+// Whether a rectangle of half-size hw x hh goes through `m` upright and unmirrored with
+// its top-left corner on a whole window pixel.
+bool upright_on_pixels(const Affine& m, float hw, float hh) {
+  if (std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f || m.a <= 0 || m.d >= 0) return false;
   const Vec2 a = m.apply({-hw, hh});
   auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
-  return whole(a.x) && whole(a.y) ? Drawn::upright_on_pixels : Drawn::any;
+  return whole(a.x) && whole(a.y);
+}
+
+// Whether an image is drawn whole and upright on whole pixels: then, at its own size, it
+// can be drawn by the parts that paint.
+Drawn drawn_as(const Image& im, const Affine& m, float hw, float hh, bool shortcuts) {
+  if (!shortcuts || (im.fill_method != FillMethod::none && im.fill_amount() < 1.f)) return Drawn::any;
+  return upright_on_pixels(m, hw, hh) ? Drawn::upright_on_pixels : Drawn::any;
 }
 
 // A rectangle of the object's own space (x0..x1 left to right, y0..y1 bottom to top)
@@ -781,12 +787,10 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
   const bool whole = im.fill_method == FillMethod::none || fill >= 1.f;
   // Mending the layer: a big picture that is only in it (a wall) is read back for the
   // rows being drawn again, when it is drawn upright at its own size on whole pixels.
-  if (mending_ && whole && !im.sprite.empty() && std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 &&
-      m.d < 0) {
+  if (mending_ && whole && !im.sprite.empty() && upright_on_pixels(m, hw, hh)) {
     const Vec2 a = m.apply({-hw, hh}), b = m.apply({hw, -hh});
-    auto on_pixel = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
     const float tall = b.y - a.y;
-    if (on_pixel(a.x) && on_pixel(a.y) && tall > 0) {
+    if (tall > 0) {
       const Rows rows{(static_cast<float>(limit_.y) - a.y) / tall,
                       (static_cast<float>(limit_.y + limit_.h) - a.y) / tall};
       if (const Picture* v = sprites_.rows_view(im.sprite.name, 2.f * hw * m.scale_x(), 2.f * hh * m.scale_y(), rows)) {
@@ -888,11 +892,10 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
 
 // Upright, unmirrored, at the picture's own size, on whole pixels.
 bool SdlRenderer::drawn_at_own_size(const Picture& pic, const Affine& m, float hw, float hh) {
-  if (std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f || m.a <= 0 || m.d >= 0) return false;
+  if (!upright_on_pixels(m, hw, hh)) return false;
   const Vec2 a = m.apply({-hw, hh}), b = m.apply({hw, -hh});
-  auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
   return std::fabs(b.x - a.x - static_cast<float>(pic.width)) <= 1e-3f &&
-         std::fabs(b.y - a.y - static_cast<float>(pic.height)) <= 1e-3f && whole(a.x) && whole(a.y);
+         std::fabs(b.y - a.y - static_cast<float>(pic.height)) <= 1e-3f;
 }
 
 // A picture drawn upright at its own size on whole pixels, by the parts that paint: its
@@ -916,8 +919,7 @@ bool SdlRenderer::draw_painted(const Picture& pic, const Affine& m, float hw, fl
   // Where each part's pixels are in the texture: where it is in the picture, or where it
   // was packed.
   const bool packed = !pic.packed.empty();
-  const float tw = packed ? static_cast<float>(pic.texture_w) : pw,
-              th = packed ? static_cast<float>(pic.texture_h) : ph;
+  const float th = packed ? static_cast<float>(pic.texture_h) : ph;
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   for (size_t i = 0; i < pic.paint.size(); ++i) {
     const PaintRect& r = pic.paint[i];
@@ -927,8 +929,8 @@ bool SdlRenderer::draw_painted(const Picture& pic, const Affine& m, float hw, fl
     const float y0 = static_cast<float>(r.y) / ph, y1 = static_cast<float>(r.y + r.h) / ph;
     const float tx = static_cast<float>(packed ? pic.packed[i].first : r.x);
     const float ty = static_cast<float>(packed ? pic.packed[i].second : r.y);
-    quad(renderer_, pic.texture, m, -hw + 2 * hw * x0, hh - 2 * hh * y1, -hw + 2 * hw * x1, hh - 2 * hh * y0, tx / tw,
-         ty / th, (tx + static_cast<float>(r.w)) / tw, (ty + static_cast<float>(r.h)) / th, col);
+    quad(renderer_, pic.texture, m, -hw + 2 * hw * x0, hh - 2 * hh * y1, -hw + 2 * hw * x1, hh - 2 * hh * y0, tx / pw,
+         ty / th, (tx + static_cast<float>(r.w)) / pw, (ty + static_cast<float>(r.h)) / th, col);
   }
   if (mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
   ++painted_draws_;

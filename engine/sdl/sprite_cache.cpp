@@ -324,7 +324,7 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   const uint64_t whole_bytes = static_cast<uint64_t>(px.width) * static_cast<uint64_t>(px.height) * 4;
   // What is known of the picture whatever its texture keeps goes by the key of the whole.
-  const std::string base_key = key.substr(0, key.size() - (made.pack_h > 0 ? std::strlen(kPackedKey) : 0));
+  const std::string base_key = key.substr(0, key.size() - (key.ends_with(kPackedKey) ? std::strlen(kPackedKey) : 0));
   const uint64_t bytes = static_cast<uint64_t>(px.width) * static_cast<uint64_t>(tex_h) * 4;
   // A big picture may later be read back a few rows at a time (rows_view()): the rows'
   // checksums, from the pixels as they are now.
@@ -361,7 +361,6 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
                   .rows_from = made.rows_from,
                   .rows_to = made.rows_to,
                   .packed = std::move(packed.at),
-                  .texture_w = px.width,
                   .texture_h = tex_h};
   if (s.uniform && !px.pixels.empty()) {
     if (SDL_PixelFormat* f = SDL_AllocFormat(px.format)) {

@@ -55,12 +55,12 @@ struct Picture {
   // of it, or the rows a fill shows (SpriteCache::get with Rows).
   float rows_from = 0, rows_to = 1;
   // A picture drawn at its own size that is much see-through (the restaurant's front) may
-  // keep only where it paints: then the texture, texture_w x texture_h, holds the pieces
-  // of `paint` side by side, piece i with its top-left at packed[i], and the picture can
-  // be drawn only by its pieces (SdlRenderer::draw_painted). Empty: the texture is the
-  // whole picture.
+  // keep only where it paints: then the texture, as wide as the picture and texture_h
+  // high, holds the pieces of `paint` side by side, piece i with its top-left at
+  // packed[i], and the picture can be drawn only by its pieces (SdlRenderer::draw_painted).
+  // Empty: the texture is the whole picture.
   std::vector<std::pair<int, int>> packed{};
-  int texture_w = 0, texture_h = 0;
+  int texture_h = 0;
 };
 
 // How a sprite is to be drawn: upright, unmirrored and whole on whole window pixels (so
