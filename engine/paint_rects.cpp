@@ -1,6 +1,7 @@
 #include "engine/paint_rects.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace sh {
 
@@ -74,19 +75,46 @@ std::vector<PaintRect> paint_rects(const uint32_t* pixels, int width, int height
   return out;
 }
 
-PackedRects pack_rects(const std::vector<PaintRect>& rects, int width, int max_h) {
+PackedRects pack_rects(const std::vector<PaintRect>& rects, int width, int max_h, Repeats repeats) {
   PackedRects out;
   if (max_h < 1 || std::any_of(rects.begin(), rects.end(),
                                [width](const PaintRect& r) { return r.w > width || r.w < 1 || r.h < 1; }))
     return out;
-  for (const PaintRect& r : rects)
-    for (int y = r.y; y < r.y + r.h; y += max_h)
-      out.pieces.push_back({r.x, y, r.w, std::min(max_h, r.y + r.h - y), r.opaque});
-  // Tallest first, each row of the texture as tall as its first piece.
+  const uint32_t* pixels = repeats.pixels;
+  const bool runs = pixels && repeats.min_rows > kRepeatRows && max_h >= kRepeatRows;
+  auto same_row = [&](const PaintRect& r, int a, int b) {
+    const size_t row = static_cast<size_t>(width);
+    return std::memcmp(pixels + row * static_cast<size_t>(a) + static_cast<size_t>(r.x),
+                       pixels + row * static_cast<size_t>(b) + static_cast<size_t>(r.x),
+                       static_cast<size_t>(r.w) * sizeof(uint32_t)) == 0;
+  };
+  for (const PaintRect& r : rects) {
+    const int end = r.y + r.h;
+    int plain_from = r.y;  // rows not yet in a piece, none of them in a long run
+    auto cut_plain = [&](int to) {
+      for (int y = plain_from; y < to; y += max_h) {
+        out.pieces.push_back({r.x, y, r.w, std::min(max_h, to - y), r.opaque});
+        out.at.push_back({});
+      }
+    };
+    for (int y = r.y; runs && (r.opaque || repeats.blended) && y < end;) {
+      int run_end = y + 1;
+      while (run_end < end && same_row(r, run_end, y)) ++run_end;
+      if (run_end - y >= repeats.min_rows) {
+        cut_plain(y);
+        out.pieces.push_back({r.x, y, r.w, run_end - y, r.opaque});
+        out.at.push_back({.repeat = true});
+        plain_from = run_end;
+      }
+      y = run_end;
+    }
+    cut_plain(end);
+  }
+  // Tallest in the texture first, each row of the texture as tall as its first piece.
+  auto rows = [&](size_t i) { return out.at[i].repeat ? kRepeatRows : out.pieces[i].h; };
   std::vector<size_t> order(out.pieces.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return out.pieces[a].h > out.pieces[b].h; });
-  out.at.resize(out.pieces.size());
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rows(a) > rows(b); });
   int x = 0, row_y = 0, row_h = 0;
   for (size_t i : order) {
     const PaintRect& r = out.pieces[i];
@@ -94,9 +122,10 @@ PackedRects pack_rects(const std::vector<PaintRect>& rects, int width, int max_h
       row_y += row_h;
       x = row_h = 0;
     }
-    out.at[i] = {x, row_y};
+    out.at[i].x = x;
+    out.at[i].y = row_y;
     x += r.w;
-    row_h = std::max(row_h, r.h);
+    row_h = std::max(row_h, rows(i));
   }
   out.height = row_y + row_h;
   return out;

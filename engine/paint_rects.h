@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace sh {
@@ -30,13 +29,31 @@ std::vector<PaintRect> paint_rects(const uint32_t* pixels, int width, int height
 // The rectangles laid side by side in rows, for a texture `width` wide that keeps only
 // them (a picture mostly see-through then needs a texture about the size of what it
 // paints): each cut into pieces of at most `max_h` rows so that a tall narrow one does not
-// leave a row of the texture mostly empty, each piece's top-left in that texture, and the
+// leave a row of the texture mostly empty, each piece's place in that texture, and the
 // height the pieces take. Nothing when a rectangle is wider than `width`.
+//
+// Given the picture's pixels (`width` across), a run of at least `min_rows` rows of a
+// rectangle that are all the same row (a panel's plain middle, a pillar) becomes a piece
+// of its own that keeps that row kRepeatRows times: drawn by stretching the middle one of
+// them over the run, filtering reads only copies of it, so it looks as the rows did. Only
+// in opaque rectangles unless `blended`: SDL's software renderer blends a stretched copy
+// a shade off an unstretched one.
+struct PackedPlace {
+  int x = 0, y = 0;     // the piece's top-left in the texture
+  bool repeat = false;  // one row stands for all its rows
+  bool operator==(const PackedPlace&) const = default;
+};
+inline constexpr int kRepeatRows = 3;
 struct PackedRects {
   std::vector<PaintRect> pieces;  // in the picture's pixels, as the rectangles were
-  std::vector<std::pair<int, int>> at;
+  std::vector<PackedPlace> at;
   int height = 0;
 };
-PackedRects pack_rects(const std::vector<PaintRect>& rects, int width, int max_h);
+struct Repeats {
+  const uint32_t* pixels = nullptr;
+  int min_rows = 0;
+  bool blended = true;
+};
+PackedRects pack_rects(const std::vector<PaintRect>& rects, int width, int max_h, Repeats repeats = {});
 
 }  // namespace sh

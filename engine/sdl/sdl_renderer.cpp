@@ -906,7 +906,8 @@ bool SdlRenderer::draw_painted(const Picture& pic, const Affine& m, float hw, fl
   // Mirrored pictures are drawn whole: SDL's software renderer blends a flipped copy's
   // opaque pixels a shade off the unblended copy.
   if (std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f || m.a <= 0 || m.d >= 0) return false;
-  if (pic.opaque && col.a == 255) {
+  const bool packed = !pic.packed.empty();
+  if (pic.opaque && col.a == 255 && !packed) {
     // Nothing of it lets anything through, at any size (filtering reads only its texels).
     SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_NONE);
     quad(renderer_, pic.texture, m, -hw, -hh, hw, hh, 0, 0, 1, 1, col);
@@ -917,20 +918,36 @@ bool SdlRenderer::draw_painted(const Picture& pic, const Affine& m, float hw, fl
   if (pic.paint.empty() || !drawn_at_own_size(pic, m, hw, hh)) return false;
   const float pw = static_cast<float>(pic.width), ph = static_cast<float>(pic.height);
   // Where each part's pixels are in the texture: where it is in the picture, or where it
-  // was packed.
-  const bool packed = !pic.packed.empty();
+  // was packed (a run of one row: the middle of that row's copies, stretched over it).
   const float th = packed ? static_cast<float>(pic.texture_h) : ph;
+  // A run is cut to the clip here: SDL's software renderer, clipping a stretched copy
+  // itself, can read a row beyond the copies of the one it stretches.
+  SDL_Rect clip{};
+  const bool clipped = packed && SDL_RenderIsClipEnabled(renderer_);
+  if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+  const Vec2 corner = m.apply({-hw, hh});  // the picture's top-left window pixel
+  const int left = static_cast<int>(std::lround(corner.x)), top = static_cast<int>(std::lround(corner.y));
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   for (size_t i = 0; i < pic.paint.size(); ++i) {
     const PaintRect& r = pic.paint[i];
+    const bool repeat = packed && pic.packed[i].repeat;
+    int px0 = r.x, px1 = r.x + r.w, py0 = r.y, py1 = r.y + r.h;  // of the picture, drawn
+    if (repeat && clipped) {
+      px0 = std::max(px0, clip.x - left);
+      px1 = std::min(px1, clip.x + clip.w - left);
+      py0 = std::max(py0, clip.y - top);
+      py1 = std::min(py1, clip.y + clip.h - top);
+      if (px0 >= px1 || py0 >= py1) continue;
+    }
     const SDL_BlendMode want = r.opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (want != mode) SDL_SetTextureBlendMode(pic.texture, mode = want);
-    const float x0 = static_cast<float>(r.x) / pw, x1 = static_cast<float>(r.x + r.w) / pw;
-    const float y0 = static_cast<float>(r.y) / ph, y1 = static_cast<float>(r.y + r.h) / ph;
-    const float tx = static_cast<float>(packed ? pic.packed[i].first : r.x);
-    const float ty = static_cast<float>(packed ? pic.packed[i].second : r.y);
+    const float x0 = static_cast<float>(px0) / pw, x1 = static_cast<float>(px1) / pw;
+    const float y0 = static_cast<float>(py0) / ph, y1 = static_cast<float>(py1) / ph;
+    const float tx = static_cast<float>((packed ? pic.packed[i].x : r.x) + px0 - r.x);
+    const float ty = static_cast<float>((packed ? pic.packed[i].y : r.y) + (repeat ? kRepeatRows / 2 : 0));
+    const float cols = static_cast<float>(px1 - px0), rows = repeat ? 1.f : static_cast<float>(r.h);
     quad(renderer_, pic.texture, m, -hw + 2 * hw * x0, hh - 2 * hh * y1, -hw + 2 * hw * x1, hh - 2 * hh * y0, tx / pw,
-         ty / th, (tx + static_cast<float>(r.w)) / pw, (ty + static_cast<float>(r.h)) / th, col);
+         ty / th, (tx + cols) / pw, (ty + rows) / th, col);
   }
   if (mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
   ++painted_draws_;

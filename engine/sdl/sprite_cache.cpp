@@ -99,7 +99,10 @@ struct SpriteCache::Source {
   int rows_width = -1, rows_height = 0;
 };
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  stretch_blends_exactly_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+}
 
 SpriteCache::~SpriteCache() {
   {
@@ -281,12 +284,15 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
     clear = !opaque && std::none_of(px.pixels.begin(), px.pixels.end(), [am](uint32_t p) { return (p & am) != 0; });
     if (!opaque && !clear) paint = paint_rects(px.pixels.data(), px.width, px.height, am);
   }
-  // Drawn at its own size and much see-through: only where it paints is kept, its pieces
-  // side by side.
+  // Drawn at its own size and much see-through, or with long runs of one row (a panel's
+  // plain middle): only where it paints is kept, its pieces side by side, a run as one row.
   PackedRects packed;
   std::vector<uint32_t> pieces;
-  if (usable && made.pack_h > 0 && std::fabs(made.pack_h - static_cast<float>(px.height)) <= 1e-3f && !paint.empty()) {
-    packed = pack_rects(paint, px.width, kPackRows);
+  if (usable && made.pack_h > 0 && std::fabs(made.pack_h - static_cast<float>(px.height)) <= 1e-3f &&
+      (!paint.empty() || opaque)) {
+    const std::vector<PaintRect> whole{{0, 0, px.width, px.height, true}};
+    packed = pack_rects(paint.empty() ? whole : paint, px.width, kPackRows,
+                        {.pixels = px.pixels.data(), .min_rows = kMinRepeatRows, .blended = stretch_blends_exactly_});
     if (packed.pieces.empty() || 4 * static_cast<uint64_t>(packed.height) > 3 * static_cast<uint64_t>(px.height)) {
       packed = {};
     } else {
@@ -294,11 +300,12 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
       const size_t row = static_cast<size_t>(px.width);
       for (size_t i = 0; i < packed.pieces.size(); ++i) {
         const PaintRect& r = packed.pieces[i];
-        const auto [tx, ty] = packed.at[i];
-        for (int y = 0; y < r.h; ++y)
-          std::memcpy(pieces.data() + row * static_cast<size_t>(ty + y) + static_cast<size_t>(tx),
-                      px.pixels.data() + row * static_cast<size_t>(r.y + y) + static_cast<size_t>(r.x),
-                      static_cast<size_t>(r.w) * 4);
+        const PackedPlace& at = packed.at[i];
+        for (int y = 0; y < (at.repeat ? kRepeatRows : r.h); ++y)
+          std::memcpy(
+              pieces.data() + row * static_cast<size_t>(at.y + y) + static_cast<size_t>(at.x),
+              px.pixels.data() + row * static_cast<size_t>(r.y + (at.repeat ? 0 : y)) + static_cast<size_t>(r.x),
+              static_cast<size_t>(r.w) * 4);
       }
     }
   }
@@ -535,7 +542,11 @@ void SpriteCache::drawn_into_layer(const std::string& name, float want_w, float 
   banded(*s, width, rows, key, y0, y1);
   packs(*s, width, want_w, want_h, rows, drawn, key);
   auto it = by_key_.find(key);
-  if (it == by_key_.end() || it->second->bytes < kTrailBytes ||
+  // By the size of the picture: one kept as pieces has a smaller texture, and is as much
+  // in the layer only.
+  if (it == by_key_.end() ||
+      static_cast<uint64_t>(it->second->picture.width) * static_cast<uint64_t>(it->second->picture.height) * 4 <
+          kTrailBytes ||
       !disk_.holds(rows_path(s->path, y0, y1), width, s->content_hash))
     return;
   layer_only_.emplace_back(key, it->second->last_get);

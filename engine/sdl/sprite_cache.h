@@ -54,12 +54,13 @@ struct Picture {
   // The rows of the sprite the texture holds, as shares of its height from the top: all
   // of it, or the rows a fill shows (SpriteCache::get with Rows).
   float rows_from = 0, rows_to = 1;
-  // A picture drawn at its own size that is much see-through (the restaurant's front) may
-  // keep only where it paints: then the texture, as wide as the picture and texture_h
-  // high, holds the pieces of `paint` side by side, piece i with its top-left at
-  // packed[i], and the picture can be drawn only by its pieces (SdlRenderer::draw_painted).
-  // Empty: the texture is the whole picture.
-  std::vector<std::pair<int, int>> packed{};
+  // A picture drawn at its own size that is much see-through (the restaurant's front), or
+  // much of it runs of one row (a panel), may keep only where it paints: then the texture,
+  // as wide as the picture and texture_h high, holds the pieces of `paint` side by side,
+  // piece i at packed[i] (a run as one row, engine/paint_rects.h), and the picture can be
+  // drawn only by its pieces (SdlRenderer::draw_painted). Empty: the texture is the whole
+  // picture.
+  std::vector<PackedPlace> packed{};
   int texture_h = 0;
 };
 
@@ -114,8 +115,11 @@ class SpriteCache {
   static constexpr int kSumRows = 64;
   // A picture of at least kLargeBytes drawn upright on whole pixels at its own size keeps
   // only where it paints when that saves at least a quarter of its texture; its pieces
-  // are at most kPackRows high.
+  // are at most kPackRows high, but for runs of at least kMinRepeatRows rows that are all
+  // one row, which keep that row (the restaurant's front: 2.0 MiB in pieces, 1.2 MiB with
+  // its runs as rows).
   static constexpr int kPackRows = 64;
+  static constexpr int kMinRepeatRows = 8;
 
   explicit SpriteCache(SDL_Renderer* renderer);
   ~SpriteCache();
@@ -217,6 +221,9 @@ class SpriteCache {
   void work();
 
   SDL_Renderer* renderer_;
+  // A stretched copy blends as the rows it stands for would (a GL's does; SDL's software
+  // renderer's blends a shade off), so runs of one row may be kept as one where they blend.
+  bool stretch_blends_exactly_ = true;
   SpriteDiskCache disk_;
   std::unordered_map<std::string, Source*> sources_;
   // Sized SVG textures, most recently used first.

@@ -586,6 +586,7 @@ TEST(RenderShortcuts, ClippedItemsCoverOnlyTheirClipAndScrollingShows) {
 // upright on whole pixels, its clear parts are left out and its solid parts copied
 // unblended, with the same pixels as drawing it whole, and its texture keeps only the
 // parts that paint; any other way it is drawn whole, unless nothing of it is see-through.
+// A wall and a panel keep their runs of one row as one, and look the same stretched.
 TEST(RenderShortcuts, APictureDrawnByThePartsThatPaintLooksTheSame) {
   // Stripes behind it, so anything drawn where the window is would show.
   std::string stripes;
@@ -596,7 +597,8 @@ TEST(RenderShortcuts, APictureDrawnByThePartsThatPaintLooksTheSame) {
     const char* how;
     const char* front;  // the object's attributes and image
     bool by_parts;
-    bool packed;  // its texture keeps only the parts that paint
+    bool packed;                         // its texture keeps only the parts that paint, runs of one row as one
+    uint64_t whole = 1080u * 800u * 4u;  // the bytes of its whole picture at that size
   };
   // 2160x1600 canvas units are the picture's 1080x800 pixels on this half-size surface.
   const Case cases[] = {
@@ -608,7 +610,13 @@ TEST(RenderShortcuts, APictureDrawnByThePartsThatPaintLooksTheSame) {
       {"between pixels", "size=\"2160,1600\" pos=\"1,0\"><image sprite=\"world1/decor/restaurant\"/", false, false},
       {"smaller", "size=\"1800,1333\"><image sprite=\"world1/decor/restaurant\"/", false, false},
       {"an opaque picture, between pixels: copied unblended",
-       "size=\"2160,3840\" pos=\"3.3,0\"><image sprite=\"world1/decor/bg\"/", true, false},
+       "size=\"2160,3840\" pos=\"3.3,0\"><image sprite=\"world1/decor/bg\"/", true, false, 1080u * 1920u * 4u},
+      {"an opaque picture at its own size: its runs of one row stretched",
+       "size=\"2160,3840\"><image sprite=\"world1/decor/bg\"/", true, true, 1080u * 1920u * 4u},
+      {"a panel, nearly all opaque round a plain middle", "size=\"1800,2200\"><image sprite=\"ui/panel\"/", true, true,
+       900u * 1100u * 4u},
+      {"the panel faded", "size=\"1800,2200\"><image sprite=\"ui/panel\" color=\"#ffffffa0\"/", true, true,
+       900u * 1100u * 4u},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -619,9 +627,9 @@ TEST(RenderShortcuts, APictureDrawnByThePartsThatPaintLooksTheSame) {
     EXPECT_TRUE(pair.same());
     EXPECT_EQ(pair.quick.view().painted_draws() > 0, c.by_parts);
     if (c.packed)
-      EXPECT_LT(pair.quick.view().sprites().sized_bytes(), 1080u * 800u * 4u * 3u / 4u);
+      EXPECT_LT(pair.quick.view().sprites().sized_bytes(), c.whole * 3 / 4);
     else
-      EXPECT_GE(pair.quick.view().sprites().sized_bytes(), 1080u * 800u * 4u * 3u / 4u);
+      EXPECT_GE(pair.quick.view().sprites().sized_bytes(), c.whole * 3 / 4);
   }
   // Kept only by its parts, then drawn two pixels lower (squashed by an animation), which
   // asks for a texture of the same width: the whole picture is drawn, and back at its own

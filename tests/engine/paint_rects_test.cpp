@@ -52,11 +52,19 @@ struct Picture {
   return ::testing::AssertionSuccess();
 }
 
-// Packed, the pieces are the rectangles' pixels once each, none taller than max_h, and in
-// the texture they lie within its width and height without overlapping.
+// Packed, the pieces are the rectangles' pixels once each, none taller than max_h but for
+// runs of one row (each row of such a piece the same as its first, and in the texture
+// kRepeatRows rows high), and in the texture they lie within its width and height without
+// overlapping. With `repeats`, no run of that many rows of one row is left in a piece of
+// its own rows.
 ::testing::AssertionResult packs_faithfully(const Picture& p, const std::vector<PaintRect>& rects,
-                                            const PackedRects& packed, int max_h) {
+                                            const PackedRects& packed, int max_h, int repeats = 0) {
   if (packed.pieces.size() != packed.at.size()) return ::testing::AssertionFailure() << "a piece has no place";
+  auto same_row = [&](const PaintRect& r, int a, int b) {
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (p.px[static_cast<size_t>(a) * p.w + x] != p.px[static_cast<size_t>(b) * p.w + x]) return false;
+    return true;
+  };
   std::vector<int> in_rects(p.px.size(), 0), in_pieces(p.px.size(), 0);
   for (const PaintRect& r : rects)
     for (int y = r.y; y < r.y + r.h; ++y)
@@ -64,16 +72,22 @@ struct Picture {
   std::vector<int> texture(static_cast<size_t>(p.w) * static_cast<size_t>(std::max(packed.height, 0)), 0);
   for (size_t i = 0; i < packed.pieces.size(); ++i) {
     const PaintRect& r = packed.pieces[i];
-    const auto [tx, ty] = packed.at[i];
-    if (r.h > max_h) return ::testing::AssertionFailure() << "a piece is " << r.h << " rows high";
-    if (tx < 0 || ty < 0 || tx + r.w > p.w || ty + r.h > packed.height)
+    const PackedPlace& at = packed.at[i];
+    const int rows = at.repeat ? kRepeatRows : r.h;
+    if (!at.repeat && r.h > max_h) return ::testing::AssertionFailure() << "a piece is " << r.h << " rows high";
+    for (int y = r.y + 1; at.repeat && y < r.y + r.h; ++y)
+      if (!same_row(r, y, r.y)) return ::testing::AssertionFailure() << "row " << y << " is not the row it repeats";
+    for (int y = r.y, run = 1; !at.repeat && repeats > 0 && y + 1 < r.y + r.h; ++y)
+      if ((run = same_row(r, y + 1, y) ? run + 1 : 1) >= repeats)
+        return ::testing::AssertionFailure() << "a run of " << run << " rows ending at " << y + 1 << " is kept whole";
+    if (at.x < 0 || at.y < 0 || at.x + r.w > p.w || at.y + rows > packed.height)
       return ::testing::AssertionFailure() << "piece " << i << " lies outside the texture";
     for (int y = 0; y < r.h; ++y)
-      for (int x = 0; x < r.w; ++x) {
-        ++in_pieces[static_cast<size_t>(r.y + y) * p.w + r.x + x];
-        if (++texture[static_cast<size_t>(ty + y) * p.w + tx + x] > 1)
-          return ::testing::AssertionFailure() << "pieces overlap in the texture at " << tx + x << "," << ty + y;
-      }
+      for (int x = 0; x < r.w; ++x) ++in_pieces[static_cast<size_t>(r.y + y) * p.w + r.x + x];
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < r.w; ++x)
+        if (++texture[static_cast<size_t>(at.y + y) * p.w + at.x + x] > 1)
+          return ::testing::AssertionFailure() << "pieces overlap in the texture at " << at.x + x << "," << at.y + y;
   }
   if (in_rects != in_pieces) return ::testing::AssertionFailure() << "the pieces are not the rectangles' pixels";
   return ::testing::AssertionSuccess();
@@ -132,6 +146,12 @@ TEST(PaintRects, RandomPicturesKeepThePromises) {
     ASSERT_TRUE(keeps_promises(p, rects)) << "round " << round << " (" << w << "x" << h << ")";
     const int max_h = 1 + static_cast<int>(rng() % 24);
     ASSERT_TRUE(packs_faithfully(p, rects, pack_rects(rects, w, max_h), max_h)) << "round " << round;
+    // Blobs leave runs of one row: with them kept as one, the pieces still hold every
+    // pixel once, and no long run is left whole.
+    const int repeats = 4 + static_cast<int>(rng() % 8);
+    ASSERT_TRUE(packs_faithfully(p, rects, pack_rects(rects, w, max_h, {p.px.data(), repeats}), max_h,
+                                 max_h >= kRepeatRows ? repeats : 0))
+        << "round " << round << ", runs of " << repeats;
   }
 }
 
@@ -154,6 +174,49 @@ TEST(PaintRects, APictureMostlyWindowsPacksIntoATextureOfWhatItPaints) {
   EXPECT_GE(pack_rects(rects, 128, 128).height, 128) << "the cut is what makes it small";
   // Nothing is packed into a texture narrower than a rectangle.
   EXPECT_TRUE(pack_rects(rects, 100, 16).pieces.empty());
+}
+
+// A pop-up's panel: a banner and a border round a plain middle, nearly all of it opaque,
+// so leaving out what is clear saves nothing. Its middle rows are one row repeated: kept
+// as one, the texture is little more than the banner and the bottom edge.
+TEST(PaintRects, APanelWithAPlainMiddleKeepsItsMiddleAsOneRow) {
+  Picture panel(128, 256);
+  for (int y = 0; y < 256; ++y) {
+    const bool plain = y >= 40 && y < 232;
+    const uint32_t shade = plain ? 0xeeddccu : static_cast<uint32_t>(y) * 0x010101u;  // banner rows all differ
+    panel.rect(4, y, 120, y + 1, kAlpha | shade);
+    panel.rect(0, y, 4, y + 1, kAlpha | 0x201020u);          // border
+    panel.rect(120, y, 124, y + 1, 0x40000000u | 0x100010);  // soft shadow
+  }
+  const auto rects = paint_rects(panel.px.data(), 128, 256, kAlpha, 8);
+  ASSERT_TRUE(keeps_promises(panel, rects));
+  const PackedRects plain = pack_rects(rects, 128, 16);
+  EXPECT_GE(plain.height, 256) << "without runs, nothing is saved";
+  const PackedRects runs = pack_rects(rects, 128, 16, {panel.px.data(), 8});
+  EXPECT_TRUE(packs_faithfully(panel, rects, runs, 16, 8));
+  EXPECT_LE(runs.height, 40 + 24 + 16) << "the banner, the bottom edge and the middle's rows";
+  int repeated = 0;
+  for (const PackedPlace& at : runs.at) repeated += at.repeat;
+  EXPECT_GT(repeated, 0);
+  // Where stretched copies may not blend, only opaque runs are kept as one: the soft
+  // shadow keeps its rows.
+  const PackedRects opaque_runs = pack_rects(rects, 128, 16, {panel.px.data(), 8, /*blended=*/false});
+  EXPECT_TRUE(packs_faithfully(panel, rects, opaque_runs, 16));
+  for (size_t i = 0; i < opaque_runs.at.size(); ++i)
+    if (opaque_runs.at[i].repeat) {
+      EXPECT_TRUE(opaque_runs.pieces[i].opaque);
+    }
+  EXPECT_GT(opaque_runs.height, runs.height);
+  EXPECT_LT(opaque_runs.height, plain.height / 2);
+  // Runs shorter than asked for stay rows of their own: the 192 of the middle do, the
+  // border's 256 do not.
+  const PackedRects long_runs = pack_rects(rects, 128, 16, {panel.px.data(), 200});
+  EXPECT_TRUE(packs_faithfully(panel, rects, long_runs, 16, 200));
+  for (size_t i = 0; i < long_runs.at.size(); ++i)
+    if (long_runs.at[i].repeat) {
+      EXPECT_EQ(long_runs.pieces[i].h, 256);
+    }
+  EXPECT_GT(long_runs.height, 200);
 }
 
 }  // namespace
