@@ -43,8 +43,11 @@ class Program {
     // Tests run side by side: each starts its search for a free display number at its
     // own place, so two servers do not race for the same one.
     const std::string first_display = std::to_string(100 + getpid() % 800);
-    std::vector<std::string> full = {xvfb(),           "-a", "-n", first_display, "-s", "-screen 0 1280x1024x24",
-                                     STACKHOUSE_BINARY};
+    // -noreset: the X server resets when its last client goes and signals xvfb-run, whose
+    // shell could then take the clean-up of its folder for failed and exit 5 (seen under
+    // the sanitizers, where the program ends its connection late, in one run out of four).
+    std::vector<std::string> full = {
+        xvfb(), "-a", "-n", first_display, "-s", "-screen 0 1280x1024x24 -noreset", STACKHOUSE_BINARY};
     full.insert(full.end(), args.begin(), args.end());
     int to_child[2] = {-1, -1}, from_child[2] = {-1, -1};
     if (console && (pipe(to_child) != 0 || pipe(from_child) != 0)) return;
