@@ -57,7 +57,8 @@ bool upright_on_pixels(const Affine& m, float hw, float hh) {
 // Whether an image is drawn whole and upright on whole pixels: then, at its own size, it
 // can be drawn by the parts that paint.
 Drawn drawn_as(const Image& im, const Affine& m, float hw, float hh, bool shortcuts) {
-  if (!shortcuts || (im.fill_method != FillMethod::none && im.fill_amount() < 1.f)) return Drawn::any;
+  if (im.fill_method != FillMethod::none && im.fill_amount() < 1.f) return Drawn::part;
+  if (!shortcuts) return Drawn::any;
   return upright_on_pixels(m, hw, hh) ? Drawn::upright_on_pixels : Drawn::any;
 }
 
@@ -100,6 +101,19 @@ void quad(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, float x0, float y0
                      vertex(m.apply({x1, y0}), c, u1, v1), vertex(m.apply({x0, y0}), c, u0, v1)};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(r, tex, v, 4, kIndices, 6);
+}
+
+// A picture over the rectangle -hw..hw x -hh..hh of its object's space: its texture's
+// part of it, the rest being clear.
+void picture_quad(SDL_Renderer* r, const Picture& pic, const Affine& m, float hw, float hh, SDL_Color c) {
+  if (!pic.is_cut()) {
+    quad(r, pic.texture, m, -hw, -hh, hw, hh, 0, 0, 1, 1, c);
+    return;
+  }
+  const float pw = static_cast<float>(pic.width), ph = static_cast<float>(pic.height);
+  const float x0 = static_cast<float>(pic.cut.x) / pw, x1 = static_cast<float>(pic.cut.x + pic.cut.w) / pw;
+  const float y0 = static_cast<float>(pic.cut.y) / ph, y1 = static_cast<float>(pic.cut.y + pic.cut.h) / ph;
+  quad(r, pic.texture, m, -hw + 2 * hw * x0, hh - 2 * hh * y1, -hw + 2 * hw * x1, hh - 2 * hh * y0, 0, 0, 1, 1, c);
 }
 
 uint64_t next_random(uint64_t& s) {
@@ -835,7 +849,10 @@ void SdlRenderer::draw_image(const Placed& p, const Affine& m) {
     // A solid panel covers what is under it: filled, not blended.
     const bool solid = !tex && col.a == 255 && shortcuts_;
     if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    quad(renderer_, tex, m, -hw, -hh, hw, hh, 0, 0, 1, 1, col);
+    if (pic && tex == pic->texture)
+      picture_quad(renderer_, *pic, m, hw, hh, col);
+    else
+      quad(renderer_, tex, m, -hw, -hh, hw, hh, 0, 0, 1, 1, col);
     if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return;
   }
@@ -907,7 +924,7 @@ bool SdlRenderer::draw_painted(const Picture& pic, const Affine& m, float hw, fl
   // opaque pixels a shade off the unblended copy.
   if (std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f || m.a <= 0 || m.d >= 0) return false;
   const bool packed = !pic.packed.empty();
-  if (pic.opaque && col.a == 255 && !packed) {
+  if (pic.opaque && col.a == 255 && !packed && !pic.is_cut()) {
     // Nothing of it lets anything through, at any size (filtering reads only its texels).
     SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_NONE);
     quad(renderer_, pic.texture, m, -hw, -hh, hw, hh, 0, 0, 1, 1, col);
@@ -919,7 +936,8 @@ bool SdlRenderer::draw_painted(const Picture& pic, const Affine& m, float hw, fl
   const float pw = static_cast<float>(pic.width), ph = static_cast<float>(pic.height);
   // Where each part's pixels are in the texture: where it is in the picture, or where it
   // was packed (a run of one row: the middle of that row's copies, stretched over it).
-  const float th = packed ? static_cast<float>(pic.texture_h) : ph;
+  const float tw = pic.is_cut() ? static_cast<float>(pic.cut.w) : pw;
+  const float th = packed ? static_cast<float>(pic.texture_h) : pic.is_cut() ? static_cast<float>(pic.cut.h) : ph;
   // A run is cut to the clip here: SDL's software renderer, clipping a stretched copy
   // itself, can read a row beyond the copies of the one it stretches.
   SDL_Rect clip{};
@@ -943,11 +961,11 @@ bool SdlRenderer::draw_painted(const Picture& pic, const Affine& m, float hw, fl
     if (want != mode) SDL_SetTextureBlendMode(pic.texture, mode = want);
     const float x0 = static_cast<float>(px0) / pw, x1 = static_cast<float>(px1) / pw;
     const float y0 = static_cast<float>(py0) / ph, y1 = static_cast<float>(py1) / ph;
-    const float tx = static_cast<float>((packed ? pic.packed[i].x : r.x) + px0 - r.x);
-    const float ty = static_cast<float>((packed ? pic.packed[i].y : r.y) + (repeat ? kRepeatRows / 2 : 0));
+    const float tx = static_cast<float>((packed ? pic.packed[i].x : r.x - pic.cut.x) + px0 - r.x);
+    const float ty = static_cast<float>((packed ? pic.packed[i].y : r.y - pic.cut.y) + (repeat ? kRepeatRows / 2 : 0));
     const float cols = static_cast<float>(px1 - px0), rows = repeat ? 1.f : static_cast<float>(r.h);
-    quad(renderer_, pic.texture, m, -hw + 2 * hw * x0, hh - 2 * hh * y1, -hw + 2 * hw * x1, hh - 2 * hh * y0, tx / pw,
-         ty / th, (tx + cols) / pw, (ty + rows) / th, col);
+    quad(renderer_, pic.texture, m, -hw + 2 * hw * x0, hh - 2 * hh * y1, -hw + 2 * hw * x1, hh - 2 * hh * y0, tx / tw,
+         ty / th, (tx + cols) / tw, (ty + rows) / th, col);
   }
   if (mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
   ++painted_draws_;
@@ -1035,8 +1053,7 @@ void SdlRenderer::draw_particles(const Placed& p, const Affine& m) {
     const Affine pm = m * Affine::translate(q.pos.x, q.pos.y) * Affine::rotate_degrees(q.angle);
     if (pic) {
       const float r = q.size * 0.5f;
-      quad(renderer_, pic->texture, pm, -r, -r, r, r, 0, 0, 1, 1,
-           to_sdl({ps.color.r, ps.color.g, ps.color.b, ps.color.a * (1 - t)}));
+      picture_quad(renderer_, *pic, pm, r, r, to_sdl({ps.color.r, ps.color.g, ps.color.b, ps.color.a * (1 - t)}));
       continue;
     }
     const int base = static_cast<int>(v.size());

@@ -27,6 +27,7 @@ namespace {
 constexpr int kMaxTexturePx = 4096;
 // The key of a sized texture that keeps only where the picture paints.
 constexpr const char* kPackedKey = "#packed";
+constexpr const char* kUncutKey = "#uncut";  // drawn in part (a fill): the whole texture
 
 // The cores this process may run on (taskset, a container's quota), not all the machine has.
 unsigned usable_cores() {
@@ -102,6 +103,10 @@ struct SpriteCache::Source {
 SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info{};
   stretch_blends_exactly_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  // SDL's software renderer rounds a copy's corners to whole pixels, so a cut picture
+  // drawn scaled would land up to half a pixel off the whole one.
+  const char* whole = std::getenv("STACKHOUSE_WHOLE_TEXTURES");
+  cutting_ = stretch_blends_exactly_ && !(whole && *whole && std::strcmp(whole, "0") != 0);
 }
 
 SpriteCache::~SpriteCache() {
@@ -310,11 +315,45 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
     }
   }
   const bool is_packed = !pieces.empty();
-  const int tex_h = is_packed ? packed.height : px.height;
+  // Drawn any other way, with clear margins (a customer's hat above his head): only the
+  // rectangle round what paints is kept, with kCutMargin clear pixels more each side so
+  // that filtering at its edges reads what it read in the whole picture.
+  SDL_Rect cut{0, 0, px.width, px.height};
+  if (cutting_ && usable && !is_packed && !opaque && !clear && made.rows_from <= 0.f && made.rows_to >= 1.f &&
+      !key.ends_with(kUncutKey)) {
+    int x0 = px.width, x1 = 0, y0 = px.height, y1 = 0;
+    const size_t row = static_cast<size_t>(px.width);
+    for (int y = 0; y < px.height; ++y) {
+      const uint32_t* line = px.pixels.data() + row * static_cast<size_t>(y);
+      int first = 0, last = px.width - 1;
+      while (first < px.width && (line[first] & am) == 0) ++first;
+      if (first == px.width) continue;
+      while ((line[last] & am) == 0) --last;
+      x0 = std::min(x0, first);
+      x1 = std::max(x1, last + 1);
+      y0 = std::min(y0, y);
+      y1 = y + 1;
+    }
+    x0 = std::max(0, x0 - kCutMargin), y0 = std::max(0, y0 - kCutMargin);
+    x1 = std::min(px.width, x1 + kCutMargin), y1 = std::min(px.height, y1 + kCutMargin);
+    const uint64_t kept = static_cast<uint64_t>(x1 - x0) * static_cast<uint64_t>(y1 - y0);
+    if (x1 > x0 && y1 > y0 && 8 * kept <= 7 * static_cast<uint64_t>(px.width) * static_cast<uint64_t>(px.height)) {
+      cut = {x0, y0, x1 - x0, y1 - y0};
+      pieces.resize(kept);
+      for (int y = 0; y < cut.h; ++y)
+        std::memcpy(pieces.data() + static_cast<size_t>(cut.w) * static_cast<size_t>(y),
+                    px.pixels.data() + row * static_cast<size_t>(y0 + y) + static_cast<size_t>(x0),
+                    static_cast<size_t>(cut.w) * 4);
+      paint = paint_rects(pieces.data(), cut.w, cut.h, am);
+      for (PaintRect& r : paint) r.x += x0, r.y += y0;
+    }
+  }
+  const bool is_cut = cut.w < px.width || cut.h < px.height;
+  const int tex_w = cut.w, tex_h = is_packed ? packed.height : cut.h;
   SDL_Texture* t = nullptr;
   if (usable) {
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(is_packed ? pieces.data() : px.pixels.data(), px.width,
-                                                           tex_h, 32, px.width * 4, px.format);
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(is_packed || is_cut ? pieces.data() : px.pixels.data(),
+                                                           tex_w, tex_h, 32, tex_w * 4, px.format);
     if (surf) {
       t = SDL_CreateTextureFromSurface(renderer_, surf);
       SDL_FreeSurface(surf);
@@ -332,7 +371,7 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
   const uint64_t whole_bytes = static_cast<uint64_t>(px.width) * static_cast<uint64_t>(px.height) * 4;
   // What is known of the picture whatever its texture keeps goes by the key of the whole.
   const std::string base_key = key.substr(0, key.size() - (key.ends_with(kPackedKey) ? std::strlen(kPackedKey) : 0));
-  const uint64_t bytes = static_cast<uint64_t>(px.width) * static_cast<uint64_t>(tex_h) * 4;
+  const uint64_t bytes = static_cast<uint64_t>(tex_w) * static_cast<uint64_t>(tex_h) * 4;
   // A big picture may later be read back a few rows at a time (rows_view()): the rows'
   // checksums, from the pixels as they are now.
   if (whole_bytes >= kTrailBytes && disk_.enabled() && made.rows_from <= 0.f && made.rows_to >= 1.f) {
@@ -368,7 +407,8 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
                   .rows_from = made.rows_from,
                   .rows_to = made.rows_to,
                   .packed = std::move(packed.at),
-                  .texture_h = tex_h};
+                  .texture_h = tex_h,
+                  .cut = cut};
   if (s.uniform && !px.pixels.empty()) {
     if (SDL_PixelFormat* f = SDL_AllocFormat(px.format)) {
       SDL_GetRGBA(px.pixels[0], f, &picture.rgba[0], &picture.rgba[1], &picture.rgba[2], &picture.rgba[3]);
@@ -419,6 +459,10 @@ bool SpriteCache::banded(Source& s, int width, Rows rows, std::string& key, int&
 
 float SpriteCache::packs(const Source& s, int width, float want_w, float want_h, Rows rows, Drawn drawn,
                          std::string& key) const {
+  if (drawn == Drawn::part) {
+    key += kUncutKey;
+    return 0;
+  }
   if (drawn != Drawn::upright_on_pixels || !rows.whole() || s.uniform || want_h < 1.f ||
       std::fabs(want_w - static_cast<float>(width)) > 1e-3f ||
       static_cast<double>(width) * static_cast<double>(want_h) * 4 < static_cast<double>(kLargeBytes))

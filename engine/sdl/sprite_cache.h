@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+#include <SDL_rect.h>
+
 #include "engine/paint_rects.h"
 #include "engine/sdl/sprite_disk_cache.h"
 #include "engine/svg_band.h"
@@ -42,7 +44,7 @@ namespace sh::sdl {
 
 struct Picture {
   SDL_Texture* texture = nullptr;
-  int width = 0, height = 0;           // of the texture
+  int width = 0, height = 0;           // of the picture (its texture may hold a part, below)
   float natural_w = 0, natural_h = 0;  // of the sprite as authored (its aspect)
   bool opaque = false;                 // every pixel fully opaque
   bool clear = false;                  // every pixel fully transparent
@@ -62,11 +64,16 @@ struct Picture {
   // picture.
   std::vector<PackedPlace> packed{};
   int texture_h = 0;
+  // The part of the picture its texture holds, all else being clear (a picture not packed
+  // and not drawn in part may leave out its clear margins); empty: all of it.
+  SDL_Rect cut{};
+  bool is_cut() const { return cut.w > 0 && (cut.w < width || cut.h < height); }
 };
 
 // How a sprite is to be drawn: upright, unmirrored and whole on whole window pixels (so
-// that at its own size each pixel shows one texel), or any other way.
-enum class Drawn { any, upright_on_pixels };
+// that at its own size each pixel shows one texel), only in part (a fill), or any other
+// way.
+enum class Drawn { any, upright_on_pixels, part };
 
 // The part of a sprite's height that is drawn, as shares from the top (a vertical fill).
 struct Rows {
@@ -120,12 +127,18 @@ class SpriteCache {
   // its runs as rows).
   static constexpr int kPackRows = 64;
   static constexpr int kMinRepeatRows = 8;
+  // Clear pixels kept round what a picture paints when its clear margins are left out of
+  // its texture (Picture::cut), and only when that leaves out an eighth of it at least.
+  static constexpr int kCutMargin = 2;
 
   explicit SpriteCache(SDL_Renderer* renderer);
   ~SpriteCache();
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
 
+  // Whether pictures may leave their clear margins out of their textures (Picture::cut):
+  // with a GL renderer, unless STACKHOUSE_WHOLE_TEXTURES=1 keeps them whole (to compare).
+  void set_cutting(bool on) { cutting_ = on; }
   // Where rasterised pixels are kept between runs (none until this is called).
   void set_disk_cache(SpriteDiskCache cache) { disk_ = std::move(cache); }
 
@@ -224,6 +237,7 @@ class SpriteCache {
   // A stretched copy blends as the rows it stands for would (a GL's does; SDL's software
   // renderer's blends a shade off), so runs of one row may be kept as one where they blend.
   bool stretch_blends_exactly_ = true;
+  bool cutting_ = false;
   SpriteDiskCache disk_;
   std::unordered_map<std::string, Source*> sources_;
   // Sized SVG textures, most recently used first.

@@ -647,6 +647,34 @@ TEST(RenderShortcuts, APictureDrawnByThePartsThatPaintLooksTheSame) {
   EXPECT_EQ(pair.quick.view().painted_draws(), 2u);
 }
 
+// A customer's hat is mostly clear rows below it: its texture keeps only the rectangle
+// round what paints, and it looks as the whole picture does. Here SDL's software renderer
+// draws it at the size it was rasterised, between pixels; drawn scaled or turned, only a
+// GL keeps to the whole picture's pixels (the window test compares those).
+TEST(RenderShortcuts, APictureWithClearMarginsKeepsOnlyWhatPaintsAndLooksTheSame) {
+  for (const char* place : {"pos=\"3.3,1.7\"", "pos=\"-41.5,20.25\""}) {
+    SCOPED_TRACE(place);
+    std::string pixels[2];
+    uint64_t bytes[2] = {0, 0};
+    for (int whole = 0; whole < 2; ++whole) {
+      Harness h;
+      // 760x520 canvas units are the 380x260 pixels it is rasterised at on this surface.
+      h.load_text(scene(std::string("<object name=\"Hat\" size=\"760,520\" ") + place +
+                        "><image sprite=\"characters/look01/upAccessory\"/></object>"));
+      Surface s(540, 960, true);
+      s.view().sprites().set_cutting(whole == 0);
+      s.view().draw(h.world());
+      pixels[whole].assign(reinterpret_cast<const char*>(s.pixels()), 540u * 960u * 4u);
+      bytes[whole] = s.view().sprites().sized_bytes();
+    }
+    EXPECT_EQ(bytes[1], 380u * 260u * 4u);
+    EXPECT_LT(bytes[0] * 2, bytes[1]) << "the hat's texture leaves out its clear rows";
+    int differ = 0;
+    for (size_t i = 0; i < pixels[0].size(); ++i) differ += pixels[0][i] != pixels[1][i];
+    EXPECT_EQ(differ, 0);
+  }
+}
+
 TEST(RenderShortcuts, ASpriteNoLongerDrawnIsFreedTheSoonerTheLargerItsTexture) {
   struct Case {
     bool disk_cache;  // to read a freed texture back from

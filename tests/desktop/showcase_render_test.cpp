@@ -194,6 +194,59 @@ TEST_F(ShowcaseTest, ConsoleClicksTheButtonThroughTheWindow) {
   EXPECT_EQ(p.wait(30), 0) << read_text(log);
 }
 
+// With a GL, a picture with clear margins keeps only the rectangle round what paints in
+// its texture. Drawn scaled, turned, mirrored and between pixels, it looks as the whole
+// picture does (STACKHOUSE_WHOLE_TEXTURES=1 keeps every texture whole).
+TEST_F(ShowcaseTest, PicturesCutToWhatTheyPaintLookAsTheWholeOnesDo) {
+  // The game's assets, and a scene of its own: customers' hats and shoes drawn every way.
+  const auto assets = tmp.path() / "assets";
+  std::filesystem::create_directories(assets / "scenes");
+  for (const auto& e : std::filesystem::directory_iterator(STACKHOUSE_ASSETS_DIR))
+    if (e.path().filename() != "scenes")
+      std::filesystem::create_directory_symlink(e.path(), assets / e.path().filename());
+  std::string objects;
+  const char* places[] = {"size=\"678,464\" pos=\"-250,500\"", "size=\"600,410\" pos=\"250.3,480.6\"",
+                          "size=\"678,464\" pos=\"-240,-20\" rotation=\"12\"",
+                          "size=\"520,356\" pos=\"260,-40\" rotation=\"-33.5\"",
+                          "size=\"400,400\" pos=\"-250,-520\" scale=\"-1,1\""};
+  const char* sprites[] = {"characters/look01/upAccessory", "characters/look04/upAccessory",
+                           "characters/look02/upAccessory", "characters/look04/downAccessory",
+                           "characters/look01/downAccessory"};
+  for (int i = 0; i < 5; ++i)
+    objects += std::string("<object name=\"P") + std::to_string(i) + "\" " + places[i] + "><image sprite=\"" +
+               sprites[i] + "\"/></object>";
+  std::ofstream(assets / "scenes" / "Cut.xml")
+      << "<scene name=\"Cut\"><object name=\"Canvas\" stretch=\"1\"><image color=\"#305070\"/>" << objects
+      << "</object></scene>";
+  std::string shot[2];
+  for (int whole = 0; whole < 2; ++whole) {
+    shot[whole] = (tmp.path() / (whole ? "whole.png" : "cut.png")).string();
+    const auto log = tmp.path() / "stderr.txt";
+    auto env = kEnv;
+    if (whole) env.emplace_back("STACKHOUSE_WHOLE_TEXTURES", "1");
+    Program p({"--assets", assets.string(), "--scene", "Cut", "--frames", "10", "--screenshot", shot[whole],
+               "--data-dir", (tmp.path() / "data").string()},
+              env, log, false);
+    ASSERT_EQ(p.wait(90), 0) << read_text(log);
+  }
+  Picture cut(shot[0]), whole(shot[1]);
+  ASSERT_TRUE(cut.ok() && whole.ok()) << IMG_GetError();
+  int differ = 0, painted = 0, most = 0;
+  for (int y = 0; y < kWindowH; ++y)
+    for (int x = 0; x < kWindowW; ++x) {
+      const Pixel a = cut.at(x, y), b = whole.at(x, y);
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      differ += d > 0;
+      most = std::max(most, d);
+      painted += b.r != 0x30 || b.g != 0x50 || b.b != 0x70;
+    }
+  EXPECT_GT(painted, 20000) << "the hats and shoes are drawn";
+  // The GL's texture coordinates, taken from a smaller rectangle, round differently in a
+  // few pixels by one level at most (19 of about 90,000 here).
+  EXPECT_LE(differ, painted / 1000);
+  EXPECT_LE(most, 1);
+}
+
 }  // namespace
 }  // namespace sh::test
 
