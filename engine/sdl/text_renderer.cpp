@@ -8,6 +8,16 @@
 #include <filesystem>
 #include <fstream>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define STACKHOUSE_MAPS_FILES 1
+#else
+#define STACKHOUSE_MAPS_FILES 0
+#endif
+
 #include "engine/scene_file.h"
 #include "platform/log.h"
 
@@ -157,6 +167,44 @@ TextRenderer::~TextRenderer() {
   if (ttf_up_) TTF_Quit();
 }
 
+TextRenderer::FontFile::~FontFile() {
+#if STACKHOUSE_MAPS_FILES
+  if (mapped) munmap(const_cast<char*>(bytes), size);
+#endif
+}
+
+bool TextRenderer::FontFile::load(const std::string& path) {
+#if STACKHOUSE_MAPS_FILES
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (p != MAP_FAILED) {
+        bytes = static_cast<const char*>(p);
+        size = static_cast<size_t>(st.st_size);
+        mapped = true;
+      }
+    }
+    close(fd);
+    if (mapped) return true;
+  }
+#endif
+  // In one read: streamed through a string stream, the 700 KB file took a millisecond of
+  // the first frame.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamsize n = in ? static_cast<std::streamsize>(in.tellg()) : 0;
+  read.assign(static_cast<size_t>(std::max<std::streamsize>(n, 0)), '\0');
+  in.seekg(0);
+  if (n <= 0 || !in.read(read.data(), n)) {
+    read.clear();
+    return false;
+  }
+  bytes = read.data();
+  size = read.size();
+  return true;
+}
+
 TTF_Font* TextRenderer::font(bool bold, bool italic, int px, int outline_px) {
   px = std::clamp(px, 1, kMaxFontPx);
   const int style_index = (bold ? 1 : 0) + (italic ? 2 : 0);
@@ -179,16 +227,9 @@ TTF_Font* TextRenderer::font(bool bold, bool italic, int px, int outline_px) {
       if (italic) synthetic |= TTF_STYLE_ITALIC;
     }
   }
-  if (files_[file].empty()) {
-    // In one read: streamed through a string stream, the 700 KB file took a millisecond
-    // of the first frame.
-    std::ifstream in(paths_[file], std::ios::binary | std::ios::ate);
-    const std::streamsize size = in ? static_cast<std::streamsize>(in.tellg()) : 0;
-    std::string bytes(static_cast<size_t>(std::max<std::streamsize>(size, 0)), '\0');
-    in.seekg(0);
-    if (size > 0 && in.read(bytes.data(), size)) files_[file] = std::move(bytes);
-  }
-  SDL_RWops* rw = SDL_RWFromConstMem(files_[file].data(), static_cast<int>(files_[file].size()));
+  if (!files_[file].bytes) files_[file].load(paths_[file]);
+  SDL_RWops* rw =
+      files_[file].bytes ? SDL_RWFromConstMem(files_[file].bytes, static_cast<int>(files_[file].size)) : nullptr;
   TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
   if (!f) {
     log_error("cannot open the font " + paths_[file] + ": " + TTF_GetError());

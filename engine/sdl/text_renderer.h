@@ -97,7 +97,20 @@ class TextRenderer {
   bool available_ = false;
   bool ttf_up_ = false;
   std::string paths_[4];  // regular, bold, italic, bold italic ("" when missing)
-  std::string files_[4];  // their bytes, read once; every size opens from memory
+  // Their bytes, mapped once; every size opens from them. Mapped, only the parts FreeType
+  // reads (the tables, the glyphs drawn) take memory, not the whole 700 KB of each file.
+  struct FontFile {
+    const char* bytes = nullptr;
+    size_t size = 0;
+    bool mapped = false;  // else read into `read`
+    std::string read;
+    FontFile() = default;
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    ~FontFile();
+    bool load(const std::string& path);
+  };
+  FontFile files_[4];
   struct OpenFont {
     TTF_Font* font = nullptr;
     int64_t used = 0;  // the frame it was last asked for
