@@ -669,9 +669,9 @@ void SpriteCache::end_frame() {
   }
   views_.clear();
   // A software GL keeps textures in the process's heap, and glibc hands freed memory
-  // back to the system only from the heap's top: after textures of some megabytes have
-  // gone, the free pages between are given back too (2 MiB less in play, a few tenths of
-  // a millisecond each time, every second or so at the counter).
+  // back to the system only from the heap's top: after textures of a megabyte have gone,
+  // the free pages between are given back too (3 MiB less in play, a few tenths of a
+  // millisecond each time, a few times a second at the counter).
   if (freed_bytes_ >= kTrimAfterBytes) {
 #if defined(__GLIBC__)
     malloc_trim(0);
