@@ -460,7 +460,7 @@ bool SpriteCache::banded(Source& s, int width, Rows rows, std::string& key, int&
 float SpriteCache::packs(const Source& s, int width, float want_w, float want_h, Rows rows, Drawn drawn,
                          std::string& key) const {
   if (drawn == Drawn::part) {
-    key += kUncutKey;
+    if (cutting_) key += kUncutKey;  // else every texture is whole, and one serves both
     return 0;
   }
   if (drawn != Drawn::upright_on_pixels || !rows.whole() || s.uniform || want_h < 1.f ||
