@@ -41,7 +41,6 @@ std::vector<PaintRect> paint_rects(const uint32_t* pixels, int width, int height
 struct PackedPlace {
   int x = 0, y = 0;     // the piece's top-left in the texture
   bool repeat = false;  // one row stands for all its rows
-  bool operator==(const PackedPlace&) const = default;
 };
 inline constexpr int kRepeatRows = 3;
 struct PackedRects {

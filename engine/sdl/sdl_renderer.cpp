@@ -924,7 +924,7 @@ bool SdlRenderer::draw_painted(const Picture& pic, const Affine& m, float hw, fl
   // opaque pixels a shade off the unblended copy.
   if (std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f || m.a <= 0 || m.d >= 0) return false;
   const bool packed = !pic.packed.empty();
-  if (pic.opaque && col.a == 255 && !packed && !pic.is_cut()) {
+  if (pic.opaque && col.a == 255 && !packed) {
     // Nothing of it lets anything through, at any size (filtering reads only its texels).
     SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_NONE);
     quad(renderer_, pic.texture, m, -hw, -hh, hw, hh, 0, 0, 1, 1, col);

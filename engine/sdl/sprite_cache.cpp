@@ -344,8 +344,14 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
         std::memcpy(pieces.data() + static_cast<size_t>(cut.w) * static_cast<size_t>(y),
                     px.pixels.data() + row * static_cast<size_t>(y0 + y) + static_cast<size_t>(x0),
                     static_cast<size_t>(cut.w) * 4);
-      paint = paint_rects(pieces.data(), cut.w, cut.h, am);
-      for (PaintRect& r : paint) r.x += x0, r.y += y0;
+      // The parts that paint, within the rectangle kept: outside it all is clear.
+      std::vector<PaintRect> inside;
+      for (const PaintRect& r : paint) {
+        const int rx0 = std::max(r.x, x0), rx1 = std::min(r.x + r.w, x1);
+        const int ry0 = std::max(r.y, y0), ry1 = std::min(r.y + r.h, y1);
+        if (rx0 < rx1 && ry0 < ry1) inside.push_back({rx0, ry0, rx1 - rx0, ry1 - ry0, r.opaque});
+      }
+      paint = std::move(inside);
     }
   }
   const bool is_cut = cut.w < px.width || cut.h < px.height;

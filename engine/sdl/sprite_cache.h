@@ -125,7 +125,7 @@ class SpriteCache {
   // A picture of at least kLargeBytes drawn upright on whole pixels at its own size keeps
   // only where it paints when that saves at least a quarter of its texture; its pieces
   // are at most kPackRows high, but for runs of at least kMinRepeatRows rows that are all
-  // one row, which keep that row (the restaurant's front: 2.0 MiB in pieces, 1.2 MiB with
+  // one row, which keep that row (the restaurant's front: 2.0 MiB in pieces, 1.06 MiB with
   // its runs as rows).
   static constexpr int kPackRows = 64;
   static constexpr int kMinRepeatRows = 8;
