@@ -99,6 +99,11 @@ class SdlRenderer final : public RenderBackend {
   // went, and how many pixels that drew.
   uint64_t layer_mends() const { return layer_mends_; }
   int64_t layer_mended_pixels() const { return layer_mended_pixels_; }
+  // Whether the bottom of the drawing order that stays still is kept in the static layer
+  // (on unless turned off). Where frames are presented in part it saves nothing: a frame
+  // draws a few small rectangles, and under them the walls cost no more than the layer's
+  // copy; the layer's texture and the GL's memory for drawing into it cost about 4.5 MiB.
+  void set_static_layer(bool on) { layer_on_ = on; }
   // Mending the layer draws clipped to rectangles: on unless the renderer is SDL's
   // software one, whose clipped scaled copies sample a shade differently from whole ones.
   void set_layer_mending(bool on) { mend_layer_ = on; }
@@ -236,6 +241,7 @@ class SdlRenderer final : public RenderBackend {
   uint64_t layer_growths_ = 0;
   // What the layer's picture holds now, item by item, to draw it again where that changed.
   DirtyRegion layer_region_;
+  bool layer_on_ = true;
   bool mend_layer_ = true;
   bool mending_ = false;  // drawing the layer again in limit_
   uint64_t layer_mends_ = 0;

@@ -26,15 +26,17 @@ namespace {
 
 class Surface {
  public:
-  // `partial`: frames drawn only where they changed, over what the surface holds.
-  Surface(int w, int h, bool shortcuts, bool partial = false) {
+  // `partial`: frames drawn only where they changed, over what the surface holds, and
+  // with `layer` the bottom that stays still kept in the static layer.
+  Surface(int w, int h, bool shortcuts, bool partial = false, bool layer = true) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     view_ = std::make_unique<sdl::SdlRenderer>(renderer_);
     view_->set_shortcuts(shortcuts);
+    view_->set_static_layer(layer);
     if (partial) {
       view_->set_partial_present([this](const std::vector<SDL_Rect>&) { return SDL_RenderFlush(renderer_) == 0; });
-      view_->set_layer_mending(true);  // as with the GL that presents in part
+      view_->set_layer_mending(true);  // as with a GL
     }
   }
   ~Surface() {
@@ -58,17 +60,20 @@ class Surface {
 };
 
 // The same world drawn with and without the shortcuts, and with them drawing each frame
-// only where it changed over the frame before, onto what the surface already holds.
+// only where it changed over the frame before, onto what the surface already holds: with
+// no static layer, as the desktop draws with a GL that presents in part, and with one.
 struct Pair {
   Surface plain{540, 960, false};
   Surface quick{540, 960, true};
-  Surface part{540, 960, true, true};
-  // Whether `part` must match pixel for pixel. SDL's software renderer samples a scaled
-  // copy a little differently when a clip cuts it (a GL's clip does not), so where
-  // sprites are drawn scaled `part` is held only to redrawing every pixel that changed.
+  Surface part{540, 960, true, true, false};
+  Surface part_layer{540, 960, true, true, true};
+  // Whether `part` and `part_layer` must match pixel for pixel. SDL's software renderer
+  // samples a scaled copy a little differently when a clip cuts it (a GL's clip does
+  // not), so where sprites are drawn scaled they are held only to redrawing every pixel
+  // that changed.
   bool part_exact = true;
   std::vector<Uint32> before;
-  int missed = 0;  // pixels that changed where `part` did not draw
+  int missed = 0;  // pixels that changed where `part` or `part_layer` did not draw
   std::string first_missed;
 
   void draw(World& w) {
@@ -76,22 +81,26 @@ struct Pair {
     before.assign(plain.pixels(), plain.pixels() + n);
     plain.view().draw(w);
     quick.view().draw(w);
-    part.view().render(w);
-    const std::vector<SDL_Rect>& drawn = part.view().shown();
-    for (int i = 0; i < n; ++i) {
-      if (((before[i] ^ plain.pixels()[i]) & 0xffffffu) == 0) continue;
-      const SDL_Point at{i % plain.width(), i / plain.width()};
-      if (std::any_of(drawn.begin(), drawn.end(), [&](const SDL_Rect& r) { return SDL_PointInRect(&at, &r); }))
-        continue;
-      if (missed++ == 0) first_missed = "(" + std::to_string(at.x) + "," + std::to_string(at.y) + ")";
+    for (Surface* s : {&part, &part_layer}) {
+      s->view().render(w);
+      const std::vector<SDL_Rect>& drawn = s->view().shown();
+      for (int i = 0; i < n; ++i) {
+        if (((before[i] ^ plain.pixels()[i]) & 0xffffffu) == 0) continue;
+        const SDL_Point at{i % plain.width(), i / plain.width()};
+        if (std::any_of(drawn.begin(), drawn.end(), [&](const SDL_Rect& r) { return SDL_PointInRect(&at, &r); }))
+          continue;
+        if (missed++ == 0)
+          first_missed = "(" + std::to_string(at.x) + "," + std::to_string(at.y) + ")" +
+                         (s == &part ? " with no layer" : " with the layer");
+      }
     }
   }
   ::testing::AssertionResult same() const {
     if (missed > 0)
       return ::testing::AssertionFailure()
              << missed << " pixels changed where the frame was not drawn again, the first at " << first_missed;
-    for (const Surface* other : {&quick, &part}) {
-      if (other == &part && !part_exact) continue;
+    for (const Surface* other : {&quick, &part, &part_layer}) {
+      if (other != &quick && !part_exact) continue;
       int differ = 0, first = -1;
       const int n = plain.width() * plain.height();
       for (int i = 0; i < n; ++i)
@@ -104,7 +113,9 @@ struct Pair {
              << differ << " pixels differ, the first at (" << first % plain.width() << "," << first / plain.width()
              << "): " << std::hex << (plain.pixels()[first] & 0xffffffu) << " drawn, "
              << (other->pixels()[first] & 0xffffffu)
-             << (other == &quick ? " with the shortcuts" : " drawn where it changed");
+             << (other == &quick  ? " with the shortcuts"
+                 : other == &part ? " drawn where it changed"
+                                  : " drawn where it changed, with the layer");
     }
     return ::testing::AssertionSuccess();
   }
