@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 purpose=${1:-play}
 packages=(g++ make cmake pkg-config
           libsqlite3-dev libpugixml-dev
-          libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
+          libsdl2-dev libsdl2-image-dev libfreetype-dev
           fonts-dejavu-core)
 if [ "$purpose" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth appstream dpkg-dev clang libclang-rt-14-dev python3)

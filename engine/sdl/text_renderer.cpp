@@ -1,7 +1,6 @@
 #include "engine/sdl/text_renderer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,7 @@
 #endif
 
 #include "engine/scene_file.h"
+#include "engine/sdl/font_face.h"
 #include "platform/log.h"
 
 namespace sh::sdl {
@@ -26,7 +26,7 @@ namespace {
 
 uint64_t g_rasterisations = 0;
 
-constexpr int kMaxFontPx = 1000;
+constexpr int kMaxFontPx = FontFace::kMaxPx;
 constexpr int kMaxSurface = 4096;
 constexpr size_t kMaxFonts = 64;
 constexpr int64_t kFontIdleFrames = 60;
@@ -72,13 +72,6 @@ void blend_over(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
       d[xx] = (out_a << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
     }
   }
-}
-
-SDL_Surface* as_argb(SDL_Surface* s) {
-  if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
-  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(s);
-  return c;
 }
 
 struct Frag {
@@ -138,12 +131,12 @@ struct TextRenderer::Entry {
 };
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
-  // TTF_Init and TTF_Quit count: each renderer holds SDL2_ttf up while it lives.
-  if (TTF_Init() != 0) {
-    log_error(std::string("text is not drawn: SDL2_ttf did not start (") + TTF_GetError() + ")");
+  // Each renderer runs FreeType of its own while it lives.
+  library_ = std::make_unique<FontLibrary>();
+  if (!library_->get()) {
+    log_error("text is not drawn: " + library_->error());
     return;
   }
-  ttf_up_ = true;
   std::error_code ec;
   for (int i = 0; i < 4; ++i) {
     for (const auto& dir : font_dirs()) {
@@ -162,9 +155,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 TextRenderer::~TextRenderer() {
   for (auto& [id, e] : labels_) e->free_texture();
   labels_.clear();
-  for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
-  fonts_.clear();
-  if (ttf_up_) TTF_Quit();
+  fonts_.clear();  // before FreeType stops
 }
 
 TextRenderer::FontFile::~FontFile() {
@@ -205,42 +196,42 @@ bool TextRenderer::FontFile::load(const std::string& path) {
   return true;
 }
 
-TTF_Font* TextRenderer::font(bool bold, bool italic, int px, int outline_px) {
+FontFace* TextRenderer::font(bool bold, bool italic, int px, int outline_px) {
   px = std::clamp(px, 1, kMaxFontPx);
   const int style_index = (bold ? 1 : 0) + (italic ? 2 : 0);
   const uint64_t key = (static_cast<uint64_t>(style_index) << 40) | (static_cast<uint64_t>(outline_px) << 20) |
                        static_cast<uint64_t>(px);
   if (auto it = fonts_.find(key); it != fonts_.end()) {
     it->second.used = frame_;
-    return it->second.font;
+    return it->second.font.get();
   }
   // The matching face when it is installed, else the regular one with a synthetic style.
   int file = style_index;
-  int synthetic = TTF_STYLE_NORMAL;
+  unsigned synthetic = kSyntheticNone;
   if (paths_[file].empty()) {
     if (style_index == 3 && !paths_[1].empty()) {
       file = 1;
-      synthetic = TTF_STYLE_ITALIC;
+      synthetic = kSyntheticItalic;
     } else {
       file = 0;
-      if (bold) synthetic |= TTF_STYLE_BOLD;
-      if (italic) synthetic |= TTF_STYLE_ITALIC;
+      if (bold) synthetic |= kSyntheticBold;
+      if (italic) synthetic |= kSyntheticItalic;
     }
   }
   if (!files_[file].bytes) files_[file].load(paths_[file]);
-  SDL_RWops* rw =
-      files_[file].bytes ? SDL_RWFromConstMem(files_[file].bytes, static_cast<int>(files_[file].size)) : nullptr;
-  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+  std::string why = "it cannot be read";
+  std::unique_ptr<FontFace> f =
+      files_[file].bytes ? FontFace::open(library_->get(), reinterpret_cast<const unsigned char*>(files_[file].bytes),
+                                          files_[file].size, px, synthetic, outline_px, why)
+                         : nullptr;
   if (!f) {
-    log_error("cannot open the font " + paths_[file] + ": " + TTF_GetError());
+    log_error("cannot open the font " + paths_[file] + ": " + why);
     available_ = false;
     return nullptr;
   }
-  TTF_SetFontStyle(f, synthetic);
-  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  if (outline_px > 0) TTF_SetFontOutline(f, outline_px);
-  fonts_[key] = {f, frame_};
-  return f;
+  FontFace* raw = f.get();
+  fonts_[key] = {std::move(f), frame_};
+  return raw;
 }
 
 std::vector<TextRun> TextRenderer::runs_for(const Text& text, int size) {
@@ -266,10 +257,9 @@ Layout TextRenderer::layout(const std::vector<TextRun>& runs, float scale, float
     return font(s.bold, s.italic, static_cast<int>(std::lround(s.size * scale)), 0);
   };
   auto width_of = [&](int run, const std::string& text) -> float {
-    TTF_Font* f = run_font(run);
-    int w = 0, h = 0;
-    if (!f || text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0.f;
-    return static_cast<float>(w);
+    FontFace* f = run_font(run);
+    if (!f || text.empty()) return 0.f;
+    return static_cast<float>(f->width(text));
   };
 
   std::vector<Frag> line, word, spaces;
@@ -288,10 +278,10 @@ Layout TextRenderer::layout(const std::vector<TextRun>& runs, float scale, float
     float x = 0;
     float skip = 0;
     auto metrics = [&](int run) {
-      if (TTF_Font* f = run_font(run)) {
-        l.ascent = std::max(l.ascent, static_cast<float>(TTF_FontAscent(f)));
-        l.descent = std::min(l.descent, static_cast<float>(TTF_FontDescent(f)));
-        skip = std::max(skip, static_cast<float>(TTF_FontLineSkip(f)));
+      if (FontFace* f = run_font(run)) {
+        l.ascent = std::max(l.ascent, static_cast<float>(f->ascent()));
+        l.descent = std::min(l.descent, static_cast<float>(f->descent()));
+        skip = std::max(skip, static_cast<float>(f->line_skip()));
       }
     };
     for (auto& p : l.pieces) {
@@ -440,20 +430,18 @@ SDL_Surface* TextRenderer::rasterise(const Text& text, const std::vector<TextRun
     for (const auto& p : line.pieces) {
       const TextStyle& st = runs[static_cast<size_t>(p.run)].style;
       const int px = static_cast<int>(std::lround(st.size * scale));
-      TTF_Font* f = font(st.bold, st.italic, px, 0);
+      FontFace* f = font(st.bold, st.italic, px, 0);
       if (!f) continue;
       bool blank = true;
       for (char c : p.text) blank = blank && c == ' ';
       if (blank) continue;
       const int x = static_cast<int>(std::lround(line_x + p.x));
-      const int y = static_cast<int>(std::lround(baseline - static_cast<float>(TTF_FontAscent(f))));
+      const int y = static_cast<int>(std::lround(baseline - static_cast<float>(f->ascent())));
       if (outline_px > 0) {
-        if (TTF_Font* of = font(st.bold, st.italic, px, outline_px)) {
-          place(outlines, as_argb(TTF_RenderUTF8_Blended(of, p.text.c_str(), sdl_color(outline_color))), x - outline_px,
-                y - outline_px);
-        }
+        if (FontFace* of = font(st.bold, st.italic, px, outline_px))
+          place(outlines, of->render(p.text, sdl_color(outline_color)), x - outline_px, y - outline_px);
       }
-      place(fills, as_argb(TTF_RenderUTF8_Blended(f, p.text.c_str(), sdl_color(st.color))), x, y);
+      place(fills, f->render(p.text, sdl_color(st.color)), x, y);
     }
   }
   SDL_Surface* out = nullptr;
@@ -532,7 +520,6 @@ void TextRenderer::end_frame() {
   ++frame_;
   for (auto it = fonts_.begin(); it != fonts_.end();) {
     if (frame_ - it->second.used > kFontIdleFrames || fonts_.size() > kMaxFonts) {
-      TTF_CloseFont(it->second.font);
       it = fonts_.erase(it);
     } else {
       ++it;

@@ -1,6 +1,6 @@
-// Labels for the desktop: markup read into runs, laid out with DejaVu Sans through
-// SDL2_ttf (wrapping, alignment, best fit, line spacing, outline) and rasterised once
-// into a texture that is kept while the label stays the same.
+// Labels for the desktop: markup read into runs, laid out with DejaVu Sans (wrapping,
+// alignment, best fit, line spacing, outline), drawn by FreeType (engine/sdl/font_face.h)
+// and rasterised once into a texture that is kept while the label stays the same.
 //
 // Owned by the SDL renderer; every call happens on the main thread between SDL_Init
 // and SDL_Quit. Font sizes are canvas pixels; they are rasterised at the window's
@@ -20,9 +20,11 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
-typedef struct _TTF_Font TTF_Font;
 
 namespace sh::sdl {
+
+class FontFace;
+class FontLibrary;
 
 // How many labels have been rasterised since the program started (a new texture made
 // from text). An unchanged label redrawn adds nothing.
@@ -48,7 +50,7 @@ struct LaidOutLine {
   std::vector<LaidOutPiece> pieces;
   float width = 0;
   float top = 0;
-  float ascent = 0, descent = 0;  // descent is negative, as SDL_ttf gives it
+  float ascent = 0, descent = 0;  // descent is negative
 };
 struct Layout {
   std::vector<LaidOutLine> lines;
@@ -88,14 +90,14 @@ class TextRenderer {
 
  private:
   struct Entry;
-  TTF_Font* font(bool bold, bool italic, int px, int outline_px);
+  FontFace* font(bool bold, bool italic, int px, int outline_px);
   std::vector<TextRun> runs_for(const Text& text, int size);
   SDL_Surface* rasterise(const Text& text, const std::vector<TextRun>& runs, const Layout& lay, Vec2 rect_px,
                          float scale, float& off_x, float& off_y);
 
   SDL_Renderer* renderer_;
   bool available_ = false;
-  bool ttf_up_ = false;
+  std::unique_ptr<FontLibrary> library_;
   std::string paths_[4];  // regular, bold, italic, bold italic ("" when missing)
   // Their bytes, mapped once; every size opens from them. Mapped, only the parts FreeType
   // reads (the tables, the glyphs drawn) take memory, not the whole 700 KB of each file.
@@ -112,7 +114,7 @@ class TextRenderer {
   };
   FontFile files_[4];
   struct OpenFont {
-    TTF_Font* font = nullptr;
+    std::unique_ptr<FontFace> font;
     int64_t used = 0;  // the frame it was last asked for
   };
   std::map<uint64_t, OpenFont> fonts_;
