@@ -1,14 +1,17 @@
 // The yardstick for the window's figures: a bare SDL program that opens the window and
 // renderer the way the game does (same hints, flags and size), and
-//   bare_window                 presents one frame, prints when (CLOCK_MONOTONIC) and
-//                               exits (start time and memory);
-//   bare_window --seconds N     presents one full-screen texture per frame for N
+//   bare_window                 presents one frame showing one full-screen picture,
+//                               prints when (CLOCK_MONOTONIC) and exits (start time and
+//                               memory: the game's first frame shows pictures too);
+//   bare_window --clear         the same with a frame that is only cleared, which never
+//                               has the GL draw a texture (the driver's cost of a first
+//                               picture left out);
+//   bare_window --seconds N     presents the full-screen picture once a frame for N
 //                               seconds, paced to 60 frames a second as the game is,
 //                               then prints the frames it presented.
 // The window is 1080x1920 unless STACKHOUSE_WINDOW_SIZE=WxH says otherwise, as for the
 // game. Only SDL and the game's frame pacer (a header) are in it: nothing of the game is
-// linked in. bench/window_compare.sh runs it
-// beside the game.
+// linked in. bench/window_compare.sh runs it beside the game.
 #include <SDL.h>
 
 #include <cstdio>
@@ -19,13 +22,32 @@
 
 #include "engine/frame_pacer.h"
 
+namespace {
+
+// One picture the size of the window: a gradient, so it is not a flat fill.
+SDL_Texture* make_picture(SDL_Renderer* renderer, int w, int h) {
+  SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      pixels[static_cast<size_t>(y) * w + x] =
+          0xff000000u | (static_cast<Uint32>(x * 255 / w) << 16) | (static_cast<Uint32>(y * 255 / h) << 8) | 0x60u;
+  SDL_UpdateTexture(picture, nullptr, pixels.data(), w * 4);
+  return picture;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   double seconds = 0;
+  bool clear_only = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
       seconds = std::atof(argv[++i]);
+    } else if (std::strcmp(argv[i], "--clear") == 0) {
+      clear_only = true;
     } else {
-      std::fprintf(stderr, "usage: bare_window [--seconds N]\n");
+      std::fprintf(stderr, "usage: bare_window [--clear | --seconds N]\n");
       return 2;
     }
   }
@@ -58,21 +80,16 @@ int main(int argc, char** argv) {
     SDL_PumpEvents();
     SDL_SetRenderDrawColor(renderer, 20, 23, 28, 255);
     SDL_RenderClear(renderer);
+    SDL_Texture* picture = clear_only ? nullptr : make_picture(renderer, dw, dh);
+    if (picture) SDL_RenderCopy(renderer, picture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     std::printf("first frame presented at %lld.%06ld s (monotonic clock)\n", static_cast<long long>(ts.tv_sec),
                 ts.tv_nsec / 1000);
+    if (picture) SDL_DestroyTexture(picture);
   } else {
-    // One picture the size of the window, made once: a gradient so it is not a flat fill.
-    SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, dw, dh);
-    std::vector<Uint32> pixels(static_cast<size_t>(dw) * static_cast<size_t>(dh));
-    for (int y = 0; y < dh; ++y)
-      for (int x = 0; x < dw; ++x)
-        pixels[static_cast<size_t>(y) * dw + x] =
-            0xff000000u | (static_cast<Uint32>(x * 255 / dw) << 16) | (static_cast<Uint32>(y * 255 / dh) << 8) | 0x60u;
-    SDL_UpdateTexture(picture, nullptr, pixels.data(), dw * 4);
-    std::vector<Uint32>().swap(pixels);
+    SDL_Texture* picture = make_picture(renderer, dw, dh);
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 start = SDL_GetPerformanceCounter();
     sh::FramePacer pacer(1.0 / 60.0);

@@ -2,12 +2,14 @@
 """The game's window beside a bare SDL window, in paired runs (see window_compare.sh).
 
 For each pair, in turn:
-  start   bare_window and `stackhouse --scene GamePlay --frames 1 --verbose`: wall time
-          from starting the process to its first presented frame (each says when, on the
-          monotonic clock) and to its exit, and the peak resident memory of the whole
-          process (getrusage of the child). The
-          game runs twice: with an empty sprite cache (cold) and with the cache the
-          cold run left (warm).
+  start   bare_window (its first frame shows one full-screen picture), `bare_window
+          --clear` (its first frame is only cleared: the GL never draws a texture) and
+          `stackhouse --scene GamePlay --frames 1 --verbose`: wall time from starting the
+          process to its first presented frame (each says when, on the monotonic clock)
+          and to its exit, and the peak resident memory of the whole process (getrusage
+          of the child). The game runs twice: with an empty sprite cache (cold) and with
+          the cache the cold run left (warm). Its ratios are to the bare window showing a
+          picture, the cleared one's in brackets.
   play    bare_window presenting one full-screen texture per frame, and the game
           playing level 1 (the goal pop-up's PLAY, then an order served every 1.5 s
           and the tips collected): processor time (user + system, /proc/PID/stat)
@@ -138,8 +140,8 @@ def main():
     scratch = tempfile.mkdtemp(prefix="window-compare-")
     mesa_cache = env.get("MESA_SHADER_CACHE_DIR") or os.path.join(
         env.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "mesa_shader_cache")
-    rows = {k: [] for k in ("bare_s", "bare_mib", "cold_s", "cold_mib", "warm_s", "warm_mib",
-                            "bare_exit", "cold_exit", "warm_exit",
+    rows = {k: [] for k in ("bare_s", "bare_mib", "clear_s", "clear_mib", "cold_s", "cold_mib", "warm_s", "warm_mib",
+                            "bare_exit", "clear_exit", "cold_exit", "warm_exit",
                             "bare_cores", "bare_fps", "bare_rss", "game_cores", "game_fps", "game_rss")}
     try:
         for i in range(args.pairs):
@@ -149,10 +151,12 @@ def main():
             # the bare window finds them, so both programs start with the same driver cache.
             genv = dict(env, XDG_CACHE_HOME=cache, MESA_SHADER_CACHE_DIR=mesa_cache)
             game = [args.game, "--scene", "GamePlay", "--frames", "1", "--verbose", "--data-dir", data]
-            for name, cmd, e in (("bare", [args.bare], env), ("cold", game, genv), ("warm", game, genv)):
+            for name, cmd, e in (("bare", [args.bare], env), ("clear", [args.bare, "--clear"], env),
+                                 ("cold", game, genv), ("warm", game, genv)):
                 first, wall, mib = run_once(cmd, e)
                 rows[name + "_s"].append(first), rows[name + "_exit"].append(wall), rows[name + "_mib"].append(mib)
-            print(f"pair {i + 1}: start bare {rows['bare_s'][-1]:.3f} s {rows['bare_mib'][-1]:.0f} MiB, "
+            print(f"pair {i + 1}: start bare {rows['bare_s'][-1]:.3f} s {rows['bare_mib'][-1]:.0f} MiB "
+                  f"(cleared only {rows['clear_s'][-1]:.3f} s {rows['clear_mib'][-1]:.0f} MiB), "
                   f"game cold {rows['cold_s'][-1]:.3f} s {rows['cold_mib'][-1]:.0f} MiB, "
                   f"warm {rows['warm_s'][-1]:.3f} s {rows['warm_mib'][-1]:.0f} MiB", flush=True)
             if args.no_play:
@@ -168,13 +172,19 @@ def main():
 
     med = {k: statistics.median(v) for k, v in rows.items() if v}
     print(f"\nmedians of {args.pairs} pairs, {env['STACKHOUSE_WINDOW_SIZE']} window")
-    print(f"start to the first presented frame: bare {med['bare_s']:.3f} s, game cold {med['cold_s']:.3f} s "
-          f"({med['cold_s'] / med['bare_s']:.2f}x), warm {med['warm_s']:.3f} s ({med['warm_s'] / med['bare_s']:.2f}x)")
-    print(f"start to exit after that frame: bare {med['bare_exit']:.3f} s, game cold {med['cold_exit']:.3f} s "
-          f"({med['cold_exit'] / med['bare_exit']:.2f}x), warm {med['warm_exit']:.3f} s "
-          f"({med['warm_exit'] / med['bare_exit']:.2f}x)")
-    print(f"peak resident memory: bare {med['bare_mib']:.1f} MiB, game cold {med['cold_mib']:.1f} MiB "
-          f"(+{med['cold_mib'] - med['bare_mib']:.1f}), warm {med['warm_mib']:.1f} MiB (+{med['warm_mib'] - med['bare_mib']:.1f})")
+    def ratio(key, game):
+        return f"{med[game + '_' + key] / med['bare_' + key]:.2f}x [{med[game + '_' + key] / med['clear_' + key]:.2f}x]"
+
+    def above(game):
+        return f"+{med[game + '_mib'] - med['bare_mib']:.1f} [+{med[game + '_mib'] - med['clear_mib']:.1f}]"
+
+    print(f"start to the first presented frame: bare {med['bare_s']:.3f} s [cleared only {med['clear_s']:.3f} s], "
+          f"game cold {med['cold_s']:.3f} s ({ratio('s', 'cold')}), warm {med['warm_s']:.3f} s ({ratio('s', 'warm')})")
+    print(f"start to exit after that frame: bare {med['bare_exit']:.3f} s [{med['clear_exit']:.3f} s], "
+          f"game cold {med['cold_exit']:.3f} s ({ratio('exit', 'cold')}), warm {med['warm_exit']:.3f} s "
+          f"({ratio('exit', 'warm')})")
+    print(f"peak resident memory: bare {med['bare_mib']:.1f} MiB [{med['clear_mib']:.1f} MiB], "
+          f"game cold {med['cold_mib']:.1f} MiB ({above('cold')}), warm {med['warm_mib']:.1f} MiB ({above('warm')})")
     if not args.no_play:
         bare_ms = med["bare_cores"] / med["bare_fps"] * 1000
         game_ms = med["game_cores"] / med["game_fps"] * 1000
