@@ -9,9 +9,10 @@
 //   BM_GameplayFrame/accelerated:A/shortcuts:S
 //                                 one frame of level 1 at the counter in a 1080x1920 window
 //                                 (A=0: SDL's software renderer; S=0: every item drawn every
-//                                 frame, no static layer; S=2: the shortcuts, and each frame
-//                                 drawn and shown only where it changed, where the window
-//                                 can): a customer waiting, a tray full of the next burger's
+//                                 frame, no static layer; S=2: the shortcuts but the static
+//                                 layer, and each frame drawn and shown only where it
+//                                 changed, where the window can, as the game's window
+//                                 draws): a customer waiting, a tray full of the next burger's
 //                                 layers and a tip on the counter; median_ms is the median
 //                                 frame, drawn_share the part of the window drawn a frame,
 //                                 layer_items what the static layer stands for. RENDER_BENCH_SHOT=PREFIX saves a
@@ -282,6 +283,7 @@ void BM_GameplayFrame(benchmark::State& state) {
       return;
     }
     view.set_partial_present(std::move(partial));
+    view.set_static_layer(false);  // as the window draws where it presents in part
   }
   frames(2);
   if (const char* shot = std::getenv("RENDER_BENCH_SHOT"); shot && *shot) {
