@@ -262,9 +262,9 @@ class DesktopBackend final : public Backend {
     std::string whole_why;
     if (auto partial = sdl::partial_present_for(window, sdl_renderer, whole_why)) {
       renderer->set_partial_present(std::move(partial));
-      // With Mesa's software GL a frame at the counter costs the same processor time with
-      // and without the static layer (it draws small rectangles either way), and the
-      // layer's memory is a quarter of the game's share.
+      // Frames drawn in part need no static layer (SdlRenderer::set_static_layer): at the
+      // counter it saved 2 % of a frame's processor time and cost 4 MiB, a fifth of all
+      // the memory the game takes beyond a bare window's.
       renderer->set_static_layer(false);
       log("frames are drawn and presented where they changed");
     } else {

@@ -15,7 +15,7 @@
 //   items changes, moves, goes or another comes in between. Then it is drawn again only
 //   where that happened (mended), unless that is most of the window; the big pictures
 //   only in it (the walls) are let go once it is drawn, and read back from the disk
-//   cache for a mend.
+//   cache for a mend (unless set_static_layer() turned it off).
 // Where the window keeps its pixels from one frame to the next (set_partial_present()),
 // a third: only the rectangles where something changed are drawn again and presented
 // (engine/dirty_region.h).
@@ -100,9 +100,10 @@ class SdlRenderer final : public RenderBackend {
   uint64_t layer_mends() const { return layer_mends_; }
   int64_t layer_mended_pixels() const { return layer_mended_pixels_; }
   // Whether the bottom of the drawing order that stays still is kept in the static layer
-  // (on unless turned off). Where frames are presented in part it saves nothing: a frame
-  // draws a few small rectangles, and under them the walls cost no more than the layer's
-  // copy; the layer's texture and the GL's memory for drawing into it cost about 4.5 MiB.
+  // (on unless turned off). Where frames are presented in part it saves little: a frame
+  // draws a few small rectangles, and under them the walls cost little more than the
+  // layer's copy, while the layer's texture and the GL's memory for drawing into it take
+  // about 4 MiB with Mesa's software GL.
   void set_static_layer(bool on) { layer_on_ = on; }
   // Mending the layer draws clipped to rectangles: on unless the renderer is SDL's
   // software one, whose clipped scaled copies sample a shade differently from whole ones.
