@@ -191,17 +191,18 @@ SDL_Surface* FontFace::render(std::string_view utf8, const SDL_Color& color) {
   struct Glyph {
     unsigned index;
     long pen;
+    int ink_left;
   };
   std::vector<Glyph> glyphs;
   int left = 0, right = 0;
   walk(
       utf8,
       [&](const Metrics& m, long pen) {
-        glyphs.push_back({m.index, pen});
+        glyphs.push_back({m.index, pen, m.ink_left});
       },
       left, right);
   const int o = outline_px_;
-  const int w = right - left + 2 * o, h = height() + 2 * o;
+  const int w = std::min(right - left + 2 * o, kMaxLinePx), h = height() + 2 * o;
   if (w <= 0 || h <= 0) return nullptr;
   // Coverage first, the colour after: glyphs that overlap (a kerned pair) keep the more
   // covering of the two, so their shared edge is not drawn twice as dark.
@@ -220,9 +221,10 @@ SDL_Surface* FontFace::render(std::string_view utf8, const SDL_Color& color) {
     }
   };
   for (const Glyph& g : glyphs) {
+    const int pen_x = origin_x + floor_px(g.pen);
+    if (pen_x + g.ink_left - o >= w) continue;  // beyond a line cut short
     if (!load(g.index)) continue;
     FT_GlyphSlot slot = face_->glyph;
-    const int pen_x = origin_x + floor_px(g.pen);
     if (!stroker_) {
       if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
       lay(slot->bitmap, pen_x + slot->bitmap_left, baseline - slot->bitmap_top);

@@ -48,6 +48,9 @@ enum Synthetic : unsigned { kSyntheticNone = 0, kSyntheticBold = 1, kSyntheticIt
 class FontFace {
  public:
   static constexpr int kMaxPx = 1000;
+  // render() draws a line at most this wide (a label is cut to 4096 pixels anyway): a
+  // text of thousands of characters on one line does not ask for a picture of gigabytes.
+  static constexpr int kMaxLinePx = 8192;
   // The face in `bytes` (a TrueType or OpenType file) at `px` pixels to the em, with the
   // `synthetic` styles (Synthetic bits) and, with outline_px > 0, drawing an outline that
   // wide round the glyphs. Null with `error` when FreeType cannot read the bytes or the
@@ -71,10 +74,9 @@ class FontFace {
   // reaches beyond them (a slanted last letter).
   int width(std::string_view utf8);
   // `utf8` drawn in `color`: ARGB8888 with straight alpha, width() + 2 * outline() wide
-  // and height() + 2 * outline() high, the baseline ascent() + outline() from the top,
-  // so the line without an outline drawn at (x, y) lies on this one drawn at
-  // (x - outline(), y - outline()). Null (with nothing to free) for an empty line, or
-  // when there is no memory for it.
+  // (at most kMaxLinePx, cut on the right) and height() + 2 * outline() high, the baseline ascent() + outline() from
+  // the top, so the line without an outline drawn at (x, y) lies on this one drawn at (x - outline(), y - outline()).
+  // Null (with nothing to free) for an empty line, or when there is no memory for it.
   SDL_Surface* render(std::string_view utf8, const SDL_Color& color);
 
  private:

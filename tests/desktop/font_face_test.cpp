@@ -102,6 +102,22 @@ TEST_F(FontFaceTest, WhatItMeasuresIsWhatItDrawsWithTheOutlineRoundTheGlyphs) {
   EXPECT_EQ(face->width(""), 0);
 }
 
+// A line far wider than any window (a scene's text with no breaks) is measured whole and
+// drawn as far as a label can show, without asking for a picture its whole width.
+TEST_F(FontFaceTest, AVeryLongLineIsDrawnOnlyAsFarAsALabelGoes) {
+  auto face = open(200);
+  ASSERT_TRUE(face);
+  const std::string line(20000, 'W');
+  const int w = face->width(line);
+  EXPECT_GT(w, 20000 * 100);
+  SDL_Surface* s = face->render(line, SDL_Color{0, 0, 0, 255});
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->w, FontFace::kMaxLinePx);
+  EXPECT_EQ(s->h, face->height());
+  EXPECT_GT(ink_of(s).full, 0);
+  SDL_FreeSurface(s);
+}
+
 TEST_F(FontFaceTest, PairsTheFontKernsAreDrawnCloser) {
   auto face = open(60);
   ASSERT_TRUE(face);
