@@ -633,12 +633,12 @@ const std::vector<PixelRect>& SdlRenderer::changed(const std::vector<Item>& item
 
 bool SdlRenderer::static_layer(const std::vector<Placed>& placed, const std::vector<Item>& items, size_t first,
                                bool covered, const Letterbox& box, std::vector<char>& in_layer) {
-  constexpr size_t kMinItems = 2;
   if (!layer_on_) {
     if (layer_) forget_layer();
     layer_items_.clear();
     return false;
   }
+  constexpr size_t kMinItems = 2;
   constexpr int64_t kKeepIdleLayer = 120;  // frames an unused layer texture is kept for
   constexpr int64_t kGrowAfter = 60;       // frames a layer is used before more is put in it
   const Affine canvas_to_window = box.canvas_to_window();
