@@ -210,6 +210,28 @@ std::string tap(const Line& l) {
   return ok();
 }
 
+// A press and release at a canvas point (origin at the centre, y up), as a finger lands:
+// what is drawn topmost there and takes clicks gets it. Answers with the path of the button
+// clicked. The window has its own `click-at`, through its pointer path, with the same answers.
+std::string click_at(const Line& l) {
+  float x = 0, y = 0;
+  if (!detail::parse_float(l.a[1], x) || !detail::parse_float(l.a[2], y) || !std::isfinite(x) || !std::isfinite(y))
+    return err("X and Y are canvas coordinates (finite numbers)");
+  if (std::fabs(x) > kCanvasWidth / 2 || std::fabs(y) > kCanvasHeight / 2)
+    return err("(" + l.a[1] + ", " + l.a[2] + ") is off the canvas");
+  World& world = l.world();
+  Object* target = topmost_button(place_objects(world), {x, y});
+  const std::string path = target ? target->path() : std::string();
+  PointerInput pointer;
+  pointer.push(PointerInput::Kind::down, {x, y});
+  pointer.push(PointerInput::Kind::up, {x, y});
+  int clicks = 0;
+  world.step(l.engine.options().step, [&] { clicks = pointer.apply(world); });
+  l.engine.audio().tick(l.engine.options().step);
+  if (!clicks) return target ? err("'" + path + "' did not take the click") : err("no button there");
+  return ok(path);
+}
+
 std::string drag(const Line& l) {
   std::string why;
   Object* o = object_at(l.a[1], why);
@@ -498,6 +520,7 @@ constexpr Command kCommands[] = {
     {"wait", "wait SECONDS", 1, 1, wait},
     {"frames", "frames N", 1, 1, frames},
     {"tap", "tap PATH", 1, 1, tap},
+    {"click-at", "click-at X Y", 2, 2, click_at},
     {"drag", "drag PATH DX DY", 3, 3, drag},
     {"rect", "rect PATH", 1, 1, rect},
     {"back", "back", 0, 0, back},
@@ -530,22 +553,45 @@ constexpr Command kCommands[] = {
     {"quit", "quit", 0, kAny, quit},
 };
 
+// An error answer quotes what it was given; a word longer than kMostEchoed characters is
+// quoted by its beginning only, so a huge line is not written back whole.
+constexpr size_t kMostEchoed = 200;
+
+std::string shorten_echoes(std::string answer, const std::vector<std::string>& words) {
+  if (answer.rfind("error:", 0) != 0) return answer;
+  for (const std::string& w : words) {
+    if (w.size() <= kMostEchoed) continue;
+    const std::string whole = escape_answer(w);
+    const std::string cut = escape_answer(w.substr(0, kMostEchoed)) + "...";
+    for (size_t at = answer.find(whole); at != std::string::npos; at = answer.find(whole, at + cut.size()))
+      answer.replace(at, whole.size(), cut);
+  }
+  return answer;
+}
+
 }  // namespace
+
+bool Console::blank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
 
 std::string Console::execute(const std::string& line) {
   std::string split_error;
   const auto a = split(line, split_error);
   if (!split_error.empty()) return err(split_error);
   if (a.empty()) return err("empty command");
+  return shorten_echoes(dispatch(a), a);
+}
+
+std::string Console::dispatch(const std::vector<std::string>& a) {
   const std::string& cmd = a[0];
+  // A backend's command of the same name (the window's `click-at`) stands in for the built-in.
+  for (const auto& [name, run] : extensions_)
+    if (name == cmd) return run(std::vector<std::string>(a.begin() + 1, a.end()));
   for (const Command& c : kCommands) {
     if (cmd != c.name) continue;
     const Line l{engine_, pointer_, quit_, a, c.usage};
     if (l.n() < c.least || l.n() > c.most) return l.usage_error();
     return c.run(l);
   }
-  for (const auto& [name, run] : extensions_)
-    if (name == cmd) return run(std::vector<std::string>(a.begin() + 1, a.end()));
   return err("unknown command '" + cmd + "'");
 }
 

@@ -25,6 +25,10 @@ class Console {
 
   // Runs one command line and returns its answer (without a newline).
   std::string execute(const std::string& line);
+  // Lines the console's reader skips without an answer: empty or only spaces and tabs,
+  // and comments (a first character '#').
+  static bool blank(const std::string& line);
+  static bool skipped(const std::string& line) { return blank(line) || line[0] == '#'; }
   bool quit_requested() const { return quit_; }
 
   // Desktop additions (screenshot); called with the arguments after the command name.
@@ -36,6 +40,8 @@ class Console {
   static Object* resolve(const std::string& path);
 
  private:
+  std::string dispatch(const std::vector<std::string>& words);
+
   Engine& engine_;
   PointerInput pointer_;  // `drag`'s finger
   bool quit_ = false;

@@ -103,6 +103,15 @@ std::optional<std::filesystem::path> Resources::resolve(std::string_view name) c
   return found.path;
 }
 
+std::string Resources::display_name(std::string_view name) const {
+  const Lookup found = find(folder_, name);
+  if (!found.path) return std::string(name);
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  if (!ec && is_under(*found.path, here)) return found.path->lexically_relative(here).string();
+  return found.path->string();
+}
+
 std::optional<std::string> Resources::load_text(std::string_view name) const {
   const Lookup found = find(folder_, name);
   if (!found.path) {

@@ -70,7 +70,7 @@ int run(Engine& engine, Backend& backend, Console& console, const RunOptions& op
     if (input) {
       bool ended = false;
       for (const auto& line : input->take(ended)) {
-        if (line.empty() || line[0] == '#') continue;
+        if (Console::skipped(line)) continue;
         std::cout << console.execute(line) << '\n' << std::flush;
         if (console.quit_requested() || engine.quitting()) break;
       }

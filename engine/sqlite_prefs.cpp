@@ -142,7 +142,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const fs::path& file, Sync sync, 
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
-  if (!p->take_lock()) {
+  if (const Lock lock = p->take_lock(); lock != Lock::taken) {
     p->other_copy_ = true;
     p->save_failing_ = true;  // said here, not again at every save
     std::string read = "finds no saved progress";
@@ -150,8 +150,13 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const fs::path& file, Sync sync, 
       auto failure = p->try_open(Access::read_only, true);
       read = failure ? "cannot read the saved progress (" + failure->why + ")" : "reads the saved progress";
     }
-    log_error("prefs: another copy of the game is running on " + file.string() + " (it holds " + file.string() +
-              ".lock); this copy " + read + " and saves nothing");
+    if (lock == Lock::link)
+      log_error("prefs: " + file.string() +
+                ".lock is a symbolic link, not the game's lock file (it is not followed); " + "this run " + read +
+                " and saves nothing");
+    else
+      log_error("prefs: another copy of the game is running on " + file.string() + " (it holds " + file.string() +
+                ".lock); this copy " + read + " and saves nothing");
     return p;
   }
 
@@ -213,20 +218,23 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const fs::path& file, Sync sync, 
   return p;
 }
 
-bool SqlitePrefs::take_lock() {
+SqlitePrefs::Lock SqlitePrefs::take_lock() {
   const std::string lock = file_.string() + ".lock";
-  lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (lock_fd_ < 0) lock_fd_ = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+  // A link in the lock's place is never followed: opening it with O_CREAT would make a file
+  // wherever it points, outside the data folder.
+  lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (lock_fd_ < 0 && errno != ELOOP) lock_fd_ = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (lock_fd_ < 0 && errno == ELOOP) return Lock::link;
   // No lock file can be made (a read-only or full folder): then nothing can be written
   // either, and one copy more cannot overwrite anything.
-  if (lock_fd_ < 0) return true;
-  if (::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) return true;
+  if (lock_fd_ < 0) return Lock::taken;
+  if (::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) return Lock::taken;
   const bool held = errno == EWOULDBLOCK;
   if (!held) {
     ::close(lock_fd_);
     lock_fd_ = -1;
   }
-  return !held;
+  return held ? Lock::held : Lock::taken;
 }
 
 std::optional<SqlitePrefs::OpenFailure> SqlitePrefs::try_open(Access access, bool load) {

@@ -116,7 +116,8 @@ class SqlitePrefs final : public Prefs {
   // the file's rows. On failure leaves the store closed (and, with `load`, empty).
   std::optional<OpenFailure> try_open(Access access, bool load);
   // Takes the lock of the data folder; false when another process holds it.
-  bool take_lock();
+  enum class Lock { taken, held, link };  // ours; another copy's; a symbolic link in its place
+  Lock take_lock();
   // Before a save: a connection that can write, reopening the file if needed.
   bool ensure_writable(std::string* why);
   bool connection_writable() const;

@@ -1199,6 +1199,23 @@ std::string LevelGenerator::GetRandomName() { return Championship::GetRandomName
 
 // ---- leaving the kitchen ---------------------------------------------------------------------
 
+// What one visit of the kitchen leaves behind in class-level state and the next visit must not
+// find: the leaving controls clear it as the curtain closes, and the kitchen's destruction clears
+// it again for any other way the scene goes (a console `load`, a test replacing the scene).
+void LevelGenerator::EndVisit() {
+  score = 0;
+  winGame = false;
+  AnimEvents::startShowned = false;
+  hintsPowerActive = tipsMasterPowerActive = happyTimePowerActive = false;
+  timeFreezeActive = false;
+  gameActive = false;
+  playRunning = false;
+  tipsTutorialWaiting = false;
+  isMadCustomer = false;
+}
+
+void LevelGenerator::destroyed() { EndVisit(); }
+
 void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
   // The curtain is already closing: a second tap (or another leaving control) must not
   // count a level twice or change where the player goes.
@@ -1207,11 +1224,7 @@ void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
   if (winGame)
     if (sh::Object* win = sh::active(winHolder))
       if (sh::Object* s = win->find("AnimationHolder/SparklesMain")) s->set_active(false);
-  score = 0;
-  winGame = false;
-  AnimEvents::startShowned = false;
-  hintsPowerActive = tipsMasterPowerActive = happyTimePowerActive = false;
-  timeFreezeActive = false;
+  EndVisit();
   if (sh::Object* head = sh::active(headBG))
     for (const char* p : {"ParticlesHolder/SmokeParticleRight", "ParticlesHolder/SmokeParticleLeft"})
       if (sh::Object* o = head->find(p)) o->set_active(false);
@@ -1232,10 +1245,6 @@ void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
     GlobalVariables::SceneToLoad = 0;
     GlobalVariables::GameplayMode = 1;
   }
-  gameActive = false;
-  playRunning = false;
-  tipsTutorialWaiting = false;
-  isMadCustomer = false;
   if (MenuManager* manager = sh::active(menuManager); manager && loadingHolder && sh::active(popUps))
     manager->ShowPopUpMenu(loadingHolder);
   if (sh::active(popUps)) PlayAnim(loadingCurtain, "LoadingGameplayArriving");

@@ -45,6 +45,7 @@ class LevelGenerator : public sh::Component {
 
   void created() override;
   void start() override;
+  void destroyed() override;
 
   // ---- orders
   void GenerateNewOrder();
@@ -90,6 +91,7 @@ class LevelGenerator : public sh::Component {
   std::string GetRandomName();
   // ---- leaving the kitchen: "restart", "next" or "home" (any letter case)
   void StartLoadingSceneFromGameplay(std::string msg);
+  static void EndVisit();
 
   // True when hint arrows are shown (the hints boost or the tutorial level).
   static bool HintsShown() { return hintsPowerActive || tutorial; }

@@ -30,6 +30,11 @@ class Resources {
   // the folder. Rejections and misses log one line naming the resource.
   std::optional<std::filesystem::path> resolve(std::string_view name) const;
 
+  // How a message names the file of a resource: its path relative to the working folder when
+  // it lies below it ("assets/resources/Levels/Levels.xml"), else the whole path; the name
+  // itself when no file matches.
+  std::string display_name(std::string_view name) const;
+
   const std::filesystem::path& assets_root() const { return assets_root_; }
   // <assets_root>/resources.
   const std::filesystem::path& folder() const { return folder_; }

@@ -17,7 +17,7 @@ void CharacterParser::ParseResource() {
     sh::log_error("the customer table \"Characters/Characters\" could not be read; customers leave no tips");
     return;
   }
-  ParseText(*text, "Characters/Characters");
+  ParseText(*text, sh::resources().display_name("Characters/Characters"));
 }
 
 void CharacterParser::ParseText(const std::string& text, const std::string& source) {

@@ -22,7 +22,7 @@ void LevelsParser::ParseResource() {
     sh::log_error("the level table \"Levels/Levels\" could not be read; no level can be set up");
     return;
   }
-  ParseText(*text, "Levels/Levels");
+  ParseText(*text, sh::resources().display_name("Levels/Levels"));
 }
 
 void LevelsParser::ParseText(const std::string& text, const std::string& source) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cmath>
 
 #include <malloc.h>
 
@@ -94,8 +95,10 @@ std::string click_at_command(const std::vector<std::string>& args) {
   if (args.size() != 2) return "error: usage: click-at X Y";
   if (!g_session) return "error: there is no window";
   float x = 0, y = 0;
-  if (!detail::parse_float(args[0], x) || !detail::parse_float(args[1], y))
+  if (!detail::parse_float(args[0], x) || !detail::parse_float(args[1], y) || !std::isfinite(x) || !std::isfinite(y))
     return "error: X and Y are canvas coordinates (finite numbers)";
+  if (std::fabs(x) > kCanvasWidth / 2 || std::fabs(y) > kCanvasHeight / 2)
+    return "error: (" + escape_answer(args[0]) + ", " + escape_answer(args[1]) + ") is off the canvas";
   Session& s = *g_session;
   const Vec2 at_window = s.window_point(s.renderer.letterbox().to_window({x, y}));
   const Vec2 drawable = s.drawable_point(at_window.x, at_window.y);

@@ -1,4 +1,5 @@
-// The console language, in process, and one end-to-end run of the real program.
+// The console language, in process, and one end-to-end run of the real program (empty,
+// blank and comment lines get no answer; an error quotes at most 200 characters of a word).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -229,6 +230,34 @@ TEST(Console, TapsOnlyWhatAPlayerCanReachAndTellsWhatIsInTheWay) {
   EXPECT_EQ(h.run("rect"), "error: usage: rect PATH");
 }
 
+// `click-at` lands where a finger would at a canvas point: on what is topmost there.
+TEST(Console, ClicksAtACanvasPointThroughTheHitTest) {
+  Harness h;
+  h.load_text(kTaps);
+  struct Case {
+    const char* command;
+    const char* answer;
+    int free_hits, under_hits;  // afterwards
+  };
+  const Case cases[] = {
+      {"click-at -300 0", "ok Canvas/Free", 1, 0},
+      {"click-at -400 -50", "ok Canvas/Free", 2, 0},  // anywhere on the button, not only its centre
+      {"click-at 200 0", "error: 'Canvas/Panel' did not take the click", 2, 0},  // the panel lies over Under
+      {"click-at 0 800", "error: no button there", 2, 0},
+      {"click-at 541 0", "error: (541, 0) is off the canvas", 2, 0},
+      {"click-at x 0", "error: X and Y are canvas coordinates (finite numbers)", 2, 0},
+      {"click-at 1", "error: usage: click-at X Y", 2, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(h.run(c.command), c.answer) << c.command;
+    EXPECT_EQ(h.component<Probe>("Canvas/Free")->hits, c.free_hits) << c.command;
+    EXPECT_EQ(h.component<Probe>("Canvas/Under")->hits, c.under_hits) << c.command;
+  }
+  h.at("Canvas/Panel")->set_active(false);
+  EXPECT_EQ(h.run("click-at 200 0"), "ok Canvas/Under");
+  EXPECT_EQ(h.component<Probe>("Canvas/Under")->hits, 1);
+}
+
 // An operation of two arguments, from a button, an animation event and the console.
 TEST(Console, OperationsWithSeveralArgumentsAreBoundAndCalled) {
   Harness h;
@@ -336,11 +365,17 @@ TEST(ConsoleProgram, AnswersOneLinePerCommandAndKeepsTheStore) {
                                                  "exists Canvas/Hidden\n"
                                                  "active Canvas/Hidden\n"
                                                  "tap Canvas/Title\n"
+                                                 "\n"
+                                                 "   \t\n"
+                                                 "# a comment\n"
                                                  "bogus\n"
-                                                 "wait 0.5\n"
-                                                 "pref-set coins int 42\n"
-                                                 "pref-save\n"
-                                                 "quit\n",
+                                                 "text " +
+                                                     std::string(100000, 'x') +
+                                                     "\n"
+                                                     "wait 0.5\n"
+                                                     "pref-set coins int 42\n"
+                                                     "pref-save\n"
+                                                     "quit\n",
                                                  status);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
   EXPECT_EQ(out,
@@ -350,10 +385,13 @@ TEST(ConsoleProgram, AnswersOneLinePerCommandAndKeepsTheStore) {
             "ok 0\n"
             "error: 'Canvas/Title' is not a button\n"
             "error: unknown command 'bogus'\n"
-            "ok\n"
-            "ok\n"
-            "ok\n"
-            "ok\n");
+            "error: no object at '" +
+                std::string(200, 'x') +
+                "...'\n"
+                "ok\n"
+                "ok\n"
+                "ok\n"
+                "ok\n");
   // A second run finds what the first saved.
   const std::string again = game::test::RunProgram(args, "pref-get coins\n", status);
   EXPECT_EQ(again, "ok int 42\n");

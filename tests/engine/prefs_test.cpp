@@ -463,6 +463,33 @@ TEST_F(SqlitePrefsTest, SecondCopyOfTheGameReadsTheProgressAndNeverWritesIt) {
   EXPECT_EQ(p->save_status(), SaveStatus::saving) << "the lock goes with the copy that held it";
 }
 
+// A link in the lock file's place (dangling or not) is never followed, so nothing is made
+// where it points: the run reads the progress and saves nothing, as a second copy does.
+TEST_F(SqlitePrefsTest, ALinkInTheLockFilesPlaceIsNotFollowed) {
+  {
+    auto first = open();
+    first->set_int("coins", 500);
+    ASSERT_TRUE(first->save());
+  }
+  const std::filesystem::path lock = file_.string() + ".lock";
+  const std::filesystem::path target = file_.parent_path() / "elsewhere" / "made-by-the-game";
+  std::filesystem::create_directories(target.parent_path());
+  std::filesystem::remove(lock);
+  std::filesystem::create_symlink(target, lock);
+
+  LogCapture log;
+  auto p = SqlitePrefs::open(file_);
+  EXPECT_FALSE(std::filesystem::exists(target)) << "the link was followed";
+  EXPECT_EQ(log.count(".lock is a symbolic link"), 1);
+  EXPECT_EQ(p->get_int("coins"), 500);
+  p->set_int("coins", 0);
+  EXPECT_FALSE(p->save());
+  p.reset();
+  EXPECT_TRUE(std::filesystem::is_symlink(lock)) << "the link is the player's to remove";
+  std::filesystem::remove(lock);
+  EXPECT_EQ(open()->get_int("coins"), 500);
+}
+
 // The child opens the store, saves twice, makes one more change without saving, reports
 // "saved" through the pipe and spins until the parent kills it.
 TEST_F(SqlitePrefsTest, SavedValuesSurviveTheProcessBeingKilled) {

@@ -47,6 +47,23 @@ struct LevelRun {
   ConsoleProcess process;
 };
 
+// The console's `load` replaces the kitchen as the game's own RESTART does: each visit
+// opens with its goal pop-up, whether the kitchen was left idle or in play.
+TEST(ConsoleLevel, LoadingTheKitchenAgainStartsAFreshVisit) {
+  LevelRun run(1, 3);
+  EXPECT_EQ(run("anim PopUpGoal"), "ok Open 1");
+  EXPECT_EQ(run("load GamePlay"), "ok");
+  EXPECT_EQ(run("wait 2.5"), "ok");
+  EXPECT_EQ(run("anim PopUpGoal"), "ok Open 1") << "a second load";
+  EXPECT_EQ(run("tap PopUpGoal/AnimationHolder/Body/ButtonPlay"), "ok");
+  EXPECT_EQ(run("wait 2"), "ok");
+  EXPECT_TRUE(run.active());
+  EXPECT_EQ(run("load GamePlay"), "ok");
+  EXPECT_FALSE(run.active()) << "play of the last visit does not run on";
+  EXPECT_EQ(run("wait 2.5"), "ok");
+  EXPECT_EQ(run("anim PopUpGoal"), "ok Open 1") << "a load during play";
+}
+
 TEST(ConsoleLevel, APlayedLevelIsWonWithStarsSaved) {
   LevelRun run(1, 1);
   ASSERT_EQ(run("tap PopUpGoal/AnimationHolder/Body/ButtonPlay"), "ok");

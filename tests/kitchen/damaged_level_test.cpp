@@ -85,18 +85,20 @@ TEST(DamagedLevel, ALevelWithBrokenDataIsRefusedWithAMessage) {
   const DamagedAssets clock(Same, NoClock);
   const std::string no_clock = "GamePlay.xml:" + std::to_string(LineOf("<component class=\"LevelTimer\"")) +
                                ": LevelTimer.counterTime: must be a whole number from 1 to 3600, got 0";
+  // The table's faults name its file, as a player or maintainer would open it.
+  const std::string table_file = fs::canonical(table.dir.path() / "resources" / "Levels" / "Levels.xml").string();
   struct Case {
     const char* what;
     const DamagedAssets& assets;
     int level;
-    const char* logged;  // the error that names the fault, "" for a level that plays
+    std::string logged;  // the error that names the fault, "" for a level that plays
     const char* goal;    // the goal label of a level that plays
   };
   const Case cases[] = {
-      {"missing row", table, 3, "Levels/Levels: no row for level 3; it cannot be played", ""},
-      {"goal of 0", table, 5, "Levels/Levels:34: goal 0 is below 1; level 5 cannot be played", ""},
+      {"missing row", table, 3, table_file + ": no row for level 3; it cannot be played", ""},
+      {"goal of 0", table, 5, table_file + ":34: goal 0 is below 1; level 5 cannot be played", ""},
       {"the level between them", table, 4, "", "0/79"},
-      {"clock of 0 s", clock, 1, no_clock.c_str(), ""},
+      {"clock of 0 s", clock, 1, no_clock, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,7 +109,7 @@ TEST(DamagedLevel, ALevelWithBrokenDataIsRefusedWithAMessage) {
                         "GlobalVariables.currentLevel=" + std::to_string(c.level), "--set",
                         "GlobalVariables.tutorialPassed=1"});
     ASSERT_EQ(run("wait 3"), "ok");  // the set-up, then the start pop-up opens
-    const bool refused = *c.logged != '\0';
+    const bool refused = !c.logged.empty();
     if (!refused) {
       EXPECT_EQ(run("anim PopUpGoal"), "ok Open 1");
       EXPECT_EQ(run("text MainGoalText"), std::string("ok ") + c.goal) << "the level's own goal";
