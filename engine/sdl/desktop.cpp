@@ -23,6 +23,7 @@
 #include "engine/run_loop.h"
 #include "engine/scene_file.h"
 #include "engine/sdl/partial_present.h"
+#include "engine/sdl/sanitizer_support.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "platform/log.h"
@@ -141,7 +142,10 @@ void window_size(const DesktopOptions& options, int& w, int& h) {
 SDL_Renderer* make_renderer(SDL_Window* window) {
   // An accelerated renderer where there is one (SDL_HINT_RENDER_DRIVER may name it),
   // the software one otherwise.
-  if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) return r;
+  if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+    sdl::keep_gl_drivers_loaded();
+    return r;
+  }
   const std::string why = SDL_GetError();
   if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
     log("no accelerated renderer (" + why + "); drawing in software");

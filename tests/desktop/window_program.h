@@ -54,12 +54,8 @@ class Program {
     pid_ = fork();
     if (pid_ == 0) {
       for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-#ifdef __SANITIZE_ADDRESS__
-      // The GL driver that the window loads is unloaded before the leak report, so its
-      // allocations come out without names and cannot be suppressed by library; the leak
-      // check of the game's own code runs in the headless programs and the tests themselves.
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-#endif
+      // In the sanitizer build the window's runs are leak-checked too: the program keeps the
+      // GL driver loaded there, so what it holds is named (or reachable) at the report.
       const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (err >= 0) dup2(err, 2);
       if (console) {
