@@ -45,8 +45,8 @@ std::optional<double> NumberIn(const sh::PrefValue& v) {
 }
 
 void Tell(std::string_view key, const sh::PrefValue& found, const std::string& wanted, const std::string& used) {
-  sh::log_warning("saved progress: \"" + std::string(key) + "\" held " + Found(found) + ", not " + wanted + "; " +
-                  used + " used");
+  sh::log_warning("saved progress: \"" + std::string(key) + "\" held " + Found(found) + " where " + wanted +
+                  " belongs; " + used + " used");
 }
 
 }  // namespace

@@ -197,7 +197,8 @@ TEST(SavedKeys, TheLogLineNamesTheKeyTheKindFoundAndTheValueUsed) {
   sh::LogCapture log;
   ReadSaved(p, "ChefTimer", Real{0.f});
   ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_NE(log.lines()[0].find("\"ChefTimer\" held the text \"soon\", not a number; 0 used"), std::string::npos)
+  EXPECT_NE(log.lines()[0].find("\"ChefTimer\" held the text \"soon\" where a number belongs; 0 used"),
+            std::string::npos)
       << log.lines()[0];
 }
 
