@@ -256,14 +256,12 @@ std::vector<std::string>* GlobalVariables::WorldStars(int world) {
 
 void GlobalVariables::ReadLevels() {
   sh::Prefs& store = sh::prefs();
-  std::string record = store.get_string("AllLevels");
+  // A record of another kind reads as its text, which is then a damaged record.
+  std::string record = ReadSaved(store, "AllLevels", Text{}).value_or("");
   if (!RecordIsWellFormed(record)) {
     // Never lose progress to a damaged record: keep the old value under its own key and
     // go on with the readable entries, every unreadable one locked.
-    std::string old = record;
-    if (const auto stored = store.get("AllLevels"); stored && !std::holds_alternative<std::string>(*stored))
-      old = std::holds_alternative<int>(*stored) ? std::to_string(std::get<int>(*stored))
-                                                 : std::to_string(std::get<float>(*stored));
+    const std::string old = record;
     sh::log_error(
         "the saved level progress is damaged; readable levels are kept and the old value is saved as "
         "\"AllLevels.damaged\"");
