@@ -8,6 +8,7 @@
 #include "platform/needs.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "state/SavedValues.h"
 
 namespace game {
 namespace {
@@ -116,9 +117,13 @@ void SoundManager::Cue(void (SoundManager::*sound)()) {
 
 void SoundManager::LoadSwitches() {
   sh::Prefs& store = sh::prefs();
-  if (!store.has_key("SoundOn")) return;
-  musicOn = store.get_int("MusicOn", 0);
-  soundOn = store.get_int("SoundOn");
+  // A switch is any integer (on when 1); a value that says no number turns it on, as a
+  // fresh game has it.
+  const Whole aSwitch{INT_MIN, INT_MAX, 1};
+  const std::optional<int> sound = ReadSaved(store, "SoundOn", aSwitch);
+  if (!sound) return;
+  musicOn = ReadSaved(store, "MusicOn", aSwitch).value_or(0);
+  soundOn = *sound;
 }
 
 void SoundManager::SaveSwitches() {

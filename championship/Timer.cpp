@@ -8,6 +8,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "state/SavedValues.h"
 
 namespace game {
 
@@ -48,8 +49,8 @@ float Timer::CooldownToSave(sh::Prefs& store, const sh::DateTime& now) {
   // Counted past its end while the game was closed, the clock holds how long ago it ran out.
   if (counterKnown) return counterTime > 0.f ? counterTime : 0.f;
   if (!store.has_key("ChefTimer")) return 0.f;
-  const float left =
-      store.get_float("ChefTimer") - static_cast<float>(SecondsSinceStamp(store.get_string("VremeQuit"), now));
+  const float left = ReadSaved(store, "ChefTimer", Real{0.f}).value_or(0.f) -
+                     static_cast<float>(SecondsSinceStamp(ReadSaved(store, "VremeQuit", Text{}).value_or(""), now));
   return left > 0.f ? left : 0.f;
 }
 
@@ -60,10 +61,10 @@ void Timer::start() {
     ShowAvailable(Available, ChefDeselected);
     return;
   }
-  previousDateTimeString = store.get_string("VremeQuit");
+  previousDateTimeString = ReadSaved(store, "VremeQuit", Text{}).value_or("");
   const sh::DateTime now = sh::clock().now();
   currentDateTimeString = sh::format_general(now);
-  counterTime = store.get_float("ChefTimer");
+  counterTime = ReadSaved(store, "ChefTimer", Real{0.f}).value_or(0.f);
   // A cooldown is never longer than the one a championship starts; anything else is damage.
   if (!(counterTime >= 0.f && counterTime <= Championship::kCooldown)) {
     const float mended = counterTime > Championship::kCooldown ? Championship::kCooldown : 0.f;

@@ -17,6 +17,7 @@
 #include "shell/Rate.h"
 #include "state/GlobalVariables.h"
 #include "state/Saturating.h"
+#include "state/SavedValues.h"
 #include "util/StringLoggingExtensions.h"
 
 namespace game {
@@ -361,14 +362,14 @@ void MenuManager::StartMainScene() {
 
 std::string MenuManager::ChooseStartUpOffer() {
   sh::Prefs& store = sh::prefs();
-  Rate::alreadyRated = store.get_int("alreadyRated", 0);
-  const bool doubleCoinsKey = store.has_key("DoubleCoins");
+  Rate::alreadyRated = ReadSaved(store, "alreadyRated", Flag{}) ? 1 : 0;
+  const bool doubleCoinsKey = ReadSaved(store, "DoubleCoins", Presence{});
   auto reset = [&] {
     store.set_int("appStartedNumber", 0);
     store.save();
   };
   if (Rate::alreadyRated == 0) {
-    const int n = store.get_int("appStartedNumber", 0);
+    const int n = ReadSaved(store, "appStartedNumber", Whole{}).value_or(0);
     Rate::appStartedNumber = n;
     sh::log("appStartedNumber " + std::to_string(n));
     if (n == 2) return doubleCoinsKey ? "ShowStartInterstitial" : "ShowSpecialOffer";
@@ -675,8 +676,8 @@ void MenuManager::VideoRewardAvailable(int) {
 
 int MenuManager::StartInterstitialOffer() {
   sh::Prefs& store = sh::prefs();
-  if (!store.has_key("TimeAttackPlayed")) return 2;
-  if (!store.has_key("ChampionshipTried") && (!Timer::counterKnown || Timer::counterTime <= 0.f)) return 3;
+  if (!ReadSaved(store, "TimeAttackPlayed", Flag{})) return 2;
+  if (!ReadSaved(store, "ChampionshipTried", Flag{}) && (!Timer::counterKnown || Timer::counterTime <= 0.f)) return 3;
   if (G::numberOfWorldUnlocked >= 2 && G::currentStarsWorld2 == 0) return 12;
   if (G::numberOfWorldUnlocked >= 3 && G::currentStarsWorld3 == 0) return 10;
   return 0;

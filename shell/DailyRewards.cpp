@@ -7,6 +7,7 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "state/GlobalVariables.h"
+#include "state/SavedValues.h"
 
 namespace game {
 namespace {
@@ -47,6 +48,7 @@ void DailyRewards::bind(sh::ClassBinder<DailyRewards>& b) {
   SH_OP(b, SetActiveDay);
   SH_ROUTINE(b, CollectAndLeave);
   SH_FIELD(b, rewardCompleted);
+  SH_FIELD(b, rewardDue);
   SH_FIELD(b, moneyText);
   SH_FIELD(b, lastPlayDate);
   SH_FIELD(b, timeQuitString);
@@ -79,6 +81,15 @@ DailyRewards::Return DailyRewards::Classify(const sh::DateTime& stamp, const sh:
   return month_before && b.day == 1 && IsLastDay(a.month, a.day) ? Return::consecutive : Return::broken;
 }
 
+std::string DailyRewards::DayText(const sh::DateTime& t) {
+  return sh::DateTime{t.year, t.month, t.day}.iso().substr(0, 10);
+}
+
+std::optional<sh::DateTime> DailyRewards::ParseDay(const std::string& text) {
+  if (text.size() != 10) return std::nullopt;
+  return sh::DateTime::from_iso(text + " 00:00:00");
+}
+
 void DailyRewards::created() {
   if (moneyText) moneyText->set_text("0");
   const sh::DateTime now = sh::clock().now();
@@ -89,23 +100,41 @@ void DailyRewards::created() {
   decidedThisRun = true;
 
   sh::Prefs& store = sh::prefs();
-  LevelReward = store.get_int("LevelReward", 0);
-  if (!store.has_key("VremeQuit")) {
+  LevelReward = ReadSaved(store, "LevelReward", Whole{0, 6, 0}).value_or(0);
+  // The day is judged from the last day paid. A store from before that day was kept judges
+  // from the last pause or quit, as the game always did, and keeps that day as the one paid.
+  std::optional<sh::DateTime> judged;
+  if (const std::optional<std::string> paid = ReadSaved(store, kPaidDayKey, Text{})) {
+    judged = ParseDay(*paid);
+    if (!judged)
+      sh::log_warning("the saved reward day \"" + *paid + "\" cannot be read; the day is judged from the last quit");
+  }
+  if (!judged && !store.has_key("VremeQuit") && !store.has_key(kPaidDayKey)) {
+    // The first start: nothing to pay; tomorrow is day 1.
     LevelReward = 0;
     store.set_int("LevelReward", 0);
+    store.set_string(kPaidDayKey, DayText(now));
     store.save();
     return;
   }
-  lastPlayDate = store.get_string("VremeQuit");
   Return kind = Return::broken;
-  if (const auto parsed = sh::parse_general(lastPlayDate)) {
-    quitTime = *parsed;
+  if (judged) {
+    quitTime = *judged;
+  } else if (store.has_key("VremeQuit")) {
+    lastPlayDate = ReadSaved(store, "VremeQuit", Text{}).value_or("");
+    if (const auto parsed = sh::parse_general(lastPlayDate)) {
+      judged = quitTime = *parsed;
+      store.set_string(kPaidDayKey, DayText(quitTime));
+      store.save();
+    } else {
+      sh::log_warning("the saved quit time \"" + lastPlayDate + "\" cannot be read; the daily streak starts again");
+    }
+  }
+  if (judged) {
     quitDay = std::to_string(quitTime.day);
     quitMonth = std::to_string(quitTime.month);
     quitYear = std::to_string(quitTime.year);
     kind = Classify(quitTime, now);
-  } else {
-    sh::log_warning("the saved quit time \"" + lastPlayDate + "\" cannot be read; the daily streak starts again");
   }
   switch (kind) {
     case Return::same_day:
@@ -118,15 +147,16 @@ void DailyRewards::created() {
       LevelReward = 1;
       break;
   }
+  rewardDue = true;
   Play("DailyReward", "DailyRewardArrival");
   ShowDay(kind == Return::broken_same_month ? "DayOne" : nullptr);
 }
 
+// The streak's day is saved when it is paid, not when it is shown: a game closed before
+// COLLECT offers the same day again.
 void DailyRewards::ShowDay(const char* dayObject) {
   SetActiveDay(LevelReward);
   Play(dayObject ? dayObject : "Day" + std::to_string(LevelReward), "DailyRewardDay");
-  sh::prefs().set_int("LevelReward", LevelReward);
-  sh::prefs().save();
 }
 
 void DailyRewards::SetActiveDay(int dayNumber) {
@@ -134,12 +164,35 @@ void DailyRewards::SetActiveDay(int dayNumber) {
     o->image()->color = {1, 1, 1, 1};
 }
 
+int DailyRewards::AmountDue() const {
+  if (!rewardDue || rewardCompleted || LevelReward < 0 || LevelReward >= static_cast<int>(DailyRewardAmount.size()))
+    return 0;
+  return DailyRewardAmount[LevelReward];
+}
+
+// The payment: the coins, the streak's day and the day paid go to the store in one save, so
+// a game killed at any moment has either all of them or none.
 void DailyRewards::TakeReward() {
   if (rewardCompleted) return;
-  if (LevelReward >= 0 && LevelReward < static_cast<int>(DailyRewardAmount.size()))
-    if (GlobalVariables* g = GlobalVariables::Instance())
-      start_routine(g->moneyCounter(DailyRewardAmount[LevelReward], moneyText), "moneyCounter");
+  const int amount = AmountDue();
   rewardCompleted = true;
+  if (!rewardDue) return;
+  rewardDue = false;
+  sh::Prefs& store = sh::prefs();
+  // The day paid never goes back: a clock set back between the pop-up and COLLECT keeps the
+  // later day.
+  std::string day = DayText(sh::clock().now());
+  if (const auto stored = store.get(kPaidDayKey))
+    if (const std::string* text = std::get_if<std::string>(&*stored); text && ParseDay(*text) && *text > day)
+      day = *text;
+  store.set_int("LevelReward", LevelReward);
+  store.set_string(kPaidDayKey, day);
+  GlobalVariables* g = GlobalVariables::Instance();
+  if (g) {
+    start_routine(g->moneyCounter(amount, nullptr), "moneyCounter");  // adds, writes "coins", saves
+  } else {
+    store.save();
+  }
 }
 
 void DailyRewards::Collect() { start_routine("CollectAndLeave"); }
@@ -147,10 +200,18 @@ void DailyRewards::Collect() { start_routine("CollectAndLeave"); }
 sh::Routine DailyRewards::CollectAndLeave() {
   if (rewardCompleted) co_return;
   // The sixth day pays its own 1000 coins like the others.
+  const int amount = AmountDue();
   TakeReward();
-  co_await sh::wait(kLeaveAfter);
-  // The pop-up counted up its own label; the main menu's counter behind it shows the balance
-  // it leaves.
+  // The pop-up's counter counts the day's coins in, "+10" to "+100", and the pop-up stays
+  // until the count has ended.
+  if (moneyText && amount != 0) {
+    for (int step = 1; step <= kCountSteps; ++step) {
+      moneyText->set_text("+" + std::to_string(static_cast<long long>(amount) * step / kCountSteps));
+      co_await sh::wait(kCountTick);
+    }
+  }
+  co_await sh::wait(kHoldAfterCount);
+  // The main menu's counter behind the pop-up shows the balance it leaves.
   if (sh::Object* home = sh::find_object("CoinHomeText"); home && home->text())
     home->text()->set_text(std::to_string(GlobalVariables::coins));
   HideAfterSixtDay();

@@ -4,12 +4,16 @@
 // decided once per application start, when the component is created; the pop-up arrives
 // by itself, pays when its collect button is pressed and then leaves.
 //
-// The comparison is with the stamp "VremeQuit", which this component writes whenever the
-// application is paused or quits. A stamp later than today pays nothing; a stamp that
-// cannot be read counts as a broken streak.
+// The comparison is with the last day paid ("DailyRewardPaidDay", saved with the coins and
+// the streak's day "LevelReward" at COLLECT), so a reward is paid once per calendar day
+// whatever the game is killed, paused or quit, and a clock set back pays nothing on the day
+// it comes back to. A store without that day judges from the stamp "VremeQuit" (written by
+// this component whenever the application is paused or quits), as older versions did. A day
+// later than today pays nothing; a stamp that cannot be read counts as a broken streak.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/clock.h"
@@ -55,12 +59,25 @@ class DailyRewards : public sh::Component {
   std::string enterDay, enterMonth, enterYear;
   std::string quitDay, quitMonth, quitYear;
 
-  // How long the pop-up stays after collecting: the ten steps of the coin count-up.
-  static constexpr double kLeaveAfter = 0.9;
+  // The saved day last paid, as "YYYY-MM-DD" (the first start counts as paid with nothing).
+  static constexpr const char* kPaidDayKey = "DailyRewardPaidDay";
+  static std::string DayText(const sh::DateTime& t);
+  static std::optional<sh::DateTime> ParseDay(const std::string& text);
+
+  // The day was due when this pop-up decided it and has not been paid yet.
+  bool rewardDue = false;
+
+  // After COLLECT the pop-up counts the day's coins in ten steps and holds the total a
+  // moment before it leaves.
+  static constexpr int kCountSteps = 10;
+  static constexpr double kCountTick = 0.07;
+  static constexpr double kHoldAfterCount = 0.4;
 
  private:
   void WriteStamp();
   void ShowDay(const char* dayObject);
+  // The coins the day pays, 0 when nothing is due.
+  int AmountDue() const;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "state/SavedValues.h"
 
 namespace game {
 
@@ -34,8 +35,8 @@ void Rate::bind(sh::ClassBinder<Rate>& b) {
 
 void Rate::created() {
   sh::Prefs& store = sh::prefs();
-  if (store.has_key("appStartedNumber")) {
-    appStartedNumber = store.get_int("appStartedNumber");
+  if (const std::optional<int> n = ReadSaved(store, "appStartedNumber", Whole{})) {
+    appStartedNumber = *n;
   } else {
     appStartedNumber = 0;
     sh::log(sh::application_id());

@@ -4,6 +4,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "state/Saturating.h"
+#include "state/SavedValues.h"
 
 namespace game {
 
@@ -21,7 +22,8 @@ void SplashScene::start() {
   if (!progressBar) sh::log_error("the splash screen has no \"ProgressBar\" with an image; its bar stays as it is");
 
   sh::Prefs& store = sh::prefs();
-  appStartedNumber = store.has_key("appStartedNumber") ? SaturatingAdd(store.get_int("appStartedNumber"), 1) : 1;
+  const std::optional<int> started = ReadSaved(store, "appStartedNumber", Whole{});
+  appStartedNumber = started ? SaturatingAdd(*started, 1) : 1;
   store.set_int("appStartedNumber", appStartedNumber);
 
   start_routine("LoadScene");

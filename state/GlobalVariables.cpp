@@ -13,6 +13,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "state/Saturating.h"
+#include "state/SavedValues.h"
 
 namespace game {
 namespace {
@@ -67,39 +68,6 @@ struct StoredInt {
   int lo, hi;
   int* field;
 };
-
-std::string Quoted(const std::string& key) { return "\"" + key + "\""; }
-
-// Reads `key` as an integer from lo to hi. A value of another kind or out of range is
-// mended on its own to the nearest valid one (a text or a number taken for what it says,
-// else `fallback`), written back and told in one log line; the other keys stay as they
-// are. Empty when the key is absent.
-std::optional<int> ReadStoredInt(sh::Prefs& store, const std::string& key, int lo, int hi, int fallback) {
-  const std::optional<sh::PrefValue> stored = store.get(key);
-  if (!stored) return std::nullopt;
-  std::string was;
-  int mended = fallback;
-  auto nearest = [&](long double v) { return static_cast<int>(std::clamp<long double>(std::round(v), lo, hi)); };
-  if (const int* i = std::get_if<int>(&*stored)) {
-    if (*i >= lo && *i <= hi) return *i;
-    was = std::to_string(*i);
-    mended = nearest(*i);
-  } else if (const float* f = std::get_if<float>(&*stored)) {
-    was = "the decimal number " + std::to_string(*f);
-    if (!std::isnan(*f)) mended = nearest(*f);
-  } else {
-    const std::string& text = std::get<std::string>(*stored);
-    was = "the text \"" + text.substr(0, 40) + (text.size() > 40 ? "...\"" : "\"");
-    long long v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (!text.empty() && r.ec != std::errc::invalid_argument && r.ptr == text.data() + text.size())
-      mended = r.ec == std::errc() ? nearest(static_cast<long double>(v)) : (text[0] == '-' ? lo : hi);
-  }
-  sh::log_warning("saved progress: " + Quoted(key) + " held " + was + ", not a whole number from " +
-                  std::to_string(lo) + " to " + std::to_string(hi) + "; mended to " + std::to_string(mended));
-  store.set_int(key, mended);
-  return mended;
-}
 
 }  // namespace
 
@@ -160,17 +128,15 @@ void GlobalVariables::created() {
   // missing value never sends the start down the first-run path over the others: a key
   // that is there is read (and mended if bad), a first run writes only the keys not there.
   const bool firstRun = !store.has_key("coins");
-  int storedTutorial = 0;
   const StoredInt keys[] = {
       {"coins", 0, INT_MAX, &coins},
-      {"tutorialPassed", INT_MIN, INT_MAX, &storedTutorial},
       {"numberOfWorldUnlocked", 0, kWorlds, &numberOfWorldUnlocked},
       {"numberOfLvl", 0, kLevelsPerWorld, &numberOfLvl},
       {"numberOfUnlockedIngredients", 0, 14, &numberOfUnlockedIngredients},
       {"numberOfUnlockedSideFoods", 0, 4, &numberOfUnlockedSideFoods},
   };
   for (const StoredInt& k : keys) {
-    if (std::optional<int> v = ReadStoredInt(store, k.key, k.lo, k.hi, std::clamp(*k.field, k.lo, k.hi))) {
+    if (std::optional<int> v = ReadSaved(store, k.key, Whole{k.lo, k.hi, std::clamp(*k.field, k.lo, k.hi)})) {
       *k.field = *v;
     } else if (firstRun) {
       store.set_int(k.key, *k.field);
@@ -178,7 +144,12 @@ void GlobalVariables::created() {
       *k.field = 0;  // a missing key reads 0
     }
   }
-  if (storedTutorial == 1) tutorialPassed = true;
+  // Passed once is passed: only a plain 0 replays the tutorial.
+  if (store.has_key("tutorialPassed")) {
+    if (ReadSaved(store, "tutorialPassed", Flag{})) tutorialPassed = true;
+  } else if (firstRun) {
+    store.set_int("tutorialPassed", 0);
+  }
   int* maxLevels[] = {&maxLevelWorld1, &maxLevelWorld2, &maxLevelWorld3};
   for (int w = 0; w < kWorlds; ++w) {
     const std::string key = "maxLevelWorld" + std::to_string(w + 1);
@@ -187,13 +158,13 @@ void GlobalVariables::created() {
       // progress record reads back.
       if (!store.has_key(key + " ")) store.set_int(key + " ", *maxLevels[w]);
     } else {
-      *maxLevels[w] = ReadStoredInt(store, key, 0, kLevelsPerWorld - 1, 0).value_or(0);
+      *maxLevels[w] = ReadSaved(store, key, Whole{0, kLevelsPerWorld - 1, 0}).value_or(0);
     }
   }
   if (firstRun) store.save();
   // The shop's two upgrades, bought once for good.
-  removeAds = store.get_int("RemoveAds", 0) == 1;
-  doubleCoins = store.has_key("DoubleCoins");
+  removeAds = ReadSaved(store, "RemoveAds", Flag{});
+  doubleCoins = ReadSaved(store, "DoubleCoins", Presence{});
   if (store.has_key("AllLevels")) {
     ReadLevels();
   } else {
@@ -285,14 +256,12 @@ std::vector<std::string>* GlobalVariables::WorldStars(int world) {
 
 void GlobalVariables::ReadLevels() {
   sh::Prefs& store = sh::prefs();
-  std::string record = store.get_string("AllLevels");
+  // A record of another kind reads as its text, which is then a damaged record.
+  std::string record = ReadSaved(store, "AllLevels", Text{}).value_or("");
   if (!RecordIsWellFormed(record)) {
     // Never lose progress to a damaged record: keep the old value under its own key and
     // go on with the readable entries, every unreadable one locked.
-    std::string old = record;
-    if (const auto stored = store.get("AllLevels"); stored && !std::holds_alternative<std::string>(*stored))
-      old = std::holds_alternative<int>(*stored) ? std::to_string(std::get<int>(*stored))
-                                                 : std::to_string(std::get<float>(*stored));
+    const std::string old = record;
     sh::log_error(
         "the saved level progress is damaged; readable levels are kept and the old value is saved as "
         "\"AllLevels.damaged\"");

@@ -3,7 +3,9 @@
 // paid once, the sixth day, a missed day, a stamp that cannot be read, once per run.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_registry.h"
 #include "platform/animator.h"
@@ -76,6 +78,9 @@ struct DailyPopUp : ::testing::Test {
     return H().at("Canvas/PopUps/DailyReward" + Days("Day" + std::to_string(day)) + "/Image")->image()->color.r == 1.f;
   }
   std::string Collect() { return H().run("tap Canvas/PopUps/DailyReward/AnimationHolder/Body/ButtonCollect"); }
+  std::string CoinsShown() {
+    return H().at("Canvas/PopUps/DailyReward/AnimationHolder/Body/CoinsHolder/AnimationHolder/Text")->text()->text();
+  }
   // A new start of the game (one engine at a time).
   void Fresh() {
     hp.reset();
@@ -104,18 +109,31 @@ TEST_F(DailyPopUp, EachConsecutiveDayPaysItsCoinsOnceAndThePopUpLeaves) {
     Boot("2026-05-14 10:00:00", "2026-05-13 21:00:00", c.stored);
     EXPECT_EQ(State(""), "DailyRewardArrival");
     EXPECT_EQ(DailyRewards::LevelReward, c.day);
-    EXPECT_EQ(H().engine().prefs().get_int("LevelReward"), c.day);
     EXPECT_EQ(State(Days("Day" + std::to_string(c.day))), "DailyRewardDay");
     for (int d = 1; d <= 6; ++d) EXPECT_EQ(Lit(d), d == c.day) << d;
     H().seconds(0.5);
+    sh::Prefs& p = H().engine().prefs();
+    EXPECT_EQ(p.get_int("LevelReward"), c.stored) << "the streak's day is saved when it is paid";
+    EXPECT_EQ(p.get_string("DailyRewardPaidDay"), "2026-05-13");
     ASSERT_EQ(Collect(), "ok");
     EXPECT_EQ(Collect(), "ok");  // a second press pays nothing more
-    H().seconds(1.0);
+    // Paid at once, in one save: the coins, the streak's day and the day paid.
+    EXPECT_EQ(p.get_int("coins"), 50 + c.coins);
+    EXPECT_EQ(p.get_int("LevelReward"), c.day);
+    EXPECT_EQ(p.get_string("DailyRewardPaidDay"), "2026-05-14");
+    // The pop-up's counter counts the day's coins in, never the balance, and the pop-up
+    // stays until the count has ended.
+    for (double t = 0; t < 0.75; t += 0.05) {
+      const std::string shown = CoinsShown();
+      ASSERT_EQ(shown.rfind('+', 0) == 0 || shown == "0", true) << shown;
+      EXPECT_LE(std::stoi(shown == "0" ? "0" : shown.substr(1)), c.coins);
+      EXPECT_EQ(State(""), "DailyRewardArrival") << "left mid-count at " << t << " s, showing " << shown;
+      H().seconds(0.05);
+    }
+    EXPECT_EQ(CoinsShown(), "+" + std::to_string(c.coins));
+    H().seconds(0.5);
+    EXPECT_EQ(CoinsShown(), "+" + std::to_string(c.coins));
     EXPECT_EQ(GlobalVariables::coins, 50 + c.coins);
-    EXPECT_EQ(H().engine().prefs().get_int("coins"), 50 + c.coins);
-    EXPECT_EQ(H().at("Canvas/PopUps/DailyReward/AnimationHolder/Body/CoinsHolder/AnimationHolder/Text")->text()->text(),
-              std::to_string(50 + c.coins))
-        << "the counter counts up to the new balance";
     EXPECT_EQ(H().at("CoinHomeText")->text()->text(), std::to_string(50 + c.coins))
         << "the main menu's counter behind the pop-up shows the new balance";
     EXPECT_EQ(State(""), "DailyRewardDeparting") << "the pop-up leaves after collecting";
@@ -171,11 +189,171 @@ TEST_F(DailyPopUp, TheDayIsDecidedOncePerRunAndPausingWritesTheStamp) {
   EXPECT_EQ(sh::parse_general(H().engine().prefs().get_string("VremeQuit"))->iso(), "2026-05-14 18:30:00");
 }
 
+// The day is judged from the day last paid, which never moves back.
+TEST_F(DailyPopUp, TheDayPaidDecidesAndAStampAloneDoesNot) {
+  struct Case {
+    const char* paid;   // "DailyRewardPaidDay" ("" none)
+    const char* stamp;  // "VremeQuit"
+    int stored;
+    int day;  // the day shown, 0 for no pop-up
+    const char* paidAfter;
+    int logged;  // lines about an unreadable day paid
+  };
+  const Case cases[] = {
+      // Paid today, then the game quit on a later day (the clock set forward and back): nothing.
+      {"2026-05-14", "2026-05-12 10:00:00", 2, 0, "2026-05-14", 0},
+      // Paid on a day later than today (the clock set back): nothing, and the day stays.
+      {"2026-05-20", "2026-05-20 10:00:00", 2, 0, "2026-05-20", 0},
+      // Paid yesterday, quit today after midnight: today is the next day.
+      {"2026-05-13", "2026-05-14 00:20:00", 2, 3, "2026-05-13", 0},
+      // A day paid that cannot be read: the stamp decides, as a store from before it did.
+      {"14/05/2026", "2026-05-13 22:00:00", 2, 3, "2026-05-13", 1},
+      // A store from before the day paid was kept, stamp today: nothing, and today is kept as paid.
+      {"", "2026-05-14 07:00:00", 2, 0, "2026-05-14", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.paid) + " / " + c.stamp);
+    Fresh();
+    sh::LogCapture log;
+    if (*c.paid) H().engine().prefs().set_string("DailyRewardPaidDay", c.paid);
+    Boot("2026-05-14 10:00:00", c.stamp, c.stored);
+    EXPECT_EQ(State(""), c.day ? "DailyRewardArrival" : "Hidden");
+    if (c.day) {
+      EXPECT_EQ(DailyRewards::LevelReward, c.day);
+    }
+    EXPECT_EQ(H().engine().prefs().get_string("DailyRewardPaidDay"), c.paidAfter);
+    EXPECT_EQ(H().engine().prefs().get_int("LevelReward"), c.stored);
+    EXPECT_EQ(log.count("saved reward day"), c.logged);
+  }
+}
+
 }  // namespace
 }  // namespace game
 
 namespace game::test {
 namespace {
+
+// One start of the real program from the intro at `when`, waiting at the main menu.
+std::unique_ptr<ConsoleProcess> StartAt(const sh::test::TempDir& dir, const std::string& when) {
+  auto run = std::make_unique<ConsoleProcess>(std::vector<std::string>{"--data-dir", dir.path().string()});
+  ConsoleProcess& p = *run;
+  EXPECT_EQ(p("clock " + when), "ok");
+  for (int i = 0; i < 60 && p("scene") != "ok MainScene"; ++i) p("wait 0.1");
+  EXPECT_EQ(p("scene"), "ok MainScene");
+  p("wait 0.5");
+  return run;
+}
+
+const char* kPopUp = "anim Canvas/PopUps/DailyReward";
+const char* kCollect = "tap Canvas/PopUps/DailyReward/AnimationHolder/Body/ButtonCollect";
+const char* kShown = "ok DailyRewardArrival 1";
+const char* kHidden = "ok Hidden 1";
+std::string DayPulsing(int day) {
+  return "anim Canvas/PopUps/DailyReward/AnimationHolder/Body/DaysHolder/Day" + std::to_string(day);
+}
+
+// A first start the day before, quit as a player quits.
+void FirstStart(const sh::test::TempDir& dir, const std::string& when) {
+  auto first = StartAt(dir, when);
+  EXPECT_EQ((*first)(kPopUp), kHidden);
+  EXPECT_EQ((*first)("quit"), "ok");
+}
+
+// The clock set back a day and brought forward again pays nothing more on the real day;
+// the next real day goes on with the streak.
+TEST(DailyRewardRuns, AClockSetBackAndRestoredPaysNothingMore) {
+  sh::test::TempDir dir;
+  FirstStart(dir, "2026-08-20 21:15:00");
+  const struct {
+    const char* when;
+    bool shown;
+    int coins;
+  } runs[] = {
+      {"2026-08-21 10:00:00", true, 100},                                       // the real day: day 1
+      {"2026-08-20 12:00:00", false, 100},                                      // set back a day
+      {"2026-08-21 18:00:00", false, 100},                                      // restored: the same real day
+      {"2026-08-20 12:00:00", false, 100},                                      // and again
+      {"2026-08-21 19:00:00", false, 100}, {"2026-08-22 09:00:00", true, 300},  // the next real day: day 2
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.when);
+    auto run = StartAt(dir, r.when);
+    ConsoleProcess& p = *run;
+    ASSERT_EQ(p(kPopUp), r.shown ? kShown : kHidden);
+    if (r.shown) {
+      ASSERT_EQ(p(kCollect), "ok");
+      p("wait 2");
+      EXPECT_EQ(p(kPopUp), kHidden);
+    }
+    EXPECT_EQ(p("pref-get coins"), "ok int " + std::to_string(r.coins));
+    EXPECT_EQ(p("quit"), "ok");
+  }
+}
+
+// A game killed at any moment around COLLECT has been paid exactly once for the day.
+TEST(DailyRewardRuns, AKillAroundCollectPaysTheDayOnce) {
+  struct Case {
+    const char* name;
+    bool collectBeforeKill;
+  };
+  for (const Case c : {Case{"killed after COLLECT", true}, Case{"killed before COLLECT", false}}) {
+    SCOPED_TRACE(c.name);
+    sh::test::TempDir dir;
+    FirstStart(dir, "2026-08-20 21:15:00");
+    {
+      auto run = StartAt(dir, "2026-08-21 10:00:00");
+      ConsoleProcess& p = *run;
+      ASSERT_EQ(p(kPopUp), kShown);
+      if (c.collectBeforeKill) {
+        ASSERT_EQ(p(kCollect), "ok");
+      }
+      run->kill_now();
+    }
+    // Started again the same day, three times.
+    for (int again = 0; again < 3; ++again) {
+      auto run = StartAt(dir, "2026-08-21 10:30:00");
+      ConsoleProcess& p = *run;
+      if (c.collectBeforeKill) {
+        EXPECT_EQ(p(kPopUp), kHidden) << "paid already";
+      } else if (again == 0) {
+        // Never collected: the same day 1 again, not day 2.
+        ASSERT_EQ(p(kPopUp), kShown);
+        EXPECT_EQ(p(DayPulsing(1)), "ok DailyRewardDay 1");
+        ASSERT_EQ(p(kCollect), "ok");
+        p("wait 2");
+      } else {
+        EXPECT_EQ(p(kPopUp), kHidden);
+      }
+      EXPECT_EQ(p("pref-get coins"), "ok int 100");
+      EXPECT_EQ(p("pref-get LevelReward"), "ok int 1");
+      EXPECT_EQ(p("pref-get DailyRewardPaidDay"), "ok string 2026-08-21");
+      run->kill_now();
+    }
+  }
+}
+
+// Collected at 23:50 and played past midnight: the later visit that day is the next day.
+TEST(DailyRewardRuns, PlayingPastMidnightKeepsTheNextDaysReward) {
+  sh::test::TempDir dir;
+  FirstStart(dir, "2026-08-20 21:15:00");
+  {
+    auto run = StartAt(dir, "2026-08-21 23:50:00");
+    ConsoleProcess& p = *run;
+    ASSERT_EQ(p(kPopUp), kShown);
+    ASSERT_EQ(p(kCollect), "ok");
+    p("wait 2");
+    EXPECT_EQ(p("clock +1800"), "ok");
+    EXPECT_EQ(p("quit"), "ok");  // at 00:20 on the 22nd
+  }
+  auto run = StartAt(dir, "2026-08-22 17:00:00");
+  ConsoleProcess& p = *run;
+  ASSERT_EQ(p(kPopUp), kShown);
+  EXPECT_EQ(p(DayPulsing(2)), "ok DailyRewardDay 1");
+  ASSERT_EQ(p(kCollect), "ok");
+  p("wait 2");
+  EXPECT_EQ(p("pref-get coins"), "ok int 300");
+  p("quit");
+}
 
 // Two runs of the real program from the intro: the next calendar day's start brings the
 // reward of day 1 over the main menu; collecting it counts the coins in.
@@ -198,7 +376,7 @@ TEST(DailyRewardRuns, TheNextDaysStartPaysDayOne) {
   EXPECT_EQ(second("anim Canvas/PopUps/DailyReward/AnimationHolder/Body/DaysHolder/Day1"), "ok DailyRewardDay 1");
   EXPECT_NE(second("tap Canvas/Menus/MainMenu/AnimationHolder/ButtonPlay"), "ok") << "the reward is in front";
   ASSERT_EQ(second("tap Canvas/PopUps/DailyReward/AnimationHolder/Body/ButtonCollect"), "ok");
-  second("wait 1.5");
+  second("wait 2");
   EXPECT_EQ(second("get-static GlobalVariables coins"), "ok 100");
   EXPECT_EQ(second("pref-get coins"), "ok int 100");
   EXPECT_EQ(second("anim Canvas/PopUps/DailyReward"), "ok Hidden 1");

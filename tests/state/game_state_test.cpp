@@ -92,7 +92,8 @@ TEST_F(GameState, LaterRunsReadTheStoreAndTheRecord) {
     int stored_tutorial;
     bool tutorial_after;
   };
-  for (const Case c : {Case{1, true}, Case{0, false}, Case{2, false}}) {
+  // Passed once is passed: a value other than a plain 0 never replays the tutorial.
+  for (const Case c : {Case{1, true}, Case{0, false}, Case{2, true}}) {
     ResetGameState();
     Harness fresh;
     fresh.engine().prefs().set_int("coins", 340);
