@@ -400,6 +400,35 @@ TEST_F(MainScene, CarouselTurnsBothWaysThroughTheThreeWorlds) {
   EXPECT_TRUE(log.has("greska u GlobalVariables.numberOfWorld 7"));
 }
 
+// A finger dragged sideways over the world card on screen turns the carousel as the arrows
+// do, wherever the carousel stands; a short or upward drag turns nothing.
+TEST_F(MainScene, ASidewaysSwipeOverTheWorldCardTurnsTheCarousel) {
+  Boot();
+  OpenWorldChooser();
+  H().seconds(1.0);
+  struct Step {
+    const char* card;  // the card on screen, where the finger goes
+    int dx, dy;
+    int world;          // numberOfWorldSelected after it
+    const char* state;  // the carousel's animator state after it
+  };
+  const Step steps[] = {
+      {"World1", -300, 0, 2, "WorldsMove1"},       {"World2", -300, 40, 0, "WorldsMove2"},
+      {"World3", 0, 300, 0, "WorldsMove2"},        {"World3", 60, 0, 0, "WorldsMove2"},
+      {"World3", 300, 0, 2, "WorldsMove2Reverse"}, {"World2", 300, 0, 1, "WorldsMove1Reverse"},
+      {"World1", 300, 0, 0, "WorldsMove3Reverse"},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(std::string(st.card) + " " + std::to_string(st.dx) + "," + std::to_string(st.dy));
+    EXPECT_EQ(
+        H().run("drag " + std::string(kWorlds) + st.card + " " + std::to_string(st.dx) + " " + std::to_string(st.dy)),
+        "ok");
+    EXPECT_EQ(G::numberOfWorldSelected, st.world);
+    EXPECT_EQ(state(std::string(kWorlds).substr(0, std::string(kWorlds).size() - 1)), st.state);
+    H().seconds(1.0);
+  }
+}
+
 TEST_F(MainScene, SelectingAModeSwapsItsFacesAndTheSameModeStaysSelected) {
   Boot();
   OpenWorldChooser();
@@ -621,6 +650,23 @@ TEST_F(MainScene, ShopSellsEachUpgradeOnceGreysItAndRefusesWithoutCoins) {
   H().frames(1);
   EXPECT_FALSE(at(items + "RemoveAdsButton")->button()->interactable);
   EXPECT_FALSE(at(items + "DoubleCoinsButton")->button()->interactable);
+}
+
+TEST_F(MainScene, TheNoMoneyMessageCountsTheCoinsThatAreMissing) {
+  const std::pair<int, const char*> cases[] = {
+      {1, "You need 1 more coin."}, {2, "You need 2 more coins."}, {2999, "You need 2999 more coins."}};
+  for (const auto& [missing, says] : cases) {
+    SCOPED_TRACE(missing);
+    Fresh();
+    Boot([&](sh::Prefs& p) { p.set_int("coins", 3000 - missing); });
+    ASSERT_EQ(H().run("tap ButtonShop"), "ok");
+    H().seconds(0.5);
+    ASSERT_EQ(H().run("tap Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton"),
+              "ok");
+    const std::string message =
+        text("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage");
+    EXPECT_EQ(message.substr(0, std::string(says).size()), says) << message;
+  }
 }
 
 TEST_F(MainScene, SpecialOfferSellsDoubleCoinsAtHalfPrice) {
