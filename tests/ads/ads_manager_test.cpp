@@ -150,13 +150,17 @@ TEST(AdsAvailability, TheMainMenusVideoControlsFollowWhatHappenedDuringTheIntroA
   EXPECT_FALSE(shown(shop));
 }
 
-// In a level the goal pop-up's extra-time offer goes as soon as no video is on hand.
-TEST(AdsAvailability, TheGoalPopUpsOfferGoesWhenTheVideoGoes) {
+// In a level the goal pop-up's extra-time offer stays while either service can show a
+// video, and goes as soon as neither can, with no event to tell.
+TEST(AdsAvailability, TheGoalPopUpsOfferFollowsBothServices) {
   Kitchen kc(1, 3);
   sh::Object* offer = kc.h.at("Canvas/PopUps")->find(kGoalOffer.substr(14));
   ASSERT_TRUE(offer);
   EXPECT_TRUE(offer->active_self());
-  NoVideos();
+  sh::scripted_first_ads().video.withdraw("No fill");
+  kc.h.frames(1);
+  EXPECT_TRUE(offer->active_self()) << "the second service still has a video";
+  sh::scripted_second_ads().ready = false;
   kc.h.frames(1);
   EXPECT_FALSE(offer->active_self());
 }
