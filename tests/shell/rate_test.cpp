@@ -83,6 +83,7 @@ TEST(RatePrompt, NoThanksAnswersAndClosesAtOnceAndTheNextStartsOfferTheInterstit
     EXPECT_EQ(game("pref-get alreadyRated"), "ok int 1");
     game("frames 1");
     EXPECT_EQ(game("anim Canvas/PopUps/PopUpRate").substr(0, 10), "ok Closing");
+    EXPECT_EQ(game("get-static MenuManager popupType"), "ok 1") << "the back key is the main menu's again";
     EXPECT_EQ(game("urls"), "ok");
     game("quit");
   }
