@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kSpeedUpButton =
     "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder/DeselectedHolder/ChefDeselected/ChefBlue/"
     "Available/ButtonSpeedUp";
+constexpr const char* kShopVideo = "Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/VideoCoinsButton";
 constexpr const char* kGoalOffer = "PopUpGoal/AnimationHolder/Body/WatchVideoHolder";
 
 std::string Amount(double amount) {
@@ -87,6 +88,9 @@ void AdsManager::update() {
   std::vector<std::function<void()>> now;
   now.swap(events_);
   for (auto& e : now) e();
+  // The controls follow readiness however it changes: the second service tells nothing
+  // when its placement comes and goes, and a shown video is no longer on hand.
+  if (controlsShown && *controlsShown != isVideoAvaiable()) IsVideoRewardAvailable();
 }
 
 // ---- initialisation ----------------------------------------------------------------------
@@ -186,10 +190,12 @@ bool AdsManager::isVideoAvaiable() const {
 void AdsManager::IsVideoRewardAvailable() { WatchVideoControls(isVideoAvaiable()); }
 
 void AdsManager::WatchVideoControls(bool available) {
+  controlsShown = available;
   const std::string& scene = sh::active_scene_name();
   if (scene == "MainScene") {
     sh::Object* canvas = sh::find_object("Canvas");
-    if (sh::Object* button = canvas ? canvas->find(kSpeedUpButton) : nullptr) button->set_active(available);
+    for (const char* control : {kSpeedUpButton, kShopVideo})
+      if (sh::Object* button = canvas ? canvas->find(control) : nullptr) button->set_active(available);
   } else if (scene == "GamePlay") {
     const int mode = GlobalVariables::GameplayMode;
     if (mode == 1) {
@@ -296,7 +302,8 @@ void AdsManager::HandleVideoLoadedFirstProvider() {
 
 void AdsManager::HandleVideoFailedToLoadFirstProvider(const std::string& message) {
   sh::log("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
-  WatchVideoControls(false);
+  // The buttons fall back to the second service, which may still have one.
+  WatchVideoControls(isVideoAvaiable());
 }
 
 void AdsManager::HandleVideoOpenedFirstProvider() { sh::log("HandleRewardBasedVideoOpened event received"); }

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,11 @@ class AdsManager : public sh::Component {
   void HandleVideoLeftApplicationFirstProvider();
   void HandleShowResultSecondProvider(sh::ShowResult result);
 
-  // Shows or hides the watch-video controls of the current scene.
+  // Shows or hides the watch-video controls of the current scene: in the main menu the
+  // championship speed-up and the shop's free coins, in a level the goal pop-up's extra
+  // time, in the championship its video offer. Each scene's menu manager asks at start,
+  // the video's load events apply it, and update() applies it again whenever readiness
+  // changes.
   void WatchVideoControls(bool available);
   // Grants the reward of a completed video for where the player is now.
   void GrantReward(bool secondProvider);
@@ -81,6 +86,8 @@ class AdsManager : public sh::Component {
   sh::AdRequest videoRequestFirstProvider;
   // A video has been shown and its reward not yet granted.
   bool rewardPending = false;
+  // What the controls were last told (none before the first time).
+  std::optional<bool> controlsShown;
 
   static inline sh::Handle<AdsManager> instance;
 

@@ -37,6 +37,7 @@ std::string sounds_dir() {
 
 Engine::Engine(const EngineOptions& options) : options_(options) {
   if (options_.application_id.empty()) options_.application_id = STACKHOUSE_APP_ID;
+  homepage = options_.homepage.value_or(STACKHOUSE_HOMEPAGE);
   if (!options_.assets_dir.empty()) set_assets_dir(options_.assets_dir);
   if (options_.data_dir.empty()) {
     prefs_ = std::make_unique<MemoryPrefs>();
@@ -136,6 +137,7 @@ bool open_url(std::string_view url) {
 const std::string& last_opened_url() { return g_engine->last_url; }
 
 const std::string& application_id() { return g_engine->options().application_id; }
+const std::string& homepage() { return g_engine->homepage; }
 
 namespace {
 class NoActivity final : public AndroidActivity {

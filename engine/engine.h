@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct EngineOptions {
   uint32_t seed = 0;               // 0: from the system clock
   std::string assets_dir;          // empty: the build's assets folder
   std::string application_id;      // empty: the build's (STACKHOUSE_APP_ID in CMakeLists.txt)
+  // The game's homepage; unset: the build's (STACKHOUSE_HOMEPAGE in CMakeLists.txt, which
+  // may be empty: no homepage).
+  std::optional<std::string> homepage;
   // What the engine reads from the assets folder once (engine/asset_cache.h). Null: its
   // own, gone with it. Tools that run many engines one after another (benchmarks, a
   // balancing run over every level) may hand each the same one.
@@ -112,6 +116,7 @@ class Engine {
   std::string last_url;
   std::vector<std::string> opened_urls;  // every address passed to open_url since start
   bool (*url_opener)(const std::string&) = nullptr;
+  std::string homepage;  // platform/device.h homepage(); from the options
 
  private:
   EngineOptions options_;

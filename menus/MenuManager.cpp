@@ -98,6 +98,7 @@ void MenuManager::bind(sh::ClassBinder<MenuManager>& b) {
   SH_OP(b, ShowRatePopUp);
   SH_OP(b, ShowInterstitial);
   SH_OP(b, ShowStartInterstitial);
+  SH_ROUTINE(b, StartUpOffer);
   SH_OP(b, AcceptStartInterstitial);
   SH_OP(b, ShowVideoReward);
   SH_OP(b, VideoRewardAvailable);
@@ -315,7 +316,36 @@ void MenuManager::start() {
     currentMenu = nullptr;
     ShowMenu(first);
   }
-  if (scene == "MainScene" && G::numberOfStart >= 2) invoke(ChooseStartUpOffer(), timePopUp);
+  if (scene == "MainScene") {
+    // The watch-video controls as the ads manager knows them now: a video may have loaded
+    // or failed while an earlier scene was up.
+    if (AdsManager* ads = sh::active(AdsManager::Instance())) ads->IsVideoRewardAvailable();
+    if (G::numberOfStart >= 2) start_routine("StartUpOffer");
+  }
+}
+
+bool MenuManager::DailyRewardUp() {
+  sh::Object* daily = Below("Canvas/PopUps", "DailyReward");
+  return daily && daily->active_in_hierarchy() && daily->animator() && daily->animator()->current_state() != "Hidden";
+}
+
+sh::Routine MenuManager::StartUpOffer() {
+  co_await sh::wait(timePopUp);
+  // One start-up pop-up at a time: the daily reward (and a notice about saving) first.
+  while (DailyRewardUp() || noticeShowing) co_await sh::next_frame();
+  // Only over the main menu itself: a player who has gone on (PLAY, the shop, the
+  // settings) is not stopped by it, and the back key stays with what is open.
+  if (popupType != 1 || !currentMenu || currentMenu->name() != "MainMenu") {
+    sh::log("No start-up offer: the player has left the main menu");
+    co_return;
+  }
+  const std::string offer = ChooseStartUpOffer();
+  if (offer == "ShowSpecialOffer")
+    ShowSpecialOffer();
+  else if (offer == "ShowRatePopUp")
+    ShowRatePopUp();
+  else
+    ShowStartInterstitial();
 }
 
 void MenuManager::WriteText(const char* object, const std::string& text) { SetText(TextNamed(object), text); }
@@ -686,7 +716,11 @@ int MenuManager::StartInterstitialOffer() {
 void MenuManager::ShowStartInterstitial() {
   interstitialOffer = StartInterstitialOffer();
   sh::Object* card = crossPromotionInterstitial;
-  if (!interstitialOffer || !card || interstitialShown) return;
+  if (!interstitialOffer || !card || interstitialShown) {
+    // Nothing (more) to invite to: the interstitial ad, which "Remove ads" takes away.
+    ShowInterstitial();
+    return;
+  }
   interstitialShown = true;
   struct Card {
     int offer;

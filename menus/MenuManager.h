@@ -86,9 +86,13 @@ class MenuManager : public sh::Component {
   void ShowInterstitial();
   void ShowVideoReward(int ID);
   void VideoRewardAvailable(int ID);
+  // The offer made timePopUp seconds after the main menu opens (not on the first main
+  // menu of a run): chosen by ChooseStartUpOffer when it comes due, after the daily reward
+  // has gone, and only while the main menu itself is in front.
+  sh::Routine StartUpOffer();
   // The start interstitial: a card inviting the player to a mode not tried yet (Time
-  // Attack, the championship, a world opened but never played), at most once per run.
-  // Nothing when there is none to offer.
+  // Attack, the championship, a world opened but never played), at most once per run;
+  // otherwise the interstitial ad (ShowInterstitial, nothing once ads are removed).
   void ShowStartInterstitial();
   // The card's button: goes where the card invites.
   void AcceptStartInterstitial();
@@ -147,6 +151,8 @@ class MenuManager : public sh::Component {
 
  private:
   void HandleBackKey();
+  // The daily reward's pop-up is arriving, up or leaving.
+  bool DailyRewardUp();
   sh::Object* Below(const char* root, const char* name);
   void ClosePopUpNamed(const char* root, const char* name);
   void StartMainScene();

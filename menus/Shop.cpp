@@ -91,8 +91,10 @@ bool Shop::Pay(int price, bool fromOffer) {
         m->RefreshShopCoins();
         m->ShowPopUpMenu(&object());
       }
-      m->ShowPopUpMessage("NOT ENOUGH COINS", "You need " + std::to_string(price - G::coins) +
-                                                  " more coins. Play a few levels and come back!");
+      const int missing = price - G::coins;
+      m->ShowPopUpMessage("NOT ENOUGH COINS", "You need " + std::to_string(missing) +
+                                                  (missing == 1 ? " more coin" : " more coins") +
+                                                  ". Play a few levels and come back!");
       MenuManager::popupType = 10;
     }
     return false;

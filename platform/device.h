@@ -23,4 +23,7 @@ const std::string& last_opened_url();
 // The application identifier (the desktop file, the icons and the store know the game by it).
 const std::string& application_id();
 
+// The game's homepage (the metainfo names the same one); empty when the build sets none.
+const std::string& homepage();
+
 }  // namespace sh

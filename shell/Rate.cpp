@@ -41,7 +41,13 @@ void Rate::created() {
     appStartedNumber = 0;
     sh::log(sh::application_id());
   }
+  // The store page is an Android store's; a desktop build opens the game's homepage when the
+  // build names one, and otherwise nothing.
+#if defined(__ANDROID__)
   rateURL = rateUrlAndroid + sh::application_id();
+#else
+  rateURL = sh::homepage();
+#endif
 }
 
 void Rate::MarkRated() {
@@ -65,7 +71,16 @@ void Rate::LightStars(int number) {
   }
 }
 
-void Rate::Close() { HideRateMenu(sh::active(&object())); }
+void Rate::Close() {
+  HideRateMenu(sh::active(&object()));
+  // Answered: the back key is the main menu's again.
+  if (MenuManager::popupType == 9) MenuManager::popupType = 1;
+}
+
+void Rate::Thank() {
+  if (sh::Object* t = object().find("AnimationHolder/Body/ContentHolder/TextMessage"); t && t->text())
+    t->text()->set_text(kThanks);
+}
 
 sh::Routine Rate::ActivateStars(int number) {
   if (number >= 1 && number <= 3) {
@@ -75,7 +90,10 @@ sh::Routine Rate::ActivateStars(int number) {
     co_await sh::next_frame();
   } else if (number == 4 || number == 5) {
     LightStars(number);
-    sh::open_url(rateURL);
+    if (rateURL.empty())
+      Thank();
+    else
+      sh::open_url(rateURL);
     co_await sh::wait(0.5);
     Close();
     co_await sh::wait(0.5);

@@ -1,7 +1,9 @@
 // The rate prompt, on the main menu's pop-up "PopUpRate": one to five stars. Four or five
-// open the game's store page outside the game; one to three only close the prompt. Any
-// answer, and "no thanks", mark the game as rated ("alreadyRated"), so the main menu does
-// not offer the prompt again. The start count it loads when created decides, with the
+// open the game's page outside the game (on Android its store page; on the desktop its
+// homepage when the build names one, otherwise nothing opens and the prompt thanks the
+// player); one to three only close the prompt. Any answer, and "no thanks", mark the game
+// as rated ("alreadyRated"), so the main menu does not offer the prompt again, and give
+// the back key back to the main menu. The start count it loads when created decides, with the
 // answer, which offer the main menu makes at start.
 #pragma once
 
@@ -37,12 +39,17 @@ class Rate : public sh::Component {
   std::string rateURL;
   bool rateClicked = false;
 
+  // What the prompt says to a high rating when there is no page to open.
+  static constexpr const char* kThanks = "Thank you for the stars!";
+
  private:
   sh::Object* stars = nullptr;   // the stars' holder
   MenuManager* menus = nullptr;  // on "Canvas"
   void MarkRated();
   void LightStars(int number);
+  // Closes the pop-up and gives the back key back to the main menu.
   void Close();
+  void Thank();
 };
 
 }  // namespace game

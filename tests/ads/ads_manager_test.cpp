@@ -14,6 +14,7 @@
 #include "kitchen/LevelTimer.h"
 #include "menus/MenuManager.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
 #include "state/GlobalVariables.h"
 #include "tests/engine/harness.h"
 #include "tests/kitchen/kitchen_fixture.h"
@@ -115,6 +116,53 @@ TEST(AdsAvailability, TheSpeedUpButtonInTheMainMenuFollowsTheVideos) {
   sh::scripted_second_ads().ready = true;
   m.ads().IsVideoRewardAvailable();
   EXPECT_TRUE(m.h.at("Canvas")->find(kSpeedUp.substr(7))->active_self()) << "the second service counts";
+}
+
+// The real game from its intro: a video that fails to load while the intro is up hides
+// the main menu's watch-video controls once it opens (the speed-up and the shop's free
+// coins), and they follow every later change of readiness without being asked.
+TEST(AdsAvailability, TheMainMenusVideoControlsFollowWhatHappenedDuringTheIntroAndEveryChange) {
+  sh::register_game_components();
+  ResetGameClassFields();
+  sh::test::Harness h;
+  ASSERT_TRUE(h.world().load_now("Intro", nullptr));
+  h.frames(2);
+  ASSERT_EQ(sh::active_scene_name(), "Intro");
+  ASSERT_TRUE(AdsManager::Instance()) << "the services start with the intro";
+  NoVideos();
+  for (int i = 0; i < 60 * 20 && sh::active_scene_name() != "MainScene"; ++i) h.frames(1);
+  ASSERT_EQ(sh::active_scene_name(), "MainScene");
+  h.frames(1);
+  const std::string shop = "Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/VideoCoinsButton";
+  auto shown = [&](const std::string& below_canvas) {
+    sh::Object* o = h.at("Canvas")->find(below_canvas);
+    return o && o->active_self();
+  };
+  EXPECT_FALSE(shown(kSpeedUp.substr(7))) << "no video since the intro";
+  EXPECT_FALSE(shown(shop));
+  sh::scripted_second_ads().ready = true;  // the second service's placement comes in
+  h.frames(1);
+  EXPECT_TRUE(shown(kSpeedUp.substr(7)));
+  EXPECT_TRUE(shown(shop));
+  ASSERT_EQ(h.run("ads video fail"), "ok");
+  h.frames(1);
+  EXPECT_FALSE(shown(kSpeedUp.substr(7)));
+  EXPECT_FALSE(shown(shop));
+}
+
+// In a level the goal pop-up's extra-time offer stays while either service can show a
+// video, and goes as soon as neither can, with no event to tell.
+TEST(AdsAvailability, TheGoalPopUpsOfferFollowsBothServices) {
+  Kitchen kc(1, 3);
+  sh::Object* offer = kc.h.at("Canvas/PopUps")->find(kGoalOffer.substr(14));
+  ASSERT_TRUE(offer);
+  EXPECT_TRUE(offer->active_self());
+  sh::scripted_first_ads().video.withdraw("No fill");
+  kc.h.frames(1);
+  EXPECT_TRUE(offer->active_self()) << "the second service still has a video";
+  sh::scripted_second_ads().ready = false;
+  kc.h.frames(1);
+  EXPECT_FALSE(offer->active_self());
 }
 
 TEST(AdsAvailability, EveryModeOfTheKitchen) {
@@ -257,7 +305,7 @@ TEST(AdsServices, AFailedLoadIsNotRetriedButTheSecondServiceStillServes) {
   ads.ShowVideoReward(0);  // the video loaded at start; its close asks for the next, which fails
   kc.h.frames(2);          // the close, then the failure it brought
   EXPECT_EQ(video.loads, 2);
-  EXPECT_FALSE(LevelGenerator::videoChampAvailable) << "the failed load hid the offer";
+  EXPECT_TRUE(LevelGenerator::videoChampAvailable) << "the failed load leaves the offer: the second service serves it";
   LevelGenerator::videoChampWatched = false;
   kc.h.seconds(2.0);
   EXPECT_EQ(video.loads, 2) << "no second try";

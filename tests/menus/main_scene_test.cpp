@@ -12,11 +12,13 @@
 #include "app/game_registry.h"
 #include "championship/Timer.h"
 #include "engine/animation_data.h"
+#include "engine/headless/scripted_ads.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "menus/Shop.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/needs.h"
 #include "platform/object.h"
@@ -398,6 +400,35 @@ TEST_F(MainScene, CarouselTurnsBothWaysThroughTheThreeWorlds) {
   EXPECT_TRUE(log.has("greska u GlobalVariables.numberOfWorld 7"));
 }
 
+// A finger dragged sideways over the world card on screen turns the carousel as the arrows
+// do, wherever the carousel stands; a short or upward drag turns nothing.
+TEST_F(MainScene, ASidewaysSwipeOverTheWorldCardTurnsTheCarousel) {
+  Boot();
+  OpenWorldChooser();
+  H().seconds(1.0);
+  struct Step {
+    const char* card;  // the card on screen, where the finger goes
+    int dx, dy;
+    int world;          // numberOfWorldSelected after it
+    const char* state;  // the carousel's animator state after it
+  };
+  const Step steps[] = {
+      {"World1", -300, 0, 2, "WorldsMove1"},       {"World2", -300, 40, 0, "WorldsMove2"},
+      {"World3", 0, 300, 0, "WorldsMove2"},        {"World3", 60, 0, 0, "WorldsMove2"},
+      {"World3", 300, 0, 2, "WorldsMove2Reverse"}, {"World2", 300, 0, 1, "WorldsMove1Reverse"},
+      {"World1", 300, 0, 0, "WorldsMove3Reverse"},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(std::string(st.card) + " " + std::to_string(st.dx) + "," + std::to_string(st.dy));
+    EXPECT_EQ(
+        H().run("drag " + std::string(kWorlds) + st.card + " " + std::to_string(st.dx) + " " + std::to_string(st.dy)),
+        "ok");
+    EXPECT_EQ(G::numberOfWorldSelected, st.world);
+    EXPECT_EQ(state(std::string(kWorlds).substr(0, std::string(kWorlds).size() - 1)), st.state);
+    H().seconds(1.0);
+  }
+}
+
 TEST_F(MainScene, SelectingAModeSwapsItsFacesAndTheSameModeStaysSelected) {
   Boot();
   OpenWorldChooser();
@@ -621,6 +652,23 @@ TEST_F(MainScene, ShopSellsEachUpgradeOnceGreysItAndRefusesWithoutCoins) {
   EXPECT_FALSE(at(items + "DoubleCoinsButton")->button()->interactable);
 }
 
+TEST_F(MainScene, TheNoMoneyMessageCountsTheCoinsThatAreMissing) {
+  const std::pair<int, const char*> cases[] = {
+      {1, "You need 1 more coin."}, {2, "You need 2 more coins."}, {2999, "You need 2999 more coins."}};
+  for (const auto& [missing, says] : cases) {
+    SCOPED_TRACE(missing);
+    Fresh();
+    Boot([&](sh::Prefs& p) { p.set_int("coins", 3000 - missing); });
+    ASSERT_EQ(H().run("tap ButtonShop"), "ok");
+    H().seconds(0.5);
+    ASSERT_EQ(H().run("tap Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton"),
+              "ok");
+    const std::string message =
+        text("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage");
+    EXPECT_EQ(message.substr(0, std::string(says).size()), says) << message;
+  }
+}
+
 TEST_F(MainScene, SpecialOfferSellsDoubleCoinsAtHalfPrice) {
   Boot([](sh::Prefs& p) { p.set_int("coins", 2600); });
   menu().ShowSpecialOffer();
@@ -686,6 +734,106 @@ TEST_F(MainScene, StartInterstitialInvitesToAModeNotTriedAndGoesThere) {
   EXPECT_EQ(MenuManager::StartInterstitialOffer(), 12);
   G::currentStarsWorld2 = 4;
   EXPECT_EQ(MenuManager::StartInterstitialOffer(), 0) << "nothing left to invite to";
+}
+
+// With nothing left to invite to, the start interstitial is the interstitial ad, and
+// "Remove ads" takes it away; the invitation (the game's own card) still comes once a run.
+TEST_F(MainScene, StartInterstitialIsTheAdOnceTheInvitationsAreUsedAndRemoveAdsRemovesIt) {
+  auto shows = [] {
+    sh::ScriptedInterstitial* ad = sh::scripted_first_ads().last_interstitial();
+    return ad ? ad->shows : -1;
+  };
+  // A later start of a run whose player has not rated: the start interstitial's row.
+  auto next_main_menu = [&] {
+    ASSERT_TRUE(H().world().load_now("MainScene", nullptr));
+    H().frames(1);
+    H().seconds(1.3);
+  };
+  Boot([](sh::Prefs& p) {
+    p.set_int("appStartedNumber", 3);
+    p.set_int("coins", 3200);
+  });
+  ASSERT_EQ(shows(), 0);
+  next_main_menu();
+  EXPECT_TRUE(active("Canvas/PopUps/PopUpInterstitial")) << "Time Attack not tried: the invitation";
+  EXPECT_EQ(shows(), 0);
+  H().run("back");
+  H().seconds(1.3);
+  next_main_menu();
+  EXPECT_FALSE(active("Canvas/PopUps/PopUpInterstitial")) << "once a run";
+  EXPECT_EQ(shows(), 1) << "the ad instead";
+  EXPECT_EQ(MenuManager::popupType, 1);
+
+  ASSERT_EQ(H().run("tap ButtonShop"), "ok");
+  H().seconds(0.5);
+  const std::string item = "Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton";
+  EXPECT_EQ(text(item + "/RemoveAdsButton/Info"), "No ad card when the main menu opens");
+  ASSERT_EQ(H().run("tap " + item), "ok");
+  ASSERT_TRUE(G::removeAds);
+  H().run("back");
+  H().seconds(1.3);
+  next_main_menu();
+  next_main_menu();
+  EXPECT_EQ(shows(), 1) << "no ad once bought";
+  EXPECT_FALSE(active("Canvas/PopUps/PopUpInterstitial"));
+}
+
+// The offer comes 1.2 s after the main menu opens: a player who has gone on by then (PLAY,
+// the shop, the settings) does not get it, and the back key still closes what is open.
+TEST_F(MainScene, AStartUpOfferDueAfterThePlayerHasLeftTheMainMenuIsNotShown) {
+  struct Case {
+    const char* tap;
+    const char* open;
+    int type;
+  };
+  const Case cases[] = {
+      {"Canvas/Menus/MainMenu/AnimationHolder/ButtonPlay", "Canvas/Menus/WorldChooserMenu", 6},
+      {"ButtonShop", "Canvas/Menus/ShopHolder", 2},
+      {"ButtonSettings", "Canvas/PopUps/PopUpSettings", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tap);
+    Fresh();
+    G::tutorialPassed = true;
+    Boot([](sh::Prefs& p) { p.set_int("appStartedNumber", 2); });
+    ASSERT_TRUE(H().world().load_now("MainScene", nullptr));  // the second main menu: the special offer
+    H().frames(1);
+    H().seconds(0.6);
+    ASSERT_EQ(H().run(std::string("tap ") + c.tap), "ok");
+    H().seconds(1.0);
+    EXPECT_FALSE(active("Canvas/PopUps/PopUpDoubleCoins"));
+    EXPECT_EQ(MenuManager::popupType, c.type);
+    EXPECT_TRUE(active(c.open));
+    H().run("back");
+    H().seconds(1.6);
+    EXPECT_FALSE(active(c.open)) << "the back key closed it";
+    EXPECT_EQ(MenuManager::popupType, 1);
+    EXPECT_FALSE(active("Canvas/PopUps/PopUpDoubleCoins")) << "and nothing comes later";
+  }
+}
+
+// A daily reward due and an offer chosen: the reward first, the offer once it has gone, and
+// the first back key closes the offer (the one on screen).
+TEST_F(MainScene, TheDailyRewardComesFirstAndTheOfferAfterIt) {
+  G::numberOfStart = 1;  // a level was played first in this run
+  H().engine().fix_clock("2027-01-02 10:00:00");
+  Boot([](sh::Prefs& p) {
+    p.set_int("appStartedNumber", 2);
+    p.set_string("VremeQuit", sh::format_general(*sh::DateTime::from_iso("2027-01-01 20:00:00")));
+  });
+  EXPECT_EQ(state("Canvas/PopUps/DailyReward"), "DailyRewardArrival");
+  H().seconds(3);
+  EXPECT_FALSE(active("Canvas/PopUps/PopUpDoubleCoins")) << "not under the daily reward";
+  ASSERT_EQ(H().run("tap Canvas/PopUps/DailyReward/AnimationHolder/Body/ButtonCollect"), "ok");
+  for (int i = 0; i < 300 && state("Canvas/PopUps/DailyReward") != "Hidden"; ++i) H().frames(1);
+  ASSERT_EQ(state("Canvas/PopUps/DailyReward"), "Hidden");
+  H().frames(2);
+  EXPECT_TRUE(active("Canvas/PopUps/PopUpDoubleCoins")) << "the offer follows";
+  EXPECT_EQ(MenuManager::popupType, 8);
+  H().run("back");
+  H().seconds(1.3);
+  EXPECT_FALSE(active("Canvas/PopUps/PopUpDoubleCoins"));
+  EXPECT_EQ(MenuManager::popupType, 1);
 }
 
 }  // namespace

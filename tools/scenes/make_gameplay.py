@@ -806,7 +806,7 @@ def shop():
                        pos=(220, 0), size=(200, 60)),
                    pos=(0, 250), size=(700, 70)),
                obj("BGShopContent",
-                   shop_item("RemoveAdsButton", "menus/no_ads", "Remove ads", "No more breaks between levels",
+                   shop_item("RemoveAdsButton", "menus/no_ads", "Remove ads", "No ad card when the main menu opens",
                              "BuyRemoveAds", 90),
                    shop_item("DoubleCoinsButton", "menus/double_coins", "Double coins", "Every meal pays twice",
                              "BuyDoubleCoins", -100),
