@@ -5,6 +5,10 @@
 //   Q W E R T Y U   the second row
 //   A S D F         the four side foods
 //   P               pause
+//   Space           the oldest tip on the counter
+//   Enter, Backspace the championship's SUBMIT and UNDO
+// and two that only a game controller sends: '<' and '>' for the shoulder buttons, which turn
+// the world carousel with its arrows.
 #pragma once
 
 #include <string>
@@ -17,8 +21,11 @@ class World;
 
 namespace game {
 
+// Where the counter's tips lie (Space takes the oldest).
+extern const char* const kTipsHolder;
+
 // The button a key (a lower-case letter or a digit) stands for, as a console path;
-// empty for other keys.
+// empty for other keys (for Space, the tips' holder: its oldest tip is tapped).
 std::string ShortcutButton(char key);
 
 // Where a tap for the key would land on the canvas. False, with `why`, when the key is

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/engine.h"
+#include "engine/focus.h"
 #include "engine/headless/scripted_ads.h"
 #include "engine/hit_test.h"
 #include "engine/pointer_input.h"
@@ -230,6 +231,40 @@ std::string click_at(const Line& l) {
   l.engine.audio().tick(l.engine.options().step);
   if (!clicks) return target ? err("'" + path + "' did not take the click") : err("no button there");
   return ok(path);
+}
+
+// The keyboard's and controller's focus: read it, move it, tap it or drop it.
+std::string focus_command(const Line& l) {
+  World& world = l.world();
+  Focus& f = focus();
+  auto answer = [&] {
+    const Object* o = f.focused(world);
+    return ok(o ? o->path() : "-");
+  };
+  if (l.n() == 0) return answer();
+  const std::string& word = l.a[1];
+  if (word == "clear") {
+    f.clear();
+    f.hide();
+    return ok();
+  }
+  if (word == "tap") {
+    Vec2 at;
+    if (!f.tap_point(world, at)) return err("nothing is focused");
+    const std::string path = f.focused(world)->path();
+    PointerInput pointer;
+    pointer.push(PointerInput::Kind::down, at);
+    pointer.push(PointerInput::Kind::up, at);
+    int clicks = 0;
+    world.step(l.engine.options().step, [&] { clicks = pointer.apply(world); });
+    l.engine.audio().tick(l.engine.options().step);
+    if (!clicks) return err("'" + path + "' did not take the click");
+    return ok(path);
+  }
+  FocusMove how;
+  if (!parse_focus_move(word, how)) return l.usage_error();
+  f.move(world, how);
+  return answer();
 }
 
 std::string drag(const Line& l) {
@@ -522,6 +557,7 @@ constexpr Command kCommands[] = {
     {"tap", "tap PATH", 1, 1, tap},
     {"click-at", "click-at X Y", 2, 2, click_at},
     {"drag", "drag PATH DX DY", 3, 3, drag},
+    {"focus", "focus [up|down|left|right|next|previous|tap|clear]", 0, 1, focus_command},
     {"rect", "rect PATH", 1, 1, rect},
     {"back", "back", 0, 0, back},
     {"call", "call PATH COMPONENT OPERATION [ARG...]", 3, kAny, call},

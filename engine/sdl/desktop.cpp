@@ -17,11 +17,13 @@
 
 #include "engine/console.h"
 #include "engine/engine.h"
+#include "engine/focus.h"
 #include "engine/frame_pacer.h"
 #include "engine/headless/null_audio.h"
 #include "engine/pointer_input.h"
 #include "engine/run_loop.h"
 #include "engine/scene_file.h"
+#include "engine/sdl/controllers.h"
 #include "engine/sdl/partial_present.h"
 #include "engine/sdl/sanitizer_support.h"
 #include "engine/sdl/sdl_audio.h"
@@ -116,6 +118,22 @@ std::string click_at_command(const std::vector<std::string>& args) {
   s.renderer.render(world);
   if (!clicks) return target ? "error: '" + path + "' did not take the click" : "error: no button there";
   return "ok " + escape_answer(path);
+}
+
+// pad ...: the virtual controller's change, its events handled at once, then one frame
+// that applies the taps they made (as click-at does).
+std::string pad_console_command(const std::vector<std::string>& args) {
+  if (!g_session) return "error: there is no window";
+  const std::string answer = controllers::pad_command(args);
+  if (answer.rfind("ok", 0) != 0) return answer;
+  controllers::drain();
+  Session& s = *g_session;
+  World& world = s.engine.world();
+  const float step = s.engine.options().step;
+  world.step(step, [&] { s.keys.apply(world); });
+  s.engine.audio().tick(step);
+  s.renderer.render(world);
+  return answer;
 }
 
 bool open_url_with_sdl(const std::string& url) {
@@ -292,6 +310,7 @@ class DesktopBackend final : public Backend {
     g_session = session.get();
     console.add_command("screenshot", &screenshot_command);
     console.add_command("click-at", &click_at_command);
+    console.add_command("pad", &pad_console_command);
 
     ticks_per_second = SDL_GetPerformanceFrequency();
     last = SDL_GetPerformanceCounter();
@@ -317,6 +336,9 @@ class DesktopBackend final : public Backend {
 
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+      if (controllers::handle(ev)) continue;
+      // The focus ring is for keys and controllers: a click or a touch hides it.
+      if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_FINGERDOWN) focus().hide();
       switch (ev.type) {
         case SDL_QUIT:
           running = false;
@@ -442,6 +464,7 @@ class DesktopBackend final : public Backend {
       char at[48];
       std::snprintf(at, sizeof at, "%lld.%06ld", static_cast<long long>(ts.tv_sec), ts.tv_nsec / 1000);
       log(std::string("first frame presented at ") + at + " s (monotonic clock)");
+      controllers::start();
     }
   }
 
@@ -464,6 +487,7 @@ class DesktopBackend final : public Backend {
     engine.url_opener = nullptr;
     engine.set_renderer(nullptr);
     engine.set_audio(make_null_audio());
+    controllers::stop();
     g_session = nullptr;
     session.reset();
     renderer.reset();

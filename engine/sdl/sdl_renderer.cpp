@@ -8,6 +8,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "engine/focus.h"
 #include "engine/sdl/sprite_disk_cache.h"
 #include "engine/world.h"
 #include "platform/log.h"
@@ -210,6 +211,7 @@ Letterbox SdlRenderer::letterbox() const {
 }
 
 void SdlRenderer::render(World& world) {
+  focus().place_ring(world);  // the keyboard's and controller's focus, drawn over everything
   draw(world);
   present();
 }

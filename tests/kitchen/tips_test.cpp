@@ -2,6 +2,8 @@
 // tip-master boost and the tips tutorial.
 #include <gtest/gtest.h>
 
+#include "app/shortcuts.h"
+#include "engine/pointer_input.h"
 #include "kitchen/LevelTimer.h"
 #include "kitchen/TipsCollect.h"
 #include "platform/prefs.h"
@@ -169,6 +171,49 @@ TEST(Tips, TheTutorialLevelsFirstTipPausesTheClocksUntilItIsTapped) {
   ServeCustomer(kc, 0);
   EXPECT_TRUE(LevelGenerator::gameActive);
   EXPECT_EQ(kc.h.run("exists ArrowTips"), "ok 0");
+}
+
+// Space, as the window's key hook sends it: a tap on the oldest tip a player could tap.
+std::string PressSpace(Kitchen& kc) {
+  sh::Vec2 at;
+  std::string why;
+  if (!ShortcutTap(kc.h.world(), ' ', at, why)) return why;
+  sh::PointerInput pointer;
+  pointer.push(sh::PointerInput::Kind::down, at);
+  pointer.push(sh::PointerInput::Kind::up, at);
+  int clicks = 0;
+  kc.h.world().step(kc.h.engine().options().step, [&] { clicks = pointer.apply(kc.h.world()); });
+  return clicks == 1 ? "ok" : "no click";
+}
+
+// Keyboard play goes through the tips tutorial: Space takes the tip it waits for, and later
+// always the oldest tip on the counter.
+TEST(Tips, SpaceTakesTheOldestTipFromTheKeyboard) {
+  Kitchen kc(1, 1);
+  LevelGenerator::tutorial = true;
+  LevelGenerator::tipsTutorial = false;
+  kc.Start();
+  EXPECT_EQ(PressSpace(kc), "no tip on the counter can be taken");
+  ServeCustomer(kc, 1);
+  ASSERT_FALSE(LevelGenerator::gameActive) << "the tutorial waits for its tip";
+  EXPECT_EQ(PressSpace(kc), "ok");
+  EXPECT_TRUE(LevelGenerator::gameActive) << "the tutorial's tip, taken with Space";
+  kc.h.seconds(2.05);
+  ASSERT_EQ(kc.h.at(kTips)->child_count(), 0);
+  for (int i = 0; i < 2; ++i) {
+    ServeCustomer(kc, i == 0 ? 2 : 0);  // a tip of 15, then a smaller one
+    kc.h.seconds(1.0);
+  }
+  ASSERT_EQ(kc.h.at(kTips)->child_count(), 2);
+  const int coins = GlobalVariables::coins;
+  EXPECT_EQ(PressSpace(kc), "ok");
+  kc.h.seconds(0.1);
+  EXPECT_EQ(PressSpace(kc), "ok") << "the collected tip is passed over for the next";
+  kc.h.seconds(0.3);
+  EXPECT_GE(GlobalVariables::coins, coins + 15) << "the oldest tip first";
+  kc.h.seconds(1.0);
+  EXPECT_EQ(kc.h.at(kTips)->child_count(), 0) << "both tips taken";
+  EXPECT_GT(GlobalVariables::coins, coins + 15);
 }
 
 }  // namespace
