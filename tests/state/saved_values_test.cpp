@@ -138,7 +138,12 @@ TEST(SavedKeys, EachKeyIsReadByItsKindAndAnOddValueIsToldOnce) {
     sh::LogCapture log;
     std::string error;
     ASSERT_TRUE(h.world().load_now("MainScene", &error)) << error;
-    h.frames(1);
+    // The rate prompt's keys are read as the start-up offer is chosen, when it comes due.
+    const std::string key = c.key;
+    if (key == "alreadyRated" || key == "appStartedNumber")
+      h.seconds(1.5);
+    else
+      h.frames(1);
     EXPECT_DOUBLE_EQ(c.read(), c.expected);
     EXPECT_EQ(log.count("\"" + std::string(c.key) + "\""), c.logged ? 1 : 0);
     EXPECT_EQ(Shown(p.get(c.key)), Shown(c.saved ? c.saved : std::optional<V>(c.stored)));
