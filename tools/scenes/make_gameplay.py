@@ -815,7 +815,7 @@ def shop_item(name, icon, title, note, op, y):
                    panel_text("Info", note, (-40, -26), (360, 88), tsize=BODY_TEXT, align="left", color="#8a5a3a",
                               bold=False, best_fit=True, min_size=BODY_TEXT),
                    obj("Coin", image("ui/coin"), pos=(270, 36), size=(52, 52)),
-                   panel_text("Price", "0", (270, -26), (160, 52), tsize=38, best_fit=True, min_size=28),
+                   panel_text("Price", "0", (270, -26), (170, 52), tsize=38, best_fit=True, min_size=28),
                    stretch=True),
                pos=(0, y), size=(740, 200))
 
