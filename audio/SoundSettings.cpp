@@ -35,6 +35,22 @@ void SoundSettings::bind(sh::ClassBinder<SoundSettings>& b) {
   SH_OP(b, MusicOnOff);
 }
 
+sh::Image* SoundSettings::Tick(const char* name) const {
+  // Optional: a panel without ticks shows only the off-markers.
+  sh::Object* o = FindBelow(object(), name);
+  return o ? o->image() : nullptr;
+}
+
+void SoundSettings::ShowEffects(bool on) const {
+  ShowMarker(Marker("SoundOnOff"), !on);
+  ShowMarker(Tick("SoundOnTick"), on);
+}
+
+void SoundSettings::ShowMusic(bool on) const {
+  ShowMarker(Marker("MusicOnOff"), !on);
+  ShowMarker(Tick("MusicOnTick"), on);
+}
+
 sh::Image* SoundSettings::Marker(const char* name) const {
   sh::Object* o = FindBelow(object(), name);
   if (!o) o = sh::find_object(name);
@@ -47,18 +63,20 @@ sh::Image* SoundSettings::Marker(const char* name) const {
 
 void SoundSettings::InitialiseSoundSettings() {
   SoundManager::LoadSwitches();
-  if (SoundManager::soundOn == 0) ShowMarker(Marker("SoundOnOff"), true);
-  if (SoundManager::musicOn == 0) ShowMarker(Marker("MusicOnOff"), true);
+  if (SoundManager::soundOn == 0) ShowEffects(false);
+  if (SoundManager::soundOn == 1) ShowEffects(true);
+  if (SoundManager::musicOn == 0) ShowMusic(false);
+  if (SoundManager::musicOn == 1) ShowMusic(true);
 }
 
 void SoundSettings::SoundOnOff() {
   if (SoundManager::soundOn == 1) {
     SoundManager::soundOn = 0;
-    ShowMarker(Marker("SoundOnOff"), true);
+    ShowEffects(false);
   } else {
     SoundManager::soundOn = 1;
     if (SoundManager* m = Manager()) m->Play_ButtonClick();
-    ShowMarker(Marker("SoundOnOff"), false);
+    ShowEffects(true);
   }
   SoundManager::SaveSwitches();
 }
@@ -72,7 +90,7 @@ void SoundSettings::MusicOnOff() {
       m->Stop_GameplayMusic();
     }
     SoundManager::musicOn = 0;
-    ShowMarker(Marker("MusicOnOff"), true);
+    ShowMusic(false);
   } else {
     SoundManager::musicOn = 1;
     // The music of the scene the player is in.
@@ -82,7 +100,7 @@ void SoundSettings::MusicOnOff() {
       else
         m->Play_MenuMusic();
     }
-    ShowMarker(Marker("MusicOnOff"), false);
+    ShowMusic(true);
   }
   SoundManager::SaveSwitches();
 }

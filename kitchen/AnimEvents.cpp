@@ -35,6 +35,8 @@ bool KitchenRefused() {
   return k && k->setUpFailed;
 }
 
+constexpr const char* kTimeAttackRule = " Every finished order adds 2 s to the clock, every wrong tap takes 2 s off.";
+
 void PopUpMessage(const std::string& title, const std::string& text) {
   MenuManager* m = Manager();
   if (!m) return;
@@ -149,7 +151,7 @@ sh::Routine AnimEvents::StartingPopUp() {
   if (startShowned) co_return;
   if (KitchenRefused()) {
     const bool level_mode = GlobalVariables::GameplayMode == 1;
-    PopUpMessage(level_mode ? "LEVEL " + std::to_string(GlobalVariables::currentLevel) : std::string("Time Attack"),
+    PopUpMessage(level_mode ? "LEVEL " + std::to_string(GlobalVariables::currentLevel) : std::string("TIME ATTACK"),
                  std::string(level_mode ? "This level" : "Time Attack") +
                      " cannot be played: the game's data for it is damaged.");
     startShowned = true;
@@ -167,13 +169,15 @@ sh::Routine AnimEvents::StartingPopUp() {
       break;
     }
     case 0:
-      PopUpMessage("Chef Championship", "Make a unique burger and compete with other chefs!");
+      // Its ribbon in capitals, like every other title of the game ("LEVEL 4").
+      PopUpMessage("CHEF CHAMPIONSHIP", "Make a unique burger and compete with other chefs!");
       // The back key acts on this message (and then on the in-game shop).
       MenuManager::popupType = 5;
       break;
     case 2:
       ShowPopUp("PopUpMessage");
-      PopUpMessage("Time Attack", "Follow the recipes, be fast and win great bonuses!");
+      // The mode's one rule beside its invitation: the clock is the score.
+      PopUpMessage("TIME ATTACK", std::string("Follow the recipes, be fast and win great bonuses!") + kTimeAttackRule);
       break;
     default:
       break;

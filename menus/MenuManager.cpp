@@ -94,6 +94,7 @@ void MenuManager::bind(sh::ClassBinder<MenuManager>& b) {
   SH_ROUTINE(b, CloseUnlockedPopUp);
   SH_OP(b, RefreshCoins);
   SH_OP(b, RefreshShopCoins);
+  SH_OP(b, WriteMoreToCook);
   SH_OP(b, ShowSpecialOffer);
   SH_OP(b, ShowRatePopUp);
   SH_OP(b, ShowInterstitial);
@@ -647,6 +648,20 @@ void MenuManager::RefreshCoins() {
 }
 
 void MenuManager::RefreshShopCoins() { WriteText("CoinShopText", std::to_string(G::coins)); }
+
+void MenuManager::WriteMoreToCook() {
+  // The same thresholds that open the worlds' cards (RefreshCoins).
+  const std::string have = std::to_string(G::currentStars);
+  std::string message;
+  if (G::currentStars < 150)
+    message = "The seaside shack opens at 150 stars. You have " + have + ": three stars a level get you there fast!";
+  else if (G::currentStars < 310)
+    message = "The neon night market opens at 310 stars. You have " + have + ": keep stacking!";
+  else
+    message = "Every kitchen is open. Can you earn three stars on every level?";
+  SetText(TextOf(object().find("PopUps/PopUpCrossPromotionOfferWall/AnimationHolder/Body/ContentHolder/TextMessage")),
+          message);
+}
 
 void MenuManager::ShowSpecialOffer() {
   popupType = 8;

@@ -81,6 +81,9 @@ class MenuManager : public sh::Component {
   // ---- the main menu's counters and offers
   void RefreshCoins();
   void RefreshShopCoins();
+  // The "MORE" pop-up's message: the next world still closed and the stars it opens at,
+  // with the stars the player has (or, with every world open, what is left to do).
+  void WriteMoreToCook();
   void ShowSpecialOffer();
   void ShowRatePopUp();
   void ShowInterstitial();

@@ -55,8 +55,17 @@ void Shop::Grey(const char* item) {
   for (const char* part : {"/Body", "/Icon"})
     if (sh::Object* o = button->find(std::string(item) + part); o && o->image()) o->image()->color = grey;
   if (button->button()) button->button()->interactable = false;
-  if (sh::Object* price = button->find(std::string(item) + "/Price"); price && price->text())
-    price->text()->set_text("BOUGHT");
+  // Owned, the item has no price: the coin goes, and "BOUGHT" takes the middle of the
+  // price's column, where the coin and the number stood together.
+  sh::Object* coin = button->find(std::string(item) + "/Coin");
+  sh::Object* price = button->find(std::string(item) + "/Price");
+  if (!price || !price->text()) return;
+  if (coin && coin->active_self()) {
+    coin->set_active(false);
+    sh::Vec2& at = price->rect().anchored_position;
+    at.y = (at.y + coin->rect().anchored_position.y) / 2;
+  }
+  price->text()->set_text("BOUGHT");
 }
 
 void Shop::RefreshItems() {

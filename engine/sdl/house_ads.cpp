@@ -200,12 +200,14 @@ void HouseAds::open_card(bool video, std::function<void(bool)> done) {
   Object* panel = Make("Panel", root, {0, 40}, {900, 1300});
   Picture(panel, "ui/panel").preserve_aspect = false;
   Label(Make("Title", panel, {0, 580}, {640, 90}), video ? "A SHORT BREAK" : "FROM THE KITCHEN", 54);
-  Label(Make("Own", panel, {0, 400}, {720, 96}), "An ad of Stackhouse's own: no tracking, nothing downloaded", 34,
+  // The panel's divider under the ribbon lies 206/1100 of its height from the top (the
+  // art of ui/panel): every line of the card starts below it.
+  Label(Make("Own", panel, {0, 352}, {720, 80}), "An ad of Stackhouse's own: no tracking, nothing downloaded", 34,
         {0.55f, 0.35f, 0.2f, 1})
       .outline.reset();
-  card->logo = Make("Logo", panel, {0, 110}, {480, 480});
+  card->logo = Make("Logo", panel, {0, 80}, {440, 440});
   Picture(card->logo, "ui/logo");
-  Label(Make("Name", card->logo, {0, -146}, {330, 56}), "STACKHOUSE", 42);
+  Label(Make("Name", card->logo, {0, -138}, {300, 52}), "STACKHOUSE", 40);
   Object* tip = Make("Tip", panel, {0, -230}, {760, 200});
   Text& tip_text = Label(tip, kTips[tip_++ % (sizeof(kTips) / sizeof(kTips[0]))], 40, {0.35f, 0.2f, 0.13f, 1});
   tip_text.outline.reset();

@@ -18,7 +18,7 @@ TEST(ConsoleChampionship, FromTheStartMessageToTheLeaderboard) {
   const std::string menu = "Canvas/PopUps/ChefChampionshipMenu/AnimationHolder";
   ASSERT_EQ(run("wait 1.2"), "ok");
   EXPECT_EQ(run("text Canvas/PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader"),
-            "ok Chef Championship");
+            "ok CHEF CHAMPIONSHIP");
   ASSERT_EQ(run("tap Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ButtonOk"), "ok");
   ASSERT_EQ(run("wait 2.1"), "ok");
   for (const char* tap : {"IngredientsHolder/#0/#0", "IngredientsHolder/#8/#0", "SideFoodsHolder/#3/#0",

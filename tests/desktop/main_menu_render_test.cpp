@@ -76,7 +76,7 @@ TEST_F(MainMenuWindow, MainMenuAndLevelChooserShowTheirButtonsAndTheGridIsClippe
       grey_below += std::abs(px.r - 0x8f) < 8 && std::abs(px.g - 0x84) < 8 && std::abs(px.b - 0xa0) < 8;
     }
   EXPECT_EQ(grey_below, 0);
-  EXPECT_TRUE(looks_like(at(levels, 0, -760), {0x8f, 0x84, 0xa0}, 14)) << "the fourth row is in view";
+  EXPECT_TRUE(looks_like(at(levels, 66, -722), {0x8f, 0x84, 0xa0}, 14)) << "the fourth row is in view";
   EXPECT_EQ(read_text(log).find("error"), std::string::npos) << read_text(log);
 }
 

@@ -326,6 +326,45 @@ TEST_F(MainScene, StartUpWritesCoinsStarsAndLockMarks) {
   }
 }
 
+// MORE names the next world still closed, with the stars it opens at and the player's
+// (it announced the third world while the second was shut), and its PLAY leads on to the
+// world chooser as the main menu's PLAY does.
+TEST_F(MainScene, MoreNamesTheNextClosedWorldAndItsPlayLeadsToTheWorlds) {
+  auto stars = [](int threes, const char* last) {
+    std::vector<std::string> s(threes, "3");
+    s.push_back(last);
+    return s;
+  };
+  struct Case {
+    std::vector<std::string> world1, world2;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"0"}, {"0"}, "The seaside shack opens at 150 stars. You have 0:"},
+      {stars(49, "2"), {"0"}, "The seaside shack opens at 150 stars. You have 149:"},
+      {stars(50, "0"), {"0"}, "The neon night market opens at 310 stars. You have 150:"},
+      {stars(59, "3"), stars(43, "1"), "Every kitchen is open."},
+  };
+  const std::string more = "Canvas/PopUps/PopUpCrossPromotionOfferWall/AnimationHolder/Body/";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    Fresh();
+    H().engine().prefs().set_string("AllLevels", Record(c.world1, c.world2));
+    ASSERT_TRUE(H().world().load_now("MainScene", nullptr));
+    H().frames(1);
+    G::tutorialPassed = true;
+    ASSERT_EQ(H().run("tap Canvas/Menus/MainMenu/AnimationHolder/BottomRow/ButtonMore"), "ok");
+    H().seconds(0.5);
+    EXPECT_EQ(text(more + "ContentHolder/TextMessage").rfind(c.says, 0), 0u)
+        << text(more + "ContentHolder/TextMessage");
+    ASSERT_EQ(H().run("tap " + more + "ButtonPlay"), "ok");
+    H().seconds(1.5);
+    EXPECT_TRUE(active("Canvas/Menus/WorldChooserMenu")) << "PLAY leads to the worlds";
+    EXPECT_FALSE(at("Canvas/PopUps/PopUpCrossPromotionOfferWall")->get_component<Menu>()->IsOpen());
+    EXPECT_EQ(MenuManager::popupType, 6) << "the back key then walks back from the world chooser";
+  }
+}
+
 TEST_F(MainScene, StartUpOfferFollowsTheStartCountAndTheAnswer) {
   struct Case {
     int rated;          // "alreadyRated" stored (-1: absent)

@@ -36,7 +36,7 @@ struct PausedKitchen : ::testing::Test {
   std::string Run(const std::string& line) { return kitchen->h.run(line); }
   bool Marker(const char* name) {
     sh::Object* o =
-        kitchen->h.at(kSettings + (std::string(name) == "SoundOnOff" ? "ButtonSound/" : "ButtonMusic/") + name);
+        kitchen->h.at(kSettings + (std::string(name).rfind("Sound", 0) == 0 ? "ButtonSound/" : "ButtonMusic/") + name);
     EXPECT_NE(o, nullptr) << name;
     return o && o->image() && o->image()->enabled;
   }
@@ -65,6 +65,8 @@ TEST_F(PausedKitchen, TogglesFlipTheirSwitchShowTheirMarkerAndStoreBoth) {
   ASSERT_NE(kitchen->h.component<SoundSettings>(kSettings.substr(0, kSettings.size() - 1)), nullptr);
   EXPECT_FALSE(Marker("SoundOnOff"));
   EXPECT_FALSE(Marker("MusicOnOff"));
+  EXPECT_TRUE(Marker("SoundOnTick")) << "a channel that is on says so";
+  EXPECT_TRUE(Marker("MusicOnTick"));
   struct Press {
     const char* button;
     int sound, music;  // the switches (and the stored values) afterwards
@@ -78,6 +80,8 @@ TEST_F(PausedKitchen, TogglesFlipTheirSwitchShowTheirMarkerAndStoreBoth) {
     EXPECT_EQ(SoundManager::musicOn, p.music);
     EXPECT_EQ(Marker("SoundOnOff"), p.sound == 0);
     EXPECT_EQ(Marker("MusicOnOff"), p.music == 0);
+    EXPECT_EQ(Marker("SoundOnTick"), p.sound == 1);
+    EXPECT_EQ(Marker("MusicOnTick"), p.music == 1);
     EXPECT_EQ(store().get_int("SoundOn", -1), p.sound);
     EXPECT_EQ(store().get_int("MusicOn", -1), p.music);
     EXPECT_FALSE(LevelGenerator::gameActive) << "the settings do not resume the level";
@@ -110,6 +114,8 @@ TEST_F(PausedKitchen, TheFirstPauseShowsTheStoredSwitches) {
   });
   EXPECT_FALSE(Marker("SoundOnOff"));
   EXPECT_TRUE(Marker("MusicOnOff"));
+  EXPECT_TRUE(Marker("SoundOnTick"));
+  EXPECT_FALSE(Marker("MusicOnTick"));
   EXPECT_EQ(SoundManager::musicOn, 0);
 }
 

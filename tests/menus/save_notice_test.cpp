@@ -99,7 +99,7 @@ TEST_F(SaveNotice, TheTimeAttackMessageWaitsBehindItAndThenStartsPlay) {
   EXPECT_EQ(Header(), "ok Not saved");
   EXPECT_EQ(h.run("tap " + kBody + "ButtonClose"), "ok");
   EXPECT_TRUE(Open()) << "the waiting message takes the pop-up";
-  EXPECT_EQ(Header(), "ok Time Attack");
+  EXPECT_EQ(Header(), "ok TIME ATTACK");
   EXPECT_EQ(h.run("active " + kBody + "ButtonClose"), "ok 0");
   h.seconds(2);
   EXPECT_FALSE(LevelGenerator::gameActive) << "closing the notice does not start the run";

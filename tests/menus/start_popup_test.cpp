@@ -72,9 +72,12 @@ TEST_F(StartPopUp, OneSecondAfterTheHooksStartTheModesPopUpOpens) {
   const Case cases[] = {
       {"a level", 1, 0, "PopUpGoal", "", ""},
       {"a level that brings an item", 1, 4, "PopUpUnlocked", "", ""},
-      {"the championship", 0, 0, "PopUpMessage", "Chef Championship",
+      // The ribbon reads in capitals like every other; Time Attack's note states its rule.
+      {"the championship", 0, 0, "PopUpMessage", "CHEF CHAMPIONSHIP",
        "Make a unique burger and compete with other chefs!"},
-      {"Time Attack", 2, 0, "PopUpMessage", "Time Attack", "Follow the recipes, be fast and win great bonuses!"},
+      {"Time Attack", 2, 0, "PopUpMessage", "TIME ATTACK",
+       "Follow the recipes, be fast and win great bonuses! Every finished order adds 2 s to the clock, every wrong "
+       "tap takes 2 s off."},
       {"an unknown mode", 5, 0, "", "", ""},
   };
   for (const Case& c : cases) {

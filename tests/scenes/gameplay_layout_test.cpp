@@ -10,7 +10,9 @@
 
 #include "app/game_registry.h"
 #include "kitchen/LevelGenerator.h"
+#include "menus/Shop.h"
 #include "platform/ui.h"
+#include "state/GlobalVariables.h"
 #include "tests/kitchen/kitchen_fixture.h"
 
 namespace game::test {
@@ -134,6 +136,96 @@ TEST(PopUpLayout, ShopNotesStopBeforeThePrices) {
       EXPECT_LE(CanvasBox(*note).right, CanvasBox(*price).left)
           << note->parent()->name() << ": the note runs under the price";
     }
+  }
+}
+
+// An owned upgrade shows "BOUGHT" alone in the price's column: its coin is gone, and the
+// word stands in the middle of the line, clear of the note ("BOUGHT" was drawn over the
+// end of "for good" with the coin still above it).
+TEST(PopUpLayout, ABoughtItemShowsItsWordAloneBesideItsNote) {
+  for (const char* scene : {"MainScene", "GamePlay"}) {
+    SCOPED_TRACE(scene);
+    sh::register_game_components();
+    ResetGameClassFields();
+    sh::test::Harness h;
+    std::string error;
+    ASSERT_TRUE(h.world().load_now(scene, &error)) << error;
+    GlobalVariables::removeAds = true;
+    GlobalVariables::doubleCoins = true;
+    sh::Object* holder =
+        h.at("Canvas")->find(std::string(scene) == "GamePlay" ? "PopUps/ShopHolder" : "Menus/ShopHolder");
+    ASSERT_NE(holder, nullptr);
+    holder->get_component<Shop>()->RefreshItems();
+    holder->get_component<Shop>()->RefreshItems();  // twice, as a shop opened again does
+    for (const char* item : {"RemoveAdsButton", "DoubleCoinsButton"}) {
+      SCOPED_TRACE(item);
+      sh::Object* part = holder->find(std::string("AnimationHolder/ShopPartHolder/BGShopContent/") + item + "/" + item);
+      ASSERT_NE(part, nullptr);
+      sh::Object* price = part->find("Price");
+      ASSERT_EQ(price->text()->text(), "BOUGHT");
+      EXPECT_FALSE(part->find("Coin")->active_self()) << "the coin of a price that is no more";
+      const Box word = CanvasBox(*price), note = CanvasBox(*part->find("Info")), line = CanvasBox(*part);
+      EXPECT_EQ(Covered(word, note), 0.f);
+      EXPECT_NEAR((word.bottom + word.top) / 2, (line.bottom + line.top) / 2, 8.f) << "in the line's middle";
+      EXPECT_LE(word.right, line.right);
+    }
+  }
+}
+
+// The pause pop-up's buttons stand at least 24 canvas units apart (about 9 dp on a phone),
+// and the one that goes on (RESUME) never touches the one that starts the level again.
+TEST(GamePlayLayout, ThePauseButtonsStandApartAndRestartIsNotBesideResume) {
+  Kitchen kc(1, 3);
+  const std::string content = "Canvas/PopUps/PopUpPause/AnimationHolder/Body/ContentHolder/";
+  std::vector<Box> boxes;
+  for (const char* name : {"ButtonResume", "ButtonShop", "ButtonRestart", "ButtonHome"})
+    boxes.push_back(CanvasBox(*kc.h.at(content + name)));
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const float gap = std::max(std::max(boxes[j].left - boxes[i].right, boxes[i].left - boxes[j].right),
+                                 std::max(boxes[j].bottom - boxes[i].top, boxes[i].bottom - boxes[j].top));
+      EXPECT_GE(gap, 24.f) << "buttons " << i << " and " << j;
+    }
+  const Box& resume = boxes[0];
+  const Box& restart = boxes[2];
+  // Another button lies between them, along the column.
+  bool between = false;
+  for (size_t k : {size_t{1}, size_t{3}})
+    between |= boxes[k].top <= std::max(resume.bottom, restart.bottom) + 1 &&
+               boxes[k].bottom >= std::min(resume.top, restart.top) - 1;
+  EXPECT_TRUE(between) << "RESTART sits next to RESUME";
+  // And the sound settings below keep their distance too.
+  const Box rule = CanvasBox(*kc.h.at("Canvas/PopUps/PopUpPause/AnimationHolder/Body/SettingsHolder/Rule"));
+  for (const Box& b : boxes) EXPECT_GE(b.bottom - rule.top, 24.f);
+}
+
+// The main menu's settings: each toggle's cross and tick stand on its outer corner, off
+// the word ("EFFECTS" lost its S under the cross).
+TEST(PopUpLayout, TheMainMenuSoundMarkersLeaveTheLabelsReadable) {
+  sh::register_game_components();
+  ResetGameClassFields();
+  sh::test::Harness h;
+  std::string error;
+  ASSERT_TRUE(h.world().load_now("MainScene", &error)) << error;
+  sh::Object* settings = h.at("Canvas")->find("PopUps/PopUpSettings/AnimationHolder/Body/SettingsHolder");
+  ASSERT_NE(settings, nullptr);
+  const Box caption = CanvasBox(*settings->find("Caption"));
+  for (const char* toggle : {"ButtonSound", "ButtonMusic"}) {
+    SCOPED_TRACE(toggle);
+    sh::Object* button = settings->find(toggle);
+    const Box label = CanvasBox(*button->find("Label"));
+    // The word of the label, "EFFECTS" or "MUSIC", is at most 200 units wide at its size.
+    const float middle = (label.left + label.right) / 2;
+    const Box word{middle - 100, label.bottom + 20, middle + 100, label.top - 20};
+    int marks = 0;
+    for (int i = 0; i < button->child_count(); ++i) {
+      sh::Object* mark = button->child(i);
+      if (!mark->image() || mark->name() == "Label") continue;
+      ++marks;
+      EXPECT_EQ(Covered(CanvasBox(*mark), word), 0.f) << mark->name() << " covers the word";
+      EXPECT_EQ(Covered(CanvasBox(*mark), caption), 0.f) << mark->name() << " covers the caption";
+    }
+    EXPECT_EQ(marks, 2) << "a tick and a cross";
   }
 }
 

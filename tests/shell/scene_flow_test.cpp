@@ -256,6 +256,39 @@ TEST_F(GameScenes, SplashSceneHasItsBarTitleAndLoadsTheMainScene) {
   }
 }
 
+// The splash holds the intro's last picture: the logo, its sparkles, the name and the
+// tagline stand where the intro leaves them, so the change of scene shows no jump (the
+// splash showed them elsewhere for a fifth of a second).
+TEST_F(GameScenes, TheSplashShowsTheIntrosLastPictureWhereTheIntroLeavesIt) {
+  ASSERT_TRUE(h.world().load_now("Intro", nullptr));
+  const char* const parts[] = {"Logo", "Title", "Tagline", "Sparkles/Left", "Sparkles/Right", "Sparkles/Top"};
+  auto boxes = [&](const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const char* part : parts) out.push_back(h.run("rect " + prefix + part));
+    return out;
+  };
+  h.seconds(1.98);
+  ASSERT_EQ(sh::active_scene_name(), "Intro");
+  const std::vector<std::string> intro = boxes("Canvas/Intro/");
+  h.seconds(0.1);
+  ASSERT_EQ(sh::active_scene_name(), "Splash");
+  h.frames(1);
+  const std::vector<std::string> splash = boxes("Canvas/");
+  for (size_t i = 0; i < intro.size(); ++i) {
+    SCOPED_TRACE(parts[i]);
+    std::istringstream a(intro[i].substr(3)), b(splash[i].substr(3));
+    ASSERT_EQ(intro[i].substr(0, 3), "ok ") << intro[i];
+    ASSERT_EQ(splash[i].substr(0, 3), "ok ") << splash[i];
+    for (int k = 0; k < 4; ++k) {
+      float x = 0, y = 0;
+      a >> x;
+      b >> y;
+      // Two units: the sparkles still turn their last degree in the intro's last frames.
+      EXPECT_NEAR(x, y, 2.f) << intro[i] << " | " << splash[i];
+    }
+  }
+}
+
 TEST_F(GameScenes, LoadingSceneBouncesItsBurgerAndStaysForAnUnknownScene) {
   GlobalVariables::SceneToLoad = 7;
   ASSERT_TRUE(h.world().load_now("LoadingGamePlayScene", nullptr));

@@ -98,6 +98,14 @@ def world_card(n):
     return s.text()
 
 
+def world_shade():
+    """The shade over a locked world's card: the card's own rounded outline filled in
+    white (the scene tints it), so no corner of it stands out past the frame."""
+    s = Svg(CARD_W, CARD_H)
+    s.add(rect(2, 2, CARD_W - 12, CARD_H - 14, rx=40, fill="#ffffff"))
+    return s.text()
+
+
 # ---- mode badges, 220x220 -----------------------------------------------------------------
 
 def badge(col, dk):
@@ -179,7 +187,13 @@ def level_locked():
     s.add(body)
     s.add(circle(98, 138, 8, fill=OL))
     s.add(path("M 94,140 L 92,160 L 104,160 L 102,140 Z", fill=OL))
+    # a dark tag under the level's number (the scene writes it in a light colour)
+    s.add(rect(36, 182, 124, 50, rx=20, fill=LOCKED_TAG, stroke=OL, sw=3))
     return s.text()
+
+
+# The tag under a locked level's number; the number is written in LOCKED_NUMBER.
+LOCKED_TAG, LOCKED_NUMBER = "#3e3552", "#ece6f4"
 
 
 # ---- arrow, round icons --------------------------------------------------------------------
@@ -267,8 +281,12 @@ def double_coins():
     s = Svg(200, 200)
     s.add(group(coin_items(0, 0, 56), transform="translate(76,84)"))
     s.add(group(coin_items(0, 0, 56), transform="translate(124,120)"))
-    s.add(circle(150, 52, 34, fill=RED, stroke=OL, sw=5))
-    s.add(path("M 136,40 L 160,64 M 160,40 L 136,64", stroke="#ffffff", sw=7))
+    # a green "x2" badge: more coins, never the red cross that means "off"
+    s.add(circle(148, 50, 40, fill=GREEN_D, stroke=OL, sw=5))
+    s.add(circle(147, 47, 33, fill=GREEN))
+    times2 = "M 121,38 L 137,56 M 137,38 L 121,56 M 145,38 Q 148,28 159,28 Q 172,28 172,40 Q 172,48 162,55 L 145,68 L 174,68"
+    s.add(path(times2, stroke=OL, sw=12))
+    s.add(path(times2, stroke="#ffffff", sw=6))
     return s.text()
 
 
@@ -294,13 +312,14 @@ def day_tile(big):
     for x in (w * 0.28, w * 0.72):
         s.add(rect(x - 8, -2, 16, 26, rx=6, fill="#c9d2dc", stroke=OL, sw=4))
     if big:
-        # a chest brimming with coins
-        s.add(rect(110, 130, 200, 100, rx=14, fill="#9b5a35", stroke=OL, sw=6))
-        s.add(path("M 110,140 Q 110,86 210,86 Q 310,86 310,140 Z", fill="#c47a45", stroke=OL, sw=6))
-        for x, y in ((150, 110), (200, 96), (250, 108), (176, 82), (228, 80)):
-            s.add(group(coin_items(0, 0, 20, 3), transform=f"translate({x},{y})"))
-        s.add(rect(196, 150, 28, 34, rx=6, fill=GOLD, stroke=OL, sw=4))
-        s.add(line(110, 170, 310, 170, OL, 4))
+        # a chest brimming with coins, above the band where the scene writes the amount
+        # (its lower 76 px)
+        s.add(rect(140, 116, 140, 62, rx=12, fill="#9b5a35", stroke=OL, sw=5))
+        s.add(path("M 140,124 Q 140,88 210,88 Q 280,88 280,124 Z", fill="#c47a45", stroke=OL, sw=5))
+        for x, y in ((166, 100), (210, 92), (254, 100), (188, 86), (232, 86)):
+            s.add(group(coin_items(0, 0, 15, 3), transform=f"translate({x},{y})"))
+        s.add(rect(199, 132, 22, 26, rx=5, fill=GOLD, stroke=OL, sw=3))
+        s.add(line(140, 146, 280, 146, OL, 3))
     return s.text()
 
 
@@ -317,6 +336,7 @@ def all_menus():
     return [
         ("menus/bg", background()), ("menus/title_logo", title_logo()),
         ("menus/world1", world_card(1)), ("menus/world2", world_card(2)), ("menus/world3", world_card(3)),
+        ("menus/world_shade", world_shade()),
         ("menus/mode_levels", mode_levels()), ("menus/mode_timeattack", mode_timeattack()),
         ("menus/mode_chef", mode_chef()), ("menus/mode_ring", mode_ring()),
         ("menus/level_open", level_open()), ("menus/level_locked", level_locked()),

@@ -209,6 +209,11 @@ def header(label_name, value, y=475, width=560):
                pos=(0, y), size=(width, 96))
 
 
+# The size of the pop-ups' running text, and the least any of their notes is drawn at
+# (a best fit stops here).
+BODY_TEXT = 32
+
+
 def panel_text(name, value, pos, size, tsize=40, align=None, color=PANEL_TEXT, bold=True, **a):
     return obj(name, text(value, size=tsize, color=color, bold=bold, outline=None, align=align, **a),
                pos=pos, size=size)
@@ -524,8 +529,14 @@ def tray():
                      obj("Mark", image("ui/correct"), size=(180, 180)),
                      pos=(40, 170), size=(200, 200)),
                  size=(640, 136))
-    # The championship holds the tray still at (-190, 236) from here, on the hatch's sill.
-    return obj("TraySpot", holder, pos=(0, -84), size=(640, 136))
+    # The tray rests on the table TRAY_RISE above this spot (the Tray animator's resting
+    # place), and the championship holds it still at (-190, 236) from here: on the same
+    # table, to the left of the board, clear of the hatch's sill and its poster.
+    return obj("TraySpot", holder, pos=(0, -84 - TRAY_RISE), size=(640, 136))
+
+
+# How far above its spot the tray rests (the y of every key of assets/animations/Tray.xml).
+TRAY_RISE = 236
 
 
 def championship():
@@ -534,8 +545,8 @@ def championship():
     buttons; its badge covers the clock in the header."""
     board = obj("ChampionshipBoard",
                 image("ui/bubble"),
-                obj("Note", text("Build your own burger!", size=34, color=PANEL_TEXT, outline=None, best_fit=True,
-                                 min_size=20), pos=(0, 112), size=(360, 56)),
+                obj("Note", text("Build your own burger!", size=BODY_TEXT, color=PANEL_TEXT, outline=None,
+                                 best_fit=True, min_size=BODY_TEXT), pos=(0, 124), size=(380, 96)),
                 obj("SubmitHolder", animator("Submit"),
                     pill("ButtonSubmit", "SUBMIT", sprite="ui/pill_green", size=(300, 100), label_size=42,
                          clicks=(click("SubmitMeal"),), icon="ui/cloche"),
@@ -635,22 +646,33 @@ def popup_message():
 
 
 def popup_pause():
-    """The pause pop-up: resume, restart, home, and the sound settings below them."""
+    """The pause pop-up: resume, the shop, restart and home, and the sound settings below
+    them. The buttons stand PAUSE_GAP apart, so a slip of the finger lands on the panel,
+    and the shop stands between RESUME and RESTART: the tap that goes on never sits next
+    to the one that throws the run away."""
+    step = PAUSE_BUTTON[1] + PAUSE_GAP
+    rows = [("ButtonResume", "RESUME"), ("ButtonShop", "SHOP"), ("ButtonRestart", "RESTART"), ("ButtonHome", "HOME")]
+    ys = {name: step * (1.5 - i) for i, (name, _) in enumerate(rows)}
     content = obj("ContentHolder",
-                  pill("ButtonResume", "RESUME", sprite="ui/pill_green", pos=(0, 190), size=(400, 110),
+                  pill("ButtonResume", "RESUME", sprite="ui/pill_green", pos=(0, ys["ButtonResume"]), size=PAUSE_BUTTON,
                        clicks=(menus("ClosePopUpMenu", f"{POPUPS}/PopUpPause"), clock("SetGameActive"),
                                menus("ChangePopUpType", 1))),
-                  pill("ButtonRestart", "RESTART", pos=(0, 70), size=(400, 110), label_color=PANEL_TEXT,
-                       clicks=(leave("restart"),)),
-                  pill("ButtonHome", "HOME", pos=(0, -50), size=(400, 110), label_color=PANEL_TEXT,
-                       clicks=(leave("home"),)),
                   # The level stays paused while the shop is open; the shop's CLOSE resumes it.
-                  pill("ButtonShop", "SHOP", pos=(0, -170), size=(400, 110), label_color=PANEL_TEXT,
+                  pill("ButtonShop", "SHOP", pos=(0, ys["ButtonShop"]), size=PAUSE_BUTTON, label_color=PANEL_TEXT,
                        clicks=(menus("ClosePopUpMenu", f"{POPUPS}/PopUpPause"), menus("ShowPopUpMenu", SHOP),
                                menus("ChangePopUpType", KITCHEN_SHOP_OPEN))),
-                  pos=(0, 70), size=(600, 500))
+                  pill("ButtonRestart", "RESTART", pos=(0, ys["ButtonRestart"]), size=PAUSE_BUTTON,
+                       label_color=PANEL_TEXT, clicks=(leave("restart"),)),
+                  pill("ButtonHome", "HOME", pos=(0, ys["ButtonHome"]), size=PAUSE_BUTTON, label_color=PANEL_TEXT,
+                       clicks=(leave("home"),)),
+                  pos=(0, 76), size=(600, 4 * step))
     return panel_frame("PopUpPause", [header("TextHeader", "PAUSED", y=438, width=360), content, sound_settings()],
                        size=(600, 1020))
+
+
+# The pause pop-up's buttons and the empty panel between them (canvas units).
+PAUSE_BUTTON = (400, 104)
+PAUSE_GAP = 30
 
 
 SETTINGS = f"{POPUPS}/PopUpPause/AnimationHolder/Body/SettingsHolder"
@@ -660,11 +682,14 @@ def sound_settings():
     """The effects and music toggles. Each toggle's off-marker ("SoundOnOff",
     "MusicOnOff") is a red cross on its outer upper corner, away from the "Sound" caption
     between the toggles and clear of the label, hidden here; SoundSettings shows it while
-    that channel is off. The panel's component starts when the pause pop-up first opens."""
+    that channel is off, and the tick under it ("SoundOnTick", "MusicOnTick") while it
+    is on. The panel's component starts when the pause pop-up first opens."""
     def toggle(name, label, marker, op, x):
         outer = -1 if x < 0 else 1
         return pill(name, label, pos=(x, -30), size=(250, 110), label_color=PANEL_TEXT, label_size=36,
                     clicks=(click(op, target=SETTINGS, component="SoundSettings"),)).add(
+            obj(marker.replace("OnOff", "OnTick"), image("ui/correct", enabled=False), pos=(outer * 122, 48),
+                size=(56, 56)),
             obj(marker, image("ui/wrong", enabled=False), pos=(outer * 122, 48), size=(56, 56)))
     return obj("SettingsHolder",
                component("SoundSettings"),
@@ -784,14 +809,15 @@ def shop_item(name, icon, title, note, op, y):
                button(click(op, target=SHOP, component="Shop")),
                obj(name,
                    obj("Body", image("menus/shop_item"), stretch=True),
-                   obj("Icon", image(icon, preserve_aspect=True), pos=(-270, 0), size=(130, 130)),
-                   panel_text("Name", title, (-20, 30), (340, 56), tsize=40, align="left"),
-                   panel_text("Info", note, (-20, -26), (340, 48), tsize=28, align="left", color="#8a5a3a",
-                              bold=False),
-                   obj("Coin", image("ui/coin"), pos=(255, 30), size=(52, 52)),
-                   panel_text("Price", "0", (255, -26), (170, 52), tsize=38),
+                   obj("Icon", image(icon, preserve_aspect=True), pos=(-290, 0), size=(120, 120)),
+                   panel_text("Name", title, (-40, 48), (360, 56), tsize=40, align="left"),
+                   # Two lines at the body size, never smaller.
+                   panel_text("Info", note, (-40, -26), (360, 88), tsize=BODY_TEXT, align="left", color="#8a5a3a",
+                              bold=False, best_fit=True, min_size=BODY_TEXT),
+                   obj("Coin", image("ui/coin"), pos=(270, 36), size=(52, 52)),
+                   panel_text("Price", "0", (270, -26), (170, 52), tsize=38, best_fit=True, min_size=28),
                    stretch=True),
-               pos=(0, y), size=(740, 170))
+               pos=(0, y), size=(740, 200))
 
 
 def shop():
@@ -806,10 +832,10 @@ def shop():
                        pos=(220, 0), size=(200, 60)),
                    pos=(0, 250), size=(700, 70)),
                obj("BGShopContent",
-                   shop_item("RemoveAdsButton", "menus/no_ads", "Remove ads", "No ad card when the main menu opens",
-                             "BuyRemoveAds", 90),
+                    shop_item("RemoveAdsButton", "menus/no_ads", "Remove ads", "No ad card when the main menu opens",
+                              "BuyRemoveAds", 96),
                    shop_item("DoubleCoinsButton", "menus/double_coins", "Double coins", "Every meal pays twice",
-                             "BuyDoubleCoins", -100),
+                             "BuyDoubleCoins", -124),
                    stretch=True),
                pos=(0, 0), size=(780, 640))
     close = pill("ButtonClose", "CLOSE", pos=(0, -380), size=(320, 106), label_color=PANEL_TEXT,
@@ -824,10 +850,10 @@ def goal_video_offer():
     """The extra-time offer of the goal pop-up: hidden until the ads manager has a video."""
     return obj("WatchVideoHolder",
                image(None, color="#3aa8ec30"),
-               obj("Clapper", image("ui/clapper"), pos=(-310, 0), size=(80, 80)),
-               panel_text("Note", "Watch a video: play this level with 75 seconds", (-40, 0), (420, 76), tsize=30,
-                          align="left", best_fit=True, min_size=18),
-               pill("ButtonWatch", "WATCH", sprite="ui/pill_green", pos=(260, 0), size=(190, 78), label_size=34,
+               obj("Clapper", image("ui/clapper"), pos=(-322, 0), size=(72, 72)),
+               panel_text("Note", "Watch a video: 75 seconds for this level", (-52, 0), (440, 84), tsize=BODY_TEXT,
+                          align="left", best_fit=True, min_size=BODY_TEXT),
+               pill("ButtonWatch", "WATCH", sprite="ui/pill_green", pos=(272, 0), size=(176, 78), label_size=34,
                     clicks=(menus("ShowVideoReward", 0),)),
                pos=(0, -466), size=(740, 90), active=False)
 
