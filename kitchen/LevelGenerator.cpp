@@ -270,6 +270,8 @@ void LevelGenerator::BindScene(sh::NeedsBinder<LevelGenerator> n) {
   n.animator("TipPaidSpot/PaidHolder");
   n.image("GoalBarFill", &G::goalBarFill);
   n.image("FirstStarMark", &G::firstStarMark);
+  n.object("OrderBubble/WantedArrowSpot", &G::wantedArrow);
+  n.animator("OrderBubble/WantedArrowSpot/Arrow");
   // The championship's counter.
   n.animator("SubmitHolder", &G::submitHolder);
   n.animator("TrayHolder/Plate", &G::championshipPlate);
@@ -1135,11 +1137,27 @@ void LevelGenerator::MarkWanted(bool sideFoodTap) {
   const bool sidesDue = !sideFoodOrders.empty();
   // A wrong side food points at the side foods still due; a wrong ingredient at the layer
   // that was due, or at the side foods when the burger is done.
+  sh::Object* pointAt = nullptr;
+  sh::Object* holder = nullptr;
   if (sidesDue && (sideFoodTap || !layerDue)) {
     for (int s : sideFoodOrders) PlayAnim(SideFoodOrder ? SideFoodOrder->child(s - 1) : nullptr, "BubbleSlotWanted");
+    holder = SideFoodOrder;
+    pointAt = SideFoodOrder ? SideFoodOrder->child(sideFoodOrders.front() - 1) : nullptr;
   } else if (layerDue) {
-    PlayAnim(MainMealOrder ? MainMealOrder->child(currentIndexOfIngredient) : nullptr, "BubbleSlotWanted");
+    holder = MainMealOrder;
+    pointAt = MainMealOrder ? MainMealOrder->child(currentIndexOfIngredient) : nullptr;
+    PlayAnim(pointAt, "BubbleSlotWanted");
   }
+  // The arrow stands left of the slot, at its middle, in the bubble's space (the holders
+  // and the arrow's spot are placed from the bubble's centre).
+  if (!pointAt || !wantedArrow) return;
+  const sh::RectTransform& r = pointAt->rect();
+  const sh::Vec2 box = holder->size();
+  const sh::Vec3 at = holder->local_position();
+  const float cx = at.x + (r.anchor_min.x - 0.5f) * box.x + r.anchored_position.x + (0.5f - r.pivot.x) * r.size_delta.x;
+  const float cy = at.y + (r.anchor_min.y - 0.5f) * box.y + r.anchored_position.y + (0.5f - r.pivot.y) * r.size_delta.y;
+  wantedArrow->set_local_position({cx - r.size_delta.x / 2 - 34, cy, 0});
+  if (sh::Object* arrow = wantedArrow->child(0)) PlayAnim(arrow, "WantedArrowShown");
 }
 
 void LevelGenerator::SayLine(const std::string& line, bool flash) {

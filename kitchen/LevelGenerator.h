@@ -231,7 +231,7 @@ class LevelGenerator : public sh::Component {
              *tipsHolder = nullptr;
   sh::Object *winHolder = nullptr, *headBG = nullptr;
   sh::Object *coachLine = nullptr, *coachText = nullptr, *orderPaidSpot = nullptr, *tipPaidSpot = nullptr,
-             *goalBarFill = nullptr, *firstStarMark = nullptr;
+             *goalBarFill = nullptr, *firstStarMark = nullptr, *wantedArrow = nullptr;
 
   // ---- class-level fields
   static inline bool videoChampAvailable = false;

@@ -36,14 +36,15 @@ void SetLabel(const char* name, const std::string& text) {
 
 // Under Double coins the results say so beside what was paid: the row (or line) `row`
 // below `menu` shows "S ×2 = 2S" with `label`; without it the row stays hidden.
-void ShowDoubled(sh::Object* menu, const char* row, const char* label, int earned) {
+void ShowDoubled(sh::Object* menu, const char* row, const char* label, int earned, const std::string& prefix = {}) {
   sh::Object* r = menu ? menu->find(row) : nullptr;
   if (!r) return;
   r->set_active(GlobalVariables::doubleCoins);
   if (!GlobalVariables::doubleCoins) return;
   sh::Object* l = label ? r->find(label) : r;
   if (l && l->text())
-    l->text()->set_text(std::to_string(earned) + " \u00d72 = " + std::to_string(SaturatingAdd(earned, earned)));
+    l->text()->set_text(prefix + std::to_string(earned) +
+                        " \u00d72 = " + std::to_string(SaturatingAdd(earned, earned)));
 }
 
 }  // namespace
@@ -190,7 +191,7 @@ void LevelTimer::SetTimerText() {
     ShowMenuOf(timeAttackEndMenu, "TimeAttackEndMenu");
     SetLabel("TimeAttackFinalText", std::to_string(LevelGenerator::mealEarningFinal));
     ShowDoubled(timeAttackEndMenu, "AnimationHolder/Body/ResultHolder/DoubledTimeAttackText", nullptr,
-                LevelGenerator::mealEarningFinal);
+                LevelGenerator::mealEarningFinal, "Coins paid: ");
   }
 }
 

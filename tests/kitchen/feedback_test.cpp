@@ -230,7 +230,7 @@ TEST(Feedback, TimeAttacksResultSaysTheDoubling) {
     const std::string line = "Canvas/PopUps/TimeAttackEndMenu/AnimationHolder/Body/ResultHolder/DoubledTimeAttackText";
     EXPECT_EQ(kc.h.run("active " + line), doubled ? "ok 1" : "ok 0");
     if (doubled) {
-      EXPECT_EQ(kc.Text(line), std::to_string(meals) + " \u00d72 = " + std::to_string(2 * meals));
+      EXPECT_EQ(kc.Text(line), "Coins paid: " + std::to_string(meals) + " \u00d72 = " + std::to_string(2 * meals));
     }
   }
 }

@@ -355,8 +355,8 @@ def header_band():
                obj("GoalBar",
                    obj("GoalBarBG", image(None, color="#1a0c24c0"), stretch=True),
                    obj("GoalBarFill", image(None, color=COIN_GOLD, fill_method="horizontal", fill=0), stretch=True),
-                   obj("FirstStarMark", image("ui/star"), anchor=(0.77, 0.5), size=(30, 30)),
-                   pos=(36, -30), size=(170, 10)),
+                   obj("FirstStarMark", image("ui/star"), anchor=(0.77, 0.5), size=(36, 36)),
+                   pos=(36, -31), size=(170, 12)),
                pos=(-90, 0), size=(290, 92))
     pause = obj("ButtonPause", image("ui/pause"),
                 button(clock("PauseGame"), menus("ShowPopUpMenu", f"{POPUPS}/PopUpPause"), menus("ChangePopUpType", 2),
@@ -497,6 +497,11 @@ def order_bubble():
                # The kitchen scales the stack in here to each burger's height.
                obj("MainMealOrder", *burger_slots, pos=(-86, -8), size=(216, 228)),
                obj("SideFoodOrder", *side_slots, pos=(112, -22), size=(164, 164)),
+               # Points at what was wanted after a wrong tap; the kitchen puts it beside the slot.
+               obj("WantedArrowSpot",
+                   obj("Arrow", image("ui/hint_arrow", color="#ff5a4a"), animator("WantedArrow"), rotation=90,
+                       size=(50, 58)),
+                   pos=(-200, 0), size=(50, 58)),
                pos=(196, 448), size=(420, 360))
 
 
@@ -890,8 +895,9 @@ def results(prefix, label_color=PANEL_TEXT):
                # Shown only when Double coins paid twice what the rows above add up to.
                obj("DoubledRow",
                    panel_text("Label", "Coins paid", (-130, 0), (300, 60), tsize=38, align="left"),
-                   obj(f"Doubled{prefix}Text", text("x2", size=40, color=COIN_GOLD, align="right"),
-                       pos=(170, 0), size=(260, 60)),
+                   obj(f"Doubled{prefix}Text", text("x2", size=40, color=COIN_GOLD, align="right", best_fit=True,
+                                                     min_size=22, wrap=False),
+                       pos=(150, 0), size=(300, 60)),
                    pos=(0, -150), size=(600, 64), active=False),
                pos=(0, -40), size=(600, 260))
 
