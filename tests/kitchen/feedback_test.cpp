@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kitchen/LevelGenerator.h"
+#include "platform/audio.h"
 #include "state/GlobalVariables.h"
 #include "tests/kitchen/kitchen_fixture.h"
 
@@ -34,15 +35,16 @@ float Fill(Kitchen& kc, const std::string& path) {
   in >> sprite >> colour >> fill;
   return fill;
 }
+// `rect PATH` as X Y W H on the canvas.
+std::array<float, 4> Rect(Kitchen& kc, const std::string& path) {
+  std::istringstream in(kc.h.run("rect " + path).substr(3));
+  float x = 0, y = 0, w = 0, h = 0;
+  in >> x >> y >> w >> h;
+  return {x, y, w, h};
+}
 // Where along the goal bar the first star's mark stands, 0 to 1, from their rectangles.
 float MarkAt(Kitchen& kc) {
-  auto rect = [&](const std::string& path) {
-    std::istringstream in(kc.h.run("rect " + path).substr(3));
-    float x = 0, y = 0, w = 0, h = 0;
-    in >> x >> y >> w >> h;
-    return std::array<float, 4>{x, y, w, h};
-  };
-  const auto bar = rect("GoalBar"), mark = rect("FirstStarMark");
+  const auto bar = Rect(kc, "GoalBar"), mark = Rect(kc, "FirstStarMark");
   return (mark[0] + mark[2] / 2 - bar[0]) / bar[2];
 }
 int Number(const std::string& answer) { return std::stoi(answer.substr(answer.rfind(' ') + 1)); }
@@ -110,6 +112,12 @@ TEST(Feedback, TheBubbleTicksOffLayersAndAWrongTapMarksTheWantedOne) {
     EXPECT_EQ(Colour(kc, Layer(0)), kPlain) << "the tray is empty again";
     EXPECT_EQ(Anim(kc, Layer(2)), "BubbleSlotWanted") << "the layer that was wanted";
     EXPECT_NE(Anim(kc, Layer(0)), "BubbleSlotWanted");
+    // The red arrow stands just left of that layer, at its height.
+    EXPECT_EQ(Anim(kc, "OrderBubble/WantedArrowSpot/Arrow"), "WantedArrowShown");
+    const auto arrow = Rect(kc, "OrderBubble/WantedArrowSpot"), wanted = Rect(kc, "MainMealOrder/#2");
+    EXPECT_LT(arrow[0] + arrow[2], wanted[0] + 1.f) << "left of the layer";
+    EXPECT_GT(arrow[0] + arrow[2], wanted[0] - 40.f) << "next to it";
+    EXPECT_NEAR(arrow[1] + arrow[3] / 2, wanted[1] + wanted[3] / 2, wanted[3] / 4) << "at its height (it pulses)";
     EXPECT_EQ(kc.Sprite("CorrectHolder/#1"), kc.Sprite("ReferenceImage/IncorrectImage"));
     kc.h.seconds(0.2);
     EXPECT_EQ(Colour(kc, Layer(2)).substr(0, 3), "#ff") << "it pulses red";
@@ -254,7 +262,11 @@ TEST(Feedback, TheChampionshipRemindsWhereABurgerStartsAndEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    sh::Object* wrongSound = kc.h.at("GlobalVariables/SoundManager/Sources/WrongIngredient");
+    ASSERT_TRUE(wrongSound && wrongSound->audio());
+    wrongSound->audio()->stop();
     ASSERT_EQ(kc.h.run(c.tap), "ok");
+    EXPECT_TRUE(wrongSound->audio()->is_playing()) << "with the wrong tap's sound";
     EXPECT_EQ(kc.Text(kLine), c.line);
     EXPECT_EQ(Anim(kc, "CoachLine"), "CoachLineFlash");
     EXPECT_EQ(Anim(kc, c.pulses), "IngredientChampionshipWrongIdle");
