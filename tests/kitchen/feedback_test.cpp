@@ -221,6 +221,19 @@ TEST(Feedback, TheResultsSayCoinsAboveTheGoalAndTheDoubling) {
   }
 }
 
+TEST(Feedback, ALostLevelSaysTheDoublingToo) {
+  Kitchen kc(1, 1);
+  GlobalVariables::doubleCoins = true;
+  kc.Start();
+  ASSERT_TRUE(kc.ServeOrder());
+  ASSERT_TRUE(kc.WaitUntilOpen("LoseMenu", 120)) << "one order is short of the goal";
+  const int score = LevelGenerator::score;
+  ASSERT_GT(score, 0);
+  const std::string row = "Canvas/PopUps/LoseMenu/AnimationHolder/LoseHolder/AnimationHolder/ResultsHolder/DoubledRow";
+  EXPECT_EQ(kc.h.run("active " + row), "ok 1");
+  EXPECT_EQ(kc.Text(row + "/DoubledLoseText"), std::to_string(score) + " \u00d72 = " + std::to_string(2 * score));
+}
+
 TEST(Feedback, TimeAttacksResultSaysTheDoubling) {
   for (const bool doubled : {false, true}) {
     SCOPED_TRACE(doubled ? "Double coins" : "plain");
