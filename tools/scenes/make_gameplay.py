@@ -53,6 +53,7 @@ PANEL_TEXT = "#5a3422"   # dark text on the cream panels
 LOCKED = "#808080"
 MY_GREEN = "#05f874"     # the bars' calm colour
 COIN_GOLD = "#ffc83a"    # the coins' own colour: every "+N" of a payment is drawn in it
+COIN_DARK = "#9a5800"    # the coins' colour darkened for text on the cream panels
 
 
 # ---- a small element builder -----------------------------------------------------------
@@ -895,8 +896,8 @@ def results(prefix, label_color=PANEL_TEXT):
                # Shown only when Double coins paid twice what the rows above add up to.
                obj("DoubledRow",
                    panel_text("Label", "Coins paid", (-130, 0), (300, 60), tsize=38, align="left"),
-                   obj(f"Doubled{prefix}Text", text("x2", size=40, color=COIN_GOLD, align="right", best_fit=True,
-                                                     min_size=22, wrap=False),
+                   obj(f"Doubled{prefix}Text", text("x2", size=40, color=COIN_DARK, outline=None, align="right",
+                                                     best_fit=True, min_size=22, wrap=False),
                        pos=(150, 0), size=(300, 60)),
                    pos=(0, -150), size=(600, 64), active=False),
                pos=(0, -40), size=(600, 260))
@@ -963,7 +964,7 @@ def time_attack_menu():
                  obj("Coin", image("ui/coin"), pos=(-110, 0), size=(110, 110)),
                  obj("TimeAttackFinalText", text("0", size=84, align="left"), pos=(90, 0), size=(260, 120)),
                  # Shown only when Double coins paid twice the meals.
-                 obj("DoubledTimeAttackText", text("", size=40, color=COIN_GOLD, outline=INK, outline_width=4),
+                 obj("DoubledTimeAttackText", text("", size=40, color=COIN_DARK, outline=None),
                      pos=(0, -110), size=(600, 60), active=False),
                  pos=(0, 80), size=(600, 300))
     return panel_frame("TimeAttackEndMenu", [header("TextHeader", "TIME ATTACK"), result, buttons])
