@@ -287,7 +287,7 @@ TEST(Feedback, TheChampionshipRemindsWhereABurgerStartsAndEnds) {
     EXPECT_EQ(kc.h.run("active Canvas/PopUps/ChefChampionshipMenu"), "ok 0") << "nothing was judged";
     kc.h.seconds(3.0);
     EXPECT_EQ(kc.Text(kLine), c.line);
-    EXPECT_EQ(kc.h.run("rect CoachLine"), "ok 0 -350 0 0") << "gone again";
+    EXPECT_EQ(kc.h.run("rect CoachLine"), "ok 0 -334 0 0") << "gone again";
   }
   // Nine layers, then a filling instead of the top bun.
   ASSERT_EQ(kc.TapIngredient(1), "ok");

@@ -473,8 +473,8 @@ def coach_line():
     championship's reminder of where a burger starts. Hidden (scale 0) until the kitchen
     shows it ("CoachLine")."""
     return obj("CoachLine", image("ui/pill", color="#2a1838ee"), animator("CoachLine"),
-               obj("Text", text("", size=38, best_fit=True, min_size=24, wrap=False), pos=(0, 4), size=(800, 70)),
-               pos=(0, -350), size=(860, 96))
+               obj("Text", text("", size=46, best_fit=True, min_size=30, wrap=False), pos=(0, 4), size=(950, 80)),
+               pos=(0, -334), size=(1050, 100))
 
 
 def order_bubble():
