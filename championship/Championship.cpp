@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/AdsManager.h"
+#include "audio/SoundManager.h"
 #include "championship/Timer.h"
 #include "kitchen/LevelGenerator.h"
 #include "menus/MenuManager.h"
@@ -68,7 +69,9 @@ const char* Championship::PlaceHolder(int place) {
 void Championship::SubmitMeal(LevelGenerator& k) {
   if (AdsManager* ads = AdsManager::Instance()) ads->IsVideoRewardAvailable();
   if (k.championshipallMealsOrder.empty()) {
-    Play(k.hintHolder ? k.hintHolder->child(0) : nullptr, "IngredientChampionshipWrongIdle");
+    // Nothing to judge: the same reminder as a first tap that is not the bottom bun.
+    SoundManager::Cue(&SoundManager::Play_WrongIngredient);
+    k.ChampionshipReminder(1, "Start with the bottom bun");
     return;
   }
   // One burger per visit: a second press, or a press while the pop-up opens, would pay

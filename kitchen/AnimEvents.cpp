@@ -105,7 +105,10 @@ void AnimEvents::AddTips() {
   if (!collect || collect->paid) return;
   collect->paid = true;
   LevelGenerator::tipsEarningsFinal = SaturatingAdd(LevelGenerator::tipsEarningsFinal, collect->tipsAmount);
-  if (LevelGenerator* k = FindKitchen()) k->AddPointsToScore(collect->tipsAmount);
+  if (LevelGenerator* k = FindKitchen()) {
+    k->AddPointsToScore(collect->tipsAmount);
+    k->ShowTipPaid(tip, collect->tipsAmount);
+  }
 }
 
 void AnimEvents::WinSparkles() {

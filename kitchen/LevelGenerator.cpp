@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
@@ -29,6 +30,8 @@ namespace game {
 namespace {
 
 const sh::Color kWhite{1, 1, 1, 1};
+// A bubble slot whose layer or side food is already on the tray.
+const sh::Color kDone{1, 1, 1, 0.3f};
 
 void SetSprite(sh::Object* o, const sh::Sprite& s) {
   if (o && o->image()) o->image()->sprite = s;
@@ -255,6 +258,20 @@ void LevelGenerator::BindScene(sh::NeedsBinder<LevelGenerator> n) {
   n.animator("TipsTutorialHolder", &G::tipsTutorialHolder);
   n.object("HeadBG", &G::headBG);
   n.object("Canvas/PopUps/WinMenu/AnimationHolder/WinHolder", &G::winHolder);
+  // What the screen tells the player: the line over the counter, the payments' "+N", the
+  // goal pill's way to the stars.
+  n.animator("CoachLine", &G::coachLine);
+  n.text("CoachLine/Text", &G::coachText);
+  n.object("OrderPaidSpot", &G::orderPaidSpot);
+  n.text("OrderPaidSpot/PaidHolder/Amount");
+  n.animator("OrderPaidSpot/PaidHolder");
+  n.object("TipPaidSpot", &G::tipPaidSpot);
+  n.text("TipPaidSpot/PaidHolder/Amount");
+  n.animator("TipPaidSpot/PaidHolder");
+  n.image("GoalBarFill", &G::goalBarFill);
+  n.image("FirstStarMark", &G::firstStarMark);
+  n.object("OrderBubble/WantedArrowSpot", &G::wantedArrow);
+  n.animator("OrderBubble/WantedArrowSpot/Arrow");
   // The championship's counter.
   n.animator("SubmitHolder", &G::submitHolder);
   n.animator("TrayHolder/Plate", &G::championshipPlate);
@@ -566,6 +583,7 @@ void LevelGenerator::SetGoalPopUp() {
     if (sh::Object* o = sh::active(startGoalText); o && o->text()) o->text()->set_text(std::to_string(row->levelGoal));
     if (sh::Object* o = sh::active(mainGoalText); o && o->text())
       o->text()->set_text("0/" + std::to_string(row->levelGoal));
+    ShowGoalBar();
     const int n = row->levelUnlockedItem;
     if (n != 0) {
       const int world = GlobalVariables::numberOfWorldSelected;
@@ -584,6 +602,8 @@ void LevelGenerator::SetGoalPopUp() {
   } else if (mode == 2) {
     if (sh::Object* o = sh::active(headerGoalText); o && o->text()) o->text()->set_text("Time Attack");
     if (sh::Object* o = sh::active(mainGoalText); o && o->text()) o->text()->set_text("0");
+    // Time Attack has no goal, so no way to stars either.
+    if (sh::Object* bar = goalBarFill ? goalBarFill->parent() : nullptr) bar->set_active(false);
   }
 }
 
@@ -613,8 +633,12 @@ void LevelGenerator::StartGame() {
 
 sh::Routine LevelGenerator::StartGameCoorutine() {
   const int mode = GlobalVariables::GameplayMode;
-  // The first order shows at once; the counter takes taps only once play runs.
-  if (mode == 1 || mode == 2) GenerateNewOrder();
+  // The first order shows at once; the counter takes taps only once play runs. The tray
+  // slides in with it (0.4 s), so it is in place well before the buttons take taps.
+  if (mode == 1 || mode == 2) {
+    GenerateNewOrder();
+    FoodDeliveryStart();
+  }
   co_await sh::wait(1.5);
   // A pause pressed during those 1.5 s holds the start until it ends.
   while (Paused()) co_await sh::next_frame();
@@ -630,7 +654,8 @@ sh::Routine LevelGenerator::StartGameCoorutine() {
   if (mode == 1 || mode == 2)
     if (LevelTimer* clock = sh::active(levelTimer)) clock->StartLevelTimer();
   ActivatePauseButton();
-  // The tray comes half a second later, held as well by a pause in between.
+  // Half a second later the tray is called for (it came with the first order already),
+  // held as well by a pause in between.
   co_await sh::wait(0.5);
   while (Paused()) co_await sh::next_frame();
   FoodDeliveryStart();
@@ -720,6 +745,8 @@ void LevelGenerator::GenerateNewOrder() {
   } else {
     sideFoodChecked = true;
   }
+  TickBubble();
+  RefreshTutorialLine();
 }
 
 void LevelGenerator::MainMealOrded() {
@@ -799,6 +826,7 @@ void LevelGenerator::ResetMainFood() {
     PlayAnim(DeliveryHolder ? DeliveryHolder->child(k) : nullptr, "New State");
   }
   currentIndexOfIngredient = 0;
+  TickBubble();
   if (!HintsShown()) return;
   if (numberofMainMealOrders == 1) {
     SetHint(hintHolder, 0, true);
@@ -814,6 +842,7 @@ void LevelGenerator::ResetSideFood() {
     SetSlot(DeliverySideFoodHolder, i, empty);
     PlayAnim(DeliverySideFoodHolder ? DeliverySideFoodHolder->child(i) : nullptr, "New State");
   }
+  TickBubble();
   if (!HintsShown()) return;
   if (!sideFoodOrders.empty()) {
     SetHint(sideFoodHintsHolder, sideFoodOrders[0] - 1, true);
@@ -837,7 +866,12 @@ void LevelGenerator::NewCharacter() {
     if (auto* changer = CharacterChangerObject->get_component<CharacterChanger>()) changer->ChangeCharacter(look);
 }
 
-void LevelGenerator::FoodDeliveryStart() { PlayAnim(FoodDeliveryHolder, "TrayArriving"); }
+void LevelGenerator::FoodDeliveryStart() {
+  // A tray that has arrived, or is arriving, stays where it is.
+  sh::Animator* tray = FoodDeliveryHolder ? FoodDeliveryHolder->animator() : nullptr;
+  if (tray && tray->current_state() == "TrayArriving") return;
+  PlayAnim(FoodDeliveryHolder, "TrayArriving");
+}
 
 // ---- serving ----------------------------------------------------------------------------
 
@@ -855,9 +889,10 @@ void LevelGenerator::SetInteraction(bool on) {
 void LevelGenerator::EnableInteraction() { SetInteraction(true); }
 void LevelGenerator::DisableInteraction() { SetInteraction(false); }
 
-void LevelGenerator::WrongTap() {
+void LevelGenerator::WrongTap(bool sideFoodTap) {
   if (GlobalVariables::GameplayMode == 2)
     if (LevelTimer* clock = sh::active(levelTimer)) clock->AddOrRemoveTime(-2);
+  MarkWanted(sideFoodTap);
   mealPrice = 0;
   if (CorrectHolder) SetSprite(CorrectHolder->child(1), IncorectSprite);
   SoundManager::Cue(&SoundManager::Play_WrongIngredient);
@@ -877,6 +912,7 @@ void LevelGenerator::CompleteOrder() {
   if (CorrectHolder) SetSprite(CorrectHolder->child(1), CorrectSprite);
   PlayAnim(CorrectHolder, "CorrectArrival");
   AddPointsToScore(mealPrice);
+  ShowPaid(orderPaidSpot, mealPrice);
   if (GlobalVariables::GameplayMode == 1) {
     CustomerTimer* patience = sh::active(customerTimer);
     if (patience) patience->StopCustomerTimer();
@@ -899,6 +935,12 @@ void LevelGenerator::ClickedIngredient(int n) {
     ChampionshipIngredient(n);
     return;
   }
+  ServeIngredient(n);
+  TickBubble();
+  RefreshTutorialLine();
+}
+
+void LevelGenerator::ServeIngredient(int n) {
   if (mainFoodFoodChecked || currentIndexOfIngredient >= static_cast<int>(ingredientsList.size()) ||
       n != ingredientsList[static_cast<size_t>(currentIndexOfIngredient)]) {
     WrongTap();
@@ -932,10 +974,16 @@ void LevelGenerator::ClickedSideFood(int i) {
     ChampionshipSideFood(i);
     return;
   }
+  ServeSideFood(i);
+  TickBubble();
+  RefreshTutorialLine();
+}
+
+void LevelGenerator::ServeSideFood(int i) {
   const int s = i + 1;
   auto due = std::find(sideFoodOrders.begin(), sideFoodOrders.end(), s);
   if (due == sideFoodOrders.end()) {  // not ordered, or already served
-    WrongTap();
+    WrongTap(true);
     return;
   }
   sideFoodOrders.erase(due);
@@ -973,7 +1021,7 @@ void LevelGenerator::ChampionshipIngredient(int n) {
   if (k == 0) {
     if (n != 1) {
       SoundManager::Cue(&SoundManager::Play_WrongIngredient);
-      PlayAnim(hintHolder ? hintHolder->child(0) : nullptr, "IngredientChampionshipWrongIdle");
+      ChampionshipReminder(1, "Start with the bottom bun");
       return;
     }
     championshipallMealsOrder.push_back(1);
@@ -986,7 +1034,7 @@ void LevelGenerator::ChampionshipIngredient(int n) {
   if (k == 9) {
     if (n != 2) {
       SoundManager::Cue(&SoundManager::Play_WrongIngredient);
-      PlayAnim(hintHolder ? hintHolder->child(1) : nullptr, "IngredientChampionshipWrongIdle");
+      ChampionshipReminder(2, "Nine layers: only the top bun fits now");
       return;
     }
     championshipallMealsOrder.push_back(2);
@@ -1032,11 +1080,19 @@ void LevelGenerator::AddPointsToScore(int amount) {
   score = SaturatingAdd(score, amount);
   GlobalVariables::coins =
       SaturatingAdd(GlobalVariables::coins, GlobalVariables::doubleCoins ? SaturatingAdd(amount, amount) : amount);
-  if (sh::Object* o = sh::active(coinsLabel); o && o->text())
-    o->text()->set_text(std::to_string(GlobalVariables::coins));
+  if (sh::Object* o = sh::active(coinsLabel); o && o->text()) {
+    // The header counts up from what it shows to the new balance.
+    const std::string& shown = o->text()->text();
+    int from = GlobalVariables::coins;
+    if (std::from_chars(shown.data(), shown.data() + shown.size(), from).ec != std::errc{})
+      from = GlobalVariables::coins;
+    stop_routine("CountCoinsUp");
+    start_routine(CountCoinsUp(from), "CountCoinsUp");
+  }
   sh::prefs().set_int("coins", GlobalVariables::coins);
   sh::prefs().save();
   SoundManager::Cue(&SoundManager::Play_Coins);
+  if (mode == 1) ShowGoalBar();
   sh::Object* label = sh::active(mainGoalText);
   if (!label || !label->text()) return;
   if (mode == 1) {
@@ -1045,6 +1101,153 @@ void LevelGenerator::AddPointsToScore(int amount) {
                                 : "<color=green>" + std::to_string(score) + "</color>/" + std::to_string(goal));
   } else if (mode == 2) {
     label->text()->set_text(std::to_string(score));
+  }
+}
+
+// ---- feedback: what the screen tells the player -------------------------------------------
+//
+// None of this changes a rule or a payment: it shows what the rules did. The order bubble
+// dims what is on the tray and, after a wrong tap, pulses what was wanted; the tutorial
+// says in one line what its arrow points at; every payment shows its "+N" while the
+// header's counter counts up to it; the goal pill shows the way to the stars.
+
+void LevelGenerator::TickBubble() {
+  auto tick = [](sh::Object* slot, bool done) {
+    if (!slot || !slot->image()) return;
+    slot->image()->color = done ? kDone : kWhite;
+    // A dimmed slot is no longer wanted: its pulse (if any) ends.
+    if (done) PlayAnim(slot, "BubbleSlotIdle");
+  };
+  const bool burger = numberofMainMealOrders == 1;
+  const int placed =
+      burger ? (mainFoodFoodChecked ? static_cast<int>(ingredientsList.size()) : currentIndexOfIngredient) : 0;
+  for (int k = 0; MainMealOrder && k < MainMealOrder->child_count(); ++k) tick(MainMealOrder->child(k), k < placed);
+  for (int i = 0; SideFoodOrder && i < SideFoodOrder->child_count() && i < 4; ++i) {
+    const int s = i + 1;
+    const bool ordered =
+        std::find(sideFoodOrdersBackUp.begin(), sideFoodOrdersBackUp.end(), s) != sideFoodOrdersBackUp.end();
+    const bool due = std::find(sideFoodOrders.begin(), sideFoodOrders.end(), s) != sideFoodOrders.end();
+    tick(SideFoodOrder->child(i), ordered && !due);
+  }
+}
+
+void LevelGenerator::MarkWanted(bool sideFoodTap) {
+  const bool layerDue = numberofMainMealOrders == 1 && !mainFoodFoodChecked &&
+                        currentIndexOfIngredient < static_cast<int>(ingredientsList.size());
+  const bool sidesDue = !sideFoodOrders.empty();
+  // A wrong side food points at the side foods still due; a wrong ingredient at the layer
+  // that was due, or at the side foods when the burger is done.
+  sh::Object* pointAt = nullptr;
+  sh::Object* holder = nullptr;
+  if (sidesDue && (sideFoodTap || !layerDue)) {
+    for (int s : sideFoodOrders) PlayAnim(SideFoodOrder ? SideFoodOrder->child(s - 1) : nullptr, "BubbleSlotWanted");
+    holder = SideFoodOrder;
+    pointAt = SideFoodOrder ? SideFoodOrder->child(sideFoodOrders.front() - 1) : nullptr;
+  } else if (layerDue) {
+    holder = MainMealOrder;
+    pointAt = MainMealOrder ? MainMealOrder->child(currentIndexOfIngredient) : nullptr;
+    PlayAnim(pointAt, "BubbleSlotWanted");
+  }
+  // The arrow stands left of the slot, at its middle, in the bubble's space (the holders
+  // and the arrow's spot are placed from the bubble's centre).
+  if (!pointAt || !wantedArrow) return;
+  const sh::RectTransform& r = pointAt->rect();
+  const sh::Vec2 box = holder->size();
+  const sh::Vec3 at = holder->local_position();
+  const float cx = at.x + (r.anchor_min.x - 0.5f) * box.x + r.anchored_position.x + (0.5f - r.pivot.x) * r.size_delta.x;
+  const float cy = at.y + (r.anchor_min.y - 0.5f) * box.y + r.anchored_position.y + (0.5f - r.pivot.y) * r.size_delta.y;
+  wantedArrow->set_local_position({cx - r.size_delta.x / 2 - 34, cy, 0});
+  if (sh::Object* arrow = wantedArrow->child(0)) PlayAnim(arrow, "WantedArrowShown");
+}
+
+void LevelGenerator::SayLine(const std::string& line, bool flash) {
+  sh::Object* label = sh::active(coachText);
+  if (!label || !label->text()) return;
+  if (!flash && line == lineShown) return;
+  label->text()->set_text(line);
+  PlayAnim(coachLine, flash ? "CoachLineFlash" : "CoachLineShown");
+  lineShown = flash ? std::string() : line;
+}
+
+void LevelGenerator::HideLine() {
+  if (lineShown.empty()) return;
+  lineShown.clear();
+  PlayAnim(sh::active(coachLine), "CoachLineGone");
+}
+
+void LevelGenerator::RefreshTutorialLine() {
+  if (!tutorial || levelOver || GlobalVariables::GameplayMode != 1) return;
+  const int size = static_cast<int>(ingredientsList.size());
+  std::string line;
+  if (tipsTutorialWaiting) {
+    line = "A tip! Tap it to collect your coins";
+  } else if (numberofMainMealOrders == 1 && !mainFoodFoodChecked && currentIndexOfIngredient < size) {
+    if (currentIndexOfIngredient == 0)
+      line = "Stack from the bottom up: tap the bottom bun first";
+    else if (currentIndexOfIngredient == size - 1)
+      line = "Now the top bun closes the burger";
+    else
+      line = "Now the next filling up, as the order shows";
+  } else if (!sideFoodOrders.empty()) {
+    line = "Now the side food the customer ordered";
+  } else {
+    line = "Served! The next customer is on the way";
+  }
+  SayLine(line, false);
+}
+
+int LevelGenerator::CoinsPaidFor(int amount) {
+  return GlobalVariables::doubleCoins ? SaturatingAdd(amount, amount) : amount;
+}
+
+void LevelGenerator::ShowPaid(sh::Object* spot, int amount) {
+  const int paid = CoinsPaidFor(amount);
+  if (!spot || paid <= 0 || scoreFinal) return;
+  sh::Object* holder = spot->find("PaidHolder");
+  sh::Object* label = holder ? holder->find("Amount") : nullptr;
+  if (!label || !label->text()) return;
+  label->text()->set_text("+" + std::to_string(paid));
+  PlayAnim(holder, "PaidRise");
+}
+
+void LevelGenerator::ShowTipPaid(sh::Object* tip, int amount) {
+  if (!tip || !tipPaidSpot) return;
+  // The spot lies beside the tips' holder: where the tip lies, a little above it.
+  const sh::Vec3 holder = tipsHolder ? tipsHolder->local_position() : sh::Vec3{};
+  const sh::Vec3 at = tip->local_position();
+  tipPaidSpot->set_local_position({holder.x + at.x, holder.y + at.y + 60, 0});
+  ShowPaid(tipPaidSpot, amount);
+}
+
+sh::Routine LevelGenerator::CountCoinsUp(int from) {
+  constexpr int kSteps = 10;
+  for (int i = 1; i <= kSteps; ++i) {
+    co_await sh::wait(0.04);
+    sh::Object* o = sh::active(coinsLabel);
+    if (!o || !o->text()) co_return;
+    // Towards the balance as it is now: a purchase meanwhile counts as well.
+    const long long to = GlobalVariables::coins;
+    const long long v = i == kSteps ? to : from + (to - from) * i / kSteps;
+    o->text()->set_text(std::to_string(v));
+  }
+}
+
+void LevelGenerator::ChampionshipReminder(int neededIngredient, const std::string& line) {
+  PlayAnim(hintHolder ? hintHolder->child(neededIngredient - 1) : nullptr, "IngredientChampionshipWrongIdle");
+  SayLine(line, true);
+}
+
+void LevelGenerator::ShowGoalBar() {
+  const int goal = Goal();
+  if (goal <= 0) return;
+  // The bar runs to the first score of three stars; the mark stands at the goal, where the
+  // first star is won.
+  const long long three = static_cast<long long>(goal) + goal * 30LL / 100 + 1;
+  if (sh::Object* fill = goalBarFill; fill && fill->image())
+    fill->image()->set_fill_amount(static_cast<float>(std::min<long long>(score, three)) / static_cast<float>(three));
+  if (sh::Object* mark = firstStarMark) {
+    const float x = static_cast<float>(goal) / static_cast<float>(three);
+    mark->rect().anchor_min.x = mark->rect().anchor_max.x = x;
   }
 }
 
@@ -1057,6 +1260,7 @@ void LevelGenerator::CreateTip() {
     if (LevelTimer* clock = sh::active(levelTimer)) clock->StopTimerDecrease();
     if (sh::Object* clock = sh::active(clockHolder); clock && clock->animator()) clock->animator()->set_speed(0);
     PlayAnim(sh::active(tipsTutorialHolder), "TipsTutorialArriving");
+    RefreshTutorialLine();
   }
   sh::Object* tips = sh::active(tipsHolder);
   if (!TipsTemplate || !tips) {
@@ -1233,6 +1437,7 @@ void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
       if (sh::Object* o = clock->find("AnimationHolder/SmokeHolder/SmokeParticleMidle")) o->set_active(false);
   for (int k = 0; k < 14; ++k) SetHint(sh::active(hintHolder), k, false);
   for (int i = 0; i < 4; ++i) SetHint(sh::active(sideFoodHintsHolder), i, false);
+  HideLine();
   SoundManager::Cue(&SoundManager::Play_LoadingArrival);
   std::string lower = msg;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -93,6 +93,25 @@ class LevelGenerator : public sh::Component {
   void StartLoadingSceneFromGameplay(std::string msg);
   static void EndVisit();
 
+  // ---- what the screen tells the player (see "Feedback" in LevelGenerator.cpp)
+  // The line over the counter: kept up (`flash` false) or shown for about two seconds.
+  void SayLine(const std::string& line, bool flash);
+  void HideLine();
+  // The tutorial's line for what its arrow points at now; nothing outside the tutorial.
+  void RefreshTutorialLine();
+  // A payment's "+N" rising from `spot` (its "PaidHolder"), N the coins paid: the amount,
+  // doubled under Double coins. The header's counter counts up to the new balance.
+  void ShowPaid(sh::Object* spot, int amount);
+  // The "+N" of a collected tip, rising from where the tip lies.
+  void ShowTipPaid(sh::Object* tip, int amount);
+  sh::Routine CountCoinsUp(int from);
+  // The coins a payment of `amount` adds to the balance.
+  static int CoinsPaidFor(int amount);
+  // The championship's reminder: the button that is needed pulses and the line says why.
+  void ChampionshipReminder(int neededIngredient, const std::string& line);
+  // The goal pill's bar: the score against the way to three stars, the first star marked.
+  void ShowGoalBar();
+
   // True when hint arrows are shown (the hints boost or the tutorial level).
   static bool HintsShown() { return hintsPowerActive || tutorial; }
   // True while the pause pop-up's pause holds the level (the clock's isPause).
@@ -192,6 +211,10 @@ class LevelGenerator : public sh::Component {
   bool leaving = false;
   // An order came due while play was held (paused, or the tips tutorial waiting).
   bool orderHeld = false;
+  // What the line over the counter says now ("" while it is hidden).
+  std::string lineShown;
+  // The balance the header's counter shows while it counts up to the coins.
+  int coinsShown = 0;
 
   // ---- more of the scene, found once (see bind)
   sh::Object *decorBG = nullptr, *decorBlur = nullptr, *decorRestaurant = nullptr, *decorTray = nullptr,
@@ -209,6 +232,8 @@ class LevelGenerator : public sh::Component {
              *submitHolder = nullptr, *championshipPlate = nullptr, *tipsTutorialHolder = nullptr,
              *tipsHolder = nullptr;
   sh::Object *winHolder = nullptr, *headBG = nullptr;
+  sh::Object *coachLine = nullptr, *coachText = nullptr, *orderPaidSpot = nullptr, *tipPaidSpot = nullptr,
+             *goalBarFill = nullptr, *firstStarMark = nullptr, *wantedArrow = nullptr;
 
   // ---- class-level fields
   static inline bool videoChampAvailable = false;
@@ -259,7 +284,13 @@ class LevelGenerator : public sh::Component {
   void ShowCoins();
   void OpenStartControls();
   void FitOrderStack(int layers);
-  void WrongTap();
+  // `sideFoodTap`: the wrong tap was on a side food.
+  void WrongTap(bool sideFoodTap = false);
+  void ServeIngredient(int n);
+  void ServeSideFood(int i);
+  // Dims or restores the bubble's slots of what is on the tray; marks what was wanted.
+  void TickBubble();
+  void MarkWanted(bool sideFoodTap);
   void CompleteOrder();
   void ChampionshipIngredient(int n);
   void ChampionshipSideFood(int i);

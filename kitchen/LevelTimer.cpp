@@ -34,6 +34,19 @@ void SetLabel(const char* name, const std::string& text) {
   if (sh::Object* o = sh::find_object(name); o && o->text()) o->text()->set_text(text);
 }
 
+// Under Double coins the results say so beside what was paid: the row (or line) `row`
+// below `menu` shows "S ×2 = 2S" with `label`; without it the row stays hidden.
+void ShowDoubled(sh::Object* menu, const char* row, const char* label, int earned, const std::string& prefix = {}) {
+  sh::Object* r = menu ? menu->find(row) : nullptr;
+  if (!r) return;
+  r->set_active(GlobalVariables::doubleCoins);
+  if (!GlobalVariables::doubleCoins) return;
+  sh::Object* l = label ? r->find(label) : r;
+  if (l && l->text())
+    l->text()->set_text(prefix + std::to_string(earned) +
+                        " \u00d72 = " + std::to_string(SaturatingAdd(earned, earned)));
+}
+
 }  // namespace
 
 void ReportToAndroid(const char* method, const char* power) {
@@ -155,7 +168,10 @@ void LevelTimer::SetTimerText() {
   if (timeUp_) return;  // the level ends once
   timeUp_ = true;
   LevelGenerator* kitchen = sh::active(this->kitchen);
-  if (kitchen) kitchen->levelOver = true;
+  if (kitchen) {
+    kitchen->levelOver = true;
+    kitchen->HideLine();  // the tutorial's words end with its level
+  }
   TimeUpDisableInteraction();
   // The level is over: from now on the back key neither pauses nor resumes it.
   MenuManager::popupType = 0;
@@ -174,6 +190,8 @@ void LevelTimer::SetTimerText() {
     SoundManager::Cue(&SoundManager::Play_Win);
     ShowMenuOf(timeAttackEndMenu, "TimeAttackEndMenu");
     SetLabel("TimeAttackFinalText", std::to_string(LevelGenerator::mealEarningFinal));
+    ShowDoubled(timeAttackEndMenu, "AnimationHolder/Body/ResultHolder/DoubledTimeAttackText", nullptr,
+                LevelGenerator::mealEarningFinal, "Coins paid: ");
   }
 }
 
@@ -405,6 +423,8 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
     SetLabel("IngredientsScoreLoseText", std::to_string(LevelGenerator::mealEarningFinal));
     SetLabel("TipsScoreLoseText", std::to_string(LevelGenerator::tipsEarningsFinal));
     SetLabel("GoalFinalLoseText", "<color=#ff0000ff>" + std::to_string(score) + "</color>/" + std::to_string(goal));
+    ShowDoubled(loseMenu, "AnimationHolder/LoseHolder/AnimationHolder/ResultsHolder/DoubledRow", "DoubledLoseText",
+                score);
     return;
   }
   LevelGenerator::winGame = true;
@@ -421,6 +441,13 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
   SetLabel("IngredientsScoreWinText", std::to_string(LevelGenerator::mealEarningFinal));
   SetLabel("TipsScoreWinText", std::to_string(LevelGenerator::tipsEarningsFinal));
   SetLabel("GoalFinalWinText", "<color=#00ff00ff>" + std::to_string(score) + "</color>/" + std::to_string(goal));
+  ShowDoubled(winMenu, "AnimationHolder/WinHolder/AnimationHolder/ResultsHolder/DoubledRow", "DoubledWinText", score);
+  {
+    const int above = SaturatingAdd(score, -goal);
+    SetLabel("AboveGoalText", above == 0   ? std::string("Right on the goal")
+                              : above == 1 ? std::string("1 coin above the goal")
+                                           : std::to_string(above) + " coins above the goal");
+  }
   const int stars = StarsFor(score, goal);
   if (stars <= 2)
     if (sh::Object* o = sh::find_object("Star3Holder")) o->set_active(false);

@@ -47,6 +47,7 @@ void TipsCollect::ContinueTutorial() {
   // What the tutorial held runs again, unless a pause or a time freeze holds it still;
   // their own ends restart it then.
   LevelGenerator* kitchen = FindKitchen();
+  if (kitchen) kitchen->RefreshTutorialLine();
   if (!LevelGenerator::playRunning || (kitchen && kitchen->Paused()) || LevelGenerator::timeFreezeActive) return;
   LevelGenerator::gameActive = true;
   const int mode = GlobalVariables::GameplayMode;

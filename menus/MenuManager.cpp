@@ -375,6 +375,7 @@ void MenuManager::StartMainScene() {
   } else if (G::currentStars >= 150) {
     SetActive(world2 ? world2->find("Locked") : nullptr, false);
   }
+  ShowStarsToNextWorld();
   // The mode row shows the mode the game is in (the scene shows the level mode).
   if (G::GameplayMode != 1) {
     const int mode = G::GameplayMode;
@@ -389,6 +390,27 @@ void MenuManager::StartMainScene() {
     }
     G::GameplayMode = mode;
   }
+}
+
+void MenuManager::ShowStarsToNextWorld() {
+  struct Next {
+    int stars;
+    const char* card;
+  };
+  static constexpr Next kNext[] = {{150, "World2"}, {310, "World3"}};
+  auto against = [](int needed) {
+    return std::to_string(G::currentStars) + " / " + std::to_string(needed) + " \u2605";
+  };
+  for (const Next& n : kNext)
+    if (sh::Object* card = object().find(std::string(kWorlds) + n.card))
+      SetText(TextOf(card->find("Locked/Progress")), against(n.stars));
+  // The main menu names the first world still locked; with all open it says nothing.
+  sh::Object* line = object().find("Menus/MainMenu/AnimationHolder/NextWorldHolder");
+  const Next* next = nullptr;
+  for (const Next& n : kNext)
+    if (!next && G::currentStars < n.stars) next = &n;
+  SetActive(line, next != nullptr);
+  if (next && line) SetText(TextOf(line->find("Text")), "Next world: " + against(next->stars));
 }
 
 std::string MenuManager::ChooseStartUpOffer() {

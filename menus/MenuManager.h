@@ -159,6 +159,9 @@ class MenuManager : public sh::Component {
   sh::Object* Below(const char* root, const char* name);
   void ClosePopUpNamed(const char* root, const char* name);
   void StartMainScene();
+  // The way on: the main menu's line and each locked world card show the stars against
+  // what the next world needs ("120 / 150 ★").
+  void ShowStarsToNextWorld();
   static void BindNeeds(sh::ClassBinder<MenuManager>& b);
   // True when the selected world is open; otherwise its lock shakes.
   bool WorldOpen();

@@ -38,14 +38,15 @@ struct Level {
 };
 
 // The back key pressed at any moment of the start of play holds all of it until RESUME:
-// the clock, the patience, the first order (its buttons) and the tray.
+// the clock, the patience and the first order (its buttons). The tray came with the first
+// order and stays in place.
 TEST(PlayHolds, ThePauseHoldsTheStartOfPlayFromWhateverMomentItIsPressed) {
   struct Case {
     double after_play;
     const char* when;
   };
   for (const Case c : {Case{0.3, "before the clock starts"}, Case{1.2, "just before the clock starts"},
-                       Case{1.7, "before the tray arrives"}}) {
+                       Case{1.7, "before the tray is called for"}}) {
     SCOPED_TRACE(c.when);
     Level l(3);
     l.PressPlay();
@@ -54,13 +55,11 @@ TEST(PlayHolds, ThePauseHoldsTheStartOfPlayFromWhateverMomentItIsPressed) {
     l.kc.h.seconds(1.1);  // a tick whose second had begun still lands
     ASSERT_EQ(l.kc.h.run("active Canvas/PopUps/PopUpPause"), "ok 1");
     const float clock = l.Clock(), patience = l.Patience();
-    const std::string tray = l.kc.State("FoodDeliveryHolder");
     l.kc.h.seconds(4);
     EXPECT_FALSE(LevelGenerator::gameActive);
     EXPECT_FLOAT_EQ(l.Clock(), clock);
     EXPECT_FLOAT_EQ(l.Patience(), patience);
-    EXPECT_EQ(l.kc.State("FoodDeliveryHolder"), tray) << "the tray waits";
-    EXPECT_NE(tray, "TrayArriving");
+    EXPECT_EQ(l.kc.State("FoodDeliveryHolder"), "TrayArriving") << "the tray stays in place";
     l.Resume();
     l.kc.h.seconds(2.2);
     EXPECT_TRUE(LevelGenerator::gameActive);

@@ -31,9 +31,10 @@ TEST(Serving, ABurgerServedLayerByLayerPaysItsLayers) {
   EXPECT_EQ(LevelGenerator::score, 4);
   EXPECT_EQ(GlobalVariables::coins, coins + 4);
   EXPECT_EQ(kc.h.engine().prefs().get_int("coins"), coins + 4) << "coins are saved at once";
-  EXPECT_EQ(kc.Text("CoinsText"), std::to_string(coins + 4));
   EXPECT_EQ(kc.Sprite("CorrectHolder/#1"), kc.Sprite("ReferenceImage/CorrectImage"));
   EXPECT_EQ(kc.State("FoodDeliveryHolder"), "TrayDeparting");
+  kc.h.seconds(0.5);
+  EXPECT_EQ(kc.Text("CoinsText"), std::to_string(coins + 4)) << "the header has counted up to the balance";
   // The buttons are off until the next order, one second later.
   EXPECT_EQ(kc.TapIngredient(1), "error: 'IngredientsHolder/#0/#0' is not interactable");
   kc.h.seconds(1.0);
@@ -125,6 +126,7 @@ TEST(Serving, CoinsAndScoreStopAtTheLimitInsteadOfWrapping) {
   EXPECT_EQ(GlobalVariables::coins, INT_MAX);
   EXPECT_EQ(LevelGenerator::score, INT_MAX);
   EXPECT_EQ(sh::prefs().get_int("coins"), INT_MAX) << "a wrapped balance would be saved as a debt";
+  kc.h.seconds(0.5);
   EXPECT_EQ(kc.Text("CoinsText"), std::to_string(INT_MAX));
 }
 

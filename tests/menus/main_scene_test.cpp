@@ -285,11 +285,14 @@ TEST_F(MainScene, NoPlayerControlCallsATestOperationAndTheVideoButtonsAskTheAdsM
 
 // ---- start-up -------------------------------------------------------------------------
 
+// ... and the way on: the main menu's line and the locked cards say the stars against
+// what the next world needs.
 TEST_F(MainScene, StartUpWritesCoinsStarsAndLockMarks) {
   struct Case {
     std::vector<std::string> world1, world2;
     int total;
     bool world2_locked, world3_locked;
+    const char* next_world;  // the main menu's line, null when every world is open
   };
   auto stars = [](int threes, const char* last) {
     std::vector<std::string> s(threes, "3");
@@ -297,9 +300,9 @@ TEST_F(MainScene, StartUpWritesCoinsStarsAndLockMarks) {
     return s;
   };
   const Case cases[] = {
-      {stars(49, "2"), {"0"}, 149, true, true},
-      {stars(50, "0"), {"0"}, 150, false, true},
-      {stars(59, "3"), stars(43, "1"), 310, false, false},
+      {stars(49, "2"), {"0"}, 149, true, true, "Next world: 149 / 150 \u2605"},
+      {stars(50, "0"), {"0"}, 150, false, true, "Next world: 150 / 310 \u2605"},
+      {stars(59, "3"), stars(43, "1"), 310, false, false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.total);
@@ -322,6 +325,17 @@ TEST_F(MainScene, StartUpWritesCoinsStarsAndLockMarks) {
     }
     EXPECT_EQ(H().at(std::string(kWorlds) + "World2/Locked")->active_self(), c.world2_locked);
     EXPECT_EQ(H().at(std::string(kWorlds) + "World3/Locked")->active_self(), c.world3_locked);
+    const std::string total = std::to_string(c.total);
+    if (c.world2_locked) {
+      EXPECT_EQ(text(std::string(kWorlds) + "World2/Locked/Progress"), total + " / 150 \u2605");
+    }
+    if (c.world3_locked) {
+      EXPECT_EQ(text(std::string(kWorlds) + "World3/Locked/Progress"), total + " / 310 \u2605");
+    }
+    EXPECT_EQ(H().at("Canvas/Menus/MainMenu/AnimationHolder/NextWorldHolder")->active_self(), c.next_world != nullptr);
+    if (c.next_world) {
+      EXPECT_EQ(text("NextWorldHolder/Text"), c.next_world);
+    }
     EXPECT_EQ(MenuManager::popupType, 1);
   }
 }

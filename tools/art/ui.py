@@ -102,6 +102,17 @@ def star(filled):
     return s.text()
 
 
+def goal_target():
+    """The coin goal: a red-and-white target with a coin at its centre, so coins against
+    the goal never read as a level's stars."""
+    s = Svg(120, 120)
+    shadowed(s, [circle(58, 60, 52, fill=RED, stroke=OL, sw=5)], 3, 5)
+    s.add(circle(58, 60, 38, fill="#ffffff"))
+    s.add(circle(58, 60, 30, fill=RED))
+    s.add(coin_items(58, 60, 22, 3))
+    return s.text()
+
+
 def clock_items(cx, cy, r, rim=RED, hand_a=-60):
     return [
         rect(cx - 9, cy - r - 16, 18, 14, rx=3, fill=rim, stroke=OL, sw=4),
@@ -415,7 +426,8 @@ def tip(n):
 def all_ui():
     return [
         ("ui/lock", lock()), ("ui/hint_arrow", hint_arrow()), ("ui/correct", mark(True)), ("ui/wrong", mark(False)),
-        ("ui/coin", coin()), ("ui/star", star(True)), ("ui/star_empty", star(False)), ("ui/clock", clock()),
+        ("ui/coin", coin()), ("ui/star", star(True)), ("ui/star_empty", star(False)),
+        ("ui/goal_target", goal_target()), ("ui/clock", clock()),
         ("ui/bar_bg", bar(False)), ("ui/bar_fill", bar(True)), ("ui/pause", pause()), ("ui/panel", panel()),
         ("ui/ribbon", ribbon()), ("ui/pill", pill()), ("ui/pill_green", pill((GREEN, GREEN_D))),
         ("ui/pill_red", pill((RED, RED_D))), ("ui/bubble", bubble()), ("ui/backdrop", backdrop()), ("ui/blank", blank()),

@@ -52,6 +52,8 @@ INK = "#2a1838"          # outline of light text on busy backgrounds
 PANEL_TEXT = "#5a3422"   # dark text on the cream panels
 LOCKED = "#808080"
 MY_GREEN = "#05f874"     # the bars' calm colour
+COIN_GOLD = "#ffc83a"    # the coins' own colour: every "+N" of a payment is drawn in it
+COIN_DARK = "#9a5800"    # the coins' colour darkened for text on the cream panels
 
 
 # ---- a small element builder -----------------------------------------------------------
@@ -350,9 +352,17 @@ def header_band():
                animator("GoalHolder"),
                obj("GoalGlow", image("ui/sparkle", color="#fff3a0"), pos=(-100, 0), size=(150, 150)),
                obj("GoalPill", image("ui/pill", color="#2a1838c8"), stretch=True),
-               obj("StarIcon", image("ui/star"), pos=(-100, 2), size=(86, 86)),
+               # Coins against the goal: a target, not a star (stars are what a level wins).
+               obj("GoalIcon", image("ui/goal_target"), pos=(-100, 2), size=(86, 86)),
                obj("MainGoalText", text("0/0", size=44, best_fit=True, min_size=24),
-                   pos=(36, 2), size=(180, 70)),
+                   pos=(36, 8), size=(180, 62)),
+               # The score's way to three stars; the small star stands where the first lies
+               # (the goal). The kitchen sets the fill and the mark's place.
+               obj("GoalBar",
+                   obj("GoalBarBG", image(None, color="#1a0c24c0"), stretch=True),
+                   obj("GoalBarFill", image(None, color=COIN_GOLD, fill_method="horizontal", fill=0), stretch=True),
+                   obj("FirstStarMark", image("ui/star"), anchor=(0.77, 0.5), size=(36, 36)),
+                   pos=(36, -31), size=(170, 12)),
                pos=(-90, 0), size=(290, 92))
     pause = obj("ButtonPause", image("ui/pause"),
                 button(clock("PauseGame"), menus("ShowPopUpMenu", f"{POPUPS}/PopUpPause"), menus("ChangePopUpType", 2),
@@ -449,14 +459,37 @@ def restaurant():
                obj("BurgerPosterImage", image("world1/decor/poster"), pos=(-418, -300), size=(116, 152),
                    rotation=3),
                obj("Tips", pos=(-348, -150), size=(200, 120)),
+               # A collected tip's "+N" rises from where the tip lay (the kitchen moves it there).
+               paid_spot("TipPaidSpot", (-348, -100)),
                pos=(0, 380), size=(1080, 800))
 
 
+def paid_spot(name, pos):
+    """A payment's "+N", in the coins' colour: it rises and fades ("PaidRise")."""
+    return obj(name,
+               obj("PaidHolder", animator("PaidRise"),
+                   obj("Amount", text("+0", size=66, color=COIN_GOLD, outline=INK, outline_width=6), size=(300, 96)),
+                   size=(300, 96)),
+               pos=pos, size=(300, 96))
+
+
+def coach_line():
+    """One short line over the counter: the tutorial's words beside its arrow, and the
+    championship's reminder of where a burger starts. Hidden (scale 0) until the kitchen
+    shows it ("CoachLine")."""
+    return obj("CoachLine", image("ui/pill", color="#2a1838ee"), animator("CoachLine"),
+               obj("Text", text("", size=46, best_fit=True, min_size=30, wrap=False), pos=(0, 4), size=(950, 80)),
+               pos=(0, -334), size=(1050, 100))
+
+
 def order_bubble():
-    burger_slots = [inst("Slot", f"Layer{k + 1:02d}", anchor=(0.5, k / 9), pivot=(0.5, 0.3), size=(204, 48))
+    # A slot dims once its layer or side food is on the tray; after a wrong tap the one
+    # that was wanted pulses red ("BubbleSlotWanted").
+    burger_slots = [inst("Slot", f"Layer{k + 1:02d}", animator("BubbleSlot"), anchor=(0.5, k / 9), pivot=(0.5, 0.3),
+                         size=(204, 48))
                     for k in range(10)]
-    side_slots = [inst("Slot", f"Side{i + 1}", anchor=(0.25 + 0.5 * (i % 2), 0.75 - 0.5 * (i // 2)),
-                       size=(80, 80)) for i in range(4)]
+    side_slots = [inst("Slot", f"Side{i + 1}", animator("BubbleSlot"),
+                       anchor=(0.25 + 0.5 * (i % 2), 0.75 - 0.5 * (i // 2)), size=(80, 80)) for i in range(4)]
     timer = obj("CustomerTimer",
                 animator("CustomerTimer"),
                 obj("CustomerTimerBG", image("ui/bar_bg"), size=(300, 34)),
@@ -470,6 +503,11 @@ def order_bubble():
                # The kitchen scales the stack in here to each burger's height.
                obj("MainMealOrder", *burger_slots, pos=(-86, -8), size=(216, 228)),
                obj("SideFoodOrder", *side_slots, pos=(112, -22), size=(164, 164)),
+               # Points at what was wanted after a wrong tap; the kitchen puts it beside the slot.
+               obj("WantedArrowSpot",
+                   obj("Arrow", image("ui/hint_arrow", color="#ff5a4a"), animator("WantedArrow"), rotation=90,
+                       size=(50, 58)),
+                   pos=(-200, 0), size=(50, 58)),
                pos=(196, 448), size=(420, 360))
 
 
@@ -832,9 +870,9 @@ def shop():
                        pos=(220, 0), size=(200, 60)),
                    pos=(0, 250), size=(700, 70)),
                obj("BGShopContent",
-                    shop_item("RemoveAdsButton", "menus/no_ads", "Remove ads", "No ad card when the main menu opens",
-                              "BuyRemoveAds", 96),
-                   shop_item("DoubleCoinsButton", "menus/double_coins", "Double coins", "Every meal pays twice",
+                   shop_item("RemoveAdsButton", "menus/no_ads", "Remove ads", "No ad card when the main menu opens",
+                             "BuyRemoveAds", 96),
+                   shop_item("DoubleCoinsButton", "menus/double_coins", "Double coins", "Meals and tips pay twice",
                              "BuyDoubleCoins", -124),
                    stretch=True),
                pos=(0, 0), size=(780, 640))
@@ -881,6 +919,13 @@ def results(prefix, label_color=PANEL_TEXT):
                    obj(f"GoalFinal{prefix}Text", text("0/0", size=42, color=WHITE, align="right"),
                        pos=(170, 0), size=(260, 64)),
                    pos=(0, -80), size=(600, 70)),
+               # Shown only when Double coins paid twice what the rows above add up to.
+               obj("DoubledRow",
+                   panel_text("Label", "Coins paid", (-130, 0), (300, 60), tsize=38, align="left"),
+                   obj(f"Doubled{prefix}Text", text("x2", size=40, color=COIN_DARK, outline=None, align="right",
+                                                     best_fit=True, min_size=22, wrap=False),
+                       pos=(150, 0), size=(300, 60)),
+                   pos=(0, -150), size=(600, 64), active=False),
                pos=(0, -40), size=(600, 260))
 
 
@@ -911,9 +956,12 @@ def win_menu():
                   home,
                   pos=(0, -440), size=(760, 130))
     # Its opening animation ends with the win sparkles (AnimEvents.WinSparkles).
+    # How far the score went past the goal.
+    above = panel_text("AboveGoalText", "", (0, 106), (640, 56), tsize=36, color="#3a8a2a", best_fit=True,
+                       min_size=24)
     return panel_frame("WinMenu", [header("TextHeader", "WELL DONE!")],
                        holder_chain=("WinHolder", "AnimationHolder"),
-                       beside_body=(stars, sparkles, results("Win"), buttons),
+                       beside_body=(stars, sparkles, above, results("Win"), buttons),
                        controller="WinMenu", extra=(component("AnimEvents"),))
 
 
@@ -941,6 +989,9 @@ def time_attack_menu():
                  panel_text("Caption", "Meals served for", (0, 120), (600, 60), tsize=40),
                  obj("Coin", image("ui/coin"), pos=(-110, 0), size=(110, 110)),
                  obj("TimeAttackFinalText", text("0", size=84, align="left"), pos=(90, 0), size=(260, 120)),
+                 # Shown only when Double coins paid twice the meals.
+                 obj("DoubledTimeAttackText", text("", size=40, color=COIN_DARK, outline=None),
+                     pos=(0, -110), size=(600, 60), active=False),
                  pos=(0, 80), size=(600, 300))
     return panel_frame("TimeAttackEndMenu", [header("TextHeader", "TIME ATTACK"), result, buttons])
 
@@ -990,6 +1041,9 @@ def scene():
                   table(),
                   *counter(),
                   tray(),
+                  coach_line(),
+                  # A served order's "+N" rises from the customer.
+                  paid_spot("OrderPaidSpot", (-160, 600)),
                   *timer_bar(),
                   championship(),
                   reference_marks(),
