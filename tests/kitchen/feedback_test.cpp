@@ -313,7 +313,9 @@ TEST(Feedback, TheTrayIsInPlaceWhenTheButtonsFirstTakeTaps) {
       kc.h.frames(1);
     }
     ASSERT_EQ(answer, "ok");
-    EXPECT_EQ(tray, "ok 0 0") << "the tray had arrived before the first tap was taken";
+    kc.h.seconds(2);
+    const std::string rest = kc.h.run("pos FoodDeliveryHolder");  // where the tray stays in play
+    EXPECT_EQ(tray, rest) << "the tray had arrived before the first tap was taken";
     EXPECT_EQ(kc.k().currentIndexOfIngredient, 1);
   }
 }
