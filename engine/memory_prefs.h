@@ -40,7 +40,7 @@ class MemoryPrefs final : public Prefs {
   void delete_all() override { values_.clear(); }
   bool save() override { return status_ == SaveStatus::saving; }
   SaveStatus save_status() const override { return status_; }
-  void refuse_saves(SaveStatus status) { status_ = status; }
+  void refuse_saves(SaveStatus status) override { status_ = status; }
 
  private:
   template <typename T>

@@ -421,6 +421,7 @@ int SqlitePrefs::pending_changes() const { return static_cast<int>(dirty_.size()
 
 SaveStatus SqlitePrefs::save_status() const {
   if (other_copy_) return SaveStatus::already_running;
+  if (refused_) return *refused_;
   if (never_write_ || save_failing_ || !connection_writable()) return SaveStatus::cannot_save;
   return SaveStatus::saving;
 }
@@ -458,7 +459,10 @@ bool SqlitePrefs::ensure_writable(std::string* why) {
   return true;
 }
 
+void SqlitePrefs::refuse_saves(SaveStatus why) { refused_ = why; }
+
 bool SqlitePrefs::save() {
+  if (refused_) return false;  // said by the game when it asked for it
   if (other_copy_ || never_write_) {
     if (!save_failing_)
       log_error("prefs: not saved to " + file_.string() +

@@ -46,6 +46,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -87,6 +88,7 @@ class SqlitePrefs final : public Prefs {
 
   bool save() override;
   SaveStatus save_status() const override;
+  void refuse_saves(SaveStatus why) override;
 
   // True when no file is open at all (nothing could be read).
   bool memory_only() const { return db_ == nullptr; }
@@ -131,9 +133,10 @@ class SqlitePrefs final : public Prefs {
   std::set<std::string, std::less<>> dirty_;
   bool clear_all_pending_ = false;
   int lock_fd_ = -1;
-  bool other_copy_ = false;    // another process holds the lock: never save
-  bool never_write_ = false;   // the file exists but was not (fully) read: never write it
-  bool save_failing_ = false;  // the last save did not reach the disk
+  bool other_copy_ = false;            // another process holds the lock: never save
+  std::optional<SaveStatus> refused_;  // the game asked for no saves (refuse_saves)
+  bool never_write_ = false;           // the file exists but was not (fully) read: never write it
+  bool save_failing_ = false;          // the last save did not reach the disk
 };
 
 }  // namespace sh

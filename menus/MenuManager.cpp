@@ -243,6 +243,11 @@ void MenuManager::TellIfProgressIsNotSaved() {
   if (status == sh::SaveStatus::already_running) {
     sh::log("Told the player that the game is already running and this copy does not save");
     ShowSaveNotice("Already open", "The game is already running in another window. What you do here is not saved.");
+  } else if (status == sh::SaveStatus::newer_version) {
+    sh::log("Told the player that a newer version saved this progress and this one does not save over it");
+    ShowSaveNotice("Newer save",
+                   "Your progress was saved by a newer version of Stackhouse. This version shows it but saves "
+                   "nothing, so none of it is lost: play on in the newer version.");
   } else {
     sh::log("Told the player that progress cannot be saved");
     ShowSaveNotice("Not saved",

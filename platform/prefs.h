@@ -29,6 +29,8 @@ enum class SaveStatus {
                     // and every save() tries again
   already_running,  // another copy of the game keeps this progress: this copy reads it and
                     // never saves, so the other copy's saves are never overwritten
+  newer_version,    // a newer version of the game saved this progress: this one reads what it
+                    // knows of it and never saves over it (refuse_saves)
 };
 
 class Prefs {
@@ -58,6 +60,10 @@ class Prefs {
 
   // Whether progress is reaching the disk (see SaveStatus).
   virtual SaveStatus save_status() const = 0;
+  // From now on save() writes nothing and returns false, and save_status() says `why`: the
+  // file is kept exactly as it is for the rest of the run (the game's own decision, for
+  // progress it must not overwrite).
+  virtual void refuse_saves(SaveStatus why) = 0;
 };
 
 // The running game's store; the engine owns it and it lives for the whole run.

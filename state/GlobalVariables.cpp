@@ -13,6 +13,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "state/Saturating.h"
+#include "state/SaveMigration.h"
 #include "state/SavedValues.h"
 
 namespace game {
@@ -128,6 +129,7 @@ void GlobalVariables::created() {
   // missing value never sends the start down the first-run path over the others: a key
   // that is there is read (and mended if bad), a first run writes only the keys not there.
   const bool firstRun = !store.has_key("coins");
+  CheckSaveVersion(store, firstRun);
   const StoredInt keys[] = {
       {"coins", 0, INT_MAX, &coins},
       {"numberOfWorldUnlocked", 0, kWorlds, &numberOfWorldUnlocked},
@@ -226,7 +228,6 @@ bool GlobalVariables::RecordIsWellFormed(const std::string& record) {
   if (sections.size() != kWorlds) return false;
   for (const auto& s : sections) {
     const auto entries = Split(s, '!');
-    if (entries.size() != kLevelsPerWorld) return false;
     int v;
     for (const auto& e : entries)
       if (!ParseEntry(e, v)) return false;
@@ -276,9 +277,25 @@ void GlobalVariables::ReadLevels() {
   allLevels = Split(record, '%');
   currentStars = 0;
   currentStarsWorld1 = currentStarsWorld2 = currentStarsWorld3 = 0;
-  world1Stars = Split(allLevels[0], '!');
-  world2Stars = Split(allLevels[1], '!');
-  world3Stars = Split(allLevels[2], '!');
+  std::vector<std::string>* worlds[] = {&world1Stars, &world2Stars, &world3Stars};
+  for (int w = 0; w < kWorlds; ++w) {
+    std::vector<std::string> entries = Split(allLevels[static_cast<size_t>(w)], '!');
+    recordTails[static_cast<size_t>(w)].clear();
+    if (entries.size() > static_cast<size_t>(kLevelsPerWorld)) {
+      // Saved by a game with more levels a world: the levels past this table are kept aside.
+      std::vector<std::string> tail(entries.begin() + kLevelsPerWorld, entries.end());
+      recordTails[static_cast<size_t>(w)] = Join(tail, '!');
+      entries.resize(kLevelsPerWorld);
+    } else if (entries.size() < static_cast<size_t>(kLevelsPerWorld)) {
+      // Saved by a game with fewer: the new levels are locked, but the first of them opens
+      // when the last one saved was won, as winning it would have opened a next level.
+      const bool last_won = EntryValue(entries.back()) >= 1;
+      const size_t had = entries.size();
+      entries.resize(kLevelsPerWorld, "-1");
+      if (last_won) entries[had] = "0";
+    }
+    *worlds[w] = std::move(entries);
+  }
   for (int i = 0; i < kLevelsPerWorld; ++i) {
     if (world1Stars[i] != "-1") {
       maxLevelWorld1 = i;
@@ -346,8 +363,14 @@ void GlobalVariables::ChangeStarsOnWorld(int world, int newStars) {
     sh::log_error("ChangeStarsOnWorld: the progress record is not loaded; nothing saved");
     return;
   }
-  sh::prefs().set_string("AllLevels",
-                         Join(world1Stars, '!') + "%" + Join(world2Stars, '!') + "%" + Join(world3Stars, '!'));
+  std::string record;
+  const std::vector<std::string>* worlds[] = {&world1Stars, &world2Stars, &world3Stars};
+  for (int w = 0; w < kWorlds; ++w) {
+    if (w) record += "%";
+    record += Join(*worlds[w], '!');
+    if (const std::string& tail = recordTails[static_cast<size_t>(w)]; !tail.empty()) record += "!" + tail;
+  }
+  sh::prefs().set_string("AllLevels", record);
   sh::prefs().save();
 }
 

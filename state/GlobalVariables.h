@@ -81,11 +81,21 @@ class GlobalVariables : public sh::Component {
   static constexpr int kLevelsPerWorld = 60;
   // The first record: level 1 of every world open, the rest locked.
   static std::string FirstRecord();
-  // True when `record` has three sections of sixty decimal entries, each -1 to 3.
+  // True when `record` has three sections of decimal entries, each -1 to 3. A section of
+  // another length than the level table's is a record of a game with more or fewer levels a
+  // world: it is read to the table's length (see ReadLevels), not refused.
   static bool RecordIsWellFormed(const std::string& record);
+
+  // The saved progress's shape, "SaveVersion": written with the first save and raised by the
+  // migration steps (SaveMigration.cpp) when a newer game reads an older store. A store of a
+  // higher version than this game's is read and never saved over.
+  static constexpr int kSaveVersion = 1;
 
  private:
   std::vector<std::string>* WorldStars(int world);
+  // The record's entries past the table's length, per world (a record saved by a game with
+  // more levels a world): kept and saved back after the table's, so no progress is lost.
+  std::vector<std::string> recordTails = std::vector<std::string>(kWorlds);
 };
 
 }  // namespace game

@@ -748,6 +748,8 @@ const char* status_name(SaveStatus s) {
       return "cannot_save";
     case SaveStatus::already_running:
       return "already_running";
+    case SaveStatus::newer_version:
+      return "newer_version";
   }
   return "?";
 }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <optional>
@@ -437,6 +438,126 @@ TEST_F(GameState, CoinCountUpSavesAtOnceAndCountsTheLabelInTenSteps) {
   holder->start_routine(gv().moneyCounter(50, label->text()), "count");
   EXPECT_EQ(GlobalVariables::coins, 60);
   EXPECT_EQ(label->text()->text(), "lots") << "a label that is not a number keeps its text";
+}
+
+// ---- saved progress across versions of the game
+
+// A record of `n` entries a world: the first `won` levels won with 2 stars, the next open.
+std::string RecordOfLength(int n, int won) {
+  std::string world;
+  for (int i = 0; i < n; ++i) world += std::string(i ? "!" : "") + (i < won ? "2" : i == won ? "0" : "-1");
+  return world + "%" + world + "%" + world;
+}
+
+TEST_F(GameState, TheFirstSaveSaysItsVersionAndAnOlderStoreIsBroughtUp) {
+  Start();
+  EXPECT_EQ(store().get_int("SaveVersion", -1), GlobalVariables::kSaveVersion) << "written with the first save";
+
+  ResetGameState();
+  Harness old;
+  sh::LogCapture log;
+  // A store from before the version: no "SaveVersion", progress of its own.
+  old.engine().prefs().set_int("coins", 120);
+  old.engine().prefs().set_int("tutorialPassed", 1);
+  old.engine().prefs().set_string("AllLevels", RecordOfLength(60, 4));
+  old.load_text(kScene);
+  old.frames(1);
+  EXPECT_EQ(old.engine().prefs().get_int("SaveVersion", -1), GlobalVariables::kSaveVersion);
+  EXPECT_EQ(log.count("brought from save version 0 to 1"), 1);
+  EXPECT_EQ(GlobalVariables::coins, 120);
+  EXPECT_EQ(GlobalVariables::currentStarsWorld1, 8);
+  EXPECT_FALSE(old.engine().prefs().has_key("AllLevels.damaged"));
+  EXPECT_EQ(old.engine().prefs().save_status(), sh::SaveStatus::saving);
+}
+
+// A store saved by a newer game is read, and nothing this run does is saved over it.
+TEST_F(GameState, AStoreOfANewerVersionIsReadAndNeverSavedOver) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("stackhouse-newer-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const std::string record = RecordOfLength(60, 3);
+  {
+    Harness newer(dir);
+    sh::Prefs& p = newer.engine().prefs();
+    p.set_int("SaveVersion", 7);
+    p.set_int("coins", 300);
+    p.set_int("tutorialPassed", 1);
+    p.set_string("AllLevels", record);
+    p.set_string("KeyOfTheNewerGame", "kept");
+    ASSERT_TRUE(p.save());
+  }
+  ResetGameState();
+  {
+    Harness h2(dir);
+    sh::LogCapture log;
+    h2.load_text(kScene);
+    h2.frames(1);
+    EXPECT_EQ(log.count("saved by a newer version of the game (save version 7; this one knows up to 1)"), 1);
+    EXPECT_EQ(GlobalVariables::coins, 300) << "read as far as this version understands it";
+    EXPECT_EQ(GlobalVariables::currentStarsWorld1, 6);
+    EXPECT_EQ(h2.engine().prefs().save_status(), sh::SaveStatus::newer_version);
+    GlobalVariables::currentLevel = 4;
+    GlobalVariables::Instance()->ChangeStarsOnWorld(1, 3);  // a level won this run
+    EXPECT_FALSE(h2.engine().prefs().save());
+    h2.engine().quit();
+  }
+  ResetGameState();
+  {
+    Harness after(dir);
+    sh::Prefs& p = after.engine().prefs();
+    EXPECT_EQ(p.get_int("SaveVersion"), 7);
+    EXPECT_EQ(p.get_string("AllLevels"), record) << "the newer game's record untouched";
+    EXPECT_EQ(p.get_string("KeyOfTheNewerGame"), "kept");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A record saved by a game with more or fewer levels a world is read to this table's length:
+// new levels locked (the first open after a won last level), levels past the table kept and
+// saved back behind it.
+TEST_F(GameState, ARecordOfAnotherLengthGrowsOrShrinksWithTheTable) {
+  struct Case {
+    const char* what;
+    int length, won;
+    int stars_world1, max_level;
+    const char* after_table;  // the saved record's world-1 entries from level 61 on, "" for none
+  };
+  const int n = GlobalVariables::kLevelsPerWorld;
+  const Case cases[] = {
+      {"one level fewer, the last won", n - 1, n - 1, 2 * (n - 1), n - 1, ""},
+      {"ten fewer, midway", n - 10, 5, 10, 5, ""},
+      {"two more, the last of this table won", n + 2, n, 2 * n, n - 1, "0!-1"},
+      {"two more, all won", n + 2, n + 2, 2 * n, n - 1, "2!2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetGameState();
+    Harness run;
+    sh::LogCapture log;
+    run.engine().prefs().set_int("coins", 1);
+    run.engine().prefs().set_int("SaveVersion", GlobalVariables::kSaveVersion);
+    run.engine().prefs().set_string("AllLevels", RecordOfLength(c.length, c.won));
+    run.load_text(kScene);
+    run.frames(1);
+    GlobalVariables& g = *GlobalVariables::Instance();
+    EXPECT_FALSE(run.engine().prefs().has_key("AllLevels.damaged")) << "not taken for damage";
+    EXPECT_EQ(log.count("damaged"), 0);
+    ASSERT_EQ(g.world1Stars.size(), static_cast<size_t>(n));
+    EXPECT_EQ(GlobalVariables::currentStarsWorld1, c.stars_world1);
+    EXPECT_EQ(GlobalVariables::maxLevelWorld1, c.max_level);
+    // A win saves the record: this table's entries, then what lay past it.
+    GlobalVariables::currentLevel = 1;
+    g.ChangeStarsOnWorld(1, 3);
+    const std::string saved = run.engine().prefs().get_string("AllLevels");
+    const std::string first = saved.substr(0, saved.find('%'));
+    std::string expected_tail;
+    size_t at = 0;
+    for (int i = 0; i < n; ++i) at = first.find('!', at) + 1;
+    const std::string tail =
+        first.size() > 0 && std::count(first.begin(), first.end(), '!') >= n ? first.substr(at) : "";
+    EXPECT_EQ(tail, c.after_table);
+    EXPECT_EQ(first.substr(0, 2), "3!");
+  }
 }
 
 }  // namespace
