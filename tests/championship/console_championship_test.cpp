@@ -1,6 +1,6 @@
 // A championship played through the program's console as a player plays it: the start
-// message, the burger, a skipped video that gives nothing, a watched one, the judges and
-// the leaderboard, and what is saved.
+// message, the burger, the video offer watched, the judges and the leaderboard, and what is
+// saved.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,25 +25,22 @@ TEST(ConsoleChampionship, FromTheStartMessageToTheLeaderboard) {
                           "IngredientsHolder/#2/#0", "IngredientsHolder/#1/#0"})
     EXPECT_EQ(run(std::string("tap ") + tap), "ok") << tap;
   EXPECT_EQ(run("get LevelGenerator LevelGenerator championshipallMealsOrder"), "ok 1|9|23|3|2");
-  EXPECT_EQ(run("ads video skip"), "ok");
   ASSERT_EQ(run("tap ButtonSubmit"), "ok");
   ASSERT_EQ(run("wait 0.4"), "ok");  // the pop-up opens
   EXPECT_EQ(run("active " + menu + "/WatchVideoHolder"), "ok 1") << "a video is ready: the offer";
-  const std::string coins = run("get-static GlobalVariables coins");
-  EXPECT_NE(coins, "ok 0") << "the prize is paid at the submission";
+  EXPECT_EQ(run("get-static GlobalVariables coins"), "ok 0") << "the place waits for the answer";
   EXPECT_EQ(run("pref-get ChefTimer"), "ok float 7200");
   EXPECT_EQ(run("pref-get ChefPlayed"), "ok int 1");
+  EXPECT_EQ(run("pref-get ChefJudgementDue"), "ok int 1");
 
   ASSERT_EQ(run("tap " + menu + "/WatchVideoHolder/Panel/ButtonWatch"), "ok");
   ASSERT_EQ(run("frames 2"), "ok");
-  EXPECT_EQ(run("get-static LevelGenerator videoChampWatched"), "ok 0") << "skipped: nothing";
-  EXPECT_EQ(run("active " + menu + "/WatchVideoHolder/Panel"), "ok 1") << "the offer stays";
-  EXPECT_EQ(run("ads video finish"), "ok");
-  ASSERT_EQ(run("tap " + menu + "/WatchVideoHolder/Panel/ButtonWatch"), "ok");
-  ASSERT_EQ(run("frames 2"), "ok");
-  EXPECT_EQ(run("get-static LevelGenerator videoChampWatched"), "ok 1");
   EXPECT_EQ(run("active " + menu + "/WaitingForJudgesHolder"), "ok 1");
-  EXPECT_EQ(run("get-static GlobalVariables coins"), coins) << "the place was drawn before the video";
+  const std::string coins = run("get-static GlobalVariables coins");
+  EXPECT_TRUE(coins == "ok 500" || coins == "ok 100" || coins == "ok 50") << coins;
+  EXPECT_EQ(run("pref-get coins"), "ok int " + coins.substr(3));
+  EXPECT_EQ(run("pref-has ChefJudgementDue"), "ok 0");
+  EXPECT_EQ(run("get-static LevelGenerator videoChampWatched"), "ok 0") << "used up on this burger";
 
   ASSERT_EQ(run("wait 6.5"), "ok");
   EXPECT_EQ(run("get-static MenuManager popupType"), "ok 4");

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game_registry.h"
+#include "championship/CooldownClock.h"
 #include "championship/Timer.h"
 #include "menus/MenuManager.h"
 #include "platform/object.h"
@@ -153,8 +155,12 @@ TEST(CooldownClock, TheClockCountsDownOnceASecondWhileTheMainMenuIsOpen) {
   second("frames 1");
   EXPECT_EQ(second("text " + kAvailable + "/TimerText"), "ok 01:30:00");
   second("wait 1");
+  EXPECT_EQ(second("text " + kAvailable + "/TimerText"), "ok 01:30:00") << "the device's clock has not moved";
+  second("clock +1");
+  second("wait 1");
   EXPECT_EQ(second("text " + kAvailable + "/TimerText"), "ok 01:29:59");
-  second("wait 59");
+  second("clock +59");
+  second("wait 1");
   EXPECT_EQ(second("text " + kAvailable + "/TimerText"), "ok 01:29:00");
   // The quit save keeps what is left, with a fresh stamp.
   second("clock 2026-03-01 10:31:00");
@@ -174,7 +180,9 @@ struct ClockInScene : ::testing::Test {
     sh::register_game_components();
     test::ResetGameClassFields();
     std::string error;
+    h.engine().fix_clock("2026-03-01 10:00:00");
     h.engine().prefs().set_float("ChefTimer", 7200);
+    h.engine().prefs().set_string("VremeQuit", "2026-03-01 10:00:00");
     ASSERT_TRUE(h.world().load_now("MainScene", &error)) << error;
     h.frames(1);
     // Open the world chooser: the clock finds the button by name among what is shown.
@@ -217,9 +225,11 @@ TEST_F(ClockInScene, AddingTimeNeverPassesTheStartAndRemovingHasNoFloor) {
 }
 
 TEST_F(ClockInScene, UnderASecondLeftTheRoutineOpensTheModeAndKeepsTheLastText) {
+  CooldownClock::Set(1.5f);
   Timer::counterTime = 1.5f;
   timer->SetTimerText();
   EXPECT_EQ(Text(), "00:00:01");
+  h.engine().move_clock(1);
   h.seconds(1.05);
   EXPECT_FLOAT_EQ(Timer::counterTime, 0.5f);
   EXPECT_TRUE(Open());
@@ -228,13 +238,14 @@ TEST_F(ClockInScene, UnderASecondLeftTheRoutineOpensTheModeAndKeepsTheLastText) 
 
 TEST_F(ClockInScene, TheTestShorteningTakesHalfAnHourOrOpensTheMode) {
   MenuManager& menu = *h.at("Canvas")->get_component<MenuManager>();
-  Timer::counterTime = 2000.f;
+  CooldownClock::Set(2000.f);
   menu.testTimer();
   EXPECT_FLOAT_EQ(Timer::counterTime, 200.f);
+  EXPECT_EQ(Text(), "00:03:20") << "shown at once";
   EXPECT_FLOAT_EQ(h.engine().prefs().get_float("ChefTimer"), 200.f);
   EXPECT_EQ(h.engine().prefs().get_int("ChefPlayed"), 0);
   EXPECT_FALSE(Open());
-  Timer::counterTime = 1000.f;
+  CooldownClock::Set(1000.f);
   menu.testTimer();
   EXPECT_FLOAT_EQ(Timer::counterTime, 0.f);
   EXPECT_EQ(h.engine().prefs().get_int("ChefPlayed"), 1);

@@ -66,6 +66,11 @@ int ConsoleProcess::finish() {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void ConsoleProcess::kill() {
+  if (pid_ >= 0) ::kill(pid_, SIGKILL);
+  finish();
+}
+
 std::vector<int> ListNumbers(const std::string& answer) {
   std::vector<int> out;
   std::stringstream ss(answer.size() > 3 ? answer.substr(3) : "");
