@@ -26,7 +26,7 @@ void Timer::bind(sh::ClassBinder<Timer>& b) {
   SH_FIELD(b, Available);
   SH_FIELD(b, ChefDeselected);
   SH_STATIC(b, counterTime);
-  b.static_state("cooldown", &CooldownClock::pair);
+  sh::Registry::instance().keep_default("CooldownClock.pair", &CooldownClock::pair);
   // The championship's button in the mode row, which the clock locks and shows its time on.
   auto n = sh::needs(b);
   const std::string chef =
