@@ -147,6 +147,12 @@ void Championship::JudgeLeftOverBurger(Timer& clock) {
   clock.start_routine(
       []() -> sh::Routine {
         co_await sh::next_frame();
+        // One pop-up at a time: a day's reward that came up at the start goes first.
+        for (;;) {
+          sh::Object* reward = sh::find_object("Canvas/PopUps/DailyReward");
+          if (!reward || !reward->animator() || reward->animator()->current_state() == "Hidden") break;
+          co_await sh::next_frame();
+        }
         sh::Prefs& store = sh::prefs();
         if (store.get_int(kJudgementDue, 0) == 0) co_return;
         const int place = PlaceFor(sh::random().value01(), false);
