@@ -32,19 +32,22 @@ void CooldownClock::Load(sh::Prefs& store, const sh::DateTime& now) {
                     Seconds(kLongest) + "; it is mended to " + Seconds(pair.left));
     mended = true;
   }
-  const std::string stamp = store.get_string("VremeQuit");
-  const auto then = sh::parse_general(stamp);
-  if (!then) {
-    sh::log_warning("the saved quit time \"" + stamp + "\" cannot be read; the championship cooldown counts on from " +
-                    Seconds(pair.left));
-    mended = true;
-  } else if (pair.left > 0.f && sh::DateTime::seconds_between(now, *then) > kFarAhead) {
-    sh::log_warning("the saved quit time \"" + stamp +
-                    "\" is more than a day ahead of the clock; the championship cooldown counts on from " +
-                    Seconds(pair.left));
-    mended = true;
-  } else {
-    pair.at = *then;
+  // With nothing left, the moment does not matter.
+  if (pair.left > 0.f) {
+    const std::string stamp = store.get_string("VremeQuit");
+    const auto then = sh::parse_general(stamp);
+    if (!then) {
+      sh::log_warning("the saved quit time \"" + stamp +
+                      "\" cannot be read; the championship cooldown counts on from " + Seconds(pair.left));
+      mended = true;
+    } else if (sh::DateTime::seconds_between(now, *then) > kFarAhead) {
+      sh::log_warning("the saved quit time \"" + stamp +
+                      "\" is more than a day ahead of the clock; the championship cooldown counts on from " +
+                      Seconds(pair.left));
+      mended = true;
+    } else {
+      pair.at = *then;
+    }
   }
   if (mended) {
     Write(store);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "championship/CooldownClock.h"
 #include "championship/Timer.h"
 #include "menus/MenuManager.h"
+#include "platform/clock.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -212,6 +215,13 @@ TEST(CooldownClock, KeepsTimeAcrossPausesLevelsKillsSpeedUpsAndClockChanges) {
        3600,
        "2026-03-01 11:00:00",
        "01:00:00"},
+      {"paused in a level and killed there",
+       {"start MainScene", "clock 2026-03-01 10:00:00", "frames 1", "collect the day's reward", play,
+        "until scene => ok GamePlay", "clock 2026-03-01 10:30:00", "pause", "kill", "start MainScene",
+        "clock 2026-03-01 11:00:00"},
+       5400,
+       "2026-03-01 10:30:00",
+       "01:00:00"},
       {"a speed-up video, then a reload at the same clock",
        {"start MainScene", "clock 2026-03-01 10:30:00", "pref-set tutorialPassed int 1", "quit", "start MainScene",
         "clock 2026-03-01 10:30:00", "frames 1", "collect the day's reward", play, "wait 0.8", speed_up, "frames 2",
@@ -298,6 +308,60 @@ TEST(CooldownClock, KeepsTimeAcrossPausesLevelsKillsSpeedUpsAndClockChanges) {
       }
     }
   }
+}
+
+// What a start makes of a saved pair that cannot be right, at noon: the time left, and the
+// pair it writes back (both keys together) when it had to mend one.
+TEST(CooldownPair, DamagedOrOddSavedValuesAreMendedAndWrittenBackTogether) {
+  struct Case {
+    const char* what;
+    std::optional<float> stored;
+    const char* moment;
+    float left;
+    float saved;           // "ChefTimer" afterwards
+    const char* saved_at;  // "VremeQuit" afterwards
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"never played", std::nullopt, "", 0, -1, ""},
+      {"not a number", nan, "2026-03-01 11:00:00", 0, 0, "2026-03-01 12:00:00"},
+      {"negative", -50.f, "2026-03-01 11:00:00", 0, 0, "2026-03-01 12:00:00"},
+      {"longer than a championship's", 1e9f, "2026-03-01 11:00:00", 3600, 3600, "2026-03-01 12:00:00"},
+      {"an unreadable moment counts on from now", 600.f, "yesterday-ish", 600, 600, "2026-03-01 12:00:00"},
+      {"a moment a week ahead counts on from now", 600.f, "2026-03-08 12:00:00", 600, 600, "2026-03-01 12:00:00"},
+      {"a moment half an hour ahead: no time passes, nothing mended", 600.f, "2026-03-01 12:30:00", 600, 600,
+       "2026-03-01 12:30:00"},
+      {"an ordinary pair", 5400.f, "2026-03-01 11:30:00", 3600, 5400, "2026-03-01 11:30:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ResetGameClassFields();
+    sh::test::Harness h;
+    h.engine().fix_clock("2026-03-01 12:00:00");
+    sh::Prefs& store = h.engine().prefs();
+    if (c.stored) store.set_float("ChefTimer", *c.stored);
+    if (*c.moment) store.set_string("VremeQuit", c.moment);
+    EXPECT_FLOAT_EQ(CooldownClock::Left(), c.left);
+    if (c.saved < 0) {
+      EXPECT_FALSE(store.has_key("ChefTimer"));
+      continue;
+    }
+    EXPECT_FLOAT_EQ(store.get_float("ChefTimer"), c.saved);
+    const auto at = sh::parse_general(store.get_string("VremeQuit"));
+    EXPECT_EQ(at ? at->iso() : store.get_string("VremeQuit"), c.saved_at);
+  }
+  // The clock behind the moment: the cooldown waits for it, then counts on.
+  test::ResetGameClassFields();
+  sh::test::Harness h;
+  h.engine().fix_clock("2026-03-01 12:00:00");
+  h.engine().prefs().set_float("ChefTimer", 600.f);
+  h.engine().prefs().set_string("VremeQuit", "2026-03-01 12:30:00");
+  h.engine().move_clock(1200);
+  EXPECT_FLOAT_EQ(CooldownClock::Left(), 600.f);
+  h.engine().move_clock(900);  // 12:35
+  EXPECT_FLOAT_EQ(CooldownClock::Left(), 300.f);
+  h.engine().move_clock(-3600);  // set back again: it stands
+  EXPECT_FLOAT_EQ(CooldownClock::Left(), 300.f);
 }
 
 // ---- one run -----------------------------------------------------------------------------
