@@ -83,6 +83,9 @@ void Championship::SubmitMeal(LevelGenerator& k) {
     return;
   }
   k.championshipSubmitted = true;
+  // A burger still due from a run that never reached the main menu since is paid first, so
+  // the new mark does not take its place.
+  PayLeftOverBurger();
   // The cooldown starts now: a player who quits during the offer or the judges has used
   // the championship. The mark says a judgement is due until the prize is saved, so a
   // start after a quit or a kill meanwhile still judges and pays the burger.
@@ -142,6 +145,20 @@ void Championship::VideoNotWatched() {
 
 std::string Championship::PlaceText(int place) { return place == 1 ? "1st" : place == 2 ? "2nd" : "3rd"; }
 
+int Championship::PayLeftOverBurger() {
+  sh::Prefs& store = sh::prefs();
+  if (store.get_int(kJudgementDue, 0) == 0) return 0;
+  const int place = PlaceFor(sh::random().value01(), false);
+  const int prize = PrizeFor(place);
+  GlobalVariables::coins = SaturatingAdd(GlobalVariables::coins, prize);
+  store.set_int("coins", GlobalVariables::coins);
+  store.delete_key(kJudgementDue);
+  store.save();
+  sh::log("Championship: the burger left with the judges took place " + std::to_string(place) + ", prize " +
+          std::to_string(prize));
+  return place;
+}
+
 void Championship::JudgeLeftOverBurger(Timer& clock) {
   if (sh::prefs().get_int(kJudgementDue, 0) == 0) return;
   clock.start_routine(
@@ -153,16 +170,9 @@ void Championship::JudgeLeftOverBurger(Timer& clock) {
           if (!reward || !reward->animator() || reward->animator()->current_state() == "Hidden") break;
           co_await sh::next_frame();
         }
-        sh::Prefs& store = sh::prefs();
-        if (store.get_int(kJudgementDue, 0) == 0) co_return;
-        const int place = PlaceFor(sh::random().value01(), false);
+        const int place = PayLeftOverBurger();
+        if (place == 0) co_return;
         const int prize = PrizeFor(place);
-        GlobalVariables::coins = SaturatingAdd(GlobalVariables::coins, prize);
-        store.set_int("coins", GlobalVariables::coins);
-        store.delete_key(kJudgementDue);
-        store.save();
-        sh::log("Championship: the burger left with the judges took place " + std::to_string(place) + ", prize " +
-                std::to_string(prize));
         sh::Object* canvas = sh::find_object("Canvas");
         MenuManager* menus = canvas ? canvas->get_component<MenuManager>() : nullptr;
         if (!menus) co_return;

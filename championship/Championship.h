@@ -42,6 +42,9 @@ class Championship {
   // told in a message. The clock's component runs the telling a frame later, once the
   // main menu has set itself up.
   static void JudgeLeftOverBurger(Timer& clock);
+  // Pays a burger left with the judges, if one is due, with the usual odds, in one save with
+  // clearing its mark; its place, or 0 when none was due.
+  static int PayLeftOverBurger();
   // The judges' two moments: arriving (0.5 s after they are called) and leaving (5 s on).
   static void JudgesArrive();
   static void JudgesDepart();

@@ -437,6 +437,20 @@ TEST(ChampionshipSaves, TheCooldownIsOnDiskAtTheSubmissionAndThePrizeWithTheEndO
   EXPECT_GT(store->get_int("coins"), 0);
 }
 
+TEST(ChampionshipSaves, ABurgerStillDueFromAnEarlierRunIsPaidBeforeTheNextTakesItsMark) {
+  Champ c;
+  sh::prefs().set_int(Championship::kJudgementDue, 1);  // a run ended during the offer, and this one began here
+  c.Build({1, 2});
+  ASSERT_EQ(c.Submit(), "ok");
+  const int earlier = GlobalVariables::coins;
+  EXPECT_TRUE(earlier == 500 || earlier == 100 || earlier == 50) << earlier;
+  EXPECT_EQ(sh::prefs().get_int("coins"), earlier);
+  EXPECT_EQ(sh::prefs().get_int(Championship::kJudgementDue), 1) << "this burger's own mark";
+  ASSERT_EQ(c.kc.TapOnTheWay({Champ::kNoThanks}), "ok");
+  EXPECT_EQ(GlobalVariables::coins, earlier + Championship::PrizeFor(c.PlayerPlace()));
+  EXPECT_FALSE(sh::prefs().has_key(Championship::kJudgementDue));
+}
+
 // ---- undo -----------------------------------------------------------------------------------
 
 TEST(ChampionshipUndo, TakesOffInReverseOrderAcrossLayersAndSideFoods) {
