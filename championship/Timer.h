@@ -1,7 +1,6 @@
 // The championship cooldown clock of the main menu. While the cooldown runs, the
 // championship's mode button is locked and its "Available" holder shows the remaining
-// time (hours, minutes, seconds); once it is over the button opens. The remaining time is
-// process-wide so the quit save can store it and a video reward can shorten it.
+// time (hours, minutes, seconds); once it is over the button opens.
 //
 // The time itself is the cooldown pair of CooldownClock (what was left at which moment),
 // worked out from the wall clock: this component only shows it, once a second, and shows
