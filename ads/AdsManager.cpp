@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "audio/SoundManager.h"
+#include "championship/Championship.h"
 #include "championship/Timer.h"
 #include "kitchen/LevelGenerator.h"
 #include "kitchen/LevelTimer.h"
@@ -165,6 +166,7 @@ void AdsManager::ShowVideoReward(int) {
     ShowVideoSecondProvider();
   } else {
     sh::log("ShowVideoReward: no video is ready");
+    Championship::VideoNotWatched();
   }
 }
 
@@ -258,25 +260,7 @@ void AdsManager::GrantReward(bool secondProvider) {
   }
 }
 
-void AdsManager::SpeedUpChampionship() {
-  sh::Prefs& store = sh::prefs();
-  Timer::counterKnown = true;
-  if (Timer::counterTime > 1800.f) {
-    Timer::counterTime -= 1800.f;
-    store.set_int("ChefPlayed", 0);
-    store.set_float("ChefTimer", Timer::counterTime);
-    store.save();
-    return;
-  }
-  Timer::counterTime = 0.f;
-  sh::log("OnFullScreenADdisplayed psotqavi na 0");
-  if (sh::Object* o = sh::find_object("Available")) o->set_active(false);
-  if (sh::Object* o = sh::find_object("ChefDeselected"); o && o->button()) o->button()->interactable = true;
-  if (sh::Object* o = sh::find_object("ChefDeselected/ChefBlue"); o && o->image()) o->image()->color = {1, 1, 1, 1};
-  store.set_float("ChefTimer", 0.f);
-  store.set_int("ChefPlayed", 1);
-  store.save();
-}
+void AdsManager::SpeedUpChampionship() { Timer::SpeedUp(); }
 
 // ---- handlers -------------------------------------------------------------------------------
 
@@ -316,6 +300,8 @@ void AdsManager::HandleVideoRewardedFirstProvider(double amount, const std::stri
 
 void AdsManager::HandleVideoClosedFirstProvider() {
   sh::log("HandleRewardBasedVideoClosed event received");
+  // Closed before its reward: skipped.
+  if (rewardPending) Championship::VideoNotWatched();
   if (rewardedVideoFirstProvider) rewardedVideoFirstProvider->load(videoRequestFirstProvider, videoFirstProviderId);
 }
 
@@ -332,10 +318,12 @@ void AdsManager::HandleShowResultSecondProvider(sh::ShowResult result) {
     case sh::ShowResult::skipped:
       rewardPending = false;
       sh::log_warning("Video was skipped - Do NOT reward the player");
+      Championship::VideoNotWatched();
       break;
     case sh::ShowResult::failed:
       rewardPending = false;
       sh::log_error("Video failed to show");
+      Championship::VideoNotWatched();
       break;
   }
 }

@@ -116,13 +116,14 @@ BotResult PlayLevel(sh::Engine& engine, int pace, double max_seconds) {
       r.sides = k->championshipSideOrderIndex;
       const int before = GlobalVariables::coins;
       if (!tap("SubmitHolder/ButtonSubmit")) continue;
-      r.prize = GlobalVariables::coins - before;
-      // The video offer, when a video is ready: the bot declines it, once it can be tapped.
+      // The video offer, when a video is ready: the bot declines it, once it can be tapped;
+      // the place is drawn then.
       const std::string offer = "Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/WatchVideoHolder";
       for (int f = 0; f < 60 && LevelGenerator::videoChampAvailable; ++f) {
         engine.frame();
         if (tap(offer + "/Panel/ButtonNoThanks")) break;
       }
+      r.prize = GlobalVariables::coins - before;
       engine.run_for(7.0);  // the judges, then the leaderboard
       for (int p = 1; p <= 3; ++p)
         if (sh::Object* name = sh::find_object("Name" + std::to_string(p));

@@ -4,6 +4,7 @@
 
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
+#include "championship/CooldownClock.h"
 #include "championship/Timer.h"
 #include "kitchen/LevelGenerator.h"
 #include "menus/MenuManager.h"
@@ -13,7 +14,11 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
 #include "state/GlobalVariables.h"
+#include "state/Saturating.h"
 
 namespace game {
 namespace {
@@ -81,8 +86,21 @@ void Championship::SubmitMeal(LevelGenerator& k) {
     return;
   }
   k.championshipSubmitted = true;
-  if (LevelGenerator::videoChampAvailable) {
-    if (sh::Object* offer = BelowPopUps(kOffer)) offer->set_active(true);
+  // A burger still due from a run that never reached the main menu since is paid first, so
+  // the new mark does not take its place.
+  PayLeftOverBurger();
+  // The cooldown starts now: a player who quits during the offer or the judges has used
+  // the championship. The mark says a judgement is due until the prize is saved, so a
+  // start after a quit or a kill meanwhile still judges and pays the burger.
+  sh::Prefs& store = sh::prefs();
+  store.set_int("ChefPlayed", 1);
+  store.set_int(kJudgementDue, 1);
+  CooldownClock::Start();  // saves the three together
+  Timer::counterTime = kCooldown;
+  const bool offer = LevelGenerator::videoChampAvailable;
+  if (offer) {
+    if (sh::Object* o = BelowPopUps(kOffer)) o->set_active(true);
+    k.championshipOfferOpen = true;
   } else {
     if (sh::Object* judges = BelowPopUps(kJudges)) judges->set_active(true);
     k.start_routine("WaitForJudges");
@@ -93,17 +111,83 @@ void Championship::SubmitMeal(LevelGenerator& k) {
     manager->ShowPopUpMenu(menu);
   else
     sh::log_error("SubmitMeal: the scene has no 'Canvas/PopUps/ChefChampionshipMenu' or no menu manager");
-  k.GenerateLeaderBoardFood(LevelGenerator::videoChampWatched);
+  MenuManager::popupType = MenuManager::kChampionshipPopUp;
+  if (!offer) Judge(k);
+}
+
+void Championship::Judge(LevelGenerator& k) {
+  const bool better = LevelGenerator::videoChampWatched;
+  LevelGenerator::videoChampWatched = false;
+  k.GenerateLeaderBoardFood(better);
 }
 
 void Championship::CloseWatchVideoReview(LevelGenerator& k) {
+  // The offer is answered once: a late second close (the decline pressed again while the
+  // offer leaves, a reward reported after a skip) neither calls the judges again nor
+  // keeps better odds for a later burger.
+  if (!k.championshipOfferOpen) {
+    LevelGenerator::videoChampWatched = false;
+    return;
+  }
+  k.championshipOfferOpen = false;
   Play(sh::find_object(kOffer), "WatchVideoDeparting");
-  sh::Object* judges = BelowPopUps(kJudges);
-  // The offer closes once: a late second close (the decline pressed again while the
-  // offer leaves) must not call the judges twice.
-  if (judges && judges->active_self()) return;
-  if (judges) judges->set_active(true);
+  if (sh::Object* judges = BelowPopUps(kJudges)) judges->set_active(true);
   k.start_routine("WaitForJudges");
+  Judge(k);
+}
+
+void Championship::VideoNotWatched() {
+  if (sh::active_scene_name() != "GamePlay" || GlobalVariables::GameplayMode != 0) return;
+  sh::Object* o = sh::find_object("LevelGenerator");
+  LevelGenerator* k = o ? o->get_component<LevelGenerator>() : nullptr;
+  if (!k || !k->championshipOfferOpen) return;
+  sh::log("Championship: the video was not watched to the end; the judges use the usual odds");
+  LevelGenerator::videoChampWatched = false;
+  k->CloseWatchVideoReview();
+}
+
+std::string Championship::PlaceText(int place) { return place == 1 ? "1st" : place == 2 ? "2nd" : "3rd"; }
+
+int Championship::PayLeftOverBurger() {
+  sh::Prefs& store = sh::prefs();
+  if (store.get_int(kJudgementDue, 0) == 0) return 0;
+  const int place = PlaceFor(sh::random().value01(), false);
+  const int prize = PrizeFor(place);
+  GlobalVariables::coins = SaturatingAdd(GlobalVariables::coins, prize);
+  store.set_int("coins", GlobalVariables::coins);
+  store.delete_key(kJudgementDue);
+  store.save();
+  sh::log("Championship: the burger left with the judges took place " + std::to_string(place) + ", prize " +
+          std::to_string(prize));
+  return place;
+}
+
+void Championship::JudgeLeftOverBurger(Timer& clock) {
+  if (sh::prefs().get_int(kJudgementDue, 0) == 0) return;
+  clock.start_routine(
+      []() -> sh::Routine {
+        co_await sh::next_frame();
+        // One pop-up at a time: a day's reward that came up at the start goes first.
+        for (;;) {
+          sh::Object* reward = sh::find_object("Canvas/PopUps/DailyReward");
+          if (!reward || !reward->animator() || reward->animator()->current_state() == "Hidden") break;
+          co_await sh::next_frame();
+        }
+        const int place = PayLeftOverBurger();
+        if (place == 0) co_return;
+        const int prize = PrizeFor(place);
+        sh::Object* canvas = sh::find_object("Canvas");
+        MenuManager* menus = canvas ? canvas->get_component<MenuManager>() : nullptr;
+        if (!menus) co_return;
+        for (sh::Text* counter : {menus->CoinsWorld, menus->CoinsLevel, menus->CoinsShop})
+          if (counter) counter->set_text(std::to_string(GlobalVariables::coins));
+        SetLabel("CoinHomeText", std::to_string(GlobalVariables::coins));
+        menus->ShowPopUpMessage("CHEF CHAMPIONSHIP",
+                                "The judges tasted the burger you left with them: " + PlaceText(place) + " place, +" +
+                                    std::to_string(prize) + " coins.");
+        MenuManager::popupType = MenuManager::kMainMessage;
+      }(),
+      "JudgeLeftOverBurger");
 }
 
 void Championship::JudgesArrive() { Play(BelowPopUps(kJudges), "WaitingForJudgesArriving"); }
@@ -124,7 +208,7 @@ void Championship::GenerateLeaderBoardFood(LevelGenerator& k, bool videoWatched,
   for (int c = 0; c < 4 && sides; ++c)
     SetSprite(sides->child(c), SpriteOf(k.DeliverySideFoodHolder ? k.DeliverySideFoodHolder->child(c) : nullptr));
 
-  GlobalVariables::coins += prize;
+  GlobalVariables::coins = SaturatingAdd(GlobalVariables::coins, prize);
 
   int rivals[2];
   int n = 0;
@@ -152,16 +236,11 @@ void Championship::GenerateLeaderBoardFood(LevelGenerator& k, bool videoWatched,
   sh::log("Championship: place " + std::to_string(place) + ", prize " + std::to_string(prize) +
           (videoWatched ? " (video odds)" : ""));
 
-  // The cooldown starts now, before the judges have finished: a player who quits during
-  // their wait has still used the championship and keeps the prize. The process-wide
-  // clock follows too, or the quit save would write back an older value over it.
-  Timer::counterTime = kCooldown;
-  Timer::counterKnown = true;
+  // The prize and the end of the judgement due go to disk in one save: a kill before it
+  // leaves the mark, and the next start judges the burger; a kill after it pays nothing more.
   sh::Prefs& store = sh::prefs();
-  store.set_float("ChefTimer", kCooldown);
-  store.set_int("ChefPlayed", 1);
-  store.set_string("VremeQuit", sh::format_general(sh::clock().now()));
   store.set_int("coins", GlobalVariables::coins);
+  store.delete_key(kJudgementDue);
   store.save();
 }
 

@@ -12,6 +12,7 @@
 namespace game {
 
 class LevelGenerator;
+class Timer;
 
 class Championship {
  public:
@@ -24,12 +25,31 @@ class Championship {
   static const char* NameLabel(int place);
   static const char* PlaceHolder(int place);
 
+  // Starts the cooldown and marks a judgement due (one save), then either offers the video
+  // (a video is ready) or sends the burger to the judges, whose place is drawn at once.
   static void SubmitMeal(LevelGenerator& k);
+  // The offer's answer: it leaves, the judges come and the place is drawn, with the better
+  // odds when the video was watched to the end; either way the better odds are used up.
+  // Without an open offer it does nothing.
   static void CloseWatchVideoReview(LevelGenerator& k);
+  // The offered video was skipped, failed or could not be shown: the offer is answered
+  // with the usual odds (when the championship's offer is open).
+  static void VideoNotWatched();
+  // Draws the place with the better odds when the video was watched, which uses them up.
+  static void Judge(LevelGenerator& k);
+  // At the main menu's start: a burger left with the judges (the game was quit or killed
+  // during the offer or the judges) is judged with the usual odds, paid, and the player is
+  // told in a message. The clock's component runs the telling a frame later, once the
+  // main menu has set itself up.
+  static void JudgeLeftOverBurger(Timer& clock);
+  // Pays a burger left with the judges, if one is due, with the usual odds, in one save with
+  // clearing its mark; its place, or 0 when none was due.
+  static int PayLeftOverBurger();
   // The judges' two moments: arriving (0.5 s after they are called) and leaving (5 s on).
   static void JudgesArrive();
   static void JudgesDepart();
-  // Fills the leaderboard for the draw `r`, pays the prize and saves.
+  // Fills the leaderboard for the draw `r`, pays the prize and saves it in one save with
+  // clearing the judgement-due mark.
   static void GenerateLeaderBoardFood(LevelGenerator& k, bool videoWatched, float r);
   static std::string GetRandomName(const LevelGenerator& k);
   static void UndoMeal(LevelGenerator& k);
@@ -48,6 +68,10 @@ class Championship {
 
   // Seconds of cooldown a submission starts.
   static constexpr float kCooldown = 7200.f;
+  // The saved mark (integer 1) that a submitted burger has not been judged and paid yet.
+  static constexpr const char* kJudgementDue = "ChefJudgementDue";
+  // The place as the message says it: "1st", "2nd", "3rd".
+  static std::string PlaceText(int place);
 };
 
 }  // namespace game

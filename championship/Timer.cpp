@@ -1,6 +1,7 @@
 #include "championship/Timer.h"
 
 #include "championship/Championship.h"
+#include "championship/CooldownClock.h"
 
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -26,7 +27,7 @@ void Timer::bind(sh::ClassBinder<Timer>& b) {
   SH_FIELD(b, Available);
   SH_FIELD(b, ChefDeselected);
   SH_STATIC(b, counterTime);
-  SH_STATE(b, counterKnown);
+  sh::Registry::instance().keep_default("CooldownClock.pair", &CooldownClock::pair);
   // The championship's button in the mode row, which the clock locks and shows its time on.
   auto n = sh::needs(b);
   const std::string chef =
@@ -37,51 +38,18 @@ void Timer::bind(sh::ClassBinder<Timer>& b) {
   n.text(chef + "/ChefBlue/Available/TimerText", &Timer::timerText);
 }
 
-int64_t Timer::SecondsSinceStamp(const std::string& stamp, const sh::DateTime& now, bool* readable) {
-  const auto then = sh::parse_general(stamp);
-  if (readable) *readable = then.has_value();
-  if (!then) return 0;
-  const int64_t passed = sh::DateTime::seconds_between(*then, now);
-  return passed > 0 ? passed : 0;
-}
-
-float Timer::CooldownToSave(sh::Prefs& store, const sh::DateTime& now) {
-  // Counted past its end while the game was closed, the clock holds how long ago it ran out.
-  if (counterKnown) return counterTime > 0.f ? counterTime : 0.f;
-  if (!store.has_key("ChefTimer")) return 0.f;
-  const float left = ReadSaved(store, "ChefTimer", Real{0.f}).value_or(0.f) -
-                     static_cast<float>(SecondsSinceStamp(ReadSaved(store, "VremeQuit", Text{}).value_or(""), now));
-  return left > 0.f ? left : 0.f;
-}
-
 void Timer::start() {
   sh::Prefs& store = sh::prefs();
-  if (!store.has_key("ChefTimer")) {
+  previousDateTimeString = ReadSaved(store, "VremeQuit", Text{}).value_or("");
+  currentDateTimeString = sh::format_general(sh::clock().now());
+  Championship::JudgeLeftOverBurger(*this);
+  const bool saved = store.has_key("ChefTimer");
+  counterTime = CooldownClock::Left();
+  if (!saved) {
     store.set_int("ChefPlayed", 0);
-    ShowAvailable(Available, ChefDeselected);
+    ShowAvailable();
     return;
   }
-  previousDateTimeString = ReadSaved(store, "VremeQuit", Text{}).value_or("");
-  const sh::DateTime now = sh::clock().now();
-  currentDateTimeString = sh::format_general(now);
-  counterTime = ReadSaved(store, "ChefTimer", Real{0.f}).value_or(0.f);
-  // A cooldown is never longer than the one a championship starts; anything else is damage.
-  if (!(counterTime >= 0.f && counterTime <= Championship::kCooldown)) {
-    const float mended = counterTime > Championship::kCooldown ? Championship::kCooldown : 0.f;
-    sh::log_warning("the saved championship cooldown " + std::to_string(counterTime) + " s is outside 0 to " +
-                    std::to_string(static_cast<int>(Championship::kCooldown)) + " s; it is mended to " +
-                    std::to_string(static_cast<int>(mended)) + " s");
-    counterTime = mended;
-    store.set_float("ChefTimer", mended);
-  }
-  counterKnown = true;
-  bool readable = true;
-  const int64_t passed = SecondsSinceStamp(previousDateTimeString, now, &readable);
-  if (!readable)
-    sh::log_warning("the saved quit time \"" + previousDateTimeString +
-                    "\" cannot be read; the championship cooldown counts on from " + std::to_string(int(counterTime)) +
-                    " s");
-  counterTime -= static_cast<float>(passed);
   if (counterTime > 0.f) {
     store.set_int("ChefPlayed", 0);
     store.save();
@@ -91,20 +59,31 @@ void Timer::start() {
   } else {
     store.set_int("ChefPlayed", 1);
     store.save();
-    ShowAvailable(Available, ChefDeselected);
+    ShowAvailable();
   }
 }
 
-void Timer::ShowAvailable(sh::Object* available, sh::Object* chefDeselected) {
-  if (available) available->set_active(false);
-  if (!chefDeselected) return;
-  if (sh::Button* b = chefDeselected->button()) b->interactable = true;
-  if (sh::Object* blue = chefDeselected->find("ChefBlue"); blue && blue->image()) blue->image()->color = {1, 1, 1, 1};
+void Timer::application_pause(bool paused) {
+  if (paused || counterTimeStart <= 0.f) return;
+  counterTime = CooldownClock::Left();
+  SetTimerText();
 }
 
-void Timer::ShowAvailableByName() {
-  if (sh::Object* a = sh::find_object("Available")) a->set_active(false);
-  ShowAvailable(nullptr, sh::find_object("ChefDeselected"));
+void Timer::ShowAvailable() {
+  if (Available) Available->set_active(false);
+  if (!ChefDeselected) return;
+  if (sh::Button* b = ChefDeselected->button()) b->interactable = true;
+  if (sh::Object* blue = ChefDeselected->find("ChefBlue"); blue && blue->image()) blue->image()->color = {1, 1, 1, 1};
+}
+
+void Timer::SpeedUp() {
+  const bool longer = CooldownClock::Left() > CooldownClock::kSpeedUp;
+  sh::log(longer ? "OnFullScreenADdisplayed smanji za vece od 1800" : "OnFullScreenADdisplayed psotqavi na 0");
+  counterTime = CooldownClock::SpeedUp();
+  sh::Prefs& store = sh::prefs();
+  store.set_int("ChefPlayed", counterTime > 0.f ? 0 : 1);
+  store.save();
+  if (Timer* shown = sh::find_component<Timer>()) shown->SetTimerText();
 }
 
 std::string Timer::ClockText(int total) {
@@ -131,28 +110,30 @@ void Timer::SetTimerText() {
   }
   if (total <= 0) {
     if (timerText) timerText->set_text("00:00:00");
-    ShowAvailableByName();
+    ShowAvailable();
     return;
   }
   if (timerText) timerText->set_text(ClockText(total));
 }
 
 sh::Routine Timer::TimerDecrease() {
+  // Each step shows what the cooldown pair says now: the clock text follows the wall clock,
+  // whatever happened between two steps (a pause, a speed-up, the device's clock moved).
   while (counterTime >= 1.f) {
     co_await sh::wait(1.0);
-    counterTime -= 1.f;
+    counterTime = CooldownClock::Left();
     SetTimerText();
   }
-  ShowAvailableByName();
+  ShowAvailable();
   sh::prefs().save();
 }
 
 void Timer::AddOrRemoveTime(int numerOfSeconds) {
-  counterKnown = true;
   if (counterTime + static_cast<float>(numerOfSeconds) >= counterTimeStart)
     counterTime = counterTimeStart;
   else
     counterTime += static_cast<float>(numerOfSeconds);
+  CooldownClock::Set(counterTime);
   SetTimerText();
 }
 

@@ -156,6 +156,7 @@ void LevelGenerator::BindFields(sh::ClassBinder<LevelGenerator>& b) {
   SH_FIELD(b, character6RandomCurrent);
   SH_FIELD(b, character7RandomCurrent);
   SH_FIELD(b, championshipSubmitted);
+  SH_FIELD(b, championshipOfferOpen);
   SH_FIELD(b, setUpFailed);
   SH_FIELD(b, setUpDone);
   SH_FIELD(b, playStarted);

@@ -196,6 +196,9 @@ class LevelGenerator : public sh::Component {
   int& RandomLast(int type);
   // The burger of this visit has been submitted: it is judged and paid once.
   bool championshipSubmitted = false;
+  // The video offer of the submitted burger is up and not answered yet; its place is drawn
+  // when it is.
+  bool championshipOfferOpen = false;
   // True when the level could not be set up (no usable row in the level table, or a clock
   // the scene gave badly): play never starts and the start pop-up says so.
   bool setUpFailed = false;

@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
+#include "championship/CooldownClock.h"
 #include "championship/Timer.h"
 #include "kitchen/LevelGenerator.h"
 #include "kitchen/LevelTimer.h"
@@ -260,6 +261,7 @@ void MenuManager::ChangePopUpType(int number) { popupType = number; }
 
 void MenuManager::ReturnFromMessage() {
   if (popupType == 10) popupType = 2;
+  if (popupType == kMainMessage) popupType = 1;
 }
 
 void MenuManager::EnableObject(sh::Object* o) {
@@ -749,7 +751,7 @@ void MenuManager::VideoRewardAvailable(int) {
 int MenuManager::StartInterstitialOffer() {
   sh::Prefs& store = sh::prefs();
   if (!ReadSaved(store, "TimeAttackPlayed", Flag{})) return 2;
-  if (!ReadSaved(store, "ChampionshipTried", Flag{}) && (!Timer::counterKnown || Timer::counterTime <= 0.f)) return 3;
+  if (!ReadSaved(store, "ChampionshipTried", Flag{}) && !CooldownClock::Running()) return 3;
   if (G::numberOfWorldUnlocked >= 2 && G::currentStarsWorld2 == 0) return 12;
   if (G::numberOfWorldUnlocked >= 3 && G::currentStarsWorld3 == 0) return 10;
   return 0;
@@ -828,27 +830,7 @@ void MenuManager::TestVideoReward() {
     start_routine(g->moneyCounter(100, TextNamed("CoinHomeText")), "moneyCounter");
 }
 
-void MenuManager::testTimer() {
-  sh::Prefs& store = sh::prefs();
-  Timer::counterKnown = true;
-  if (Timer::counterTime > 1800.f) {
-    sh::log("OnFullScreenADdisplayed smanji za vece od 1800");
-    Timer::counterTime -= 1800.f;
-    store.set_int("ChefPlayed", 0);
-    store.set_float("ChefTimer", Timer::counterTime);
-  } else {
-    Timer::counterTime = 0.f;
-    sh::log("OnFullScreenADdisplayed psotqavi na 0");
-    SetActive(sh::find_object("Available"), false);
-    if (sh::Object* chef = sh::find_object("ChefDeselected")) {
-      if (chef->button()) chef->button()->interactable = true;
-      if (sh::Object* blue = chef->find("ChefBlue"); blue && blue->image()) blue->image()->color = {1, 1, 1, 1};
-    }
-    store.set_float("ChefTimer", 0.f);
-    store.set_int("ChefPlayed", 1);
-  }
-  store.save();
-}
+void MenuManager::testTimer() { Timer::SpeedUp(); }
 
 void MenuManager::TestRemoveAds() {
   if (sh::Object* content = sh::find_object("ShopPartHolder/BGShopContent")) {
@@ -889,7 +871,7 @@ void MenuManager::HandleBackKey() {
         {4, 1.f, "Canvas/PopUps", "PopUpSettings", 1},    {5, 1.f, "Canvas/PopUps", "PopUpInterstitial", 1},
         {6, 1.5f, "Canvas/Menus", "WorldChooserMenu", 1}, {7, 1.f, "Canvas/Menus", "LevelChooserMenu", 6},
         {8, 1.f, "Canvas/PopUps", "PopUpDoubleCoins", 1}, {9, 1.f, "Canvas/PopUps", "PopUpRate", 1},
-        {10, 1.f, "Canvas/PopUps", "PopUpMessage", 2},
+        {10, 1.f, "Canvas/PopUps", "PopUpMessage", 2},    {kMainMessage, 1.f, "Canvas/PopUps", "PopUpMessage", 1},
     };
     for (const Row& r : rows) {
       if (r.type != popupType) continue;
@@ -927,6 +909,13 @@ void MenuManager::HandleBackKey() {
       case kKitchenShopOpen:
         popupType = row(1.5f, 1);
         ClosePopUpNamed("Canvas/PopUps", "ShopHolder");
+        break;
+      case kChampionshipPopUp:
+        // Back on the offer is its "no, thanks"; while the judges taste it waits for them.
+        if (LevelGenerator* kitchen = sh::find_component<LevelGenerator>(); kitchen && kitchen->championshipOfferOpen) {
+          row(1.5f, kChampionshipPopUp);
+          kitchen->CloseWatchVideoReview();
+        }
         break;
       case 5:
         popupType = row(2.f, 3);

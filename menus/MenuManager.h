@@ -144,6 +144,11 @@ class MenuManager : public sh::Component {
   // The kitchen's back-key state while the shop opened from the pause menu is up: the key
   // closes the shop and the level runs on, as the shop's CLOSE does.
   static constexpr int kKitchenShopOpen = 11;
+  // The championship pop-up before its leaderboard: the back key declines the video offer
+  // while it is up and waits while the judges taste (no pause pop-up opens under them).
+  static constexpr int kChampionshipPopUp = 12;
+  // The main scene's message pop-up over the main menu: the back key closes it.
+  static constexpr int kMainMessage = 13;
   // The start interstitial's card has been shown in this run.
   static inline bool interstitialShown = false;
   // The player has been told that progress is not being saved (once per run).

@@ -1,5 +1,7 @@
 #include "shell/DailyRewards.h"
 
+#include "championship/CooldownClock.h"
+
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/needs.h"
@@ -223,7 +225,8 @@ void DailyRewards::HideAfterSixtDay() { Play("DailyReward", "DailyRewardDepartin
 
 void DailyRewards::WriteStamp() {
   timeQuitString = sh::format_general(sh::clock().now());
-  sh::prefs().set_string("VremeQuit", timeQuitString);
+  // The stamp is also the championship cooldown's moment: the pair is written together.
+  CooldownClock::Write(sh::prefs());
   sh::prefs().save();
 }
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "championship/Timer.h"
+#include "championship/CooldownClock.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/log.h"
@@ -179,10 +179,15 @@ void GlobalVariables::created() {
 
 void GlobalVariables::application_quit() {
   sh::Prefs& store = sh::prefs();
-  const sh::DateTime now = sh::clock().now();
-  store.set_float("ChefTimer", Timer::CooldownToSave(store, now));
-  store.set_string("VremeQuit", sh::format_general(now));
+  CooldownClock::Write(store);
   store.save();
+}
+
+void GlobalVariables::application_pause(bool paused) {
+  // In any scene: a kill while in the background must find the cooldown as it stood.
+  if (!paused) return;
+  CooldownClock::Write(sh::prefs());
+  sh::prefs().save();
 }
 
 sh::Routine GlobalVariables::moneyCounter(int kolicina, sh::Text* moneyText) {

@@ -4,7 +4,8 @@
 // One live component sits in the first scene that needs it. When it is created it loads the
 // saved values (or writes the first-run values), reads or builds the progress record,
 // renames its object "GlobalVariables" and keeps it alive through every scene change.
-// When the application quits it saves the championship cooldown and the quit time.
+// When the application pauses or quits it saves the championship cooldown pair (the time
+// left and its moment, "ChefTimer" and "VremeQuit").
 #pragma once
 
 #include <array>
@@ -28,6 +29,7 @@ class GlobalVariables : public sh::Component {
 
   void created() override;
   void application_quit() override;
+  void application_pause(bool paused) override;
 
   // Adds `kolicina` coins (saved at once) and counts `moneyText` up to the new balance in
   // ten steps 0.07 s apart. The caller runs the routine on its own component.

@@ -8,11 +8,13 @@
 
 #include "ads/AdsManager.h"
 #include "app/game_registry.h"
+#include "championship/CooldownClock.h"
 #include "championship/Timer.h"
 #include "engine/headless/scripted_ads.h"
 #include "kitchen/LevelGenerator.h"
 #include "kitchen/LevelTimer.h"
 #include "menus/MenuManager.h"
+#include "platform/clock.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "state/GlobalVariables.h"
@@ -38,6 +40,7 @@ const char* kMainScene = R"(
   <object name="GameServicesLoader"><component class="GameServicesLoader"/></object>
   <object name="Canvas" stretch="1">
     <component class="MenuManager" currentMenu="Canvas/Menus/MainMenu"/>
+    <object name="ChampionshipClock"><component class="Timer"/></object>
     <object name="Menus" stretch="1">
       <object name="MainMenu" stretch="1">
         <animator controller="PopUp"/><component class="Menu"/>
@@ -52,6 +55,7 @@ const char* kMainScene = R"(
             <object name="ChefDeselected"><image/><button interactable="0"/>
               <object name="ChefBlue"><image color="#808080ff"/>
                 <object name="Available">
+                  <object name="TimerText"><text>02:00:00</text></object>
                   <object name="ButtonSpeedUp" active="0"><image/><button/></object>
                 </object>
               </object>
@@ -64,9 +68,15 @@ const char* kMainScene = R"(
 </scene>)";
 
 struct MainMenu {
-  MainMenu() {
+  // `cooldown`: the championship's, saved at nine as the main menu opens (none when negative).
+  explicit MainMenu(float cooldown = -1.f) {
     sh::register_game_components();
     ResetGameClassFields();
+    if (cooldown >= 0.f) {
+      h.engine().fix_clock("2026-06-01 09:00:00");
+      h.engine().prefs().set_float("ChefTimer", cooldown);
+      h.engine().prefs().set_string("VremeQuit", "2026-06-01 09:00:00");
+    }
     h.load_text(kMainScene);
     h.frames(2);
   }
@@ -230,7 +240,7 @@ TEST(AdsGrant, HomeCoinsInTheMainMenuCountUpAndOnlyTheSecondServicePlaysTheCoins
 }
 
 TEST(AdsGrant, TheShopOverTheMainMenuPaysCoinsAndShowsThemOnItsCounter) {
-  MainMenu m;
+  MainMenu m(5400.f);
   sh::Object* canvas = m.h.at("Canvas");
   sh::Object* shop = sh::create_object("ShopHolder", canvas->find("Menus"));
   sh::create_object("CoinShopText", shop)->add_text().set_text("0");
@@ -238,7 +248,7 @@ TEST(AdsGrant, TheShopOverTheMainMenuPaysCoinsAndShowsThemOnItsCounter) {
   m.h.frames(1);
   EXPECT_EQ(GlobalVariables::coins, 100);
   EXPECT_EQ(m.h.at("CoinShopText")->text()->text(), "100");
-  EXPECT_EQ(Timer::counterTime, 7200.f) << "no speed-up from the shop";
+  EXPECT_EQ(CooldownClock::Left(), 5400.f) << "no speed-up from the shop";
 }
 
 TEST(AdsGrant, AnotherMenuOfTheMainSceneShortensTheChampionshipCooldown) {
@@ -247,19 +257,22 @@ TEST(AdsGrant, AnotherMenuOfTheMainSceneShortensTheChampionshipCooldown) {
     int played;
     bool available_now;
   };
+  // What is left after the video, when the minute before it had not passed.
   for (const Case c :
-       {Case{5400, 3600, 0, false}, Case{1801, 1, 0, false}, Case{1800, 0, 1, true}, Case{1200, 0, 1, true}})
+       {Case{5400, 3600, 0, false}, Case{1861, 61, 0, false}, Case{1860, 0, 1, true}, Case{1200, 0, 1, true}})
     for (const bool popup : {false, true}) {
       SCOPED_TRACE("cooldown " + std::to_string(c.before) + (popup ? ", the chooser over the main menu" : ""));
-      MainMenu m;
+      MainMenu m(c.before);
       m.OpenWorldChooser(popup);
-      Timer::counterTime = c.before;
+      m.h.engine().move_clock(60);  // the cooldown ran on for a minute before the video
       m.ads().ShowVideoReward(0);
       m.h.frames(1);
-      EXPECT_EQ(Timer::counterTime, c.after);
-      EXPECT_EQ(sh::prefs().get_float("ChefTimer"), c.after);
+      const float after = c.after > 0.f ? c.after - 60.f : 0.f;
+      EXPECT_EQ(Timer::counterTime, after);
+      EXPECT_EQ(sh::prefs().get_float("ChefTimer"), after);
       EXPECT_EQ(sh::prefs().get_int("ChefPlayed", -1), c.played);
-      EXPECT_FALSE(sh::prefs().has_key("VremeQuit")) << "the speed-up writes no time stamp";
+      EXPECT_EQ(sh::prefs().get_string("VremeQuit"), sh::format_general(m.h.engine().clock().now()))
+          << "the time left and its moment are written together";
       sh::Object* chef = m.h.at("ChefDeselected");
       EXPECT_EQ(chef->find("ChefBlue/Available")->active_self(), !c.available_now);
       EXPECT_EQ(chef->button()->interactable, c.available_now);
@@ -286,11 +299,11 @@ TEST(AdsGrant, TheKitchenGrantsExtraTimeInTheLevelModeAndTheChampionshipVideoOth
       AdsManager::Instance()->IsVideoRewardAvailable();
       EXPECT_EQ(kc.h.run("active " + kGoalOffer), "ok 0") << "offered once per level";
     } else {
-      EXPECT_TRUE(LevelGenerator::videoChampWatched);
+      // Not while a burger's offer is up: the better odds are only ever this offer's.
+      EXPECT_FALSE(LevelGenerator::videoChampWatched);
       EXPECT_FALSE(LevelGenerator::timeVideoWatched);
-      EXPECT_TRUE(
-          kc.h.at("Canvas/PopUps")->find("ChefChampionshipMenu/AnimationHolder/WaitingForJudgesHolder")->active_self())
-          << "the review closed and the judges were called";
+      EXPECT_FALSE(
+          kc.h.at("Canvas/PopUps")->find("ChefChampionshipMenu/AnimationHolder/WaitingForJudgesHolder")->active_self());
     }
   }
 }
@@ -313,7 +326,7 @@ TEST(AdsServices, AFailedLoadIsNotRetriedButTheSecondServiceStillServes) {
   ads.ShowVideoReward(0);
   kc.h.frames(1);
   EXPECT_EQ(sh::scripted_second_ads().last_placement, "rewardedVideo");
-  EXPECT_TRUE(LevelGenerator::videoChampWatched);
+  EXPECT_FALSE(ads.rewardPending) << "the second service's video was granted";
   EXPECT_EQ(video.loads, 2);
   EXPECT_EQ(video.shows, 1);
 }

@@ -35,6 +35,15 @@ struct Champ {
     for (int t : taps) EXPECT_EQ(t >= 20 ? kc.TapSide(t - 20) : kc.TapIngredient(t), "ok");
   }
   std::string Submit() { return kc.h.run("tap ButtonSubmit"); }
+  // Submits and, when the video offer comes, says "no, thanks" to it as a player would.
+  std::string SubmitAndDecline() {
+    if (std::string answer = Submit(); answer != "ok") return answer;
+    if (!k().championshipOfferOpen) return "ok";
+    return kc.TapOnTheWay({kNoThanks});
+  }
+  static inline const std::string kOffer = kMenu + "/AnimationHolder/WatchVideoHolder";
+  static inline const std::string kNoThanks = kOffer + "/Panel/ButtonNoThanks";
+  static inline const std::string kWatch = kOffer + "/Panel/ButtonWatch";
   std::string Undo() { return kc.h.run("tap ButtonUndo"); }
   std::string Place(int place, const char* part, int child) {
     return kc.Sprite(std::string(Championship::PlaceHolder(place)) + "/FoodHolder/" + part + "/#" +
@@ -126,7 +135,7 @@ TEST(ChampionshipSubmit, ThePlayersBurgerGoesToItsPlaceAndTheRivalsAreFullBurger
     ResetGameClassFields();
     Champ c;
     c.Build(cs.taps);
-    ASSERT_EQ(c.Submit(), "ok");
+    ASSERT_EQ(c.SubmitAndDecline(), "ok");
     EXPECT_EQ(c.kc.h.run("active " + kMenu), "ok 1");
     const int place = c.PlayerPlace();
     ASSERT_GE(place, 1);
@@ -229,7 +238,7 @@ TEST(ChampionshipNames, GetRandomNameDrawsFromBothListsAndReachesEveryName) {
 TEST(ChampionshipSubmit, IsPaidAndSavedOncePerVisit) {
   Champ c;
   c.Build({1, 4, 2});
-  ASSERT_EQ(c.Submit(), "ok");
+  ASSERT_EQ(c.SubmitAndDecline(), "ok");
   const int paid = GlobalVariables::coins;
   ASSERT_GT(paid, 0);
   sh::prefs().set_float("ChefTimer", 1.f);  // a mark: a second payment would write it again
@@ -269,32 +278,86 @@ TEST(ChampionshipJudges, ThinkThenBringInTheLeaderboardWhoseBackKeyGoesHome) {
   MenuManager::popupType = 1;
 }
 
-TEST(ChampionshipVideo, TheOfferWatchedRaisesTheOddsOfLaterSubmissionsNotOfThisOne) {
-  // A draw between the two tables: second place without the video, first with it.
-  uint32_t seed = 1;
-  for (;; ++seed) {
+// A seed whose first draw lies between the two tables: second place with the usual odds,
+// first with the better ones.
+uint32_t SecondOrFirstSeed() {
+  for (uint32_t seed = 1;; ++seed) {
     sh::Random probe(seed);
     const float r = probe.value01();
-    if (r > 0.6f && r <= 0.85f) break;
+    if (r > 0.6f && r <= 0.85f) return seed;
   }
+}
+
+TEST(ChampionshipVideo, ThePlaceIsDrawnWhenTheOfferIsAnsweredWithTheOddsTheAnswerEarns) {
+  struct Case {
+    const char* answer;
+    int place;
+  };
+  const Case cases[] = {
+      {"watched to the end", 1},
+      {"no, thanks", 2},
+      {"the back key", 2},
+      {"skipped", 2},
+      {"the second service's video failed", 2},
+      {"no video left to show", 2},
+  };
+  const uint32_t seed = SecondOrFirstSeed();
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.answer);
+    Champ c;
+    c.Build({1, 2});
+    ASSERT_EQ(c.Submit(), "ok");
+    ASSERT_TRUE(LevelGenerator::videoChampAvailable);
+    EXPECT_EQ(c.kc.h.run("active " + Champ::kOffer), "ok 1");
+    EXPECT_EQ(c.kc.h.run("active " + kMenu + "/AnimationHolder/WaitingForJudgesHolder"), "ok 0");
+    c.kc.h.seconds(0.6);  // the offer is up; nothing is decided yet
+    EXPECT_EQ(c.PlayerPlace(), 0);
+    EXPECT_EQ(GlobalVariables::coins, 0);
+    EXPECT_EQ(sh::prefs().get_int(Championship::kJudgementDue), 1);
+    sh::random().reseed(seed);
+    const std::string answer = cs.answer;
+    if (answer == "no, thanks") {
+      ASSERT_EQ(c.kc.TapOnTheWay({Champ::kNoThanks}), "ok");
+    } else if (answer == "the back key") {
+      ASSERT_EQ(c.kc.h.run("back"), "ok");
+    } else {
+      if (answer == "skipped") sh::scripted_first_ads().video.outcome = sh::VideoOutcome::skip;
+      if (answer == "the second service's video failed") {
+        sh::scripted_first_ads().video.withdraw("No fill");
+        sh::scripted_second_ads().result = sh::ShowResult::failed;
+      }
+      if (answer == "no video left to show") {
+        sh::scripted_first_ads().video.withdraw("No fill");
+        sh::scripted_second_ads().ready = false;
+      }
+      ASSERT_EQ(c.kc.TapOnTheWay({Champ::kWatch}), "ok");
+    }
+    c.kc.h.frames(2);
+    EXPECT_FALSE(c.k().championshipOfferOpen);
+    EXPECT_EQ(c.kc.State(Champ::kOffer), "WatchVideoDeparting");
+    EXPECT_EQ(c.kc.h.run("active " + kMenu + "/AnimationHolder/WaitingForJudgesHolder"), "ok 1");
+    EXPECT_EQ(c.k().running_routines("WaitForJudges"), 1);
+    EXPECT_EQ(c.PlayerPlace(), cs.place);
+    EXPECT_EQ(GlobalVariables::coins, Championship::PrizeFor(cs.place));
+    EXPECT_EQ(sh::prefs().get_int("coins"), Championship::PrizeFor(cs.place));
+    EXPECT_FALSE(sh::prefs().has_key(Championship::kJudgementDue));
+    EXPECT_FALSE(LevelGenerator::videoChampWatched) << "the better odds are used up";
+    // A late second answer: "no, thanks" pressed again while the offer leaves.
+    c.k().CloseWatchVideoReview();
+    EXPECT_EQ(c.k().running_routines("WaitForJudges"), 1);
+    EXPECT_EQ(GlobalVariables::coins, Championship::PrizeFor(cs.place)) << "paid once";
+  }
+}
+
+TEST(ChampionshipVideo, TheBetterOddsServeOneBurgerNotTheNextAfterARestart) {
+  const uint32_t seed = SecondOrFirstSeed();
   Champ c;
   c.Build({1, 2});
-  sh::random().reseed(seed);
   ASSERT_EQ(c.Submit(), "ok");
-  EXPECT_TRUE(LevelGenerator::videoChampAvailable);
-  const std::string offer = kMenu + "/AnimationHolder/WatchVideoHolder";
-  EXPECT_EQ(c.kc.h.run("active " + offer), "ok 1");
-  EXPECT_EQ(c.kc.h.run("active " + kMenu + "/AnimationHolder/WaitingForJudgesHolder"), "ok 0");
-  EXPECT_EQ(c.PlayerPlace(), 2);
-  EXPECT_EQ(c.kc.TapOnTheWay({offer + "/Panel/ButtonWatch"}), "ok");
-  c.kc.h.frames(1);
-  EXPECT_TRUE(LevelGenerator::videoChampWatched);
-  EXPECT_EQ(c.kc.State(offer), "WatchVideoDeparting");
-  EXPECT_EQ(c.kc.h.run("active " + kMenu + "/AnimationHolder/WaitingForJudgesHolder"), "ok 1");
-  EXPECT_EQ(c.PlayerPlace(), 2) << "the place drawn at the submission stays";
-  EXPECT_EQ(GlobalVariables::coins, 100);
-
-  // The kitchen again without going home: the flag holds and the same draw wins.
+  sh::random().reseed(seed);
+  ASSERT_EQ(c.kc.TapOnTheWay({Champ::kWatch}), "ok");
+  c.kc.h.frames(2);
+  ASSERT_EQ(c.PlayerPlace(), 1);
   c.kc.h.seconds(6.5);
   ASSERT_EQ(c.kc.h.run("call LevelGenerator LevelGenerator StartLoadingSceneFromGameplay restart"), "ok");
   c.kc.h.seconds(2.0);  // the curtain, then the loading scene's second
@@ -303,48 +366,89 @@ TEST(ChampionshipVideo, TheOfferWatchedRaisesTheOddsOfLaterSubmissionsNotOfThisO
   c.kc.Start();
   c.Build({1, 2});
   sh::random().reseed(seed);
-  ASSERT_EQ(c.Submit(), "ok");
-  EXPECT_EQ(c.PlayerPlace(), 1);
+  ASSERT_EQ(c.SubmitAndDecline(), "ok");
+  EXPECT_EQ(c.PlayerPlace(), 2);
   EXPECT_EQ(GlobalVariables::coins, 600);
 }
 
-TEST(ChampionshipVideo, DecliningTheOfferSendsTheBurgerToTheJudgesOnce) {
-  Champ c;
-  c.Build({1, 2});
-  ASSERT_EQ(c.Submit(), "ok");
-  const std::string no = kMenu + "/AnimationHolder/WatchVideoHolder/Panel/ButtonNoThanks";
-  EXPECT_EQ(c.kc.TapOnTheWay({no}), "ok");
-  EXPECT_EQ(c.kc.h.run("tap " + no), "ok") << "pressed again while the offer leaves";
-  EXPECT_EQ(c.k().running_routines("WaitForJudges"), 1);
-  EXPECT_FALSE(LevelGenerator::videoChampWatched);
+TEST(ChampionshipBackKey, NoPauseOpensUnderTheChampionshipPopUp) {
+  for (const bool video : {true, false}) {
+    SCOPED_TRACE(video ? "with the video offer" : "no video");
+    Champ c;
+    c.Build({1, 2});
+    if (!video) {
+      sh::scripted_second_ads().ready = false;
+      sh::scripted_first_ads().video.withdraw("No fill");
+      c.kc.h.frames(1);
+    }
+    ASSERT_EQ(c.Submit(), "ok");
+    c.kc.h.seconds(0.6);
+    if (video) {
+      EXPECT_EQ(c.kc.h.run("back"), "ok");  // declines the offer
+      EXPECT_FALSE(c.k().championshipOfferOpen);
+      EXPECT_GE(c.PlayerPlace(), 1);
+      c.kc.h.seconds(2.1);  // past the back key's block
+    }
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(c.kc.h.run("back"), "ok");
+      c.kc.h.seconds(1.0);
+      EXPECT_EQ(c.kc.h.run("active Canvas/PopUps/PopUpPause"), "ok 0") << "the judges are tasting";
+    }
+    EXPECT_EQ(c.k().running_routines("WaitForJudges"), 1);
+    c.kc.h.seconds(4.0);
+    EXPECT_EQ(MenuManager::popupType, 4) << "the leaderboard came";
+    MenuManager::popupType = 1;
+  }
 }
 
-TEST(ChampionshipSaves, TheCooldownAndPrizeAreOnDiskBeforeTheJudgesAndSurviveAQuitDuringThem) {
+TEST(ChampionshipSaves, TheCooldownIsOnDiskAtTheSubmissionAndThePrizeWithTheEndOfTheMark) {
   sh::test::TempDir dir;
   sh::FixedClock at(sh::DateTime{2026, 3, 14, 15, 9, 26});
   {
     Champ c(dir.path());
     c.kc.h.engine().fix_clock("2026-03-14 15:09:26");
-    Timer::counterTime = 0.f;  // an earlier cooldown ran out in this process
     c.Build({1, 7, 2});
     ASSERT_EQ(c.Submit(), "ok");
-    const int prize = GlobalVariables::coins;
     // Another reader of the file sees what the submission saved.
     auto reader = sh::SqlitePrefs::open(dir.path() / "prefs.sqlite3");
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->get_float("ChefTimer"), 7200.f);
     EXPECT_EQ(reader->get_int("ChefPlayed"), 1);
-    EXPECT_EQ(reader->get_int("coins"), prize);
+    EXPECT_EQ(reader->get_int(Championship::kJudgementDue), 1);
+    EXPECT_EQ(reader->get_int("coins"), 0) << "nothing paid while the offer is up";
     EXPECT_EQ(sh::parse_general(reader->get_string("VremeQuit")), at.now());
+    reader.reset();
+    c.kc.h.engine().move_clock(30);
+    ASSERT_EQ(c.kc.TapOnTheWay({Champ::kNoThanks}), "ok");
+    const int prize = GlobalVariables::coins;
+    ASSERT_GT(prize, 0);
+    reader = sh::SqlitePrefs::open(dir.path() / "prefs.sqlite3");
+    EXPECT_EQ(reader->get_int("coins"), prize);
+    EXPECT_FALSE(reader->has_key(Championship::kJudgementDue));
+    EXPECT_EQ(reader->get_float("ChefTimer"), 7200.f) << "the cooldown began at the submission, not now";
     reader.reset();
     c.kc.h.seconds(1.0);  // the judges are still thinking
     c.kc.h.engine().quit();
   }
   auto store = sh::SqlitePrefs::open(dir.path() / "prefs.sqlite3");
   ASSERT_TRUE(store);
-  EXPECT_EQ(store->get_float("ChefTimer"), 7200.f) << "the quit save keeps the fresh cooldown";
+  EXPECT_EQ(store->get_float("ChefTimer"), 7170.f) << "the quit save counts from the submission";
   EXPECT_EQ(store->get_int("ChefPlayed"), 1);
   EXPECT_GT(store->get_int("coins"), 0);
+}
+
+TEST(ChampionshipSaves, ABurgerStillDueFromAnEarlierRunIsPaidBeforeTheNextTakesItsMark) {
+  Champ c;
+  sh::prefs().set_int(Championship::kJudgementDue, 1);  // a run ended during the offer, and this one began here
+  c.Build({1, 2});
+  ASSERT_EQ(c.Submit(), "ok");
+  const int earlier = GlobalVariables::coins;
+  EXPECT_TRUE(earlier == 500 || earlier == 100 || earlier == 50) << earlier;
+  EXPECT_EQ(sh::prefs().get_int("coins"), earlier);
+  EXPECT_EQ(sh::prefs().get_int(Championship::kJudgementDue), 1) << "this burger's own mark";
+  ASSERT_EQ(c.kc.TapOnTheWay({Champ::kNoThanks}), "ok");
+  EXPECT_EQ(GlobalVariables::coins, earlier + Championship::PrizeFor(c.PlayerPlace()));
+  EXPECT_FALSE(sh::prefs().has_key(Championship::kJudgementDue));
 }
 
 // ---- undo -----------------------------------------------------------------------------------

@@ -143,6 +143,10 @@ TEST(ConsoleLevel, TheBotPlaysEveryModeAsASteadyPlayer) {
     const std::string out = RunProgram(args, "", status);
     EXPECT_EQ(out.rfind(c.starts, 0), 0u) << out;
     EXPECT_NE(out.find(c.has), std::string::npos) << out;
+    if (const size_t at = out.find(" of 3, prize "); at != std::string::npos) {
+      const std::string prize = out.substr(at + 13, out.find(' ', at + 13) - at - 13);
+      EXPECT_TRUE(prize == "500" || prize == "100" || prize == "50") << "the prize the place paid: " << out;
+    }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << out;
   }
 }

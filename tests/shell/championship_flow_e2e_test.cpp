@@ -92,7 +92,8 @@ TEST(ChampionshipFlow, FromTheModeRowToTheLeaderboardThenLockedSpedUpAndOpenAgai
     game.OpenTheModes();
     EXPECT_EQ(game("active " + kChef + "/ChefBlue/Available"), "ok 1") << "locked";
     EXPECT_NE(game("tap " + kChef), "ok");
-    EXPECT_TRUE(game.WaitForMatch("text " + kChef + "/ChefBlue/Available/TimerText", std::regex("ok 01:59:5\\d"), 10.0))
+    ASSERT_EQ(game("clock +5"), "ok");  // the device's clock runs on
+    EXPECT_TRUE(game.WaitForMatch("text " + kChef + "/ChefBlue/Available/TimerText", std::regex("ok 01:59:5\\d"), 2.0))
         << game("text " + kChef + "/ChefBlue/Available/TimerText");
 
     ASSERT_EQ(game("tap " + kChef + "/ChefBlue/Available/ButtonSpeedUp"), "ok");

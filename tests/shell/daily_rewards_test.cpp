@@ -307,7 +307,7 @@ TEST(DailyRewardRuns, AKillAroundCollectPaysTheDayOnce) {
       if (c.collectBeforeKill) {
         ASSERT_EQ(p(kCollect), "ok");
       }
-      run->kill_now();
+      run->kill();
     }
     // Started again the same day, three times.
     for (int again = 0; again < 3; ++again) {
@@ -327,7 +327,7 @@ TEST(DailyRewardRuns, AKillAroundCollectPaysTheDayOnce) {
       EXPECT_EQ(p("pref-get coins"), "ok int 100");
       EXPECT_EQ(p("pref-get LevelReward"), "ok int 1");
       EXPECT_EQ(p("pref-get DailyRewardPaidDay"), "ok string 2026-08-21");
-      run->kill_now();
+      run->kill();
     }
   }
 }

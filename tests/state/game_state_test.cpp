@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "app/game_registry.h"
-#include "championship/Timer.h"
+#include "championship/CooldownClock.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/log.h"
@@ -382,13 +382,13 @@ TEST(Saturating, AddStopsAtTheLimitsOfAnInt) {
 TEST_F(GameState, QuitSavesTheCooldownAndAReadableTimeStamp) {
   Start();
   h.engine().fix_clock("2026-12-23 18:45:09");
-  Timer::counterTime = 1234.5f;
-  Timer::counterKnown = true;  // the main menu's clock ran in this run
+  CooldownClock::Set(1234.5f);
+  h.engine().move_clock(100);  // a hundred seconds somewhere in the game, then quit
   h.engine().quit();
-  EXPECT_FLOAT_EQ(store().get_float("ChefTimer"), 1234.5f);
+  EXPECT_FLOAT_EQ(store().get_float("ChefTimer"), 1134.5f);
   const auto parsed = sh::parse_general(store().get_string("VremeQuit"));
   ASSERT_TRUE(parsed.has_value()) << store().get_string("VremeQuit");
-  EXPECT_EQ(parsed->iso(), "2026-12-23 18:45:09");
+  EXPECT_EQ(parsed->iso(), "2026-12-23 18:46:49");
 }
 
 TEST_F(GameState, CoinCountUpSavesAtOnceAndCountsTheLabelInTenSteps) {

@@ -66,8 +66,8 @@ int ConsoleProcess::finish() {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void ConsoleProcess::kill_now() {
-  if (pid_ > 0) ::kill(pid_, SIGKILL);
+void ConsoleProcess::kill() {
+  if (pid_ >= 0) ::kill(pid_, SIGKILL);
   finish();
 }
 

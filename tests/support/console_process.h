@@ -20,9 +20,8 @@ class ConsoleProcess {
   std::string operator()(const std::string& command);
   // Closes the input and waits; the exit status (-1 when it did not exit normally).
   int finish();
-  // Ends the program at once with SIGKILL, as a crash or a killed process would: no quit
-  // save runs.
-  void kill_now();
+  // Ends the program at once with SIGKILL, as a crash or `kill -9` would: no quit save.
+  void kill();
 
  private:
   pid_t pid_ = -1;

@@ -755,8 +755,8 @@ def video_offer():
                 image("ui/panel"),
                 header("TextHeader", "BETTER ODDS?", y=330, width=480),
                 obj("Clapper", image("ui/clapper"), pos=(0, 140), size=(230, 230)),
-                panel_text("TextMessage", "Watch a short video and the judges favour your championship burgers "
-                           "until you go home: 85% for first place.", (0, -60), (660, 170), tsize=36,
+                panel_text("TextMessage", "Watch a short video and the judges favour this burger: 85% for first "
+                           "place instead of 60%. No, thanks: the usual odds.", (0, -60), (660, 170), tsize=36,
                            best_fit=True, min_size=22),
                 pill("ButtonWatch", "WATCH", sprite="ui/pill_green", pos=(0, -210), size=(420, 116),
                      clicks=(menus("ShowVideoReward", 0),), icon="ui/clapper"),
