@@ -19,6 +19,7 @@
 #include "platform/ui.h"
 #include "state/GlobalVariables.h"
 #include "state/Saturating.h"
+#include "util/SceneEdits.h"
 
 namespace game {
 namespace {
@@ -32,22 +33,10 @@ sh::Object* BelowPopUps(const char* path) {
   return popups ? popups->find(path) : nullptr;
 }
 
-void Play(sh::Object* o, const char* state) {
-  if (o && o->animator()) o->animator()->play(state);
-}
-
-void SetSprite(sh::Object* o, const sh::Sprite& s) {
-  if (o && o->image()) o->image()->sprite = s;
-}
-
 sh::Sprite SpriteOf(sh::Object* o) { return o && o->image() ? o->image()->sprite : sh::Sprite{}; }
 
 sh::Sprite At(const std::vector<sh::Sprite>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : sh::Sprite{};
-}
-
-void SetLabel(const char* name, const std::string& value) {
-  if (sh::Object* o = sh::find_object(name); o && o->text()) o->text()->set_text(value);
 }
 
 }  // namespace

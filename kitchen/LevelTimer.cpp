@@ -15,23 +15,16 @@
 #include "state/GlobalVariables.h"
 #include "state/LevelsParser.h"
 #include "state/Saturating.h"
+#include "util/SceneEdits.h"
 
 namespace game {
 namespace {
-
-void Play(sh::Object* o, const char* state) {
-  if (o && o->animator()) o->animator()->play(state);
-}
 
 void HideHintsOf(const char* holder_name, int count) {
   sh::Object* holder = sh::find_object(holder_name);
   for (int k = 0; holder && k < count && k < holder->child_count(); ++k)
     if (sh::Object* button = holder->child(k)->child(0); button && button->child(0))
       button->child(0)->set_active(false);
-}
-
-void SetLabel(const char* name, const std::string& text) {
-  if (sh::Object* o = sh::find_object(name); o && o->text()) o->text()->set_text(text);
 }
 
 // Under Double coins the results say so beside what was paid: the row (or line) `row`

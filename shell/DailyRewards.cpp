@@ -10,13 +10,10 @@
 #include "platform/ui.h"
 #include "state/GlobalVariables.h"
 #include "state/SavedValues.h"
+#include "util/SceneEdits.h"
 
 namespace game {
 namespace {
-
-void Play(const std::string& object, const char* state) {
-  if (sh::Object* o = sh::find_object(object); o && o->animator()) o->animator()->play(state);
-}
 
 // The last day of a month by the calendar the streak has always used: February ends on
 // the 28th or later.

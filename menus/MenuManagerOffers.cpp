@@ -1,0 +1,208 @@
+// The main menu's counters and its offers (start-up cards, the special offer, the rate prompt,
+// video rewards), the sound proxies and the test operations. Part of MenuManager.
+#include "menus/MenuManager.h"
+
+#include "ads/AdsManager.h"
+#include "audio/SoundManager.h"
+#include "championship/CooldownClock.h"
+#include "championship/Timer.h"
+#include "kitchen/LevelGenerator.h"
+#include "kitchen/LevelTimer.h"
+#include "menus/Menu.h"
+#include "menus/MenuManagerParts.h"
+#include "platform/animator.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/needs.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "shell/Rate.h"
+#include "state/GlobalVariables.h"
+#include "state/Saturating.h"
+#include "state/SavedValues.h"
+#include "util/SceneEdits.h"
+#include "util/StringLoggingExtensions.h"
+
+namespace game {
+using namespace menu_parts;
+
+// ---- counters and offers
+
+void MenuManager::RefreshCoins() {
+  const std::string coins = std::to_string(G::coins);
+  if (sh::active_scene_name() == "MainScene") {
+    SetText(TextOf(object().find(kWorldCoins)), coins);
+    SetText(TextOf(object().find(kLevelCoins)), coins);
+  } else {
+    WriteText("CoinsText", coins);
+  }
+}
+
+void MenuManager::RefreshShopCoins() { WriteText("CoinShopText", std::to_string(G::coins)); }
+
+void MenuManager::WriteMoreToCook() {
+  // The same thresholds that open the worlds' cards (RefreshCoins).
+  const std::string have = std::to_string(G::currentStars);
+  std::string message;
+  if (G::currentStars < 150)
+    message = "The seaside shack opens at 150 stars. You have " + have + ": three stars a level get you there fast!";
+  else if (G::currentStars < 310)
+    message = "The neon night market opens at 310 stars. You have " + have + ": keep stacking!";
+  else
+    message = "Every kitchen is open. Can you earn three stars on every level?";
+  SetText(TextOf(object().find("PopUps/PopUpCrossPromotionOfferWall/AnimationHolder/Body/ContentHolder/TextMessage")),
+          message);
+}
+
+void MenuManager::ShowSpecialOffer() {
+  popupType = 8;
+  SoundManager::Cue(&SoundManager::Play_SpecialOffer);
+  ShowPopUpMenu(Below("Canvas/PopUps", "PopUpDoubleCoins"));
+}
+
+// The main menu's pieces; the kitchen's menu manager works on none of them.
+void MenuManager::BindNeeds(sh::ClassBinder<MenuManager>& b) {
+  auto n = sh::needs(b);
+  const std::string worlds = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/";
+  n.object("LevelsHolder", &MenuManager::Levels).in_scene("MainScene");
+  n.object("PopUps/PopUpInterstitial").in_scene("MainScene");
+  n.object("PopUps/PopUpRate", &MenuManager::ratePopUp).in_scene("MainScene");
+  n.text("CoinlWorldChooserText", &MenuManager::CoinsWorld).in_scene("MainScene");
+  n.text("CoinlLevelsChooserText", &MenuManager::CoinsLevel).in_scene("MainScene");
+  n.text("CoinShopText", &MenuManager::CoinsShop).in_scene("MainScene");
+  n.object(worlds + "HeaderHolder", &MenuManager::worldSelectHeader).in_scene("MainScene");
+  n.object("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder",
+           &MenuManager::levelSelectHeader)
+      .in_scene("MainScene");
+  n.object("Canvas/Menus/ShopHolder/AnimationHolder/HeaderHolder", &MenuManager::shopHeader).in_scene("MainScene");
+  for (const char* label : {"CoinHomeText", "TextStarsCurrentWorldChooser", "TextStarsCurrentLevelChooser"})
+    n.text(label).in_scene("MainScene");
+  for (const char* world : {"World1", "World2", "World3"})
+    n.text(worlds + "WorldsHolder/" + world + "/StarsHolder/NumberHolder/TextStarsCurrent").in_scene("MainScene");
+  for (const char* world : {"World2", "World3"})
+    n.animator(worlds + "WorldsHolder/" + world + "/Locked").in_scene("MainScene");
+  n.object(worlds + "ModeHolder/DeselectedHolder").in_scene("MainScene");
+  n.object(worlds + "ModeHolder/SelectedHolder").in_scene("MainScene");
+  // Looked up when used: the carousel, the choosers' arrivals, the home coins, the level
+  // list that scrolls to the newest level, the shop's items.
+  n.animator(worlds + "WorldsHolder").in_scene("MainScene");
+  n.animator("Canvas/Menus/WorldChooserMenu/WorldChooseHolder").in_scene("MainScene");
+  n.animator("Canvas/Menus/MainMenu/AnimationHolder/CoinHomeHolder").in_scene("MainScene");
+  n.object("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/Viewport/Content").in_scene("MainScene");
+  n.object("Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent").in_scene("MainScene");
+}
+
+void MenuManager::ShowRatePopUp() {
+  popupType = 9;
+  ShowPopUpMenu(ratePopUp);
+}
+
+void MenuManager::ShowInterstitial() {
+  if (G::removeAds) return;
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+}
+
+void MenuManager::ShowVideoReward(int ID) {
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowVideoReward(ID);
+}
+
+void MenuManager::VideoRewardAvailable(int) {
+  if (AdsManager* ads = AdsManager::Instance()) ads->IsVideoRewardAvailable();
+}
+
+int MenuManager::StartInterstitialOffer() {
+  sh::Prefs& store = sh::prefs();
+  if (!ReadSaved(store, "TimeAttackPlayed", Flag{})) return 2;
+  if (!ReadSaved(store, "ChampionshipTried", Flag{}) && !CooldownClock::Running()) return 3;
+  if (G::numberOfWorldUnlocked >= 2 && G::currentStarsWorld2 == 0) return 12;
+  if (G::numberOfWorldUnlocked >= 3 && G::currentStarsWorld3 == 0) return 10;
+  return 0;
+}
+
+void MenuManager::ShowStartInterstitial() {
+  interstitialOffer = StartInterstitialOffer();
+  sh::Object* card = crossPromotionInterstitial;
+  if (!interstitialOffer || !card || interstitialShown) {
+    // Nothing (more) to invite to: the interstitial ad, which "Remove ads" takes away.
+    ShowInterstitial();
+    return;
+  }
+  interstitialShown = true;
+  struct Card {
+    int offer;
+    const char* title;
+    const char* text;
+    const char* go;
+  };
+  static const Card cards[] = {
+      {2, "TIME ATTACK", "Race the clock! Every finished order adds 2 seconds.", "PLAY"},
+      {3, "CHEF CHAMPIONSHIP", "Build the burger of your dreams and beat two rival chefs.", "COMPETE"},
+      {12, "WORLD 2 IS OPEN", "The seaside shack is waiting for its first customers.", "GO"},
+      {10, "WORLD 3 IS OPEN", "The neon night market is hungry. Open the counter!", "GO"},
+  };
+  for (const Card& c : cards) {
+    if (c.offer != interstitialOffer) continue;
+    SetText(TextOf(card->find("AnimationHolder/Body/HeaderHolder/TextHeader")), c.title);
+    SetText(TextOf(card->find("AnimationHolder/Body/ContentHolder/TextMessage")), c.text);
+    SetText(TextOf(card->find("AnimationHolder/Body/ButtonGo/Label")), c.go);
+    if (sh::Object* icons = card->find("AnimationHolder/Body/ContentHolder/Icons"))
+      for (int i = 0; i < icons->child_count(); ++i)
+        icons->child(i)->set_active(icons->child(i)->name() == "Offer" + std::to_string(c.offer));
+  }
+  popupType = 5;
+  ShowPopUpMenu(card);
+}
+
+void MenuManager::AcceptStartInterstitial() {
+  ClosePopUpMenu(crossPromotionInterstitial);
+  popupType = 1;
+  const int offer = interstitialOffer;
+  if (offer == 2 || offer == 3) {
+    G::numberOfWorldSelected = 1;
+    SelectGameMode(offer == 2 ? 2 : 0);
+    StartModeOrLevelSelector();
+  } else if (offer == 12 || offer == 10) {
+    G::numberOfWorldSelected = offer - 10;
+    Play("WorldsHolder", offer == 12 ? "WorldsMove1" : "WorldsMove2");
+    SelectGameMode(1);
+    StartModeOrLevelSelector();
+    popupType = 7;
+  }
+}
+
+// ---- sound proxies
+
+void MenuManager::PlayButtonSound() { SoundManager::Cue(&SoundManager::Play_ButtonClick); }
+void MenuManager::PlayWorldChooseSound() { SoundManager::Cue(&SoundManager::Play_WorldChosse); }
+void MenuManager::PlayIngredientSound() { SoundManager::Cue(&SoundManager::Play_Ingredient); }
+void MenuManager::PlayWrongIngredientSound() { SoundManager::Cue(&SoundManager::Play_WrongIngredient); }
+void MenuManager::PlaySideFoodSound() { SoundManager::Cue(&SoundManager::Play_SideFood); }
+void MenuManager::PlayPowerUpSound() { SoundManager::Cue(&SoundManager::Play_PowerUp); }
+
+// ---- test operations
+
+void MenuManager::AddCoinsTest(int amount) {
+  if (GlobalVariables* g = GlobalVariables::Instance())
+    start_routine(g->moneyCounter(amount, TextNamed("CoinShopText")), "moneyCounter");
+}
+
+void MenuManager::TestVideoReward() {
+  Play("CoinHomeHolder", "HomeCoinsWatchVideo");
+  if (GlobalVariables* g = GlobalVariables::Instance())
+    start_routine(g->moneyCounter(100, TextNamed("CoinHomeText")), "moneyCounter");
+}
+
+void MenuManager::testTimer() { Timer::SpeedUp(); }
+
+void MenuManager::TestRemoveAds() {
+  if (sh::Object* content = sh::find_object("ShopPartHolder/BGShopContent")) {
+    for (const char* part : {"RemoveAdsButton/RemoveAdsButton/Body", "RemoveAdsButton/RemoveAdsButton/Icon"})
+      if (sh::Object* o = content->find(part); o && o->image()) o->image()->color = Siva;
+    if (sh::Object* b = content->find("RemoveAdsButton"); b && b->button()) b->button()->interactable = false;
+  }
+  sh::prefs().save();
+}
+
+}  // namespace game
