@@ -190,6 +190,19 @@ std::string run_frames(const Line& l, bool wait) {
 std::string wait(const Line& l) { return run_frames(l, true); }
 std::string frames(const Line& l) { return run_frames(l, false); }
 
+// A finger's press and release at a canvas point, in one frame of its own; false when nothing
+// took the click.
+bool press_and_release(const Line& l, Vec2 at) {
+  World& world = l.world();
+  PointerInput pointer;
+  pointer.push(PointerInput::Kind::down, at);
+  pointer.push(PointerInput::Kind::up, at);
+  int clicks = 0;
+  world.step(l.engine.options().step, [&] { clicks = pointer.apply(world); });
+  l.engine.audio().tick(l.engine.options().step);
+  return clicks > 0;
+}
+
 std::string tap(const Line& l) {
   std::string why;
   Object* o = object_at(l.a[1], why);
@@ -201,13 +214,7 @@ std::string tap(const Line& l) {
   World& world = l.world();
   Vec2 at;
   if (!tap_point(world, *o, at, why)) return err(why);
-  PointerInput pointer;
-  pointer.push(PointerInput::Kind::down, at);
-  pointer.push(PointerInput::Kind::up, at);
-  int clicks = 0;
-  world.step(l.engine.options().step, [&] { clicks = pointer.apply(world); });
-  l.engine.audio().tick(l.engine.options().step);
-  if (!clicks) return err("'" + l.a[1] + "' did not take the click");
+  if (!press_and_release(l, at)) return err("'" + l.a[1] + "' did not take the click");
   return ok();
 }
 
@@ -223,13 +230,8 @@ std::string click_at(const Line& l) {
   World& world = l.world();
   Object* target = topmost_button(place_objects(world), {x, y});
   const std::string path = target ? target->path() : std::string();
-  PointerInput pointer;
-  pointer.push(PointerInput::Kind::down, {x, y});
-  pointer.push(PointerInput::Kind::up, {x, y});
-  int clicks = 0;
-  world.step(l.engine.options().step, [&] { clicks = pointer.apply(world); });
-  l.engine.audio().tick(l.engine.options().step);
-  if (!clicks) return target ? err("'" + path + "' did not take the click") : err("no button there");
+  if (!press_and_release(l, {x, y}))
+    return target ? err("'" + path + "' did not take the click") : err("no button there");
   return ok(path);
 }
 
@@ -252,13 +254,7 @@ std::string focus_command(const Line& l) {
     Vec2 at;
     if (!f.tap_point(world, at)) return err("nothing is focused");
     const std::string path = f.focused(world)->path();
-    PointerInput pointer;
-    pointer.push(PointerInput::Kind::down, at);
-    pointer.push(PointerInput::Kind::up, at);
-    int clicks = 0;
-    world.step(l.engine.options().step, [&] { clicks = pointer.apply(world); });
-    l.engine.audio().tick(l.engine.options().step);
-    if (!clicks) return err("'" + path + "' did not take the click");
+    if (!press_and_release(l, at)) return err("'" + path + "' did not take the click");
     return ok(path);
   }
   FocusMove how;
