@@ -3,6 +3,7 @@
 // would, and prints what happened.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace sh {
@@ -10,6 +11,8 @@ class Engine;
 }
 
 namespace game {
+
+struct PlayerModel;
 
 struct BotResult {
   int taps = 0;
@@ -29,8 +32,11 @@ struct BotResult {
 // player would next every `pace` frames: the tip of the tips tutorial while it waits, a tip
 // lying on the counter, the order's next item; in the championship it builds a burger and
 // submits it when SUBMIT can be pressed. Taps go through the console's `tap`, so only what
-// a player could reach is tapped. `max_seconds` bounds the run.
-BotResult PlayLevel(sh::Engine& engine, int pace, double max_seconds = 600.0);
+// a player could reach is tapped. `max_seconds` bounds the run. With a `model` the level
+// mode and Time Attack are played by that modelled person instead (app/player_model.h),
+// whose own random numbers start from `seed`; the championship is built as ever.
+BotResult PlayLevel(sh::Engine& engine, int pace, double max_seconds = 600.0, const PlayerModel* model = nullptr,
+                    uint64_t seed = 0);
 
 // The line `--bot` prints for a result, and its exit status (0 played to the end, 1 not
 // set up, 3 a part of the mode cannot be played yet).
