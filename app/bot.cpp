@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "state/GlobalVariables.h"
+#include "state/LevelsParser.h"
 
 namespace game {
 namespace {
@@ -280,6 +281,12 @@ BotResult PlayLevel(sh::Engine& engine, int pace, double max_seconds, const Play
     engine.frame();
     if (mode == 1 && (Open("WinMenu") || Open("LoseMenu"))) {
       r.finished = true;
+      // The stars the win menu shows: the second and third are put away when not earned.
+      auto shown = [](const char* star) {
+        sh::Object* o = sh::find_object(star);
+        return o && o->active_in_hierarchy();
+      };
+      if (Open("WinMenu")) r.stars = !shown("Star2Holder") ? 1 : !shown("Star3Holder") ? 2 : 3;
       break;
     }
     if (mode == 2 && Open("TimeAttackEndMenu")) {
@@ -341,6 +348,9 @@ BotResult PlayLevel(sh::Engine& engine, int pace, double max_seconds, const Play
   r.meals = LevelGenerator::mealEarningFinal;
   r.tips = LevelGenerator::tipsEarningsFinal;
   r.won = LevelGenerator::winGame;
+  const int row = GlobalVariables::currentLevel - 1;
+  if (mode == 1 && row >= 0 && row < static_cast<int>(LevelsParser::ListOfLevels.size()))
+    r.goal = LevelsParser::ListOfLevels[static_cast<size_t>(row)].levelGoal;
   return r;
 }
 

@@ -20,6 +20,8 @@ struct BotResult {
   int meals = 0;
   int tips = 0;
   bool won = false;           // the level mode: the win menu
+  int stars = 0;              // and the stars it shows
+  int goal = 0;               // the level's goal from the level table
   bool started = false;       // the level was set up and PLAY (or OK) taken
   bool finished = false;      // the level or run came to its end screen
   int layers = 0, sides = 0;  // the championship: the burger built
