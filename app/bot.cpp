@@ -89,7 +89,11 @@ class ModelledPlayer {
       if (now < planned_at_) return;
       const std::string target = planned_;
       planned_.clear();
-      if (Current(k, target)) Tap(target);
+      if (Current(k, target) && Tap(target)) {
+        if (!first_of_order_ && !tip_) r_.tap_gaps.push_back(now - last_tap_at_);
+        last_tap_at_ = now;
+        sh::log("bot: " + m_.name + " taps " + target + " at " + std::to_string(now) + " s");
+      }
       // A plan overtaken by the game (the order went, the tip left) is dropped.
       return;
     }
@@ -130,6 +134,8 @@ class ModelledPlayer {
 
   void Plan(double now, const std::string& path, double extra) {
     planned_ = path;
+    first_of_order_ = extra > 0;
+    tip_ = path.rfind(kTips, 0) == 0;
     planned_at_ = now + extra + Gap(path);
   }
 
@@ -148,7 +154,7 @@ class ModelledPlayer {
 
   bool RectOf(const std::string& path, Rect& out) {
     const std::string a = console_.execute("rect " + path);
-    return std::sscanf(a.c_str(), "%lf %lf %lf %lf", &out.x, &out.y, &out.w, &out.h) == 4;
+    return std::sscanf(a.c_str(), "ok %lf %lf %lf %lf", &out.x, &out.y, &out.w, &out.h) == 4;
   }
 
   bool Tap(const std::string& path) {
@@ -224,8 +230,8 @@ class ModelledPlayer {
   PlayerRandom rng_;
   BotResult& r_;
   std::string planned_, wrong_;
-  double planned_at_ = 0;
-  bool reading_ = false, rebuild_ = false;
+  double planned_at_ = 0, last_tap_at_ = 0;
+  bool reading_ = false, rebuild_ = false, first_of_order_ = false, tip_ = false;
   std::optional<double> tutorial_at_;
   Rect last_;
   bool have_last_ = false;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sh {
 class Engine;
@@ -19,9 +20,12 @@ struct BotResult {
   int score = 0;
   int meals = 0;
   int tips = 0;
-  bool won = false;           // the level mode: the win menu
-  int stars = 0;              // and the stars it shows
-  int goal = 0;               // the level's goal from the level table
+  bool won = false;  // the level mode: the win menu
+  int stars = 0;     // and the stars it shows
+  int goal = 0;      // the level's goal from the level table
+  // A modelled player's seconds from one tap to the next while building an order (the
+  // first tap of an order, after its reading, is not counted).
+  std::vector<double> tap_gaps;
   bool started = false;       // the level was set up and PLAY (or OK) taken
   bool finished = false;      // the level or run came to its end screen
   int layers = 0, sides = 0;  // the championship: the burger built

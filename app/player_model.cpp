@@ -5,29 +5,31 @@
 
 namespace game {
 
-// The players, one row each. Where the figures come from:
+// The players, one row each. Where the shape of each figure comes from:
 //  - reaction: Card, Moran & Newell, "The Psychology of Human-Computer Interaction" (1983),
-//    the Model Human Processor's perceive-decide-act cycle of roughly 0.1 to 0.3 s from its
-//    fast to its slow operator; Luce, "Response Times" (1986), on reaction times being
+//    the Model Human Processor's perceive-decide-act cycle, some 0.1 s for its fast operator
+//    to some 0.3 s for its slow one; Luce, "Response Times" (1986), on reaction times being
 //    right-skewed, which a log-normal draw gives;
 //  - movement: MacKenzie, "Fitts' law as a research and design tool in human-computer
-//    interaction" (HCI, 1992), the form a + b log2(D / W + 1); Bi, Li & Zhai, "FFitts law:
-//    modeling finger touch with Fitts' law" (CHI 2013), for a finger on a touch screen,
-//    where a is some tens of milliseconds and b some 0.1 s a bit;
-//  - wrong taps: Henze, Rukzio & Boll, "100,000,000 taps" (MobileHCI 2011), a few in a
-//    hundred taps on phone-sized targets, more for the hurried and the new;
+//    interaction" (Human-Computer Interaction, 1992), the form a + b log2(D / W + 1); Bi, Li
+//    & Zhai, "FFitts law: modeling finger touch with Fitts' law" (CHI 2013), the same law for
+//    a finger on a touch screen;
+//  - wrong taps: Henze, Rukzio & Boll, "100,000,000 taps" (MobileHCI 2011): on phone-sized
+//    targets a few taps in a hundred miss, more on smaller targets and for the hurried;
 //  - reading an order: Rayner, "Eye movements in reading and information processing"
-//    (Psychological Bulletin, 1998), a fixation of 0.2 to 0.3 s an item, and a first look.
-// The rows are ours within those ranges: a tap takes a median of about 0.25 s for the
-// expert, 0.35 s for the average player and 0.5 s for the novice on this counter's layout
-// (`stackhouse --headless --bot --player NAME --verbose` logs every tap).
+//    (Psychological Bulletin, 1998), a fixation of some 0.2 to 0.3 s, here one an item
+//    after a first look.
+// The numbers are ours within those ranges, set so that on this counter's layout (buttons
+// 124 units wide, most taps one to three bits of Fitts's index apart) a tap takes a median
+// of about 0.23 s for the expert, 0.35 s for the average player and 0.5 s for the novice:
+// build/balance prints what they came to, and `--bot --player NAME --verbose` logs each tap.
 const std::vector<PlayerModel>& PlayerModels() {
   static const std::vector<PlayerModel> models = {
       //  name      read  /item  react  sigma  fitts a   b    slip  /layer tip  miss  boosts
-      {"novice", 0.90, 0.30, 0.24, 0.40, 0.10, 0.14, 0.030, 0.0060, 1.4, 0.30, false},
-      {"average", 0.60, 0.20, 0.17, 0.32, 0.07, 0.11, 0.015, 0.0030, 0.9, 0.15, false},
-      {"expert", 0.35, 0.12, 0.11, 0.25, 0.04, 0.08, 0.005, 0.0015, 0.6, 0.05, false},
-      {"expert+boosts", 0.35, 0.12, 0.11, 0.25, 0.04, 0.08, 0.005, 0.0015, 0.6, 0.05, true},
+      {"novice", 0.90, 0.30, 0.20, 0.40, 0.08, 0.100, 0.030, 0.0060, 1.4, 0.30, false},
+      {"average", 0.60, 0.20, 0.14, 0.32, 0.06, 0.070, 0.015, 0.0030, 0.9, 0.15, false},
+      {"expert", 0.35, 0.12, 0.09, 0.25, 0.04, 0.045, 0.005, 0.0015, 0.6, 0.05, false},
+      {"expert+boosts", 0.35, 0.12, 0.09, 0.25, 0.04, 0.045, 0.005, 0.0015, 0.6, 0.05, true},
   };
   return models;
 }

@@ -55,6 +55,7 @@ struct Job {
 
 struct Result {
   int meals = 0, tips = 0, total = 0, stars = 0, goal = 0, place = 0;
+  int gap_ms = 0;  // the median time from one tap to the next, modelled players
   bool won = false, ok = false;
 };
 
@@ -94,6 +95,11 @@ Result Play(const game::BotSession& base, const Job& job) {
   out.won = r.won;
   out.goal = r.goal;
   out.place = r.place;
+  if (!r.tap_gaps.empty()) {
+    std::vector<double> g = r.tap_gaps;
+    std::nth_element(g.begin(), g.begin() + static_cast<long>(g.size() / 2), g.end());
+    out.gap_ms = static_cast<int>(std::lround(1000 * g[g.size() / 2]));
+  }
   return out;
 }
 
@@ -137,8 +143,8 @@ std::vector<Result> RunAll(const std::vector<Job>& jobs, int workers) {
       for (int i; (i = next->fetch_add(1)) < static_cast<int>(jobs.size());) {
         const Result r = Play(session, jobs[static_cast<size_t>(i)]);
         char line[160];
-        const int n = std::snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d %d\n", i, r.ok, r.meals, r.tips,
-                                    r.total, r.stars, r.won, r.goal, r.place);
+        const int n = std::snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d %d %d\n", i, r.ok, r.meals, r.tips,
+                                    r.total, r.stars, r.won, r.goal, r.place, r.gap_ms);
         if (write(p[1], line, static_cast<size_t>(n)) != n) _exit(1);
       }
       _exit(0);
@@ -174,7 +180,7 @@ std::vector<Result> RunAll(const std::vector<Job>& jobs, int workers) {
         pending[w].erase(0, eol + 1);
         int i = 0, ok = 0, won = 0;
         Result r;
-        in >> i >> ok >> r.meals >> r.tips >> r.total >> r.stars >> won >> r.goal >> r.place;
+        in >> i >> ok >> r.meals >> r.tips >> r.total >> r.stars >> won >> r.goal >> r.place >> r.gap_ms;
         r.ok = ok;
         r.won = won;
         if (i >= 0 && i < static_cast<int>(results.size())) results[static_cast<size_t>(i)] = r;
@@ -628,6 +634,15 @@ int main(int argc, char** argv) {
     rows.push_back({ModeName(j.run.mode), j.player, j.run.world, j.run.level, j.seed, r.meals, r.tips, r.total, r.stars,
                     r.goal, r.place, r.won});
   }
+  // How fast each modelled player taps, over its runs of the level mode.
+  std::printf("Median time from one tap to the next within an order:");
+  for (const char* p : kModels) {
+    std::vector<int> gaps;
+    for (size_t i = 0; i < jobs.size(); ++i)
+      if (jobs[i].player == p && jobs[i].run.mode == 1 && results[i].gap_ms > 0) gaps.push_back(results[i].gap_ms);
+    std::printf("  %s %.2f s", p, Percentile(gaps, 0.5) / 1000);
+  }
+  std::printf("\n");
   std::error_code ec;
   std::filesystem::create_directories(out_dir, ec);
   WriteCsv(out_dir / "report.csv", rows);
