@@ -7,6 +7,7 @@
 #include "engine/console.h"
 #include "engine/engine.h"
 #include "kitchen/LevelGenerator.h"
+#include "kitchen/LevelTimer.h"
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -85,12 +86,28 @@ class ModelledPlayer {
       return;
     }
     WatchTips(now);
+    if (m_.boosts && planned_.empty()) {
+      // The player with extras also spends on the power-ups, once each, as the clock runs low.
+      const LevelTimer* clock = Clock();
+      if (clock && !froze_ && clock->counterTime <= 20.f && Tappable(kFreeze)) {
+        froze_ = true;
+        Plan(now, kFreeze, 0);
+        return;
+      }
+      if (clock && !added_ && clock->counterTime <= 8.f && Tappable(kAddTime)) {
+        added_ = true;
+        Plan(now, kAddTime, 0);
+        return;
+      }
+    }
     if (!planned_.empty()) {
       if (now < planned_at_) return;
       const std::string target = planned_;
       planned_.clear();
       if (Current(k, target) && Tap(target)) {
-        if (!first_of_order_ && !tip_) r_.tap_gaps.push_back(now - last_tap_at_);
+        if (!first_of_order_ && !aside_) r_.tap_gaps.push_back(now - last_tap_at_);
+        // The last item of an order: served (after a wrong tap too, once rebuilt).
+        if (!aside_ && target.rfind("PowerUps", 0) != 0 && NextItem(k).empty() && r_.slips > 0) ++r_.served_after_slip;
         last_tap_at_ = now;
         sh::log("bot: " + m_.name + " taps " + target + " at " + std::to_string(now) + " s");
       }
@@ -135,7 +152,7 @@ class ModelledPlayer {
   void Plan(double now, const std::string& path, double extra) {
     planned_ = path;
     first_of_order_ = extra > 0;
-    tip_ = path.rfind(kTips, 0) == 0;
+    aside_ = path.rfind(kTips, 0) == 0 || path == kFreeze || path == kAddTime;
     planned_at_ = now + extra + Gap(path);
   }
 
@@ -169,15 +186,21 @@ class ModelledPlayer {
     return true;
   }
 
+  static const LevelTimer* Clock() {
+    sh::Object* o = sh::find_object("Canvas/MainMenu/AnimationHolder/LevelTimer");
+    return o ? o->get_component<LevelTimer>() : nullptr;
+  }
+
   // Whether `target` is still worth the tap planned for it.
   bool Current(const LevelGenerator& k, const std::string& target) {
-    if (target.rfind(kTips, 0) == 0) return Tappable(target);
+    if (target.rfind(kTips, 0) == 0 || target == kFreeze || target == kAddTime) return Tappable(target);
     if (target == wrong_) {
       // The slip happens: the order is lost and has to be built again.
       wrong_.clear();
       if (!Tappable(target)) return false;
       reading_ = false;
       rebuild_ = true;
+      ++r_.slips;
       return true;
     }
     return target == NextItem(k) && Tappable(target);
@@ -231,7 +254,10 @@ class ModelledPlayer {
   BotResult& r_;
   std::string planned_, wrong_;
   double planned_at_ = 0, last_tap_at_ = 0;
-  bool reading_ = false, rebuild_ = false, first_of_order_ = false, tip_ = false;
+  bool reading_ = false, rebuild_ = false, first_of_order_ = false, aside_ = false;
+  bool froze_ = false, added_ = false;
+  static constexpr const char* kFreeze = "PowerUpsHolder/StopTimeImage";
+  static constexpr const char* kAddTime = "PowerUpsHolder/AddTimeImage";
   std::optional<double> tutorial_at_;
   Rect last_;
   bool have_last_ = false;

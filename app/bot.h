@@ -26,6 +26,8 @@ struct BotResult {
   // A modelled player's seconds from one tap to the next while building an order (the
   // first tap of an order, after its reading, is not counted).
   std::vector<double> tap_gaps;
+  int slips = 0;              // a modelled player's taps on a wrong ingredient
+  int served_after_slip = 0;  // and the orders it served after its first
   bool started = false;       // the level was set up and PLAY (or OK) taken
   bool finished = false;      // the level or run came to its end screen
   int layers = 0, sides = 0;  // the championship: the burger built

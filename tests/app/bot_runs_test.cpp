@@ -9,6 +9,7 @@
 
 #include "app/bot_runs.h"
 #include "app/player_model.h"
+#include "platform/log.h"
 #include "tests/engine/harness.h"
 #include "tests/support/console_process.h"
 
@@ -162,6 +163,37 @@ TEST(PlayerModels, PlayersEarnByTheirSkillAndFollowTheSeed) {
   EXPECT_LT(average, expert);
   EXPECT_EQ(play("average", "3"), play("average", "3"));
   EXPECT_NE(play("average", "3"), play("average", "4"));
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// Wrong taps happen, more for the novice than for the expert, and a player who made one
+// builds the order again and goes on serving.
+TEST(PlayerModels, WrongTapsAreMadeAndOrdersRebuilt) {
+  sh::set_log_quiet(true);
+  BotSession session;
+  int slips[2] = {0, 0}, served_after[2] = {0, 0};
+  for (int seed = 1; seed <= 3; ++seed)
+    for (int who = 0; who < 2; ++who) {
+      BotSession s = session;
+      s.options.seed = static_cast<uint32_t>(seed);
+      s.model = FindPlayerModel(who == 0 ? "novice" : "expert");
+      std::string error;
+      const BotResult r = PlayRun(s, {1, 1, 54}, error);
+      ASSERT_EQ(error, "");
+      ASSERT_TRUE(r.finished);
+      slips[who] += r.slips;
+      served_after[who] += r.served_after_slip;
+    }
+  EXPECT_GT(slips[0], slips[1]);
+  EXPECT_GT(slips[0], 0);
+  // A wrong tap costs an order, not the rest of the level.
+  EXPECT_GT(served_after[0], 0);
+  sh::set_log_quiet(false);
 }
 
 }  // namespace
