@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/bot_runs.h"
@@ -96,6 +98,37 @@ TEST(BotRuns, ARunAfterOthersInOneProcessEndsAsInAFreshProcess) {
     ASSERT_EQ(lines.size(), static_cast<size_t>(std::count(c.list.begin(), c.list.end(), ',') + 1)) << many;
     EXPECT_EQ(lines.back() + "\n", alone);
   }
+}
+
+// A list's runs start from the saved progress as the list found it (the first level after
+// the tutorial was won is no tutorial any more), and leave it as it was.
+TEST(BotRuns, AListStartsEveryRunFromTheSavedProgressAndWritesNone) {
+  sh::test::TempDir dir;
+  auto bot = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = {STACKHOUSE_BINARY, "--headless",        "--quiet", "--seed", "4",
+                                     "--data-dir",      dir.path().string(), "--bot"};
+    args.insert(args.end(), more.begin(), more.end());
+    int status = 0;
+    const std::string out = RunProgram(args, "", status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    return Lines(out);
+  };
+  const std::vector<std::string> tutorial = bot({});  // a single run saves what it won
+  auto store = [&] {
+    std::ifstream in(dir.path() / "prefs.sqlite3", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = store();
+  const std::vector<std::string> list = bot({"1,1"});
+  EXPECT_FALSE(before.empty());
+  EXPECT_TRUE(store() == before) << "the list wrote the saved progress";
+  const std::vector<std::string> after = bot({});
+  ASSERT_EQ(tutorial.size(), 1u);
+  ASSERT_EQ(list.size(), 2u);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_NE(list[0], tutorial[0]) << "the list did not read the saved progress";
+  EXPECT_EQ(list[0], list[1]) << "the first run of the list changed what the second started from";
+  EXPECT_EQ(after[0], list[0]) << "the list changed the saved progress";
 }
 
 TEST(PlayerModels, TimesGrowWithDistanceAndOrderAndShrinkWithSkill) {
