@@ -1,5 +1,6 @@
 // stackhouse: the game. Without --headless it opens a window; with --headless it runs
 // with no window and no audio device on a fixed time step (tests, bots, benchmarks).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +10,10 @@
 #include <vector>
 
 #include "app/bot.h"
+#include "app/bot_runs.h"
 #include "app/game_registry.h"
 #include "app/keyboard.h"
+#include "app/player_model.h"
 #include "engine/console.h"
 #include "engine/engine.h"
 #include "engine/headless/headless_backend.h"
@@ -56,6 +59,12 @@ void usage() {
       "                      what happened (headless; choose the level and mode with --set, e.g.\n"
       "                      GlobalVariables.currentLevel=N, GlobalVariables.GameplayMode=2); exit\n"
       "                      status 3 when a part of the mode cannot be played yet\n"
+      "  --bot LIST          play a list of runs in one process, one line each: levels N or N-M,\n"
+      "                      of another world as w2:N-M or w3:N, 'ta' (Time Attack), 'champ'\n"
+      "                      (e.g. --bot 1-60,w3:40,ta); each starts from the saved progress\n"
+      "                      as it was and none writes it\n"
+      "  --player NAME       who --bot is: steady (default), novice, average, expert or\n"
+      "                      expert+boosts\n"
       "  --help, -h          this list\n"
       "  --version           the version of the game");
 }
@@ -73,6 +82,8 @@ int main(int argc, char** argv) {
   bool headless = false;
   bool console_mode = false;
   bool bot = false;
+  std::string bot_list;
+  const game::PlayerModel* player = nullptr;
   std::string scene;
   long long frames = -1;
   std::string screenshot;
@@ -118,9 +129,17 @@ int main(int argc, char** argv) {
         verbose = true;
       else if (a == "--fps")
         settings.push_back("FPS_Counter.show=1");
-      else if (a == "--bot")
+      else if (a == "--bot") {
         bot = true;
-      else if (a == "--help" || a == "-h") {
+        if (i + 1 < argc && argv[i + 1][0] != '-') bot_list = argv[++i];
+      } else if (a == "--player") {
+        const std::string name = value("a player");
+        player = game::FindPlayerModel(name);
+        if (!player && name != "steady") {
+          std::fprintf(stderr, "stackhouse: --player is one of %s\n", game::PlayerNames().c_str());
+          return 2;
+        }
+      } else if (a == "--help" || a == "-h") {
         usage();
         return 0;
       } else if (a == "--version") {
@@ -179,6 +198,35 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (bot && !bot_list.empty()) {
+    if (!headless) {
+      std::fprintf(stderr, "stackhouse: --bot plays headless; add --headless\n");
+      return 2;
+    }
+    std::vector<game::BotRun> runs;
+    std::string why;
+    if (!game::ParseBotRuns(bot_list, runs, why)) {
+      std::fprintf(stderr, "stackhouse: --bot %s\n", why.c_str());
+      return 2;
+    }
+    game::BotSession session;
+    session.options = opt;
+    session.settings = settings;
+    session.model = player;
+    if (player && player->boosts) session.start_coins = 100000;
+    int worst = 0;
+    for (const game::BotRun& run : runs) {
+      std::string error;
+      const game::BotResult r = game::PlayRun(session, run, error);
+      int status = 0;
+      std::printf("%s\n", error.empty() ? game::BotReport(r, status).c_str()
+                                        : ("bot: cannot load the kitchen: " + error).c_str());
+      std::fflush(stdout);
+      if (!error.empty()) status = 1;
+      worst = std::max(worst, status);
+    }
+    return worst;
+  }
 #ifdef STACKHOUSE_HAS_SDL
   // The window's own ad services (headless keeps the scripted ones). They outlive the
   // engine: the ads manager holds them until its world goes.
@@ -231,7 +279,7 @@ int main(int argc, char** argv) {
   }
 
   if (bot) {
-    const game::BotResult r = game::PlayLevel(engine, 24);
+    const game::BotResult r = game::PlayLevel(engine, 24, 600.0, player, opt.seed);
     engine.quit();
     int status = 0;
     std::printf("%s\n", game::BotReport(r, status).c_str());

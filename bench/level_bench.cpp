@@ -1,6 +1,6 @@
 // A whole level of the level mode played by the scripted player, headless with the fixed
-// step: the cost of the game's own frame loop for the balancing tools, and the scores the
-// level goals are set against.
+// step: the cost of the game's own frame loop for the balancing tools, and what the steady
+// player earns across the levels (the goals are set by build/balance from modelled players).
 #include <benchmark/benchmark.h>
 
 #include "app/bot.h"

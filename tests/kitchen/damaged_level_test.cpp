@@ -97,7 +97,7 @@ TEST(DamagedLevel, ALevelWithBrokenDataIsRefusedWithAMessage) {
   const Case cases[] = {
       {"missing row", table, 3, table_file + ": no row for level 3; it cannot be played", ""},
       {"goal of 0", table, 5, table_file + ":34: goal 0 is below 1; level 5 cannot be played", ""},
-      {"the level between them", table, 4, "", "0/79"},
+      {"the level between them", table, 4, "", "0/86"},
       {"clock of 0 s", clock, 1, no_clock, ""},
   };
   for (const Case& c : cases) {

@@ -3,7 +3,8 @@
 the item each level brings, with its title and message in each world) and
 assets/resources/Characters/Characters.xml (the 7 customer types).
 
-Goals rise from an easy first level. Items arrive on the levels where the kitchen brings
+Goals come from tools/data/level_goals.csv, which build/balance --write-goals sets from a
+balance report. Items arrive on the levels where the kitchen brings
 them into play: new ingredients, side foods, the three boosts and the two power-ups.
 The unlock item number n is entry n - 1 of each world's unlock picture list."""
 import os
@@ -50,20 +51,33 @@ def texts(kind, what, world):
     return (f"NEW POWER-UP: {what.upper()}", POWER_TEXT[what])
 
 
-def goal(level):
-    # 70 on the tutorial level, rising to 240 on level 60. Set against what a steady
-    # player without mistakes (a tap every 0.4 s, tips collected) earns in the 60 s of a
-    # level (build/level_bench): about 290 on level 1 and 400 on level 60, so three stars
-    # (more than 1.3 times the goal) stay within reach to the end.
-    return 70 + round((level - 1) * 170 / 59)
+GOALS = os.path.join(os.path.dirname(__file__), "level_goals.csv")
+
+
+def goals():
+    # Set from the balance report (build/balance --write-goals, which runs this script
+    # again): the average modelled player's 10th percentile on each level, never falling.
+    out = {}
+    with open(GOALS, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#") or line == "level,goal":
+                continue
+            level, value = line.split(",")
+            out[int(level)] = int(value)
+    missing = [level for level in range(1, 61) if level not in out]
+    if missing:
+        raise SystemExit(f"{GOALS}: no goal for levels {missing}")
+    return out
 
 
 def levels_xml():
     items = {level: (i + 1, kind, what) for i, (level, kind, what) in enumerate(UNLOCKS)}
+    goal = goals()
     out = ["<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<xml>"]
     for level in range(1, 61):
         out.append(f"  <level number=\"{level}\">")
-        out.append(f"    <goal>{goal(level)}</goal>")
+        out.append(f"    <goal>{goal[level]}</goal>")
         if level in items:
             n, kind, what = items[level]
             out.append(f"    <unlockedItem>{n}</unlockedItem>")
