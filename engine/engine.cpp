@@ -30,11 +30,6 @@ std::filesystem::path default_data_dir() {
   return std::filesystem::current_path() / "stackhouse-data";
 }
 
-std::string sounds_dir() {
-  if (const char* dir = std::getenv("STACKHOUSE_SOUNDS_DIR"); dir && *dir) return dir;
-  return default_sounds_dir();
-}
-
 Engine::Engine(const EngineOptions& options) : options_(options) {
   if (options_.application_id.empty()) options_.application_id = STACKHOUSE_APP_ID;
   if (!options_.assets_dir.empty()) set_assets_dir(options_.assets_dir);

@@ -428,6 +428,12 @@ class DesktopBackend final : public Backend {
     }
     take_audio(engine, false);
     session->frame(dt);
+    // The sounds the player's cache lacks are made once the first frame is out, so a first
+    // start is no slower to show its window; until then they are silent.
+    if (audio && !making_sounds) {
+      audio->start_making_sounds();
+      making_sounds = true;
+    }
     if (++frames == 1) {
       // On the system-wide clock, so a launcher can tell how long the window took.
       timespec ts{};
@@ -454,6 +460,7 @@ class DesktopBackend final : public Backend {
 
   void close(Engine& engine) override {
     take_audio(engine, true);
+    audio = nullptr;
     engine.url_opener = nullptr;
     engine.set_renderer(nullptr);
     engine.set_audio(make_null_audio());
@@ -480,19 +487,22 @@ class DesktopBackend final : public Backend {
   void take_audio(Engine& engine, bool wait) {
     if (!audio_opening.valid()) return;
     if (!wait && audio_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    auto [audio, why] = audio_opening.get();
-    if (!audio) {
+    auto [opened, why] = audio_opening.get();
+    if (!opened) {
       log("no audio device: the game runs silently (" + why + ")");
       return;
     }
-    sdl::SdlAudio* raw = audio.get();
-    engine.set_audio(std::move(audio));
+    sdl::SdlAudio* raw = opened.get();
+    engine.set_audio(std::move(opened));
     raw->adopt_playing(engine.world());
+    audio = raw;
   }
 
   DesktopOptions options;
   std::future<std::pair<std::unique_ptr<sdl::SdlAudio>, std::string>> audio_opening;
   long long frames = 0;
+  sdl::SdlAudio* audio = nullptr;  // the engine's, once taken over
+  bool making_sounds = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* sdl_renderer = nullptr;
   std::unique_ptr<sdl::SdlRenderer> renderer;

@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 check_tree() {  # PREFIX
   for f in bin/stackhouse share/stackhouse/assets/scenes/GamePlay.xml share/stackhouse/assets/icon/stackhouse.svg \
-           share/stackhouse/sounds/Coins.wav share/stackhouse/sounds/menuMusic.wav \
+           share/stackhouse/sounds/Coins.sfx share/stackhouse/sounds/menuMusic.sfx \
            share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
            share/icons/hicolor/scalable/apps/$app.svg; do
     [ -e "$1/$f" ] || fail "$1 has no $f"
@@ -20,7 +20,9 @@ check_tree() {  # PREFIX
   for size in 16 24 32 48 64 128 256 512; do
     [ -s "$1/share/icons/hicolor/${size}x${size}/apps/$app.png" ] || fail "no ${size}x${size} icon in $1"
   done
-  [ ! -e "$1/share/stackhouse/assets/sounds" ] || fail "sound recipes were installed"
+  # The sounds ship as their recipes, once: the game makes them into the player's cache.
+  [ ! -e "$1/share/stackhouse/assets/sounds" ] || fail "sound recipes were installed twice"
+  [ -z "$(find "$1" -name '*.wav')" ] || fail "$1 holds made sounds: $(find "$1" -name '*.wav' | head -3)"
   # The installed program is stripped: its debug information stays with the build.
   if readelf -S --wide "$1/bin/stackhouse" | grep -qE '\.debug_|\.zdebug_'; then
     fail "$1/bin/stackhouse carries debug sections"
@@ -49,7 +51,7 @@ cmake --install "$build" --prefix "$work/staged" >/dev/null
 # The build's own program keeps its debug information, and the install leaves it beside the
 # build for a debugger, named by the installed program.
 readelf -S --wide "$build/stackhouse" | grep -q '\.debug_info' || fail "the build's program lost its debug information"
-readelf -S --wide "$build/stackhouse.debug" | grep -q '\.debug_info' || fail "no debug information beside the build"
+readelf -S --wide "$build/stackhouse.debug" 2>/dev/null | grep -q '\.debug_info' || fail "no debug information beside the build"
 readelf -p .gnu_debuglink "$work/staged/bin/stackhouse" 2>/dev/null | grep -q 'stackhouse.debug' \
   || fail "the installed program does not name its debug information"
 mv "$work/staged" "$work/moved"

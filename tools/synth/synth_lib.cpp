@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -762,11 +763,14 @@ std::size_t frame_count(const Recipe& recipe) {
   return std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(seconds * kRate - 1e-6)));
 }
 
-std::vector<float> render(const Recipe& recipe) {
+std::vector<float> render(const Recipe& recipe) { return render(recipe, {}); }
+
+std::vector<float> render(const Recipe& recipe, const std::function<bool()>& cancelled) {
   const std::size_t n = frame_count(recipe);
   std::vector<double> mix(n, 0.0);
   std::vector<double> voice;
   for (const Voice& v : recipe.voices) {
+    if (cancelled && cancelled()) return {};
     render_voice(v, voice);
     const std::size_t first = static_cast<std::size_t>(std::llround(v.start * kRate));
     for (std::size_t i = 0; i < voice.size(); ++i) {
@@ -780,6 +784,7 @@ std::vector<float> render(const Recipe& recipe) {
     }
   }
   for (const Effect& e : recipe.effects) {
+    if (cancelled && cancelled()) return {};
     switch (e.kind) {
       case EffectKind::lowpass:
       case EffectKind::highpass:
