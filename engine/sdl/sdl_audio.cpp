@@ -61,6 +61,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string* why_silent) {
 }
 
 SdlAudio::~SdlAudio() {
+  sounds_->stop_making();  // the sound being made is dropped: nobody will hear it
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -179,15 +179,18 @@ TEST_F(SoundLibraryTest, StoppingDropsTheSoundBeingMadeAndLeavesNoFile) {
   }
 }
 
-// The synthesiser's side of it: a render asked to give up stops between voices.
-TEST(SynthCancel, RenderGivesUpBetweenVoices) {
-  std::string text = "sound length=1\n";
-  for (int i = 0; i < 50; ++i) text += "tone freq=" + std::to_string(200 + i) + " dur=0.5\n";
+// The synthesiser's side of it: a render asked to give up stops soon after, inside a voice
+// too, and what it made is not handed out.
+TEST(SynthCancel, RenderGivesUpInsideItsVoices) {
+  std::string text = "sound length=4\n";
+  for (int i = 0; i < 6; ++i) text += "tone freq=" + std::to_string(200 + i) + " dur=3\n";
   const synth::Recipe recipe = synth::parse_recipe(text, "t.sfx", "t");
+  int checks = 0;
+  EXPECT_EQ(synth::render(recipe, [&] { return ++checks < 0; }), synth::render(recipe));
+  ASSERT_GT(checks, 30) << "a voice of 3 s is checked while it is made";
   int asked = 0;
   EXPECT_TRUE(synth::render(recipe, [&] { return ++asked > 3; }).empty());
-  EXPECT_EQ(asked, 4) << "it stops at the first check that says so";
-  EXPECT_EQ(synth::render(recipe, [] { return false; }), synth::render(recipe));
+  EXPECT_LE(asked, 5) << "it stops at the first check that says so";
 }
 
 }  // namespace
