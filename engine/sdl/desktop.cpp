@@ -13,6 +13,7 @@
 #include <ctime>
 #include <future>
 #include <memory>
+#include <vector>
 
 #include "engine/console.h"
 #include "engine/engine.h"
@@ -415,6 +416,7 @@ class DesktopBackend final : public Backend {
   }
 
   void frame(Engine& engine, float dt) override {
+    const Uint64 began = SDL_GetPerformanceCounter();
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(sdl_renderer, &dw, &dh);
     engine.screen_w = dw;
@@ -434,6 +436,9 @@ class DesktopBackend final : public Backend {
       audio->start_making_sounds();
       making_sounds = true;
     }
+    if (frame_log)
+      frame_ms.push_back(static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - began) * 1000.0 /
+                                            static_cast<double>(ticks_per_second)));
     if (++frames == 1) {
       // On the system-wide clock, so a launcher can tell how long the window took.
       timespec ts{};
@@ -459,6 +464,12 @@ class DesktopBackend final : public Backend {
   }
 
   void close(Engine& engine) override {
+    if (frame_log) {
+      if (FILE* f = std::fopen(frame_log, "w")) {
+        for (float ms : frame_ms) std::fprintf(f, "%.3f\n", ms);
+        std::fclose(f);
+      }
+    }
     take_audio(engine, true);
     audio = nullptr;
     engine.url_opener = nullptr;
@@ -501,6 +512,10 @@ class DesktopBackend final : public Backend {
   DesktopOptions options;
   std::future<std::pair<std::unique_ptr<sdl::SdlAudio>, std::string>> audio_opening;
   long long frames = 0;
+  // STACKHOUSE_FRAME_LOG=FILE: each frame's time from input to present, in ms, one a line,
+  // written at the end (bench/window_compare.py counts the slow ones).
+  const char* frame_log = std::getenv("STACKHOUSE_FRAME_LOG");
+  std::vector<float> frame_ms;
   sdl::SdlAudio* audio = nullptr;  // the engine's, once taken over
   bool making_sounds = false;
   SDL_Window* window = nullptr;
