@@ -75,7 +75,7 @@ def main():
     env["LIBGL_ALWAYS_SOFTWARE"] = "1"
     w, h = env["STACKHOUSE_WINDOW_SIZE"].split("x")
     env["PEER_WIDTH"], env["PEER_HEIGHT"] = w, h
-    game = os.path.join(args.build, "stackhouse")
+    game = args.game = os.path.join(args.build, "stackhouse")
     programs = {"bare": ([os.path.join(args.build, "bare_window")], [])}
     if shutil.which("love"):
         programs["love"] = (["love", os.path.join(here, "love")], ["--frames", "1"])
