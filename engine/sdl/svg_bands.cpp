@@ -44,7 +44,7 @@ SDL_Surface* rasterise_svg(const std::string& svg, int width, int threads, int b
     if (!stopped_fn) return false;
     if (given_up.load(std::memory_order_relaxed)) return true;
     std::lock_guard lock(asking);
-    if (stopped_fn()) given_up = true;
+    if (!given_up.load(std::memory_order_relaxed) && stopped_fn()) given_up = true;
     return given_up.load(std::memory_order_relaxed);
   };
   if (stopped()) return nullptr;
