@@ -10,6 +10,9 @@ For each pair, in turn:
           of the child). The game runs twice: with an empty sprite cache (cold) and with
           the cache the cold run left (warm). Its ratios are to the bare window showing a
           picture, the cleared one's in brackets.
+  end     how long each process takes to end after its last word: the bare window after
+          its one frame, the game after its quit save ("progress saved at quit at ..."),
+          quitting 20 frames into a first start while its background work is under way.
   play    bare_window presenting one full-screen texture per frame, and the game
           playing level 1 (the goal pop-up's PLAY, then an order served every 1.5 s
           and the tips collected): processor time (user + system, /proc/PID/stat)
@@ -58,6 +61,11 @@ def run_once(cmd, env):
     m = re.search(r"first frame presented at ([0-9.]+) s", out)
     if not m:
         sys.exit(f"{' '.join(cmd)} did not say when its first frame was presented:\n{out}")
+    # How long the process took to end after its last word: the game's quit save, the bare
+    # window's one frame.
+    saved = re.search(r"progress saved at quit at ([0-9.]+) s", out)
+    last = float(saved.group(1)) if saved else float(m.group(1))
+    run_once.ending = start + wall - last
     return float(m.group(1)) - start, wall, usage.ru_maxrss / 1024
 
 
@@ -142,6 +150,7 @@ def main():
         env.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "mesa_shader_cache")
     rows = {k: [] for k in ("bare_s", "bare_mib", "clear_s", "clear_mib", "cold_s", "cold_mib", "warm_s", "warm_mib",
                             "bare_exit", "clear_exit", "cold_exit", "warm_exit",
+                            "bare_end", "busy_end",
                             "bare_cores", "bare_fps", "bare_rss", "game_cores", "game_fps", "game_rss")}
     try:
         for i in range(args.pairs):
@@ -155,6 +164,13 @@ def main():
                                  ("cold", game, genv), ("warm", game, genv)):
                 first, wall, mib = run_once(cmd, e)
                 rows[name + "_s"].append(first), rows[name + "_exit"].append(wall), rows[name + "_mib"].append(mib)
+                if name == "bare":
+                    rows["bare_end"].append(run_once.ending)
+            # Quitting while work is under way: 20 frames into a first start, as the curtain
+            # lifts, the sprite workers rasterising and the sounds being made.
+            busy = dict(genv, XDG_CACHE_HOME=cache + "-busy")
+            run_once([args.game, "--scene", "GamePlay", "--frames", "20", "--verbose", "--data-dir", data], busy)
+            rows["busy_end"].append(run_once.ending)
             print(f"pair {i + 1}: start bare {rows['bare_s'][-1]:.3f} s {rows['bare_mib'][-1]:.0f} MiB "
                   f"(cleared only {rows['clear_s'][-1]:.3f} s {rows['clear_mib'][-1]:.0f} MiB), "
                   f"game cold {rows['cold_s'][-1]:.3f} s {rows['cold_mib'][-1]:.0f} MiB, "
@@ -183,6 +199,8 @@ def main():
     print(f"start to exit after that frame: bare {med['bare_exit']:.3f} s [{med['clear_exit']:.3f} s], "
           f"game cold {med['cold_exit']:.3f} s ({ratio('exit', 'cold')}), warm {med['warm_exit']:.3f} s "
           f"({ratio('exit', 'warm')})")
+    print(f"the process's end after its last frame: bare {med['bare_end'] * 1000:.1f} ms; the game after its quit "
+          f"save, quitting 20 frames into a first start, {med['busy_end'] * 1000:.1f} ms")
     print(f"peak resident memory: bare {med['bare_mib']:.1f} MiB [{med['clear_mib']:.1f} MiB], "
           f"game cold {med['cold_mib']:.1f} MiB ({above('cold')}), warm {med['warm_mib']:.1f} MiB ({above('warm')})")
     if not args.no_play:

@@ -5,9 +5,6 @@
 #ifndef STACKHOUSE_ASSETS_DIR
 #define STACKHOUSE_ASSETS_DIR "assets"
 #endif
-#ifndef STACKHOUSE_GENERATED_DIR
-#define STACKHOUSE_GENERATED_DIR "generated"
-#endif
 
 namespace sh {
 
@@ -30,7 +27,7 @@ std::string default_assets_dir() {
 
 std::string default_sounds_dir() {
   const std::filesystem::path installed = installed_data_dir();
-  return installed.empty() ? std::string(STACKHOUSE_GENERATED_DIR) + "/sounds" : (installed / "sounds").string();
+  return installed.empty() ? std::string(STACKHOUSE_ASSETS_DIR) + "/sounds" : (installed / "sounds").string();
 }
 
 }  // namespace sh

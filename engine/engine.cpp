@@ -1,7 +1,9 @@
 #include "engine/engine.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "engine/asset_cache.h"
 #include "engine/data_paths.h"
@@ -28,11 +30,6 @@ std::filesystem::path default_data_dir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "stackhouse";
   return std::filesystem::current_path() / "stackhouse-data";
-}
-
-std::string sounds_dir() {
-  if (const char* dir = std::getenv("STACKHOUSE_SOUNDS_DIR"); dir && *dir) return dir;
-  return default_sounds_dir();
 }
 
 Engine::Engine(const EngineOptions& options) : options_(options) {
@@ -112,6 +109,13 @@ void Engine::quit() {
   quitting_ = true;
   world_.send_quit();
   prefs_->save();
+  // On the system-wide clock, so a launcher (bench/window_compare.py) can tell how long the
+  // process takes to end after it.
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  char at[48];
+  std::snprintf(at, sizeof at, "%lld.%06ld", static_cast<long long>(ts.tv_sec), ts.tv_nsec / 1000);
+  log(std::string("progress saved at quit at ") + at + " s (monotonic clock)");
 }
 
 // ---- services behind the platform headers ---------------------------------------------

@@ -135,7 +135,5 @@ class Engine {
 
 // The default data folder: $XDG_DATA_HOME/stackhouse or ~/.local/share/stackhouse.
 std::filesystem::path default_data_dir();
-// Where the generated sounds live (the build's generated/sounds).
-std::string sounds_dir();
 
 }  // namespace sh

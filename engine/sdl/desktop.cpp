@@ -14,6 +14,7 @@
 #include <ctime>
 #include <future>
 #include <memory>
+#include <vector>
 
 #include "engine/console.h"
 #include "engine/engine.h"
@@ -444,6 +445,7 @@ class DesktopBackend final : public Backend {
   }
 
   void frame(Engine& engine, float dt) override {
+    const Uint64 began = SDL_GetPerformanceCounter();
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(sdl_renderer, &dw, &dh);
     engine.screen_w = dw;
@@ -457,6 +459,15 @@ class DesktopBackend final : public Backend {
     }
     take_audio(engine, false);
     session->frame(dt);
+    // The sounds the player's cache lacks are made once the first frame is out, so a first
+    // start is no slower to show its window; until then they are silent.
+    if (audio && !making_sounds) {
+      audio->start_making_sounds();
+      making_sounds = true;
+    }
+    if (frame_log)
+      frame_ms.push_back(static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - began) * 1000.0 /
+                                            static_cast<double>(ticks_per_second)));
     if (++frames == 1) {
       // On the system-wide clock, so a launcher can tell how long the window took.
       timespec ts{};
@@ -483,7 +494,14 @@ class DesktopBackend final : public Backend {
   }
 
   void close(Engine& engine) override {
+    if (frame_log) {
+      if (FILE* f = std::fopen(frame_log, "w")) {
+        for (float ms : frame_ms) std::fprintf(f, "%.3f\n", ms);
+        std::fclose(f);
+      }
+    }
     take_audio(engine, true);
+    audio = nullptr;
     engine.url_opener = nullptr;
     engine.set_renderer(nullptr);
     engine.set_audio(make_null_audio());
@@ -511,19 +529,26 @@ class DesktopBackend final : public Backend {
   void take_audio(Engine& engine, bool wait) {
     if (!audio_opening.valid()) return;
     if (!wait && audio_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    auto [audio, why] = audio_opening.get();
-    if (!audio) {
+    auto [opened, why] = audio_opening.get();
+    if (!opened) {
       log("no audio device: the game runs silently (" + why + ")");
       return;
     }
-    sdl::SdlAudio* raw = audio.get();
-    engine.set_audio(std::move(audio));
+    sdl::SdlAudio* raw = opened.get();
+    engine.set_audio(std::move(opened));
     raw->adopt_playing(engine.world());
+    audio = raw;
   }
 
   DesktopOptions options;
   std::future<std::pair<std::unique_ptr<sdl::SdlAudio>, std::string>> audio_opening;
   long long frames = 0;
+  // STACKHOUSE_FRAME_LOG=FILE: each frame's time from input to present, in ms, one a line,
+  // written at the end (bench/window_compare.py counts the slow ones).
+  const char* frame_log = std::getenv("STACKHOUSE_FRAME_LOG");
+  std::vector<float> frame_ms;
+  sdl::SdlAudio* audio = nullptr;  // the engine's, once taken over
+  bool making_sounds = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* sdl_renderer = nullptr;
   std::unique_ptr<sdl::SdlRenderer> renderer;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 
 #include "engine/audio_state.h"
 #include "engine/world.h"
@@ -62,6 +61,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string* why_silent) {
 }
 
 SdlAudio::~SdlAudio() {
+  sounds_->stop_making();  // the sound being made is dropped: nobody will hear it
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -72,11 +72,11 @@ void SdlAudio::fill(void* self, uint8_t* stream, int len) {
   VoiceMixer::mix(a->mix_, reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(len) / 4);
 }
 
-bool SdlAudio::load(const std::string& path, Clip& c, std::string& error) const {
+bool SdlAudio::load(const std::vector<uint8_t>& file, Clip& c, std::string& error) const {
   SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(path.c_str(), &wav, &data, &bytes)) {
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, &wav, &data, &bytes)) {
     error = SDL_GetError();
     return false;
   }
@@ -129,32 +129,33 @@ SdlAudio::Clip* SdlAudio::clip(const std::string& name) {
   auto it = clips_.find(name);
   if (it == clips_.end()) {
     Clip c;
-    const std::string path = sounds_dir() + "/" + name + ".wav";
+    std::vector<uint8_t> wav;
     std::string error;
-    if (!load(path, c, error))
-      log_warning("sound '" + name + "' is missing or broken (" + path + ": " + error + "); it stays silent");
+    const SoundLibrary::Status status = sounds_->wav(name, wav, error);
+    if (status == SoundLibrary::Status::pending) return nullptr;  // asked again once it is made
+    if (status == SoundLibrary::Status::missing || !load(wav, c, error))
+      log_warning("sound '" + name + "' is missing or broken (" + error + "); it stays silent");
     it = clips_.emplace(name, std::move(c)).first;
   }
   return it->second.frames > 0 ? &it->second : nullptr;
 }
 
 void SdlAudio::preload_long_clips(uintmax_t min_bytes) {
-  std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(sounds_dir(), ec);
-       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    std::error_code e2;
-    if (it->path().extension() != ".wav" || it->file_size(e2) < min_bytes || e2) continue;
-    const std::string name = it->path().stem().string();
+  // Clips are kept as 16-bit mono at the sounds' rate.
+  const float seconds = static_cast<float>(min_bytes) / (2.f * static_cast<float>(kRate));
+  for (const std::string& name : sounds_->names_at_least(seconds)) {
     if (clips_.count(name)) continue;
-    Clip c;
+    std::vector<uint8_t> wav;
     std::string error;
-    if (load(it->path().string(), c, error)) clips_.emplace(name, std::move(c));
+    Clip c;
+    if (sounds_->wav(name, wav, error) == SoundLibrary::Status::ready && load(wav, c, error))
+      clips_.emplace(name, std::move(c));
   }
 }
 
 float SdlAudio::length(const std::string& name) {
   Clip* c = clip(name);
-  return c ? c->seconds : 0.f;
+  return c ? c->seconds : clips_.count(name) ? 0.f : sounds_->length(name);
 }
 
 uint32_t SdlAudio::frame_at(const Clip& c, float seconds) const {
@@ -223,16 +224,15 @@ void SdlAudio::start(AudioSource& s, float offset) {
 void SdlAudio::play(AudioSource& s) {
   auto& st = s.state();
   halt(s);
-  Clip* c = clip(s.clip());
-  st.length = c ? c->seconds : 0.f;
-  if (!c) {
+  st.length = length(s.clip());
+  if (st.length <= 0) {
     st.playing = false;
     return;
   }
   st.playing = true;
   st.paused = false;
   st.position = 0;
-  start(s, 0.f);
+  start(s, 0.f);  // a sound not made yet starts in tick() once it is
 }
 
 void SdlAudio::stop(AudioSource& s) {
@@ -305,6 +305,14 @@ void SdlAudio::tick(float dt) {
     for (size_t i = 0; i < mix_.size(); ++i) {
       sounding[i] = mix_[i].playing;
       reading[i] = mix_[i].playing ? mix_[i].samples : nullptr;
+    }
+  }
+  // Sources that played while their sound was being made are heard from where they are.
+  if (const uint64_t made = sounds_->made_count(); made != made_seen_) {
+    made_seen_ = made;
+    for (auto& [src, v] : voices_) {
+      auto& st = src->state();
+      if (st.playing && !st.paused && v.channel < 0 && !clips_.count(src->clip())) start(*src, st.position);
     }
   }
   std::vector<AudioSource*> ended;

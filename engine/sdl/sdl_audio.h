@@ -1,7 +1,9 @@
 // The desktop's AudioBackend: an SDL audio device at 44100 Hz (or the device's own rate)
 // in 16-bit stereo, fed by our own mixer (engine/voice_mixer.h) with up to 32 voices,
-// one per playing source; each clip's WAV (sounds_dir()/CLIP.wav) is read once and kept
-// at the device's rate, a mono clip as mono.
+// one per playing source; each clip's sound (engine/sound_library.h) is read once and kept
+// at the device's rate, a mono clip as mono. A sound not made yet (the first start) is
+// silent: its source plays on by its length, and is heard from where it has got to once
+// the sound is there.
 //
 // Playback positions are kept here, on the main thread: tick() moves them on by the
 // frame time and asks the mixer which voices still play. A seek moves the voice to the
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/sound_library.h"
 #include "engine/voice_mixer.h"
 
 namespace sh::sdl {
@@ -37,6 +40,9 @@ class SdlAudio final : public AudioBackend {
   // played. Safe on the thread that opened the backend, before it is handed over; a clip
   // that cannot be read is left for play() to report.
   void preload_long_clips(uintmax_t min_bytes);
+  // Starts making the sounds that are not in the player's cache yet, in the background.
+  void start_making_sounds() { sounds_->start_making(); }
+  SoundLibrary& sounds() { return *sounds_; }
   ~SdlAudio() override;
 
   void play(AudioSource& s) override;
@@ -75,7 +81,7 @@ class SdlAudio final : public AudioBackend {
   // The device's callback: mixes the voices into `len` bytes of stereo.
   static void fill(void* self, uint8_t* stream, int len);
   // Reads a WAV file into `c` at the device's rate; false with `error` when it cannot.
-  bool load(const std::string& path, Clip& c, std::string& error) const;
+  bool load(const std::vector<uint8_t>& wav, Clip& c, std::string& error) const;
   Clip* clip(const std::string& name);
   // Starts `s` on a free voice from `offset` seconds into its clip.
   void start(AudioSource& s, float offset);
@@ -96,6 +102,8 @@ class SdlAudio final : public AudioBackend {
   std::array<AudioSource*, kChannels> owner_{};  // by voice: the source that last started on it
   std::array<MixVoice, kChannels> mix_{};        // what the callback reads: change with the device locked
   bool warned_full_ = false;
+  std::unique_ptr<SoundLibrary> sounds_ = SoundLibrary::for_this_program();
+  uint64_t made_seen_ = 0;  // sounds_->made_count() when the waiting sources were last started
 };
 
 }  // namespace sh::sdl

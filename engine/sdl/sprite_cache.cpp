@@ -110,6 +110,9 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 SpriteCache::~SpriteCache() {
+  // Nobody will see what the workers are making: they give it up between the bands of a
+  // big picture, and what they have in hand is neither stored nor kept.
+  quitting_ = true;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -252,9 +255,9 @@ SpriteCache::Made SpriteCache::make(const Source& s, int width, int threads, int
     m.from_disk = true;
     return m;
   }
-  SDL_Surface* surf = rasterise_svg(y1 > y0 ? cut : s.data, width, threads);
+  SDL_Surface* surf = rasterise_svg(y1 > y0 ? cut : s.data, width, threads, 0, [this] { return quitting_.load(); });
   if (!surf) {
-    m.error = IMG_GetError();
+    m.error = quitting_ ? "the game is quitting" : IMG_GetError();
     return m;
   }
   m.pixels.width = surf->w;
@@ -633,6 +636,7 @@ void SpriteCache::work() {
     Made made = make(*job.source, job.width, 1, job.y0, job.y1, job.rows_h);
     made.pack_h = job.pack_h;
     lock.lock();
+    if (stopping_) return;
     pending_.erase(job.key);
     done_.emplace_back(std::move(job), std::move(made));
     finished_.notify_all();

@@ -18,6 +18,7 @@
 // Owned by the SDL renderer; called on the main thread (the workers are its own).
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -275,6 +276,7 @@ class SpriteCache {
   std::vector<std::pair<Job, Made>> done_;
   std::vector<std::thread> workers_;
   bool stopping_ = false;
+  std::atomic<bool> quitting_{false};  // set first at quit: a picture being made is given up
 };
 
 }  // namespace sh::sdl

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -14,7 +15,8 @@
 
 namespace sh::sdl {
 
-SDL_Surface* rasterise_svg(const std::string& svg, int width, int threads, int bands) {
+SDL_Surface* rasterise_svg(const std::string& svg, int width, int threads, int bands,
+                           const std::function<bool()>& stopped_fn) {
   auto whole = [](const std::string& text, int w, int h) {
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     if (!rw) return static_cast<SDL_Surface*>(nullptr);
@@ -35,6 +37,17 @@ SDL_Surface* rasterise_svg(const std::string& svg, int width, int threads, int b
 #else
   bands = 1;
 #endif
+  std::atomic<bool> given_up{false};
+  // Asked from the band threads one at a time; once it says stop, every thread stops.
+  std::mutex asking;
+  const auto stopped = [&] {
+    if (!stopped_fn) return false;
+    if (given_up.load(std::memory_order_relaxed)) return true;
+    std::lock_guard lock(asking);
+    if (!given_up.load(std::memory_order_relaxed) && stopped_fn()) given_up = true;
+    return given_up.load(std::memory_order_relaxed);
+  };
+  if (stopped()) return nullptr;
   if (bands <= 1) return whole(svg, width, 0);
   std::vector<std::string> texts(static_cast<size_t>(bands));
   std::vector<int> from(static_cast<size_t>(bands) + 1);
@@ -47,6 +60,7 @@ SDL_Surface* rasterise_svg(const std::string& svg, int width, int threads, int b
   std::atomic<int> next{0};
   auto work = [&] {
     for (int b; (b = next++) < bands;) {
+      if (stopped()) return;
       const auto i = static_cast<size_t>(b);
       parts[i] = whole(texts[i], width, from[i + 1] - from[i]);
     }
@@ -55,6 +69,10 @@ SDL_Surface* rasterise_svg(const std::string& svg, int width, int threads, int b
   for (int t = 1; t < std::min(threads, bands); ++t) helpers.emplace_back(work);
   work();
   for (std::thread& t : helpers) t.join();
+  if (stopped()) {
+    for (SDL_Surface* p : parts) SDL_FreeSurface(p);
+    return nullptr;
+  }
   SDL_Surface* out = nullptr;
   bool ok = true;
   for (size_t i = 0; i < parts.size(); ++i)

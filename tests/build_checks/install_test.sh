@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 check_tree() {  # PREFIX
   for f in bin/stackhouse share/stackhouse/assets/scenes/GamePlay.xml share/stackhouse/assets/icon/stackhouse.svg \
-           share/stackhouse/sounds/Coins.wav share/stackhouse/sounds/menuMusic.wav \
+           share/stackhouse/sounds/Coins.sfx share/stackhouse/sounds/menuMusic.sfx \
            share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
            share/icons/hicolor/scalable/apps/$app.svg; do
     [ -e "$1/$f" ] || fail "$1 has no $f"
@@ -20,7 +20,15 @@ check_tree() {  # PREFIX
   for size in 16 24 32 48 64 128 256 512; do
     [ -s "$1/share/icons/hicolor/${size}x${size}/apps/$app.png" ] || fail "no ${size}x${size} icon in $1"
   done
-  [ ! -e "$1/share/stackhouse/assets/sounds" ] || fail "sound recipes were installed"
+  # The sounds ship as their recipes, once: the game makes them into the player's cache.
+  [ ! -e "$1/share/stackhouse/assets/sounds" ] || fail "sound recipes were installed twice"
+  [ -z "$(find "$1" -name '*.wav')" ] || fail "$1 holds made sounds: $(find "$1" -name '*.wav' | head -3)"
+  # The installed program is stripped: its debug information stays with the build.
+  if readelf -S --wide "$1/bin/stackhouse" | grep -qE '\.debug_|\.zdebug_'; then
+    fail "$1/bin/stackhouse carries debug sections"
+  fi
+  readelf -S --wide "$1/bin/stackhouse" | grep -q '\.symtab' && fail "$1/bin/stackhouse keeps its symbol table"
+  true
 }
 
 check_runs() {  # PREFIX NAME
@@ -40,6 +48,12 @@ check_runs() {  # PREFIX NAME
 
 # 1. cmake --install into a prefix, then moved: the program finds its data relative to itself.
 cmake --install "$build" --prefix "$work/staged" >/dev/null
+# The build's own program keeps its debug information, and the install leaves it beside the
+# build for a debugger, named by the installed program.
+readelf -S --wide "$build/stackhouse" | grep -q '\.debug_info' || fail "the build's program lost its debug information"
+readelf -S --wide "$build/stackhouse.debug" 2>/dev/null | grep -q '\.debug_info' || fail "no debug information beside the build"
+readelf -p .gnu_debuglink "$work/staged/bin/stackhouse" 2>/dev/null | grep -q 'stackhouse.debug' \
+  || fail "the installed program does not name its debug information"
 mv "$work/staged" "$work/moved"
 check_tree "$work/moved"
 check_runs "$work/moved" install
@@ -50,13 +64,18 @@ fi
 
 # 2. The Debian package.
 (cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null) || fail "cpack could not build the package"
-deb=$(ls "$work"/package/*.deb)
+deb=$(ls "$work"/package/stackhouse_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libsdl2 libsqlite3 libpugixml fonts-dejavu-core; do
   grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
 done
 # The game mixes its own sound: SDL2_mixer and what it drags in stay off the player's machine.
 ! grep -q "libsdl2-mixer" <<<"$depends" || fail "the package depends on SDL2_mixer: $depends"
+# Its debug information is a package of its own, found by the program's build id.
+ddeb=$(ls "$work"/package/stackhouse-dbgsym_*.ddeb 2>/dev/null) || fail "no stackhouse-dbgsym package"
+build_id=$(readelf -n "$build/stackhouse" | sed -n 's/.*Build ID: *//p')
+dpkg-deb -c "$ddeb" | grep -q "usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" \
+  || fail "the dbgsym package does not hold the program's debug information (build id $build_id)"
 dpkg-deb -x "$deb" "$work/deb"
 check_tree "$work/deb/usr"
 check_runs "$work/deb/usr" package

@@ -392,6 +392,39 @@ TEST(DiskAudio, TheDeviceHearsTheClipsSamples) {
   EXPECT_NEAR(peak, 800, 40);
 }
 
+// The first start: the shipped recipes are not made yet. The music plays silently by its
+// length and is heard, from where it has got to, once it is made into the player's cache.
+TEST(FirstStartAudio, MusicIsSilentUntilMadeThenHeardFromWhereItIs) {
+  TempDir cache;
+  setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+  unsetenv("STACKHOUSE_SOUNDS_DIR");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Harness h;
+  auto opened = sdl::SdlAudio::open();
+  unsetenv("XDG_CACHE_HOME");
+  ASSERT_TRUE(opened);
+  sdl::SdlAudio* audio = opened.get();
+  h.engine().set_audio(std::move(opened));
+  h.load_text(R"(<scene name="T"><object name="M"><audio clip="menuMusic" loop="1"/></object></scene>)");
+  AudioSource& m = *h.at("M")->audio();
+  m.play();
+  EXPECT_TRUE(m.is_playing());
+  EXPECT_GT(m.length(), 5.f) << "the music's length comes from its recipe";
+  EXPECT_EQ(audio->busy_channels(), 0) << "nothing to hear yet";
+  audio->tick(0.5f);
+  EXPECT_NEAR(m.time(), 0.5f, 1e-4f);
+
+  audio->start_making_sounds();
+  for (int i = 0; i < 6000 && !audio->sounds().making_done(); ++i) SDL_Delay(10);
+  ASSERT_TRUE(audio->sounds().making_done());
+  EXPECT_TRUE(std::filesystem::exists(audio->sounds().cache_file("menuMusic")));
+  audio->tick(0.1f);
+  EXPECT_EQ(audio->busy_channels(), 1) << "the music is heard once made";
+  EXPECT_NEAR(m.time(), 0.6f, 1e-4f);
+  EXPECT_NEAR(m.length(), audio->sounds().length("menuMusic"), 1e-3f) << "the same length made as promised";
+  h.engine().set_audio(make_null_audio());
+}
+
 }  // namespace
 }  // namespace sh::test
 

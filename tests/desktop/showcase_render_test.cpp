@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -192,6 +193,48 @@ TEST_F(ShowcaseTest, ConsoleClicksTheButtonThroughTheWindow) {
   // The end of the input ends the program cleanly.
   p.close_input();
   EXPECT_EQ(p.wait(30), 0) << read_text(log);
+}
+
+// A first start makes every shipped sound into the player's cache in the background while
+// the game runs, and says nothing about it; the next start finds them there and makes none.
+TEST_F(ShowcaseTest, AFirstStartMakesTheSoundsIntoTheCacheAndTheNextKeepsThem) {
+  namespace fs = std::filesystem;
+  const fs::path recipes = fs::path(STACKHOUSE_TEST_DATA).parent_path().parent_path() / "assets" / "sounds";
+  std::set<std::string> shipped;
+  for (const auto& f : fs::directory_iterator(recipes))
+    if (f.path().extension() == ".sfx") shipped.insert(f.path().stem().string());
+  ASSERT_GT(shipped.size(), 20u);
+  const fs::path cache = tmp.path() / "cache" / "stackhouse" / "sounds";
+  auto env = kEnv;
+  env.emplace_back("XDG_CACHE_HOME", (tmp.path() / "cache").string());
+  auto made = [&] {
+    std::map<std::string, fs::file_time_type> files;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(cache, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+      if (it->path().extension() == ".snd") files[it->path().stem().string()] = fs::last_write_time(it->path());
+    return files;
+  };
+  std::map<std::string, fs::file_time_type> first;
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "first start" : "second start");
+    const auto log = tmp.path() / ("stderr" + std::to_string(start) + ".txt");
+    Program p({"--scene", "GamePlay", "--console", "--data-dir", (tmp.path() / "data").string()}, env, log, true);
+    EXPECT_EQ(p("time").rfind("ok", 0), 0u) << read_text(log);
+    // Real time for the sounds to be made (well under a second of one core).
+    for (int i = 0; i < 600 && made().size() < shipped.size(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    p.close_input();
+    EXPECT_EQ(p.wait(30), 0) << read_text(log);
+    const auto files = made();
+    std::set<std::string> names;
+    for (const auto& [name, at] : files) names.insert(name);
+    EXPECT_EQ(names, shipped);
+    EXPECT_EQ(read_text(log), "") << "the game spoke on the terminal";
+    if (start == 0)
+      first = files;
+    else
+      EXPECT_EQ(files, first) << "the second start made sounds again";
+  }
 }
 
 // With a GL, a picture with clear margins keeps only the rectangle round what paints in

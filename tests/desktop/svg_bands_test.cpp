@@ -96,6 +96,26 @@ TEST(SvgBands, BandsPutTogetherAreThePictureRasterisedWhole) {
   }
 }
 
+// The game quitting while a big picture is made in bands: no band is begun once it says
+// stop, and the picture is given up rather than made whole instead.
+TEST(SvgBands, AStopBetweenBandsGivesThePictureUp) {
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"90\" height=\"150\" viewBox=\"0 0 30 50\">"
+      "<rect x=\"0\" y=\"0\" width=\"30\" height=\"50\" fill=\"#203040\"/></svg>";
+  for (int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    int asked = 0;
+    EXPECT_EQ(rasterise_svg(svg, 300, threads, 6, [&] { return ++asked > 2; }), nullptr);
+    EXPECT_LE(asked, 3) << "no band is begun after the stop";
+    int never = 0;
+    SDL_Surface* made = rasterise_svg(svg, 300, threads, 6, [&] { return ++never < 0; });
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->h, 500);
+    EXPECT_GE(never, 6) << "asked before each band";
+    SDL_FreeSurface(made);
+  }
+}
+
 TEST(SvgBands, TheLogoInBandsLooksAsRasterisedWhole) {
   // Slanted edges land a shade apart: the rasteriser steps along an edge in fixed point
   // from where the edge starts, which for a band is its top row. A band put in the wrong

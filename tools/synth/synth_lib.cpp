@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -119,7 +120,8 @@ double one_pole_coefficient(double cutoff) { return 1.0 - std::exp(-kTwoPi * std
 
 // ---------------------------------------------------------------- rendering one voice
 
-void render_voice(const Voice& v, std::vector<double>& out) {
+// Gives up (leaving `out` part-made) once `cancelled` says so, checked every few thousand samples.
+void render_voice(const Voice& v, std::vector<double>& out, const std::function<bool()>& cancelled) {
   const std::size_t n = std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(v.dur * kRate)));
   out.assign(n, 0.0);
 
@@ -163,6 +165,7 @@ void render_voice(const Voice& v, std::vector<double>& out) {
   std::uint32_t noise_state = v.seed ? v.seed : kNoiseSeed;
 
   for (std::size_t i = 0; i < n; ++i) {
+    if ((i & 8191) == 8191 && cancelled && cancelled()) return;
     const double t = static_cast<double>(i) / kRate;
 
     double env;
@@ -762,12 +765,16 @@ std::size_t frame_count(const Recipe& recipe) {
   return std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(seconds * kRate - 1e-6)));
 }
 
-std::vector<float> render(const Recipe& recipe) {
+std::vector<float> render(const Recipe& recipe) { return render(recipe, {}); }
+
+std::vector<float> render(const Recipe& recipe, const std::function<bool()>& cancelled) {
   const std::size_t n = frame_count(recipe);
   std::vector<double> mix(n, 0.0);
   std::vector<double> voice;
   for (const Voice& v : recipe.voices) {
-    render_voice(v, voice);
+    if (cancelled && cancelled()) return {};
+    render_voice(v, voice, cancelled);
+    if (cancelled && cancelled()) return {};
     const std::size_t first = static_cast<std::size_t>(std::llround(v.start * kRate));
     for (std::size_t i = 0; i < voice.size(); ++i) {
       std::size_t at = first + i;
@@ -780,6 +787,7 @@ std::vector<float> render(const Recipe& recipe) {
     }
   }
   for (const Effect& e : recipe.effects) {
+    if (cancelled && cancelled()) return {};
     switch (e.kind) {
       case EffectKind::lowpass:
       case EffectKind::highpass:

@@ -1,16 +1,17 @@
-// Stackhouse's build-time sound synthesiser: reads .sfx recipes (the language is described
+// Stackhouse's sound synthesiser: reads .sfx recipes (the language is described
 // at the top of tools/synth/synth.cpp and in assets/sounds/README.md) and renders them to
 // 16-bit mono 44.1 kHz WAV.
 //
-// Runs only at build time, inside stackhouse_synth and the tests; the game never links it and
-// only loads the generated .wav files. Everything is plain values: a Recipe owns its voices and
-// effects, render() returns a fresh buffer the caller owns. No global state besides a read-only
-// sine table, so renders are deterministic (noise comes from fixed per-voice seeds).
+// The game makes its sounds with it at its first start (engine/sound_library.h), from the
+// recipes it ships; stackhouse_synth writes them as .wav files for listening to them. Everything is plain values: a
+// Recipe owns its voices and effects, render() returns a fresh buffer the caller owns. No global state besides a
+// read-only sine table, so renders are deterministic (noise comes from fixed per-voice seeds).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -109,6 +110,9 @@ std::size_t frame_count(const Recipe& recipe);
 // Renders to mono samples in [-1, 1], peak normalised to recipe.peak_db (an all-silent
 // recipe stays all zeros).
 std::vector<float> render(const Recipe& recipe);
+// The same, giving up between voices and effects once `cancelled` says so (the game quitting
+// while it makes a long piece of music): then the result is empty.
+std::vector<float> render(const Recipe& recipe, const std::function<bool()>& cancelled);
 
 // A complete RIFF/WAVE file: 16-bit PCM, mono, kSampleRate.
 std::vector<std::uint8_t> encode_wav(const std::vector<float>& samples);
