@@ -50,6 +50,7 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
   if (seed == 0) seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   seed_ = seed;
   random_ = std::make_unique<Random>(seed);
+  decor_random_ = std::make_unique<Random>(seed ^ 0x9E3779B9u);
   asset_cache_ = options_.asset_cache ? options_.asset_cache : std::make_shared<AssetCache>();
   asset_cache_->assets_dir = assets_dir();
   resources_ = std::make_unique<Resources>(assets_dir());
@@ -128,6 +129,10 @@ void Engine::quit() {
 Prefs& prefs() { return g_engine->prefs(); }
 Clock& clock() { return g_engine->clock(); }
 Random& random() { return g_engine->random(); }
+Random& decor_random() {
+  static Random without_engine;  // a renderer drawing a world of its own (tests, benchmarks)
+  return g_engine ? g_engine->decor_random() : without_engine;
+}
 Resources& resources() { return g_engine->resources(); }
 bool back_key_released() { return g_engine->world().back_released(); }
 

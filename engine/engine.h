@@ -75,6 +75,7 @@ class Engine {
   Prefs& prefs() { return *prefs_; }
   Clock& clock();
   Random& random() { return *random_; }
+  Random& decor_random() { return *decor_random_; }
   Resources& resources() { return *resources_; }
   // The assets folder and what was read from it (templates, animator controllers).
   AssetCache& asset_cache() { return *asset_cache_; }
@@ -125,6 +126,7 @@ class Engine {
   std::unique_ptr<Clock> system_clock_;
   std::unique_ptr<FixedClock> fixed_clock_;
   std::unique_ptr<Random> random_;
+  std::unique_ptr<Random> decor_random_;
   std::unique_ptr<Resources> resources_;
   std::shared_ptr<AssetCache> asset_cache_;
   std::unique_ptr<AudioBackend> audio_;

@@ -39,6 +39,7 @@ struct QuitSignal {
   int sig;
   const char* name;
 };
+void PrintTo(const QuitSignal& q, std::ostream* os) { *os << q.name; }
 
 class QuitBySignal : public ::testing::TestWithParam<QuitSignal> {};
 
@@ -94,6 +95,7 @@ struct Fatal {
   int sig;
   const char* name;
 };
+void PrintTo(const Fatal& f, std::ostream* os) { *os << f.name; }
 
 class CrashReplay : public ::testing::TestWithParam<Fatal> {};
 
