@@ -791,7 +791,7 @@ void ReplayBackend::frame(Engine& engine, float dt) {
 
 int ReplayBackend::at_frame_limit(Engine& engine) {
   run_lines(engine, replay_.after, false);
-  return 0;
+  return inner_ ? inner_->at_frame_limit(engine) : 0;  // the window's --screenshot
 }
 
 void ReplayBackend::close(Engine& engine) {
