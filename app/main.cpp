@@ -158,8 +158,9 @@ int main(int argc, char** argv) {
   // Opened once the whole command line is known to be good: a refused one leaves no file.
   if (!log_file.empty()) sh::set_log_file(log_file);
   opt.data_dir = data_dir.empty() ? sh::default_data_dir() : std::filesystem::path(data_dir);
-  // A replay plays what its file says, on a copy of the progress it recorded (in memory,
-  // unless --data-dir names a folder for it).
+  // A replay plays what its file says, on the copy of the progress it recorded, in memory:
+  // no store on disk is touched (--data-dir only says where the replay's own crash replay
+  // would go).
   std::optional<sh::Replay> replay;
   if (!replay_file.empty()) {
     if (console_mode || bot || !settings.empty() || opt.seed != 0 || !scene.empty() || frames >= 0) {
@@ -178,7 +179,7 @@ int main(int argc, char** argv) {
     opt.step = replay->start.step;
     scene = replay->start.scene;
     settings = replay->start.settings;
-    if (data_dir.empty()) opt.data_dir.clear();
+    opt.data_dir.clear();
   }
   const std::string crash_dir = (data_dir.empty() ? sh::default_data_dir() : std::filesystem::path(data_dir)).string();
 
