@@ -163,10 +163,11 @@ int main(int argc, char** argv) {
   // would go).
   std::optional<sh::Replay> replay;
   if (!replay_file.empty()) {
-    if (console_mode || bot || !settings.empty() || opt.seed != 0 || !scene.empty() || frames >= 0) {
+    if (console_mode || bot || !settings.empty() || opt.seed != 0 || !scene.empty() || frames >= 0 ||
+        !opt.assets_dir.empty()) {
       std::fprintf(stderr,
                    "stackhouse: --replay plays what its file says: leave out --console, --bot, --set, --seed, "
-                   "--scene and --frames\n");
+                   "--scene, --assets and --frames\n");
       return 2;
     }
     std::string why;
@@ -179,6 +180,7 @@ int main(int argc, char** argv) {
     opt.step = replay->start.step;
     scene = replay->start.scene;
     settings = replay->start.settings;
+    opt.assets_dir = replay->start.assets;
     opt.data_dir.clear();
   }
   const std::string crash_dir = (data_dir.empty() ? sh::default_data_dir() : std::filesystem::path(data_dir)).string();

@@ -31,6 +31,7 @@ std::unique_ptr<sh::Recorder> StartRecording(sh::Engine& engine, const std::stri
   start.seed = engine.seed();
   start.step = engine.options().step;
   start.settings = settings;
+  start.assets = engine.options().assets_dir;
   const sh::DateTime now = engine.clock().now();
   start.clock = now.iso();
   auto recorder = std::make_unique<sh::Recorder>(start, engine.prefs());

@@ -314,6 +314,7 @@ Recorder::Recorder(const ReplayStart& start, const Prefs& prefs) : step_(start.s
   head += "seed " + std::to_string(start.seed) + "\n";
   head += "step " + number(start.step) + "\n";
   for (const std::string& s : start.settings) head += "set " + quote_replay_text(s) + "\n";
+  if (!start.assets.empty()) head += "assets " + quote_replay_text(start.assets) + "\n";
   for (const std::string& key : prefs.keys()) {
     const auto v = prefs.get(key);
     if (!v) continue;
@@ -466,6 +467,8 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
           return fail("the step is a number of seconds above 0, at most 1");
       } else if (k == "set" && args(1, 1)) {
         r.start.settings.push_back(w[1]);
+      } else if (k == "assets" && args(1, 1)) {
+        r.start.assets = w[1];
       } else if (k == "store" && args(3, 3)) {
         const std::string& type = w[1];
         if (type == "int") {

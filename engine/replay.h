@@ -18,7 +18,7 @@
 //   stackhouse-replay 1            the format's version
 //   version 0.1.0                  the game's version (another one is refused)
 //   commit 664c5d8                 the commit it was built from (a warning when it differs)
-//   scene Intro | seed N | step S | set CLASS.FIELD=VALUE
+//   scene Intro | seed N | step S | set "CLASS.FIELD=VALUE" | assets "DIR" (when not the build's)
 //   store int|float|string "KEY" VALUE     (text in "quotes", \" \\ \n \xHH)
 //   clock YYYY-MM-DD HH:MM:SS      the local date and time at the start
 //   run                            the frames follow
@@ -30,9 +30,13 @@
 //   a WHAT...                      a call to an ad service and its answer; lines after it
 //   . EFFECT...                    starting with '.' are what it did before it returned
 //   e EFFECT...                    what an ad service did on its own (a card closing)
+//   C ... | P 1|0 | E EFFECT...    the same three, when they came during a frame
 //   q                              the run quit here (a crash replay has none)
 //
-// Lines before a frame's `f` happen before it; those after it, during it.
+// Lines before a frame's `f` happen before it; `b` and `p` lines after it belong to it. The
+// `a` lines are answered in their order, whenever the game asks (a replay that asks another
+// question than the recording holds has gone another way, and says so). During a held frame
+// the game only stands still: the taps went to the ad's card and are not kept.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +69,7 @@ struct ReplayStart {
   uint32_t seed = 0;
   float step = 1.f / 60.f;
   std::vector<std::string> settings;  // CLASS.FIELD=VALUE, in order
+  std::string assets;                 // another assets folder (--assets), or empty
   std::vector<std::pair<std::string, PrefValue>> store;
   std::string clock;  // ISO date and time
 };

@@ -11,7 +11,8 @@ namespace {
 
 std::string head(const std::string& version = build_version()) {
   return "stackhouse-replay 1\nversion " + version + "\ncommit " + build_commit() +
-         "\nscene GamePlay\nseed 42\nstep 0.0166666675\nset \"GlobalVariables.currentLevel=7\"\n"
+         "\nscene GamePlay\nseed 42\nstep 0.0166666675\nset \"GlobalVariables.currentLevel=7\"\nassets \"/opt/my "
+         "assets\"\n"
          "store int \"coins\" 120\nstore float \"ChefTimer\" 5400.5\n"
          "store string \"odd\\nkey\\x01\" \"a \\\"quoted\\\" text\"\nclock 2027-01-02 12:00:00\nrun\n";
 }
@@ -40,6 +41,7 @@ TEST(ReplayFile, ReadsTheStartAndEveryKindOfLine) {
   EXPECT_EQ(r->start.seed, 42u);
   EXPECT_FLOAT_EQ(r->start.step, 1.f / 60.f);
   EXPECT_EQ(r->start.settings, std::vector<std::string>{"GlobalVariables.currentLevel=7"});
+  EXPECT_EQ(r->start.assets, "/opt/my assets");
   ASSERT_EQ(r->start.store.size(), 3u);
   EXPECT_EQ(std::get<int>(r->start.store[0].second), 120);
   EXPECT_FLOAT_EQ(std::get<float>(r->start.store[1].second), 5400.5f);
@@ -94,7 +96,7 @@ struct Damage {
 
 TEST(ReplayFile, ADamagedFileIsRefusedNamingTheFileAndLine) {
   const std::string h = head();
-  const int body = 13;  // the first line after "run"
+  const int body = 14;  // the first line after "run"
   auto at = [](int line) { return "r.txt:" + std::to_string(line) + ": "; };
   const Damage cases[] = {
       {"empty", "", at(1) + "the file is empty"},
@@ -107,7 +109,7 @@ TEST(ReplayFile, ADamagedFileIsRefusedNamingTheFileAndLine) {
        at(4) + "'2027-01-02 1:00:00' is not a date and time"},
       {"no seed before run", "stackhouse-replay 1\nversion " + std::string(build_version()) + "\nscene S\nrun\n",
        at(4) + "the replay has no 'seed' line"},
-      {"cut in its start", h.substr(0, h.find("clock")), at(10) + "the replay ends before its run"},
+      {"cut in its start", h.substr(0, h.find("clock")), at(11) + "the replay ends before its run"},
       {"a bad stored number", "stackhouse-replay 1\nstore int \"coins\" 12x\n",
        at(2) + "'12x' is not a 32-bit integer"},
       {"an unclosed quote", "stackhouse-replay 1\nset \"GlobalVariables.coins=1\n",
