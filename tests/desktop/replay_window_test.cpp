@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -24,6 +25,17 @@ using Command = std::function<std::string(const std::string&)>;
 std::string value_of(const std::string& answer) { return answer.size() > 3 ? answer.substr(3) : ""; }
 
 bool active(const Command& cmd, const std::string& path) { return cmd("active " + path) == "ok 1"; }
+
+// A player's tap. In the window it goes through the window's own pointer, as the mouse's
+// press and release do (`click-at` the middle of the button); headless through `tap`.
+bool g_window_taps = false;
+bool tap(const Command& cmd, const std::string& path) {
+  if (!g_window_taps) return cmd("tap " + path) == "ok";
+  float x = 0, y = 0, w = 0, h = 0;
+  const std::string r = cmd("rect " + path);
+  if (std::sscanf(r.c_str(), "ok %f %f %f %f", &x, &y, &w, &h) != 4) return false;
+  return cmd("click-at " + std::to_string(x + w / 2) + " " + std::to_string(y + h / 2)).rfind("ok", 0) == 0;
+}
 
 enum class Mode { level, time_attack, championship };
 
@@ -56,7 +68,8 @@ void start_play(const Command& cmd, bool watch_video) {
   ASSERT_EQ(cmd("wait 2.5"), "ok");  // the tray arrives
 }
 
-// Taps the order's next item as it reads, a few times a second.
+// Taps the order's next item as it reads, a few times a second (in the window through its
+// own pointer).
 void serve(const Command& cmd, int taps) {
   int done = 0;
   for (int i = 0; i < taps * 3 && done < taps; ++i) {
@@ -70,7 +83,7 @@ void serve(const Command& cmd, int taps) {
       if (at >= 0 && at < static_cast<int>(list.size()))
         item = "IngredientsHolder/#" + std::to_string(list[static_cast<size_t>(at)] - 1) + "/#0";
     }
-    if (!item.empty() && cmd("tap " + item) == "ok") ++done;
+    if (!item.empty() && tap(cmd, item)) ++done;
     ASSERT_EQ(cmd("wait 0.2"), "ok");
   }
   ASSERT_GT(done, taps / 2);
@@ -79,10 +92,10 @@ void serve(const Command& cmd, int taps) {
 void championship(const Command& cmd) {
   start_play(cmd, false);
   for (int n : {1, 3, 4, 5, 6, 2}) {
-    ASSERT_EQ(cmd("tap IngredientsHolder/#" + std::to_string(n - 1) + "/#0"), "ok");
+    ASSERT_TRUE(tap(cmd, "IngredientsHolder/#" + std::to_string(n - 1) + "/#0"));
     ASSERT_EQ(cmd("wait 0.3"), "ok");
   }
-  ASSERT_EQ(cmd("tap SideFoodsHolder/#0/#0"), "ok");
+  ASSERT_TRUE(tap(cmd, "SideFoodsHolder/#0/#0"));
   ASSERT_EQ(cmd("wait 0.3"), "ok");
   ASSERT_EQ(cmd("tap SubmitHolder/ButtonSubmit"), "ok");
   ASSERT_EQ(cmd("wait 1"), "ok");
@@ -130,11 +143,13 @@ TEST_P(ReplayAcross, EndsWithTheRecordedScoreAndCoins) {
   if (c.window_records) {
     args.insert(args.begin(), "--console");
     Program game(args, kEnv, dir / "record.log", true);
+    g_window_taps = true;
     recorded = play([&](const std::string& line) { return game(line); }, c.mode);
     ASSERT_EQ(game("quit"), "ok");
     ASSERT_EQ(game.wait(60), 0) << read_text(dir / "record.log");
   } else {
     game::test::ConsoleProcess game(args);
+    g_window_taps = false;
     recorded = play([&](const std::string& line) { return game(line); }, c.mode);
     ASSERT_EQ(game("quit"), "ok");
     ASSERT_EQ(game.finish(), 0);
