@@ -57,6 +57,10 @@ std::optional<sh::Replay> ReadReplay(const std::string& path, std::string& error
   std::string warning;
   auto replay = sh::parse_replay(text.str(), path, error, &warning);
   if (replay && !warning.empty()) sh::log_warning(warning);
+  if (replay && !replay->unrecorded.empty())
+    sh::log_warning(
+        replay->unrecorded.front() + " reached past the player and is not repeated: the replay may go another way" +
+        (replay->unrecorded.size() > 1 ? " (and " + std::to_string(replay->unrecorded.size() - 1) + " more)" : ""));
   return replay;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/headless/scripted_ads.h"
 #include "engine/hit_test.h"
 #include "engine/pointer_input.h"
+#include "engine/replay.h"
 #include "platform/animator.h"
 #include "platform/clock.h"
 #include "platform/component.h"
@@ -542,6 +543,13 @@ std::string Console::execute(const std::string& line) {
     if (cmd != c.name) continue;
     const Line l{engine_, pointer_, quit_, a, c.usage};
     if (l.n() < c.least || l.n() > c.most) return l.usage_error();
+    // What reaches past the player is not part of a recording: the recording notes it, so
+    // that its replay can say why it may go another way.
+    static constexpr std::string_view kBeyondThePlayer[] = {"load",       "call",     "set",
+                                                            "set-static", "pref-set", "pref-del"};
+    if (engine_.recorder)
+      for (std::string_view beyond : kBeyondThePlayer)
+        if (cmd == beyond) engine_.recorder->unrecorded(line);
     return c.run(l);
   }
   for (const auto& [name, run] : extensions_)

@@ -395,6 +395,10 @@ void Recorder::paused(bool paused) {
   line(std::string(in_frame_ ? "P " : "pause ") + (paused ? "1" : "0"));
 }
 
+void Recorder::unrecorded(const std::string& console_line) {
+  line("x " + quote_replay_text(console_line.substr(0, 200)));
+}
+
 void Recorder::quitting() {
   in_frame_ = false;
   note_clock();
@@ -551,6 +555,8 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
     } else if (k == "." && w.size() >= 2) {
       if (r.ad_calls.empty()) return fail("what an ad call did ('.') before any ad call ('a')");
       r.ad_calls.back().effects.push_back(line.substr(2));
+    } else if (k == "x" && args(1, 1)) {
+      r.unrecorded.push_back(name + ":" + std::to_string(n) + ": the console's '" + w[1] + "'");
     } else if (k == "q" && args(0, 0)) {
       r.quit = true;
     } else {

@@ -31,6 +31,7 @@
 //   . EFFECT...                    starting with '.' are what it did before it returned
 //   e EFFECT...                    what an ad service did on its own (a card closing)
 //   C ... | P 1|0 | E EFFECT...    the same three, when they came during a frame
+//   x "CONSOLE LINE"               a console command a replay does not repeat (`call`, `load`...)
 //   q                              the run quit here (a crash replay has none)
 //
 // Lines before a frame's `f` happen before it; `b` and `p` lines after it belong to it. The
@@ -99,6 +100,9 @@ class Recorder final : public FrameObserver {
   // Engine
   void paused(bool paused);
   void quitting();
+  // A console command that reaches past the player (`call`, `set`, `load`, ...): not
+  // repeated by a replay, only noted.
+  void unrecorded(const std::string& console_line);
 
   // The ad services' side (engine/replay.cpp): a call and its answer, then what it did.
   void ad_call(const std::string& line);
@@ -141,6 +145,8 @@ struct Replay {
   std::vector<ReplayFrame> frames;
   std::vector<std::string> after;  // lines after the last frame (before the quit)
   bool quit = false;               // the run ended with a quit (not a crash)
+  // The console commands the replay does not repeat, as "NAME:LINE: console 'LINE'".
+  std::vector<std::string> unrecorded;
   std::vector<ReplayAdCall> ad_calls;
 };
 

@@ -22,6 +22,7 @@ TEST(ReplayFile, ReadsTheStartAndEveryKindOfLine) {
                            "a first init \"stackhouse-house\"\n"
                            ". video loaded\n"
                            "f\n"
+                           "x \"load MainScene\"\n"
                            "pause 1\n"
                            "c 2027-01-02 12:00:05\n"
                            "e video closed\n"
@@ -60,6 +61,7 @@ TEST(ReplayFile, ReadsTheStartAndEveryKindOfLine) {
   EXPECT_TRUE(r->frames[2].held);
   EXPECT_EQ(r->after, std::vector<std::string>{"pause 0"});
   EXPECT_TRUE(r->quit);
+  EXPECT_EQ(r->unrecorded, std::vector<std::string>{"run.txt:17: the console's 'load MainScene'"});
   ASSERT_EQ(r->ad_calls.size(), 2u);
   EXPECT_EQ(r->ad_calls[0].call, "first init \"stackhouse-house\"");
   EXPECT_EQ(r->ad_calls[0].effects, std::vector<std::string>{"video loaded"});
