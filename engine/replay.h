@@ -104,7 +104,7 @@ class Recorder final : public FrameObserver {
   // repeated by a replay, only noted.
   void unrecorded(const std::string& console_line);
 
-  // The ad services' side (engine/replay.cpp): a call and its answer, then what it did.
+  // The ad services' side (engine/replay_record.cpp): a call and its answer, then what it did.
   void ad_call(const std::string& line);
   void ad_effect(const std::string& line);
   int ad_depth = 0;
@@ -190,7 +190,7 @@ class ReplayBackend final : public Backend {
   int at_frame_limit(Engine& engine) override;
   void close(Engine& engine) override;
 
-  // The recorded ad calls, answered in order (engine/replay.cpp).
+  // The recorded ad calls, answered in order (engine/replay_play.cpp).
   struct Ads;
 
  private:
