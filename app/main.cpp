@@ -14,11 +14,14 @@
 #include "app/game_registry.h"
 #include "app/keyboard.h"
 #include "app/player_model.h"
+#include "app/replay_app.h"
 #include "engine/console.h"
 #include "engine/engine.h"
 #include "engine/headless/headless_backend.h"
+#include "engine/replay.h"
 #include "engine/run_loop.h"
 #include "engine/scene_file.h"
+#include "engine/signals.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
@@ -65,6 +68,9 @@ void usage() {
       "                      as it was and none writes it\n"
       "  --player NAME       who --bot is: steady (default), novice, average, expert or\n"
       "                      expert+boosts\n"
+      "  --record FILE       write the run to FILE when it ends, to be played back with --replay\n"
+      "  --replay FILE       play a recorded run back, frame for frame (headless or in the window),\n"
+      "                      then print its figures; exit status 4 when it went another way\n"
       "  --help, -h          this list\n"
       "  --version           the version of the game");
 }
@@ -78,7 +84,10 @@ bool scene_exists(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all, so SDL finds them in place and installs none of its own.
+  sh::install_signal_handlers();
   sh::EngineOptions opt;
+  std::string record_file, replay_file;
   bool headless = false;
   bool console_mode = false;
   bool bot = false;
@@ -139,6 +148,10 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "stackhouse: --player is one of %s\n", game::PlayerNames().c_str());
           return 2;
         }
+      } else if (a == "--record") {
+        record_file = value("a file name");
+      } else if (a == "--replay") {
+        replay_file = value("a file name");
       } else if (a == "--help" || a == "-h") {
         usage();
         return 0;
@@ -164,6 +177,32 @@ int main(int argc, char** argv) {
   // Opened once the whole command line is known to be good: a refused one leaves no file.
   if (!log_file.empty()) sh::set_log_file(log_file);
   opt.data_dir = data_dir.empty() ? sh::default_data_dir() : std::filesystem::path(data_dir);
+  // A replay plays what its file says, on the copy of the progress it recorded, in memory:
+  // no store on disk is touched (--data-dir only says where the replay's own crash replay
+  // would go).
+  std::optional<sh::Replay> replay;
+  if (!replay_file.empty()) {
+    if (console_mode || bot || !settings.empty() || opt.seed != 0 || !scene.empty() || frames >= 0 ||
+        !opt.assets_dir.empty()) {
+      std::fprintf(stderr,
+                   "stackhouse: --replay plays what its file says: leave out --console, --bot, --set, --seed, "
+                   "--scene, --assets and --frames\n");
+      return 2;
+    }
+    std::string why;
+    replay = game::ReadReplay(replay_file, why);
+    if (!replay) {
+      std::fprintf(stderr, "stackhouse: %s\n", why.c_str());
+      return 2;
+    }
+    opt.seed = replay->start.seed;
+    opt.step = replay->start.step;
+    scene = replay->start.scene;
+    settings = replay->start.settings;
+    opt.assets_dir = replay->start.assets;
+    opt.data_dir.clear();
+  }
+  const std::string crash_dir = (data_dir.empty() ? sh::default_data_dir() : std::filesystem::path(data_dir)).string();
 
 #ifdef STACKHOUSE_HAS_SDL
   if (!headless) {
@@ -232,10 +271,17 @@ int main(int argc, char** argv) {
   // engine: the ads manager holds them until its world goes.
   std::unique_ptr<sh::sdl::HouseAds> house;
 #endif
+  // The replay and the recording outlive the engine: its ads manager keeps their ad services.
+  std::unique_ptr<sh::ReplayBackend> replaying;
+  std::unique_ptr<sh::Recorder> recorder;
   sh::Engine engine(opt);
   sh::Console console(engine);
+  if (replay) {
+    replaying = std::make_unique<sh::ReplayBackend>(std::move(*replay), nullptr);
+    replaying->prepare(engine);
+  }
 #ifdef STACKHOUSE_HAS_SDL
-  if (!headless) {
+  if (!headless && !replaying) {
     house = std::make_unique<sh::sdl::HouseAds>(engine);
     house->install();
   }
@@ -253,6 +299,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stackhouse: --screenshot needs the window (run without --headless)\n");
     return 2;
   }
+  // Every run is recorded to memory, for --record and for the crash replay.
+  recorder = game::StartRecording(engine, scene, settings, crash_dir);
+  auto finish_recording = [&](int status) {
+    recorder->detach();
+    if (!record_file.empty()) {
+      std::string why;
+      if (!game::WriteRecording(*recorder, record_file, why)) {
+        std::fprintf(stderr, "stackhouse: %s\n", why.c_str());
+        if (status == 0) status = 1;
+      } else {
+        std::fprintf(stderr, "stackhouse: recorded %s to %s\n", game::RunSummary(engine).c_str(), record_file.c_str());
+      }
+    }
+    sh::clear_crash_report();
+    if (const int sig = sh::quit_signal()) return 128 + sig;
+    return status;
+  };
   std::unique_ptr<sh::Backend> backend;
   std::string error;
   bool loaded = false;
@@ -283,7 +346,7 @@ int main(int argc, char** argv) {
     engine.quit();
     int status = 0;
     std::printf("%s\n", game::BotReport(r, status).c_str());
-    return status;
+    return finish_recording(status);
   }
 
   sh::RunOptions run_options;
@@ -296,5 +359,18 @@ int main(int argc, char** argv) {
     backend = std::make_unique<sh::HeadlessBackend>(console_mode);
     if (frames < 0) run_options.frames = 600;
   }
-  return sh::run(engine, *backend, console, run_options);
+  if (replaying) {
+    replaying->set_inner(std::move(backend));
+    run_options.frames = replaying->frame_count();
+    const int status = sh::run(engine, *replaying, console, run_options);
+    const std::string summary = "replay: " + game::RunSummary(engine);
+    std::printf("%s\n", summary.c_str());
+    sh::log(summary);
+    if (!replaying->diverged().empty()) {
+      std::printf("replay: the run went another way than recorded at %s\n", replaying->diverged().c_str());
+      return finish_recording(status ? status : 4);
+    }
+    return finish_recording(status);
+  }
+  return finish_recording(sh::run(engine, *backend, console, run_options));
 }

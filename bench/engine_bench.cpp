@@ -12,7 +12,9 @@
 #include "bench/level_grid_scene.h"
 #include "engine/engine.h"
 #include "engine/pointer_input.h"
+#include "engine/replay.h"
 #include "engine/scene_file.h"
+#include "platform/clock.h"
 #include "platform/component.h"
 #include "platform/object.h"
 
@@ -76,6 +78,48 @@ void BM_FrameOfBusyScene(benchmark::State& state) {
   for (auto _ : state) engine.frame();
 }
 BENCHMARK(BM_FrameOfBusyScene)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same frame with a finger pressing and releasing every tenth frame, without (range 0)
+// and with (range 1) the run's recording attached, as every run has it (engine/replay.h):
+// what recording costs a frame.
+void BM_FrameOfBusySceneRecorded(benchmark::State& state) {
+  sh::register_component<Spinner>();
+  sh::EngineOptions opt;
+  opt.seed = 1;
+  sh::Engine engine(opt);
+  std::string error;
+  auto scene = sh::parse_scene_text(busy_scene(), "busy.xml", error);
+  if (!scene) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  sh::ReplayStart start;
+  start.version = sh::build_version();
+  start.scene = "busy";
+  start.clock = engine.clock().now().iso();
+  sh::Recorder recorder(start, engine.prefs());
+  if (state.range(0) == 1) recorder.attach(engine);
+  engine.world().load_parsed(scene);
+  engine.frame();
+  sh::PointerInput finger;
+  sh::World& world = engine.world();
+  int n = 0;
+  for (auto _ : state) {
+    if (++n % 10 == 0) {
+      finger.push(sh::PointerInput::Kind::down, {5, 5});
+      finger.push(sh::PointerInput::Kind::up, {5, 5});
+    }
+    world.step(1.f / 60.f, [&] { finger.apply(world); });
+  }
+  state.counters["bytes_per_frame"] = static_cast<double>(recorder.buffer().size()) / static_cast<double>(n + 1);
+  recorder.detach();
+}
+BENCHMARK(BM_FrameOfBusySceneRecorded)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // One headless frame of the sixty-button level grid while a finger drags it up and
 // down (range 1), and while nothing touches it (range 0): pointer, scroll motion, frame.

@@ -10,6 +10,7 @@
 #include "engine/headless/scripted_ads.h"
 #include "engine/hit_test.h"
 #include "engine/pointer_input.h"
+#include "engine/replay.h"
 #include "platform/animator.h"
 #include "platform/clock.h"
 #include "platform/component.h"
@@ -610,10 +611,10 @@ std::string Console::execute(const std::string& line) {
   const auto a = split(line, split_error);
   if (!split_error.empty()) return err(split_error);
   if (a.empty()) return err("empty command");
-  return shorten_echoes(dispatch(a), a);
+  return shorten_echoes(dispatch(line, a), a);
 }
 
-std::string Console::dispatch(const std::vector<std::string>& a) {
+std::string Console::dispatch(const std::string& line, const std::vector<std::string>& a) {
   const std::string& cmd = a[0];
   // A backend's command of the same name (the window's `click-at`) stands in for the built-in.
   for (const auto& [name, run] : extensions_)
@@ -622,6 +623,13 @@ std::string Console::dispatch(const std::vector<std::string>& a) {
     if (cmd != c.name) continue;
     const Line l{engine_, pointer_, quit_, a, c.usage};
     if (l.n() < c.least || l.n() > c.most) return l.usage_error();
+    // What reaches past the player is not part of a recording: the recording notes it, so
+    // that its replay can say why it may go another way.
+    static constexpr std::string_view kBeyondThePlayer[] = {"load",       "call",     "set",
+                                                            "set-static", "pref-set", "pref-del"};
+    if (engine_.recorder)
+      for (std::string_view beyond : kBeyondThePlayer)
+        if (cmd == beyond) engine_.recorder->unrecorded(line);
     return c.run(l);
   }
   return err("unknown command '" + cmd + "'");

@@ -40,7 +40,7 @@ class Console {
   static Object* resolve(const std::string& path);
 
  private:
-  std::string dispatch(const std::vector<std::string>& words);
+  std::string dispatch(const std::string& line, const std::vector<std::string>& words);
 
   Engine& engine_;
   PointerInput pointer_;  // `drag`'s finger

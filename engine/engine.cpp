@@ -9,7 +9,9 @@
 #include "engine/data_paths.h"
 #include "engine/headless/null_audio.h"
 #include "engine/memory_prefs.h"
+#include "engine/replay.h"
 #include "engine/scene_file.h"
+#include "engine/signals.h"
 #include "engine/sqlite_prefs.h"
 #include "platform/android.h"
 #include "platform/clock.h"
@@ -44,7 +46,9 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
   system_clock_ = std::make_unique<SystemClock>();
   uint32_t seed = options_.seed;
   if (seed == 0) seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  seed_ = seed;
   random_ = std::make_unique<Random>(seed);
+  decor_random_ = std::make_unique<Random>(seed ^ 0x9E3779B9u);
   asset_cache_ = options_.asset_cache ? options_.asset_cache : std::make_shared<AssetCache>();
   asset_cache_->assets_dir = assets_dir();
   resources_ = std::make_unique<Resources>(assets_dir());
@@ -54,6 +58,7 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
 }
 
 Engine::~Engine() {
+  if (recorder) recorder->engine_gone();
   // Objects (and their audio sources) go before the audio backend.
   world_.unload_scene();
   world_.kept_roots().clear();
@@ -101,12 +106,18 @@ void Engine::frame(float dt) {
 
 void Engine::run_for(double seconds) {
   const auto n = static_cast<long long>(seconds / options_.step + 0.5);
-  for (long long i = 0; i < n && !quitting_; ++i) frame();
+  for (long long i = 0; i < n && !quitting_ && !quit_signal(); ++i) frame();
+}
+
+void Engine::pause(bool paused) {
+  if (recorder) recorder->paused(paused);
+  world_.send_pause(paused);
 }
 
 void Engine::quit() {
   if (quitting_) return;
   quitting_ = true;
+  if (recorder) recorder->quitting();
   world_.send_quit();
   prefs_->save();
   // On the system-wide clock, so a launcher (bench/window_compare.py) can tell how long the
@@ -123,6 +134,10 @@ void Engine::quit() {
 Prefs& prefs() { return g_engine->prefs(); }
 Clock& clock() { return g_engine->clock(); }
 Random& random() { return g_engine->random(); }
+Random& decor_random() {
+  static Random without_engine;  // a renderer drawing a world of its own (tests, benchmarks)
+  return g_engine ? g_engine->decor_random() : without_engine;
+}
 Resources& resources() { return g_engine->resources(); }
 bool back_key_released() { return g_engine->world().back_released(); }
 

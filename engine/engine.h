@@ -22,6 +22,7 @@ class Random;
 class Resources;
 class AudioSource;
 struct AssetCache;
+class Recorder;
 
 // Plays audio sources. The headless backend only advances playback positions with the
 // frame time; the desktop backend mixes them itself onto an SDL audio device.
@@ -78,10 +79,13 @@ class Engine {
   Prefs& prefs() { return *prefs_; }
   Clock& clock();
   Random& random() { return *random_; }
+  Random& decor_random() { return *decor_random_; }
   Resources& resources() { return *resources_; }
   // The assets folder and what was read from it (templates, animator controllers).
   AssetCache& asset_cache() { return *asset_cache_; }
   const EngineOptions& options() const { return options_; }
+  // The seed the random numbers started from (options().seed, or the one drawn for 0).
+  uint32_t seed() const { return seed_; }
 
   // Fixes the local date and time (tests, console `clock`).
   void fix_clock(const std::string& iso_date_time);
@@ -105,7 +109,7 @@ class Engine {
   bool frame_held(float real_dt) { return hold_ && hold_(real_dt); }
 
   // Application pause (true) / resume (false) to every live component.
-  void pause(bool paused) { world_.send_pause(paused); }
+  void pause(bool paused);
   // Application quit: every component's quit hook, then the store is saved.
   void quit();
   bool quitting() const { return quitting_; }
@@ -117,6 +121,8 @@ class Engine {
   std::vector<std::string> opened_urls;  // every address passed to open_url since start
   bool (*url_opener)(const std::string&) = nullptr;
   std::string homepage;  // platform/device.h homepage(); from the options
+  // The run's recording (engine/replay.h), told of pauses and the quit; null: none.
+  Recorder* recorder = nullptr;
 
  private:
   EngineOptions options_;
@@ -125,11 +131,13 @@ class Engine {
   std::unique_ptr<Clock> system_clock_;
   std::unique_ptr<FixedClock> fixed_clock_;
   std::unique_ptr<Random> random_;
+  std::unique_ptr<Random> decor_random_;
   std::unique_ptr<Resources> resources_;
   std::shared_ptr<AssetCache> asset_cache_;
   std::unique_ptr<AudioBackend> audio_;
   RenderBackend* renderer_ = nullptr;
   bool quitting_ = false;
+  uint32_t seed_ = 0;
   std::function<bool(float)> hold_;
 };
 

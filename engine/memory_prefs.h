@@ -29,6 +29,11 @@ class MemoryPrefs final : public Prefs {
     return it->second;
   }
   bool has_key(std::string_view key) const override { return values_.find(key) != values_.end(); }
+  std::vector<std::string> keys() const override {
+    std::vector<std::string> out;
+    for (const auto& kv : values_) out.push_back(kv.first);
+    return out;
+  }
 
   void set_int(std::string_view key, int v) override { put(key, PrefValue(v)); }
   void set_float(std::string_view key, float v) override { put(key, PrefValue(v)); }

@@ -7,6 +7,11 @@
 
 namespace sh {
 
+uint64_t PointerInput::next_source() {
+  static uint64_t n = 0;
+  return ++n;
+}
+
 int PointerInput::apply(World& world) {
   int clicks = 0;
   // The press is dropped when its button went away or was switched off meanwhile.
@@ -29,6 +34,10 @@ int PointerInput::apply(World& world) {
   std::vector<Placed> placed = place_objects(world);
   const std::vector<Event> events = std::move(pending_);
   pending_.clear();
+  if (FrameObserver* o = world.frame_observer())
+    for (const Event& e : events)
+      o->pointer(source_, static_cast<FrameObserver::Pointer>(static_cast<int>(e.kind)), e.point.x, e.point.y,
+                 e.wheel.x, e.wheel.y);
   for (const Event& e : events) {
     Object* hit = topmost_button(placed, e.point);
     switch (e.kind) {

@@ -12,6 +12,7 @@
 // in the frame order. No SDL here: points are already in canvas coordinates.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/canvas.h"
@@ -21,6 +22,12 @@ namespace sh {
 class PointerInput {
  public:
   enum class Kind { down, move, up, wheel };
+
+  PointerInput() : source_(next_source()) {}
+  PointerInput(const PointerInput&) = delete;
+  PointerInput& operator=(const PointerInput&) = delete;
+  PointerInput(PointerInput&& o) noexcept = default;
+  PointerInput& operator=(PointerInput&&) noexcept = default;
 
   void push(Kind kind, Vec2 canvas_point) { pending_.push_back({kind, canvas_point, {}}); }
   // Wheel notches at the pointer (y positive: away from the player).
@@ -40,6 +47,9 @@ class PointerInput {
     Vec2 wheel;
   };
   void release_drag(World& world, Vec2 point);
+  // Each pointer is a source of its own for the run's recording (World::FrameObserver).
+  static uint64_t next_source();
+  uint64_t source_;
 
   std::vector<Event> pending_;
   ObjectId pressed_ = 0;

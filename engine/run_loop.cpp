@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/console.h"
+#include "engine/signals.h"
 
 namespace sh {
 namespace {
@@ -66,17 +67,19 @@ int run(Engine& engine, Backend& backend, Console& console, const RunOptions& op
   std::unique_ptr<ConsoleLines> input;
   if (options.console) input = std::make_unique<ConsoleLines>(backend.free_running());
   long long frames = 0;
-  while (backend.poll(engine)) {
+  // A quit signal (engine/signals.h) ends the run as closing the window does.
+  while (!quit_signal() && backend.poll(engine)) {
     if (input) {
       bool ended = false;
       for (const auto& line : input->take(ended)) {
+        if (quit_signal()) break;
         if (Console::skipped(line)) continue;
         std::cout << console.execute(line) << '\n' << std::flush;
         if (console.quit_requested() || engine.quitting()) break;
       }
       if (ended) break;  // the input is over: so is the game
     }
-    if (engine.quitting() || console.quit_requested()) break;
+    if (engine.quitting() || console.quit_requested() || quit_signal()) break;
     if (!backend.free_running()) continue;
     if (options.frames >= 0 && frames >= options.frames) {
       status = backend.at_frame_limit(engine);

@@ -3,8 +3,8 @@
 // Each turn: the backend's events (window, keys, pointer), then the console's command
 // lines (one answer line each on standard output), then one frame of the backend's
 // frame time, then the backend's pacing. The loop ends when the backend says the player
-// closed the game, the console asks to quit or its input ends, the engine quits, or after
-// `frames` frames; then the engine quits (every component's quit hook, the store saved)
+// closed the game, the console asks to quit or its input ends, the engine quits, a quit
+// signal comes (engine/signals.h), or after `frames` frames; then the engine quits (every component's quit hook, the store saved)
 // and the backend closes.
 #pragma once
 

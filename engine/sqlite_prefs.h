@@ -79,6 +79,11 @@ class SqlitePrefs final : public Prefs {
   std::string get_string(std::string_view key, std::string_view fallback = {}) const override;
   std::optional<PrefValue> get(std::string_view key) const override;
   bool has_key(std::string_view key) const override;
+  std::vector<std::string> keys() const override {
+    std::vector<std::string> out;
+    for (const auto& kv : values_) out.push_back(kv.first);
+    return out;
+  }
 
   void set_int(std::string_view key, int v) override;
   void set_float(std::string_view key, float v) override;

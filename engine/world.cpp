@@ -222,7 +222,11 @@ void World::step(float real_dt, const std::function<void()>& input_step) {
   time_ += delta_;
   back_released_ = pending_back_;
   pending_back_ = false;
-  if (input_step) input_step();
+  if (observer_) observer_->frame_begins(real_dt, false, back_released_);
+  if (input_override_)
+    input_override_(false);
+  else if (input_step)
+    input_step();
   step_scroll_views(*this, real_dt);
   run_starts();
   run_updates();
@@ -230,6 +234,7 @@ void World::step(float real_dt, const std::function<void()>& input_step) {
   run_delayed();
   run_animators();
   end_of_frame();
+  if (observer_) observer_->frame_ends();
 }
 
 void World::step_held(const std::function<void()>& input_step) {
@@ -237,8 +242,13 @@ void World::step_held(const std::function<void()>& input_step) {
   delta_ = 0;
   back_released_ = false;
   pending_back_ = false;
-  if (input_step) input_step();
+  if (observer_) observer_->frame_begins(0, true, false);
+  if (input_override_)
+    input_override_(true);
+  else if (input_step)
+    input_step();
   end_of_frame();
+  if (observer_) observer_->frame_ends();
 }
 
 void World::run_starts() {

@@ -22,6 +22,21 @@ struct Template;
 struct Template;
 class SceneLoadJob;
 
+// What watches every frame's input as it enters the world (the run's recording,
+// engine/replay.h). Called on the game's thread.
+class FrameObserver {
+ public:
+  virtual ~FrameObserver() = default;
+  // At the start of each frame, once the back key's state for the frame is known.
+  virtual void frame_begins(float real_dt, bool held, bool back) = 0;
+  // When the frame is over (after its end: destroys, a scene switch).
+  virtual void frame_ends() {}
+  // A pointer event handled in the frame's input step; `source` tells apart the pointers
+  // that keep a press of their own (the window's mouse, its keyboard taps, the console's).
+  enum class Pointer { down, move, up, wheel };
+  virtual void pointer(uint64_t source, Pointer kind, float x, float y, float wheel_x, float wheel_y) = 0;
+};
+
 struct RoutineEntry {
   Component* owner = nullptr;
   std::string name;
@@ -107,6 +122,15 @@ class World {
   // The back key counts as released during the next frame.
   void press_back() { pending_back_ = true; }
 
+  // ---- the run's recording and its replay (engine/replay.h)
+  void set_frame_observer(FrameObserver* o) { observer_ = o; }
+  FrameObserver* frame_observer() const { return observer_; }
+  // While set, a frame's input step is this (with whether the frame is held) instead of
+  // the one its caller gives: a replay feeds the recorded input, and the window's and the
+  // console's own input are left out.
+  void set_input_override(std::function<void(bool held)> input) { input_override_ = std::move(input); }
+  bool input_overridden() const { return static_cast<bool>(input_override_); }
+
   // Every application pause / quit hook on live components.
   void send_pause(bool paused);
   void send_quit();
@@ -151,6 +175,8 @@ class World {
   int64_t frame_ = 0;
   bool back_released_ = false;
   bool pending_back_ = false;
+  FrameObserver* observer_ = nullptr;
+  std::function<void(bool)> input_override_;
 
   std::shared_ptr<const Template> pending_scene_;
   std::shared_ptr<SceneLoadJob> async_job_;

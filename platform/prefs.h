@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace sh {
 
@@ -44,6 +45,8 @@ class Prefs {
   // The stored value whatever its type; empty when the key is missing.
   virtual std::optional<PrefValue> get(std::string_view key) const = 0;
   virtual bool has_key(std::string_view key) const = 0;
+  // Every key held now, in byte order (a copy of the store starts a run's recording).
+  virtual std::vector<std::string> keys() const { return {}; }
 
   // Writes replace the value and its type; they are seen by reads at once and reach the
   // disk at the next save().

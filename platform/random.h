@@ -35,7 +35,13 @@ class Random {
   std::mt19937 engine_;
 };
 
-// The running game's random numbers; the engine owns it for the whole run.
+// The running game's random numbers; the engine owns it for the whole run. Only what shapes
+// play draws from it (orders, customers, rival chefs), so a recorded seed replays a run the
+// same in the window and headless.
 Random& random();
+// Random numbers for what only decorates (particles, idle motion): a stream of its own,
+// seeded from the same seed, so decoration drawn in the window and not headless never moves
+// the game's stream.
+Random& decor_random();
 
 }  // namespace sh

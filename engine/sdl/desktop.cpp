@@ -336,7 +336,14 @@ class DesktopBackend final : public Backend {
     };
 
     SDL_Event ev;
+    // A replay feeds its recorded input: the player's own presses, keys and focus
+    // changes are left out (closing the window still ends it).
+    const bool replaying = world.input_overridden();
     while (SDL_PollEvent(&ev)) {
+      if (replaying && ev.type != SDL_QUIT &&
+          !(ev.type == SDL_WINDOWEVENT && ev.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+            ev.window.event != SDL_WINDOWEVENT_FOCUS_GAINED && ev.window.event != SDL_WINDOWEVENT_MINIMIZED))
+        continue;
       if (controllers::handle(ev)) continue;
       // The focus ring is for keys and controllers: a click or a touch hides it.
       if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_FINGERDOWN) focus().hide();

@@ -12,6 +12,7 @@
 #include "engine/sdl/sprite_disk_cache.h"
 #include "engine/world.h"
 #include "platform/log.h"
+#include "platform/random.h"
 
 namespace sh::sdl {
 namespace {
@@ -1001,7 +1002,11 @@ void SdlRenderer::simulate(const std::vector<Placed>& placed, const World& world
     if (const ParticleSystem* ps = o.particles()) {
       auto [it, fresh] = emitters_.try_emplace(o.id());
       Emitter& e = it->second;
-      if (fresh) e.rng = (o.id() + 1) * 0x9E3779B97F4A7C15ULL ^ 0x5EEDULL;
+      // Decoration: its own stream, never the game's (platform/random.h).
+      if (fresh)
+        e.rng =
+            (static_cast<uint64_t>(static_cast<uint32_t>(decor_random().range(1, 0x7fffffff))) << 32 | (o.id() + 1)) *
+            0x9E3779B97F4A7C15ULL;
       e.seen = true;
       for (Particle& q : e.particles) {
         q.age += dt;

@@ -8,6 +8,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/engine.h"
+
 namespace sh {
 namespace {
 
@@ -102,6 +104,32 @@ TEST(Random, SameSeedSameSequence) {
   EXPECT_NE(first, draw(c));
   a.reseed(99);
   EXPECT_EQ(draw(a), first);
+}
+
+}  // namespace
+}  // namespace sh
+
+namespace sh {
+namespace {
+
+// Decoration (particles) draws from a stream of its own: however much of it is drawn, the
+// game's seeded numbers stay those of the seed, as a run recorded in the window and replayed
+// headless (where nothing is drawn) needs.
+TEST(Random, DecorationNeverMovesTheGamesStream) {
+  std::vector<int> plain, decorated;
+  for (int draws : {0, 500}) {
+    EngineOptions o;
+    o.seed = 77;
+    Engine engine(o);
+    for (int i = 0; i < draws; ++i) decor_random().range(0, 100);
+    std::vector<int>& out = draws ? decorated : plain;
+    for (int i = 0; i < 20; ++i) out.push_back(random().range(0, 1000));
+  }
+  EXPECT_EQ(plain, decorated);
+  EngineOptions o;
+  o.seed = 77;
+  Engine engine(o);
+  EXPECT_NE(decor_random().range(0, 1 << 30), random().range(0, 1 << 30));
 }
 
 }  // namespace

@@ -9,15 +9,16 @@
 
 namespace game::test {
 
-ConsoleProcess::ConsoleProcess(const std::vector<std::string>& args) {
+ConsoleProcess::ConsoleProcess(const std::vector<std::string>& args, const std::string& stderr_file) {
   int to_child[2], from_child[2];
   if (pipe(to_child) != 0 || pipe(from_child) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
     dup2(to_child[0], 0);
     dup2(from_child[1], 1);
-    const int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 2);
+    const int err = stderr_file.empty() ? open("/dev/null", O_WRONLY)
+                                        : open(stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(err, 2);
     close(to_child[1]);
     close(from_child[0]);
     std::vector<std::string> all = {STACKHOUSE_BINARY, "--headless", "--console"};
@@ -60,6 +61,7 @@ int ConsoleProcess::finish() {
   in_ = -1;
   int status = 0;
   waitpid(pid_, &status, 0);
+  raw_status_ = status;
   if (out_ >= 0) close(out_);
   out_ = -1;
   pid_ = -1;

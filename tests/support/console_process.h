@@ -10,8 +10,9 @@ namespace game::test {
 
 class ConsoleProcess {
  public:
-  // `args` go after the program's path; --headless --console are added.
-  explicit ConsoleProcess(const std::vector<std::string>& args);
+  // `args` go after the program's path; --headless --console are added. Standard error
+  // goes to `stderr_file` when one is named.
+  explicit ConsoleProcess(const std::vector<std::string>& args, const std::string& stderr_file = {});
   ~ConsoleProcess();
   ConsoleProcess(const ConsoleProcess&) = delete;
   ConsoleProcess& operator=(const ConsoleProcess&) = delete;
@@ -22,11 +23,15 @@ class ConsoleProcess {
   int finish();
   // Ends the program at once with SIGKILL, as a crash or `kill -9` would: no quit save.
   void kill();
+  // The process, while it runs; and the status waitpid gave once finish() saw it end.
+  pid_t pid() const { return pid_; }
+  int raw_status() const { return raw_status_; }
 
  private:
   pid_t pid_ = -1;
   int in_ = -1, out_ = -1;
   std::string buffer_;
+  int raw_status_ = -1;
 };
 
 // The numbers of a list answer ("ok 1|5|3|2" gives 1, 5, 3, 2).
