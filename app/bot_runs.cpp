@@ -19,20 +19,6 @@ bool Number(std::string_view s, int& out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
-// The ad services as a fresh process has them.
-void ResetAds() {
-  sh::install_ad_services(nullptr, nullptr);
-  sh::set_ad_script_hook({});
-  sh::ScriptedFirstAds& first = sh::scripted_first_ads();
-  first.video.reset();
-  first.interstitials_load = true;
-  first.initialized_with.clear();
-  sh::ScriptedSecondAds& second = sh::scripted_second_ads();
-  second.ready = true;
-  second.result = sh::ShowResult::finished;
-  second.last_placement.clear();
-}
-
 // A copy of the saved progress in a folder of its own, gone with it: every run of a list
 // starts from the progress the list began with, and none writes the player's.
 class ProgressCopy {
@@ -115,7 +101,7 @@ bool ApplySetting(const std::string& setting, std::string& why) {
 BotResult PlayRun(const BotSession& session, const BotRun& run, std::string& error) {
   // Class-level fields as a fresh process has them, then the command line's, then the run's.
   sh::Registry::instance().restore_defaults();
-  ResetAds();
+  sh::reset_scripted_ads();
   for (const std::string& s : session.settings) {
     std::string why;
     ApplySetting(s, why);  // checked when the command line was read

@@ -141,4 +141,17 @@ std::string script_ads(const std::string& what, const std::string& how) {
 FirstAdService& first_ad_service() { return g_first ? *g_first : scripted_first_ads(); }
 SecondAdService& second_ad_service() { return g_second ? *g_second : scripted_second_ads(); }
 
+void reset_scripted_ads() {
+  install_ad_services(nullptr, nullptr);
+  set_ad_script_hook({});
+  ScriptedFirstAds& first = scripted_first_ads();
+  first.video.reset();
+  first.interstitials_load = true;
+  first.initialized_with.clear();
+  ScriptedSecondAds& second = scripted_second_ads();
+  second.ready = true;
+  second.result = ShowResult::finished;
+  second.last_placement.clear();
+}
+
 }  // namespace sh

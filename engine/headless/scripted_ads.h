@@ -104,4 +104,9 @@ std::string script_ads(const std::string& what, const std::string& how);
 using AdScriptHook = std::function<std::string(const std::string& what, const std::string& how)>;
 void set_ad_script_hook(AdScriptHook hook);
 
+// The ad services as a fresh process has them: the scripted ones installed, no hook, and
+// their scripts and records back to their first state (tests and the bot's runs in one
+// process start from here).
+void reset_scripted_ads();
+
 }  // namespace sh

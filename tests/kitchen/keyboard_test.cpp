@@ -12,19 +12,7 @@
 namespace game::test {
 namespace {
 
-// A key press as the window makes it: a press and release at the shortcut's tap point,
-// in the next frame's input step. "ok", or why the key did nothing.
-std::string Press(Kitchen& kc, char key) {
-  sh::Vec2 at;
-  std::string why;
-  if (!ShortcutTap(kc.h.world(), key, at, why)) return why;
-  sh::PointerInput pointer;
-  pointer.push(sh::PointerInput::Kind::down, at);
-  pointer.push(sh::PointerInput::Kind::up, at);
-  int clicks = 0;
-  kc.h.world().step(kc.h.engine().options().step, [&] { clicks = pointer.apply(kc.h.world()); });
-  return clicks == 1 ? "ok" : "no click";
-}
+std::string Press(Kitchen& kc, char key) { return PressKey(kc, key); }
 
 bool PauseShown(Kitchen& kc) { return kc.h.run("active Canvas/PopUps/PopUpPause") == "ok 1"; }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/game_registry.h"
+#include "app/shortcuts.h"
+#include "engine/pointer_input.h"
 #include "kitchen/LevelGenerator.h"
 #include "platform/animator.h"
 #include "platform/object.h"
@@ -153,5 +155,19 @@ class Kitchen {
   sh::test::Harness h;
   bool loaded = false;
 };
+
+// A key press as the window makes it: a press and release at the shortcut's tap point, in the
+// next frame's input step. "ok", or why the key did nothing.
+inline std::string PressKey(Kitchen& kc, char key) {
+  sh::Vec2 at;
+  std::string why;
+  if (!ShortcutTap(kc.h.world(), key, at, why)) return why;
+  sh::PointerInput pointer;
+  pointer.push(sh::PointerInput::Kind::down, at);
+  pointer.push(sh::PointerInput::Kind::up, at);
+  int clicks = 0;
+  kc.h.world().step(kc.h.engine().options().step, [&] { clicks = pointer.apply(kc.h.world()); });
+  return clicks == 1 ? "ok" : "no click";
+}
 
 }  // namespace game::test

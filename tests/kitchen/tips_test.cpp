@@ -2,8 +2,6 @@
 // tip-master boost and the tips tutorial.
 #include <gtest/gtest.h>
 
-#include "app/shortcuts.h"
-#include "engine/pointer_input.h"
 #include "kitchen/LevelTimer.h"
 #include "kitchen/TipsCollect.h"
 #include "platform/prefs.h"
@@ -173,18 +171,7 @@ TEST(Tips, TheTutorialLevelsFirstTipPausesTheClocksUntilItIsTapped) {
   EXPECT_EQ(kc.h.run("exists ArrowTips"), "ok 0");
 }
 
-// Space, as the window's key hook sends it: a tap on the oldest tip a player could tap.
-std::string PressSpace(Kitchen& kc) {
-  sh::Vec2 at;
-  std::string why;
-  if (!ShortcutTap(kc.h.world(), ' ', at, why)) return why;
-  sh::PointerInput pointer;
-  pointer.push(sh::PointerInput::Kind::down, at);
-  pointer.push(sh::PointerInput::Kind::up, at);
-  int clicks = 0;
-  kc.h.world().step(kc.h.engine().options().step, [&] { clicks = pointer.apply(kc.h.world()); });
-  return clicks == 1 ? "ok" : "no click";
-}
+std::string PressSpace(Kitchen& kc) { return PressKey(kc, ' '); }
 
 // Keyboard play goes through the tips tutorial: Space takes the tip it waits for, and later
 // always the oldest tip on the counter.

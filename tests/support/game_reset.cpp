@@ -24,17 +24,6 @@ void ResetGameClassFields() {
   ResetScriptedAds();
 }
 
-void ResetScriptedAds() {
-  sh::install_ad_services(nullptr, nullptr);
-  sh::set_ad_script_hook({});
-  sh::ScriptedFirstAds& first = sh::scripted_first_ads();
-  first.video.reset();
-  first.interstitials_load = true;
-  first.initialized_with.clear();
-  sh::ScriptedSecondAds& second = sh::scripted_second_ads();
-  second.ready = true;
-  second.result = sh::ShowResult::finished;
-  second.last_placement.clear();
-}
+void ResetScriptedAds() { sh::reset_scripted_ads(); }
 
 }  // namespace game::test
