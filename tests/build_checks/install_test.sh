@@ -4,6 +4,9 @@
 # own data beside itself (not the source tree's), and says nothing on the terminal.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
+# A program's section headers as text. Read whole before grep looks at them: with pipefail, a
+# `readelf | grep -q` fails whenever grep stops reading before readelf has written its last line.
+sections() { readelf -S --wide "$1" 2>/dev/null || true; }
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,10 +27,12 @@ check_tree() {  # PREFIX
   [ ! -e "$1/share/stackhouse/assets/sounds" ] || fail "sound recipes were installed twice"
   [ -z "$(find "$1" -name '*.wav')" ] || fail "$1 holds made sounds: $(find "$1" -name '*.wav' | head -3)"
   # The installed program is stripped: its debug information stays with the build.
-  if readelf -S --wide "$1/bin/stackhouse" | grep -qE '\.debug_|\.zdebug_'; then
+  local installed
+  installed=$(sections "$1/bin/stackhouse")
+  if grep -qE '\.debug_|\.zdebug_' <<<"$installed"; then
     fail "$1/bin/stackhouse carries debug sections"
   fi
-  readelf -S --wide "$1/bin/stackhouse" | grep -q '\.symtab' && fail "$1/bin/stackhouse keeps its symbol table"
+  grep -q '\.symtab' <<<"$installed" && fail "$1/bin/stackhouse keeps its symbol table"
   true
 }
 
@@ -37,7 +42,7 @@ check_runs() {  # PREFIX NAME
       >"$work/$name.out" 2>"$work/$name.err") || fail "$name: the installed game exited with $? ($(cat "$work/$name.err"))"
   [ ! -s "$work/$name.err" ] || fail "$name: the game spoke on the terminal: $(head -5 "$work/$name.err")"
   [ -f "$work/data-$name/prefs.sqlite3" ] || fail "$name: no saved progress in the data folder"
-  "$prefix/bin/stackhouse" --version | grep -q '^stackhouse [0-9]' || fail "$name: --version"
+  grep -q '^stackhouse [0-9]' <<<"$("$prefix/bin/stackhouse" --version)" || fail "$name: --version"
   # The installed data is what the program reads: without its own copy of a scene it cannot load it,
   # although the source tree still has that scene.
   rm "$prefix/share/stackhouse/assets/scenes/Showcase.xml"
@@ -50,9 +55,9 @@ check_runs() {  # PREFIX NAME
 cmake --install "$build" --prefix "$work/staged" >/dev/null
 # The build's own program keeps its debug information, and the install leaves it beside the
 # build for a debugger, named by the installed program.
-readelf -S --wide "$build/stackhouse" | grep -q '\.debug_info' || fail "the build's program lost its debug information"
-readelf -S --wide "$build/stackhouse.debug" 2>/dev/null | grep -q '\.debug_info' || fail "no debug information beside the build"
-readelf -p .gnu_debuglink "$work/staged/bin/stackhouse" 2>/dev/null | grep -q 'stackhouse.debug' \
+grep -q '\.debug_info' <<<"$(sections "$build/stackhouse")" || fail "the build's program lost its debug information"
+grep -q '\.debug_info' <<<"$(sections "$build/stackhouse.debug")" || fail "no debug information beside the build"
+grep -q 'stackhouse.debug' <<<"$(readelf -p .gnu_debuglink "$work/staged/bin/stackhouse" 2>/dev/null || true)" \
   || fail "the installed program does not name its debug information"
 mv "$work/staged" "$work/moved"
 check_tree "$work/moved"
@@ -74,7 +79,7 @@ done
 # Its debug information is a package of its own, found by the program's build id.
 ddeb=$(ls "$work"/package/stackhouse-dbgsym_*.ddeb 2>/dev/null) || fail "no stackhouse-dbgsym package"
 build_id=$(readelf -n "$build/stackhouse" | sed -n 's/.*Build ID: *//p')
-dpkg-deb -c "$ddeb" | grep -q "usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" \
+grep -q "usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" <<<"$(dpkg-deb -c "$ddeb")" \
   || fail "the dbgsym package does not hold the program's debug information (build id $build_id)"
 dpkg-deb -x "$deb" "$work/deb"
 check_tree "$work/deb/usr"
