@@ -2,28 +2,13 @@
 
 #include <sstream>
 
-#include "audio/SoundManager.h"
-#include "championship/Championship.h"
-#include "championship/Timer.h"
-#include "kitchen/LevelGenerator.h"
-#include "kitchen/LevelTimer.h"
-#include "menus/Menu.h"
-#include "menus/MenuManager.h"
-#include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/object.h"
-#include "platform/prefs.h"
 #include "platform/scene.h"
 #include "state/GlobalVariables.h"
 
 namespace game {
 namespace {
-
-constexpr const char* kSpeedUpButton =
-    "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder/DeselectedHolder/ChefDeselected/ChefBlue/"
-    "Available/ButtonSpeedUp";
-constexpr const char* kShopVideo = "Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/VideoCoinsButton";
-constexpr const char* kGoalOffer = "PopUpGoal/AnimationHolder/Body/WatchVideoHolder";
 
 std::string Amount(double amount) {
   std::ostringstream out;
@@ -166,7 +151,7 @@ void AdsManager::ShowVideoReward(int) {
     ShowVideoSecondProvider();
   } else {
     sh::log("ShowVideoReward: no video is ready");
-    Championship::VideoNotWatched();
+    if (place.notWatched) place.notWatched();
   }
 }
 
@@ -193,21 +178,7 @@ void AdsManager::IsVideoRewardAvailable() { WatchVideoControls(isVideoAvaiable()
 
 void AdsManager::WatchVideoControls(bool available) {
   controlsShown = available;
-  const std::string& scene = sh::active_scene_name();
-  if (scene == "MainScene") {
-    sh::Object* canvas = sh::find_object("Canvas");
-    for (const char* control : {kSpeedUpButton, kShopVideo})
-      if (sh::Object* button = canvas ? canvas->find(control) : nullptr) button->set_active(available);
-  } else if (scene == "GamePlay") {
-    const int mode = GlobalVariables::GameplayMode;
-    if (mode == 1) {
-      sh::Object* popups = sh::find_object("PopUps");
-      if (sh::Object* offer = popups ? popups->find(kGoalOffer) : nullptr)
-        offer->set_active(available && !LevelGenerator::timeVideoWatched);
-    } else if (mode == 0) {
-      LevelGenerator::videoChampAvailable = available;
-    }
-  }
+  if (place.controls) place.controls(available);
 }
 
 // ---- the reward -------------------------------------------------------------------------------
@@ -219,48 +190,8 @@ void AdsManager::GrantReward(bool secondProvider) {
     return;
   }
   rewardPending = false;
-  const std::string& scene = sh::active_scene_name();
-  if (scene == "MainScene") {
-    sh::Object* canvas = sh::find_object("Canvas");
-    MenuManager* menus = canvas ? canvas->get_component<MenuManager>() : nullptr;
-    const bool home = menus && menus->currentMenu && menus->currentMenu->name().find("MainMenu") != std::string::npos;
-    // The world chooser opens over the main menu as a pop-up, so the main menu stays the
-    // current menu there; its video is the mode row's speed-up, not the home coins.
-    sh::Object* chooser = canvas ? canvas->find("Menus/WorldChooserMenu") : nullptr;
-    Menu* chooser_menu = chooser ? chooser->get_component<Menu>() : nullptr;
-    const bool modes_open = chooser && chooser->active_in_hierarchy() && chooser_menu && chooser_menu->IsOpen();
-    if (!home || modes_open) {
-      SpeedUpChampionship();
-      return;
-    }
-    if (secondProvider) {
-      if (SoundManager* sound = SoundManager::Instance()) sound->Play_Coins();
-    }
-    sh::Object* label = sh::find_object("CoinHomeText");
-    if (GlobalVariables* state = GlobalVariables::Instance())
-      start_routine(state->moneyCounter(100, label ? label->text() : nullptr), "moneyCounter");
-    if (sh::Object* holder = sh::find_object("CoinHomeHolder"); holder && holder->animator())
-      holder->animator()->play("HomeCoinsWatchVideo");
-    // The shop's video item pays here too (the shop opens over the main menu): its own
-    // counter shows the new balance.
-    if (sh::Object* shop = sh::find_object("CoinShopText"); shop && shop->text())
-      shop->text()->set_text(std::to_string(GlobalVariables::coins));
-  } else if (scene == "GamePlay") {
-    if (GlobalVariables::GameplayMode == 1) {
-      LevelGenerator::timeVideoWatched = true;
-      if (sh::Object* offer = sh::find_object(kGoalOffer)) offer->set_active(false);
-      if (sh::Object* t = sh::find_object("TimerText"); t && t->text()) t->text()->set_text("01:15");
-      if (sh::Object* o = sh::find_object("LevelTimer"))
-        if (LevelTimer* clock = o->get_component<LevelTimer>()) clock->counterTime = LevelTimer::kVideoClock;
-    } else {
-      LevelGenerator::videoChampWatched = true;
-      if (sh::Object* o = sh::find_object("LevelGenerator"))
-        if (LevelGenerator* kitchen = o->get_component<LevelGenerator>()) kitchen->CloseWatchVideoReview();
-    }
-  }
+  if (place.watched) place.watched(secondProvider);
 }
-
-void AdsManager::SpeedUpChampionship() { Timer::SpeedUp(); }
 
 // ---- handlers -------------------------------------------------------------------------------
 
@@ -301,7 +232,7 @@ void AdsManager::HandleVideoRewardedFirstProvider(double amount, const std::stri
 void AdsManager::HandleVideoClosedFirstProvider() {
   sh::log("HandleRewardBasedVideoClosed event received");
   // Closed before its reward: skipped.
-  if (rewardPending) Championship::VideoNotWatched();
+  if (rewardPending && place.notWatched) place.notWatched();
   if (rewardedVideoFirstProvider) rewardedVideoFirstProvider->load(videoRequestFirstProvider, videoFirstProviderId);
 }
 
@@ -318,12 +249,12 @@ void AdsManager::HandleShowResultSecondProvider(sh::ShowResult result) {
     case sh::ShowResult::skipped:
       rewardPending = false;
       sh::log_warning("Video was skipped - Do NOT reward the player");
-      Championship::VideoNotWatched();
+      if (place.notWatched) place.notWatched();
       break;
     case sh::ShowResult::failed:
       rewardPending = false;
       sh::log_error("Video failed to show");
-      Championship::VideoNotWatched();
+      if (place.notWatched) place.notWatched();
       break;
   }
 }

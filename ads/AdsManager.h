@@ -1,9 +1,11 @@
 // The ads manager: the one scene-surviving component that talks to the two advertising
 // services (platform/ads.h). It keeps an interstitial and a rewarded video of the first
 // service loaded, shows or hides the watch-video controls of the scene the player is in,
-// shows ads on request and grants a watched video's reward. The reward follows from where
-// the player is when the video completes (the scene, the open menu, the game mode), so
-// one video button per place is enough.
+// shows ads on request and grants a watched video's reward. What the controls are and what
+// a reward does is not the ads manager's business: the game hands it a VideoPlace (the
+// menus do, for every scene), which decides from where the player is when the video
+// completes (the scene, the open menu, the game mode), so one video button per place is
+// enough.
 //
 // Service events are queued as they arrive and handled in update(), on the frame loop,
 // whatever the service calls them from. A video button falls back to the second service
@@ -21,6 +23,14 @@
 #include "platform/component.h"
 
 namespace game {
+
+// Where videos are offered: the watch-video controls of the scene the player is in, and
+// what a video does when it was watched to the end or not. Each may be empty.
+struct VideoPlace {
+  std::function<void(bool available)> controls;
+  std::function<void(bool secondProvider)> watched;
+  std::function<void()> notWatched;
+};
 
 class AdsManager : public sh::Component {
  public:
@@ -64,16 +74,15 @@ class AdsManager : public sh::Component {
   void HandleVideoLeftApplicationFirstProvider();
   void HandleShowResultSecondProvider(sh::ShowResult result);
 
-  // Shows or hides the watch-video controls of the current scene: in the main menu the
-  // championship speed-up and the shop's free coins, in a level the goal pop-up's extra
-  // time, in the championship its video offer. Each scene's menu manager asks at start,
-  // the video's load events apply it, and update() applies it again whenever readiness
-  // changes.
+  // Shows or hides the watch-video controls of the place the player is in. Each scene's
+  // menu manager asks at start, the video's load events apply it, and update() applies it
+  // again whenever readiness changes.
   void WatchVideoControls(bool available);
-  // Grants the reward of a completed video for where the player is now.
+  // Grants the reward of a completed video, once, as the place decides.
   void GrantReward(bool secondProvider);
-  // The championship speed-up: 30 minutes off the cooldown, or the championship at once.
-  static void SpeedUpChampionship();
+
+  // Where videos are offered; handed over by the game when its components are registered.
+  static inline VideoPlace place;
 
   std::string firstProviderAppID;
   std::string interstitialFirstProviderId;

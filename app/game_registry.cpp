@@ -47,6 +47,7 @@ void register_game_components() {
   register_component<game::AnimEvents>();
   register_component<game::Menu>();
   register_component<game::MenuManager>();
+  game::MenuManager::OfferVideos();
   register_component<game::Shop>();
   register_component<game::Timer>();
   register_component<game::DailyRewards>();

@@ -4,7 +4,6 @@
 
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
-#include "championship/CooldownClock.h"
 #include "championship/Timer.h"
 #include "kitchen/LevelGenerator.h"
 #include "menus/MenuManager.h"
@@ -17,6 +16,7 @@
 #include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "state/CooldownClock.h"
 #include "state/GlobalVariables.h"
 #include "state/Saturating.h"
 #include "util/SceneEdits.h"

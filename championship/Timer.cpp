@@ -1,7 +1,7 @@
 #include "championship/Timer.h"
 
 #include "championship/Championship.h"
-#include "championship/CooldownClock.h"
+#include "state/CooldownClock.h"
 
 #include "platform/clock.h"
 #include "platform/log.h"

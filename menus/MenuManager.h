@@ -89,6 +89,15 @@ class MenuManager : public sh::Component {
   void ShowInterstitial();
   void ShowVideoReward(int ID);
   void VideoRewardAvailable(int ID);
+  // Hands the ads manager the game's video places: the watch-video controls and rewards of
+  // the main menu (the championship speed-up, the shop's and the home's free coins) and of
+  // the kitchen (the goal pop-up's extra time, the championship's video offer). Called once,
+  // as the components are registered.
+  static void OfferVideos();
+  // The watch-video controls of the scene the player is in, shown or hidden.
+  static void VideoControls(bool available);
+  // A video watched to the end, rewarded for where the player is now.
+  static void VideoWatched(bool secondProvider);
   // The offer made timePopUp seconds after the main menu opens (not on the first main
   // menu of a run): chosen by ChooseStartUpOffer when it comes due, after the daily reward
   // has gone, and only while the main menu itself is in front.

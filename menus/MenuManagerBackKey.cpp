@@ -3,7 +3,6 @@
 
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
-#include "championship/CooldownClock.h"
 #include "championship/Timer.h"
 #include "kitchen/LevelGenerator.h"
 #include "kitchen/LevelTimer.h"
@@ -18,6 +17,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "shell/Rate.h"
+#include "state/CooldownClock.h"
 #include "state/GlobalVariables.h"
 #include "state/Saturating.h"
 #include "state/SavedValues.h"

@@ -4,7 +4,7 @@
 
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
-#include "championship/CooldownClock.h"
+#include "championship/Championship.h"
 #include "championship/Timer.h"
 #include "kitchen/LevelGenerator.h"
 #include "kitchen/LevelTimer.h"
@@ -19,6 +19,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "shell/Rate.h"
+#include "state/CooldownClock.h"
 #include "state/GlobalVariables.h"
 #include "state/Saturating.h"
 #include "state/SavedValues.h"
@@ -110,6 +111,84 @@ void MenuManager::ShowVideoReward(int ID) {
 
 void MenuManager::VideoRewardAvailable(int) {
   if (AdsManager* ads = AdsManager::Instance()) ads->IsVideoRewardAvailable();
+}
+
+namespace {
+
+constexpr const char* kSpeedUpButton =
+    "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder/DeselectedHolder/ChefDeselected/ChefBlue/"
+    "Available/ButtonSpeedUp";
+constexpr const char* kShopVideo = "Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/VideoCoinsButton";
+constexpr const char* kGoalOffer = "PopUpGoal/AnimationHolder/Body/WatchVideoHolder";
+
+}  // namespace
+
+void MenuManager::OfferVideos() {
+  AdsManager::place =
+      VideoPlace{&MenuManager::VideoControls, &MenuManager::VideoWatched, &Championship::VideoNotWatched};
+}
+
+void MenuManager::VideoControls(bool available) {
+  const std::string& scene = sh::active_scene_name();
+  if (scene == "MainScene") {
+    sh::Object* canvas = sh::find_object("Canvas");
+    for (const char* control : {kSpeedUpButton, kShopVideo})
+      if (sh::Object* button = canvas ? canvas->find(control) : nullptr) button->set_active(available);
+  } else if (scene == "GamePlay") {
+    const int mode = G::GameplayMode;
+    if (mode == 1) {
+      sh::Object* popups = sh::find_object("PopUps");
+      if (sh::Object* offer = popups ? popups->find(kGoalOffer) : nullptr)
+        offer->set_active(available && !LevelGenerator::timeVideoWatched);
+    } else if (mode == 0) {
+      LevelGenerator::videoChampAvailable = available;
+    }
+  }
+}
+
+void MenuManager::VideoWatched(bool secondProvider) {
+  const std::string& scene = sh::active_scene_name();
+  if (scene == "MainScene") {
+    sh::Object* canvas = sh::find_object("Canvas");
+    MenuManager* menus = canvas ? canvas->get_component<MenuManager>() : nullptr;
+    const bool home = menus && menus->currentMenu && menus->currentMenu->name().find("MainMenu") != std::string::npos;
+    // The world chooser opens over the main menu as a pop-up, so the main menu stays the
+    // current menu there; its video is the mode row's speed-up, not the home coins.
+    sh::Object* chooser = canvas ? canvas->find("Menus/WorldChooserMenu") : nullptr;
+    Menu* chooser_menu = chooser ? chooser->get_component<Menu>() : nullptr;
+    const bool modes_open = chooser && chooser->active_in_hierarchy() && chooser_menu && chooser_menu->IsOpen();
+    if (!home || modes_open) {
+      // The championship speed-up: 30 minutes off the cooldown, or the championship at once.
+      Timer::SpeedUp();
+      return;
+    }
+    if (secondProvider) {
+      if (SoundManager* sound = SoundManager::Instance()) sound->Play_Coins();
+    }
+    // The count runs on the ads manager, which outlives the scene.
+    sh::Object* label = sh::find_object("CoinHomeText");
+    GlobalVariables* state = GlobalVariables::Instance();
+    if (AdsManager* ads = AdsManager::Instance(); ads && state)
+      ads->start_routine(state->moneyCounter(100, label ? label->text() : nullptr), "moneyCounter");
+    if (sh::Object* holder = sh::find_object("CoinHomeHolder"); holder && holder->animator())
+      holder->animator()->play("HomeCoinsWatchVideo");
+    // The shop's video item pays here too (the shop opens over the main menu): its own
+    // counter shows the new balance.
+    if (sh::Object* shop = sh::find_object("CoinShopText"); shop && shop->text())
+      shop->text()->set_text(std::to_string(G::coins));
+  } else if (scene == "GamePlay") {
+    if (G::GameplayMode == 1) {
+      LevelGenerator::timeVideoWatched = true;
+      if (sh::Object* offer = sh::find_object(kGoalOffer)) offer->set_active(false);
+      if (sh::Object* t = sh::find_object("TimerText"); t && t->text()) t->text()->set_text("01:15");
+      if (sh::Object* o = sh::find_object("LevelTimer"))
+        if (LevelTimer* clock = o->get_component<LevelTimer>()) clock->counterTime = LevelTimer::kVideoClock;
+    } else {
+      LevelGenerator::videoChampWatched = true;
+      if (sh::Object* o = sh::find_object("LevelGenerator"))
+        if (LevelGenerator* kitchen = o->get_component<LevelGenerator>()) kitchen->CloseWatchVideoReview();
+    }
+  }
 }
 
 int MenuManager::StartInterstitialOffer() {

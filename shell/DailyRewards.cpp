@@ -1,6 +1,6 @@
 #include "shell/DailyRewards.h"
 
-#include "championship/CooldownClock.h"
+#include "state/CooldownClock.h"
 
 #include "platform/animator.h"
 #include "platform/log.h"

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <optional>
 
-#include "championship/CooldownClock.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "state/CooldownClock.h"
 #include "state/Saturating.h"
 #include "state/SaveMigration.h"
 #include "state/SavedValues.h"

@@ -8,7 +8,6 @@
 
 #include "ads/AdsManager.h"
 #include "app/game_registry.h"
-#include "championship/CooldownClock.h"
 #include "championship/Timer.h"
 #include "engine/headless/scripted_ads.h"
 #include "kitchen/LevelGenerator.h"
@@ -17,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "state/CooldownClock.h"
 #include "state/GlobalVariables.h"
 #include "tests/engine/harness.h"
 #include "tests/kitchen/kitchen_fixture.h"

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "app/game_registry.h"
-#include "championship/CooldownClock.h"
 #include "championship/Timer.h"
 #include "menus/MenuManager.h"
 #include "platform/clock.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "state/CooldownClock.h"
 #include "state/GlobalVariables.h"
 #include "tests/engine/harness.h"
 #include "tests/support/console_process.h"

@@ -9,12 +9,12 @@
 #include <optional>
 
 #include "app/game_registry.h"
-#include "championship/CooldownClock.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "state/CooldownClock.h"
 #include "state/GlobalVariables.h"
 #include "state/Saturating.h"
 #include "tests/engine/harness.h"

@@ -1,4 +1,4 @@
-#include "championship/CooldownClock.h"
+#include "state/CooldownClock.h"
 
 #include <cmath>
 #include <string>
