@@ -25,6 +25,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
+#include "state/GameNumbers.h"
 #include "state/GlobalVariables.h"
 
 #ifdef STACKHOUSE_HAS_SDL
@@ -282,7 +283,7 @@ int main(int argc, char** argv) {
   }
 #ifdef STACKHOUSE_HAS_SDL
   if (!headless && !replaying) {
-    house = std::make_unique<sh::sdl::HouseAds>(engine);
+    house = std::make_unique<sh::sdl::HouseAds>(engine, game::HouseAdTips());
     house->install();
   }
 #endif

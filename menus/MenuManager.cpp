@@ -17,6 +17,7 @@
 #include "platform/ui.h"
 #include "shell/Rate.h"
 #include "state/CooldownClock.h"
+#include "state/GameNumbers.h"
 #include "state/GlobalVariables.h"
 #include "state/Saturating.h"
 #include "state/SavedValues.h"
@@ -344,14 +345,11 @@ void MenuManager::StartMainScene() {
   WriteText("WorldsHolder/World1/StarsHolder/NumberHolder/TextStarsCurrent", std::to_string(G::currentStarsWorld1));
   WriteText("WorldsHolder/World2/StarsHolder/NumberHolder/TextStarsCurrent", std::to_string(G::currentStarsWorld2));
   WriteText("WorldsHolder/World3/StarsHolder/NumberHolder/TextStarsCurrent", std::to_string(G::currentStarsWorld3));
-  sh::Object* world2 = object().find(std::string(kWorlds) + "World2");
-  sh::Object* world3 = object().find(std::string(kWorlds) + "World3");
-  if (G::currentStars >= 310) {
-    SetActive(world3 ? world3->find("Locked") : nullptr, false);
-    SetActive(world2 ? world2->find("Locked") : nullptr, false);
-  } else if (G::currentStars >= 150) {
-    SetActive(world2 ? world2->find("Locked") : nullptr, false);
-  }
+  sh::Object* world2 = object().find(std::string(kWorldCards) + "World2");
+  sh::Object* world3 = object().find(std::string(kWorldCards) + "World3");
+  const int open = WorldsOpenAt(G::currentStars);
+  if (open >= 3) SetActive(world3 ? world3->find("Locked") : nullptr, false);
+  if (open >= 2) SetActive(world2 ? world2->find("Locked") : nullptr, false);
   ShowStarsToNextWorld();
   // The mode row shows the mode the game is in (the scene shows the level mode).
   if (G::GameplayMode != 1) {
@@ -374,12 +372,12 @@ void MenuManager::ShowStarsToNextWorld() {
     int stars;
     const char* card;
   };
-  static constexpr Next kNext[] = {{150, "World2"}, {310, "World3"}};
+  static constexpr Next kNext[] = {{StarsToOpen(2), "World2"}, {StarsToOpen(3), "World3"}};
   auto against = [](int needed) {
     return std::to_string(G::currentStars) + " / " + std::to_string(needed) + " \u2605";
   };
   for (const Next& n : kNext)
-    if (sh::Object* card = object().find(std::string(kWorlds) + n.card))
+    if (sh::Object* card = object().find(std::string(kWorldCards) + n.card))
       SetText(TextOf(card->find("Locked/Progress")), against(n.stars));
   // The main menu names the first world still locked; with all open it says nothing.
   sh::Object* line = object().find("Menus/MainMenu/AnimationHolder/NextWorldHolder");

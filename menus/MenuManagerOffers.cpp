@@ -20,6 +20,7 @@
 #include "platform/ui.h"
 #include "shell/Rate.h"
 #include "state/CooldownClock.h"
+#include "state/GameNumbers.h"
 #include "state/GlobalVariables.h"
 #include "state/Saturating.h"
 #include "state/SavedValues.h"
@@ -47,10 +48,13 @@ void MenuManager::WriteMoreToCook() {
   // The same thresholds that open the worlds' cards (RefreshCoins).
   const std::string have = std::to_string(G::currentStars);
   std::string message;
-  if (G::currentStars < 150)
-    message = "The seaside shack opens at 150 stars. You have " + have + ": three stars a level get you there fast!";
-  else if (G::currentStars < 310)
-    message = "The neon night market opens at 310 stars. You have " + have + ": keep stacking!";
+  const int open = WorldsOpenAt(G::currentStars);
+  if (open < 2)
+    message = "The seaside shack opens at " + std::to_string(StarsToOpen(2)) + " stars. You have " + have +
+              ": three stars a level get you there fast!";
+  else if (open < 3)
+    message = "The neon night market opens at " + std::to_string(StarsToOpen(3)) + " stars. You have " + have +
+              ": keep stacking!";
   else
     message = "Every kitchen is open. Can you earn three stars on every level?";
   SetText(TextOf(object().find("PopUps/PopUpCrossPromotionOfferWall/AnimationHolder/Body/ContentHolder/TextMessage")),

@@ -19,7 +19,7 @@ inline constexpr const char* kWorldCoins =
     "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinlWorldChooserText";
 inline constexpr const char* kLevelCoins =
     "Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinlLevelsChooserText";
-inline constexpr const char* kWorlds = "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/WorldsHolder/";
+inline constexpr const char* kWorldCards = "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/WorldsHolder/";
 inline constexpr const char* kMessage = "PopUps/PopUpMessage";
 inline constexpr const char* kMessageBody = "PopUps/PopUpMessage/AnimationHolder/Body/";
 

@@ -1,4 +1,5 @@
 #include "state/GlobalVariables.h"
+#include "state/GameNumbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -316,10 +317,8 @@ void GlobalVariables::ReadLevels() {
     }
   }
   currentStars = currentStarsWorld1 + currentStarsWorld2 + currentStarsWorld3;
-  if (currentStars >= 310)
-    numberOfWorldUnlocked = std::max(numberOfWorldUnlocked, 3);
-  else if (currentStars >= 150)
-    numberOfWorldUnlocked = std::max(numberOfWorldUnlocked, 2);
+  if (const int open = WorldsOpenAt(currentStars); open > 1)
+    numberOfWorldUnlocked = std::max(numberOfWorldUnlocked, open);
   store.set_int("maxLevelWorld1 ", maxLevelWorld1);
   store.set_int("maxLevelWorld2 ", maxLevelWorld2);
   store.set_int("maxLevelWorld3 ", maxLevelWorld3);

@@ -14,6 +14,7 @@
 
 #include "platform/component.h"
 #include "platform/ui.h"
+#include "state/GameNumbers.h"
 
 namespace game {
 
@@ -79,8 +80,8 @@ class GlobalVariables : public sh::Component {
   std::string pom;
 
   // The record's shape: three worlds of sixty levels.
-  static constexpr int kWorlds = 3;
-  static constexpr int kLevelsPerWorld = 60;
+  static constexpr int kWorlds = game::kWorlds;
+  static constexpr int kLevelsPerWorld = game::kLevelsPerWorld;
   // The first record: level 1 of every world open, the rest locked.
   static std::string FirstRecord();
   // True when `record` has three sections of decimal entries, each -1 to 3. A section of

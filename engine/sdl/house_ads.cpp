@@ -11,16 +11,6 @@
 namespace sh::sdl {
 namespace {
 
-// What the cards suggest: the game's own modes and worlds, nothing else.
-const char* const kTips[] = {
-    "Try TIME ATTACK: every finished order adds two seconds to the clock.",
-    "The CHEF CHAMPIONSHIP: stack any burger you like and face two rival chefs.",
-    "The seaside shack opens at 150 stars. Three stars a level get you there fast.",
-    "The neon night market opens at 310 stars. Can you light it up?",
-    "Grumpy customers still tip. Serve them quickly and watch the counter.",
-    "Hints show the next ingredient: a good boost for the bigger burgers.",
-};
-
 Object* Make(const std::string& name, Object* parent, Vec2 pos, Vec2 size) {
   Object* o = create_object(name, parent);
   o->rect().anchored_position = pos;
@@ -165,8 +155,11 @@ class HouseSecond final : public SecondAdService {
 
 // ---- the cards -----------------------------------------------------------------------------
 
-HouseAds::HouseAds(Engine& engine)
-    : engine_(engine), first_(std::make_unique<HouseFirst>(*this)), second_(std::make_unique<HouseSecond>(*this)) {}
+HouseAds::HouseAds(Engine& engine, std::vector<std::string> tips)
+    : engine_(engine),
+      first_(std::make_unique<HouseFirst>(*this)),
+      second_(std::make_unique<HouseSecond>(*this)),
+      tips_(std::move(tips)) {}
 
 HouseAds::~HouseAds() {
   set_ad_script_hook({});
@@ -209,7 +202,8 @@ void HouseAds::open_card(bool video, std::function<void(bool)> done) {
   Picture(card->logo, "ui/logo");
   Label(Make("Name", card->logo, {0, -138}, {300, 52}), "STACKHOUSE", 40);
   Object* tip = Make("Tip", panel, {0, -230}, {760, 200});
-  Text& tip_text = Label(tip, kTips[tip_++ % (sizeof(kTips) / sizeof(kTips[0]))], 40, {0.35f, 0.2f, 0.13f, 1});
+  const std::string line = tips_.empty() ? std::string() : tips_[tip_++ % tips_.size()];
+  Text& tip_text = Label(tip, line, 40, {0.35f, 0.2f, 0.13f, 1});
   tip_text.outline.reset();
 
   if (video) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ads.h"
 
@@ -29,7 +30,8 @@ class HouseAds {
  public:
   // Must outlive the engine's world (the ads manager keeps the services it was given);
   // its destruction touches only the installed services, not the engine.
-  explicit HouseAds(Engine& engine);
+  // `tips`: the game's lines, one a card in turn (none: the card shows no tip).
+  explicit HouseAds(Engine& engine, std::vector<std::string> tips = {});
   ~HouseAds();
   HouseAds(const HouseAds&) = delete;
   HouseAds& operator=(const HouseAds&) = delete;
@@ -74,7 +76,8 @@ class HouseAds {
   std::unique_ptr<Card> card_;
   std::unique_ptr<FirstAdService> first_;
   std::unique_ptr<SecondAdService> second_;
-  int tip_ = 0;
+  std::vector<std::string> tips_;
+  size_t tip_ = 0;
 };
 
 }  // namespace sdl

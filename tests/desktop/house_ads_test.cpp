@@ -34,7 +34,7 @@ struct House : ::testing::Test {
   std::string Countdown() { return h.run("text HouseAdCard/Panel/Countdown"); }
 
   Harness h;
-  sdl::HouseAds house{h.engine()};
+  sdl::HouseAds house{h.engine(), {"Tip one", "Tip two"}};
   std::vector<std::string> said;
 };
 
@@ -64,6 +64,18 @@ TEST_F(House, SkippingAVideoGrantsNothing) {
   EXPECT_EQ(h.run("tap HouseAdCard/ButtonSkip"), "ok");
   EXPECT_EQ(said, (std::vector<std::string>{"loaded", "opening", "closed"}));
   EXPECT_FALSE(house.showing());
+}
+
+TEST_F(House, EachCardShowsTheNextOfTheGamesTipsInTurn) {
+  for (const char* tip : {"Tip one", "Tip two", "Tip one"}) {
+    SCOPED_TRACE(tip);
+    house.first().rewarded_video().load({}, "unit");
+    house.first().rewarded_video().show();
+    EXPECT_EQ(h.run("text HouseAdCard/Panel/Tip"), std::string("ok ") + tip);
+    h.seconds(1.0);
+    ASSERT_EQ(h.run("tap HouseAdCard/ButtonSkip"), "ok");
+    h.frames(1);
+  }
 }
 
 TEST_F(House, AnInterstitialClosesOnlyAfterTwoSeconds) {
