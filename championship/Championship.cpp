@@ -100,7 +100,7 @@ void Championship::SubmitMeal(LevelGenerator& k) {
     manager->ShowPopUpMenu(menu);
   else
     sh::log_error("SubmitMeal: the scene has no 'Canvas/PopUps/ChefChampionshipMenu' or no menu manager");
-  MenuManager::popupType = MenuManager::kChampionshipPopUp;
+  MenuManager::SetBackKey(BackKey::kChampionshipPopUp);
   if (!offer) Judge(k);
 }
 
@@ -174,7 +174,7 @@ void Championship::JudgeLeftOverBurger(Timer& clock) {
         menus->ShowPopUpMessage("CHEF CHAMPIONSHIP",
                                 "The judges tasted the burger you left with them: " + PlaceText(place) + " place, +" +
                                     std::to_string(prize) + " coins.");
-        MenuManager::popupType = MenuManager::kMainMessage;
+        MenuManager::SetBackKey(BackKey::kMainMessage);
       }(),
       "JudgeLeftOverBurger");
 }

@@ -118,7 +118,7 @@ void AnimEvents::WinSparkles() {
 }
 
 void AnimEvents::ChampionshipLeaderboard() {
-  MenuManager::popupType = 4;
+  MenuManager::SetBackKey(BackKey::kLeaderboard);
   if (sh::Object* popups = sh::find_object("Canvas/PopUps"))
     if (sh::Object* board = popups->find("ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard");
         board && board->animator())
@@ -175,7 +175,7 @@ sh::Routine AnimEvents::StartingPopUp() {
       // Its ribbon in capitals, like every other title of the game ("LEVEL 4").
       PopUpMessage("CHEF CHAMPIONSHIP", "Make a unique burger and compete with other chefs!");
       // The back key acts on this message (and then on the in-game shop).
-      MenuManager::popupType = 5;
+      MenuManager::SetBackKey(BackKey::kKitchenMessage);
       break;
     case 2:
       ShowPopUp("PopUpMessage");

@@ -167,7 +167,7 @@ void LevelTimer::SetTimerText() {
   }
   TimeUpDisableInteraction();
   // The level is over: from now on the back key neither pauses nor resumes it.
-  MenuManager::popupType = 0;
+  MenuManager::SetBackKey(BackKey::kNone);
   if (timerText) timerText->set_text("00:00");
   LevelGenerator::gameActive = false;
   LevelGenerator::playRunning = false;
@@ -410,7 +410,7 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
   if (score < goal) {
     SoundManager::Cue(&SoundManager::Stop_GameplayMusic);
     SoundManager::Cue(&SoundManager::Play_Lose);
-    MenuManager::popupType = 0;
+    MenuManager::SetBackKey(BackKey::kNone);
     ShowMenuOf(loseMenu, "LoseMenu");
     reconcile();
     SetLabel("IngredientsScoreLoseText", std::to_string(LevelGenerator::mealEarningFinal));
@@ -428,7 +428,7 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
   }
   SoundManager::Cue(&SoundManager::Stop_GameplayMusic);
   SoundManager::Cue(&SoundManager::Play_Win);
-  MenuManager::popupType = 0;
+  MenuManager::SetBackKey(BackKey::kNone);
   ShowMenuOf(winMenu, "WinMenu");
   reconcile();
   SetLabel("IngredientsScoreWinText", std::to_string(LevelGenerator::mealEarningFinal));

@@ -231,8 +231,8 @@ void MenuManager::TellIfProgressIsNotSaved() {
 void MenuManager::ChangePopUpType(int number) { popupType = number; }
 
 void MenuManager::ReturnFromMessage() {
-  if (popupType == 10) popupType = 2;
-  if (popupType == kMainMessage) popupType = 1;
+  if (BackKeyIs(BackKey::kMessageOverShop)) SetBackKey(BackKey::kShop);
+  if (BackKeyIs(BackKey::kMainMessage)) SetBackKey(BackKey::kMainMenu);
 }
 
 void MenuManager::EnableObject(sh::Object* o) {
@@ -282,7 +282,7 @@ void MenuManager::start() {
   if (scene == "MainScene") {
     StartMainScene();
   } else if (scene == "GamePlay") {
-    popupType = 0;
+    SetBackKey(BackKey::kNone);
     SoundManager::Cue(&SoundManager::Play_GameplayMusic);
   }
   if (!disabledObjects.empty()) {
@@ -314,7 +314,7 @@ sh::Routine MenuManager::StartUpOffer() {
   while (DailyRewardUp() || noticeShowing) co_await sh::next_frame();
   // Only over the main menu itself: a player who has gone on (PLAY, the shop, the
   // settings) is not stopped by it, and the back key stays with what is open.
-  if (popupType != 1 || !currentMenu || currentMenu->name() != "MainMenu") {
+  if (!BackKeyIs(BackKey::kMainMenu) || !currentMenu || currentMenu->name() != "MainMenu") {
     sh::log("No start-up offer: the player has left the main menu");
     co_return;
   }
@@ -330,7 +330,7 @@ sh::Routine MenuManager::StartUpOffer() {
 void MenuManager::WriteText(const char* object, const std::string& text) { SetText(TextNamed(object), text); }
 
 void MenuManager::StartMainScene() {
-  popupType = 1;
+  SetBackKey(BackKey::kMainMenu);
   SoundManager::Cue(&SoundManager::Play_MenuMusic);
   // Looked up here, not filled as a need: a card some panel has closed by now is no card.
   crossPromotionInterstitial = sh::find_object("PopUps/PopUpInterstitial");

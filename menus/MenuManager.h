@@ -14,6 +14,7 @@
 
 #include "platform/component.h"
 #include "platform/types.h"
+#include "state/GameNumbers.h"
 
 namespace sh {
 class Text;
@@ -149,15 +150,11 @@ class MenuManager : public sh::Component {
   // The offer the start interstitial shows now (see StartInterstitialOffer).
   int interstitialOffer = 0;
 
-  static inline int popupType = 1;
-  // The kitchen's back-key state while the shop opened from the pause menu is up: the key
-  // closes the shop and the level runs on, as the shop's CLOSE does.
-  static constexpr int kKitchenShopOpen = 11;
-  // The championship pop-up before its leaderboard: the back key declines the video offer
-  // while it is up and waits while the judges taste (no pause pop-up opens under them).
-  static constexpr int kChampionshipPopUp = 12;
-  // The main scene's message pop-up over the main menu: the back key closes it.
-  static constexpr int kMainMessage = 13;
+  // The back key's state, one of BackKey's values (state/GameNumbers.h), kept an int: the
+  // scenes' buttons set it by number (ChangePopUpType) and the console reads and sets it.
+  static inline int popupType = static_cast<int>(BackKey::kMainMenu);
+  static void SetBackKey(BackKey key) { popupType = static_cast<int>(key); }
+  static bool BackKeyIs(BackKey key) { return popupType == static_cast<int>(key); }
   // The start interstitial's card has been shown in this run.
   static inline bool interstitialShown = false;
   // The player has been told that progress is not being saved (once per run).

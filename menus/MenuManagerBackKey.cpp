@@ -42,27 +42,33 @@ void MenuManager::HandleBackKey() {
     return;
   }
   const std::string& scene = sh::active_scene_name();
-  auto row = [&](float block, int next) {
+  auto row = [&](float block, BackKey next) {
     start_routine("ChangeEscapeBool", sh::Value(block));
-    return next;
+    return static_cast<int>(next);
   };
+  using K = BackKey;
   if (scene == "MainScene") {
     struct Row {
-      int type;
+      BackKey type;
       float block;
       const char* root;
       const char* panel;
-      int next;
+      BackKey next;
     };
     static const Row rows[] = {
-        {2, 1.f, "Canvas/Menus", "ShopHolder", 1},        {3, 1.f, "Canvas/PopUps", "PopUpCrossPromotionOfferWall", 1},
-        {4, 1.f, "Canvas/PopUps", "PopUpSettings", 1},    {5, 1.f, "Canvas/PopUps", "PopUpInterstitial", 1},
-        {6, 1.5f, "Canvas/Menus", "WorldChooserMenu", 1}, {7, 1.f, "Canvas/Menus", "LevelChooserMenu", 6},
-        {8, 1.f, "Canvas/PopUps", "PopUpDoubleCoins", 1}, {9, 1.f, "Canvas/PopUps", "PopUpRate", 1},
-        {10, 1.f, "Canvas/PopUps", "PopUpMessage", 2},    {kMainMessage, 1.f, "Canvas/PopUps", "PopUpMessage", 1},
+        {K::kShop, 1.f, "Canvas/Menus", "ShopHolder", K::kMainMenu},
+        {K::kCrossPromotion, 1.f, "Canvas/PopUps", "PopUpCrossPromotionOfferWall", K::kMainMenu},
+        {K::kSettings, 1.f, "Canvas/PopUps", "PopUpSettings", K::kMainMenu},
+        {K::kInterstitial, 1.f, "Canvas/PopUps", "PopUpInterstitial", K::kMainMenu},
+        {K::kWorldChooser, 1.5f, "Canvas/Menus", "WorldChooserMenu", K::kMainMenu},
+        {K::kLevelChooser, 1.f, "Canvas/Menus", "LevelChooserMenu", K::kWorldChooser},
+        {K::kSpecialOffer, 1.f, "Canvas/PopUps", "PopUpDoubleCoins", K::kMainMenu},
+        {K::kRate, 1.f, "Canvas/PopUps", "PopUpRate", K::kMainMenu},
+        {K::kMessageOverShop, 1.f, "Canvas/PopUps", "PopUpMessage", K::kShop},
+        {K::kMainMessage, 1.f, "Canvas/PopUps", "PopUpMessage", K::kMainMenu},
     };
     for (const Row& r : rows) {
-      if (r.type != popupType) continue;
+      if (!BackKeyIs(r.type)) continue;
       const int next = row(r.block, r.next);
       ClosePopUpNamed(r.root, r.panel);
       popupType = next;
@@ -76,37 +82,37 @@ void MenuManager::HandleBackKey() {
     if (LevelTimer* clock = sh::find_component<LevelTimer>()) (clock->*op)();
   };
   if (mode == 0) {
-    switch (popupType) {
-      case 1:
-        popupType = row(2.f, 2);
+    switch (static_cast<BackKey>(popupType)) {
+      case K::kPlaying:
+        popupType = row(2.f, K::kPaused);
         ShowPopUpMenu(Below("Canvas/PopUps", "PopUpPause"));
         break;
-      case 2:
-        popupType = row(1.5f, 1);
+      case K::kPaused:
+        popupType = row(1.5f, K::kPlaying);
         ClosePopUpNamed("Canvas/PopUps", "PopUpPause");
         break;
-      case 3:
-        popupType = row(1.5f, 1);
+      case K::kReopenShop:
+        popupType = row(1.5f, K::kPlaying);
         ShowPopUpMenu(Below("Canvas/PopUps", "ShopHolder"));
         break;
-      case 4:
-        row(2.f, 4);
+      case K::kLeaderboard:
+        row(2.f, K::kLeaderboard);
         if (LevelGenerator* kitchen = sh::find_component<LevelGenerator>())
           kitchen->StartLoadingSceneFromGameplay("home");
         break;
-      case kKitchenShopOpen:
-        popupType = row(1.5f, 1);
+      case K::kKitchenShopOpen:
+        popupType = row(1.5f, K::kPlaying);
         ClosePopUpNamed("Canvas/PopUps", "ShopHolder");
         break;
-      case kChampionshipPopUp:
+      case K::kChampionshipPopUp:
         // Back on the offer is its "no, thanks"; while the judges taste it waits for them.
         if (LevelGenerator* kitchen = sh::find_component<LevelGenerator>(); kitchen && kitchen->championshipOfferOpen) {
-          row(1.5f, kChampionshipPopUp);
+          row(1.5f, K::kChampionshipPopUp);
           kitchen->CloseWatchVideoReview();
         }
         break;
-      case 5:
-        popupType = row(2.f, 3);
+      case K::kKitchenMessage:
+        popupType = row(2.f, K::kReopenShop);
         ClosePopUpNamed("Canvas/PopUps", "PopUpMessage");
         // The message's OK starts play; leaving the message by the back key must too, or
         // the counter would stay locked for the whole visit.
@@ -123,31 +129,31 @@ void MenuManager::HandleBackKey() {
     return;
   }
   if (mode == 1 || mode == 2) {
-    switch (popupType) {
-      case 1:
-        row(1.5f, 2);
+    switch (static_cast<BackKey>(popupType)) {
+      case K::kPlaying:
+        row(1.5f, K::kPaused);
         ShowPopUpMenu(Below("Canvas/PopUps", "PopUpPause"));
         level_timer(&LevelTimer::PauseGame);
-        popupType = 2;
+        SetBackKey(K::kPaused);
         break;
-      case 2:
-        row(1.5f, 1);
+      case K::kPaused:
+        row(1.5f, K::kPlaying);
         ClosePopUpNamed("Canvas/PopUps", "PopUpPause");
         level_timer(&LevelTimer::SetGameActive);
-        popupType = 1;
+        SetBackKey(K::kPlaying);
         break;
-      case 3:
-        row(1.5f, 1);
+      case K::kReopenShop:
+        row(1.5f, K::kPlaying);
         ShowPopUpMenu(Below("Canvas/PopUps", "ShopHolder"));
         level_timer(&LevelTimer::PauseGame);
-        popupType = 1;
+        SetBackKey(K::kPlaying);
         break;
-      case kKitchenShopOpen:
+      case K::kKitchenShopOpen:
         // As the shop's CLOSE: the shop goes and the level the pause held runs on.
-        row(1.5f, 1);
+        row(1.5f, K::kPlaying);
         ClosePopUpNamed("Canvas/PopUps", "ShopHolder");
         level_timer(&LevelTimer::SetGameActive);
-        popupType = 1;
+        SetBackKey(K::kPlaying);
         break;
       default:
         break;

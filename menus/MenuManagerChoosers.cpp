@@ -146,7 +146,7 @@ void MenuManager::StartModeOrLevelSelector() {
       if (G::numberOfWorldSelected == 2) SetText(title, "WORLD 2");
       if (G::numberOfWorldSelected == 0) SetText(title, "WORLD 3");
       ShowPopUpMenu(Below("Canvas/Menus", "LevelChooserMenu"));
-      popupType = 7;
+      SetBackKey(BackKey::kLevelChooser);
       if (G::numberOfWorldSelected == 1) SetText(title, "WORLD 1");
       PrepareLevels();
       break;

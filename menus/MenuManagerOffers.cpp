@@ -62,7 +62,7 @@ void MenuManager::WriteMoreToCook() {
 }
 
 void MenuManager::ShowSpecialOffer() {
-  popupType = 8;
+  SetBackKey(BackKey::kSpecialOffer);
   SoundManager::Cue(&SoundManager::Play_SpecialOffer);
   ShowPopUpMenu(Below("Canvas/PopUps", "PopUpDoubleCoins"));
 }
@@ -100,7 +100,7 @@ void MenuManager::BindNeeds(sh::ClassBinder<MenuManager>& b) {
 }
 
 void MenuManager::ShowRatePopUp() {
-  popupType = 9;
+  SetBackKey(BackKey::kRate);
   ShowPopUpMenu(ratePopUp);
 }
 
@@ -234,13 +234,13 @@ void MenuManager::ShowStartInterstitial() {
       for (int i = 0; i < icons->child_count(); ++i)
         icons->child(i)->set_active(icons->child(i)->name() == "Offer" + std::to_string(c.offer));
   }
-  popupType = 5;
+  SetBackKey(BackKey::kInterstitial);
   ShowPopUpMenu(card);
 }
 
 void MenuManager::AcceptStartInterstitial() {
   ClosePopUpMenu(crossPromotionInterstitial);
-  popupType = 1;
+  SetBackKey(BackKey::kMainMenu);
   const int offer = interstitialOffer;
   if (offer == 2 || offer == 3) {
     G::numberOfWorldSelected = 1;
@@ -251,7 +251,7 @@ void MenuManager::AcceptStartInterstitial() {
     Play("WorldsHolder", offer == 12 ? "WorldsMove1" : "WorldsMove2");
     SelectGameMode(1);
     StartModeOrLevelSelector();
-    popupType = 7;
+    SetBackKey(BackKey::kLevelChooser);
   }
 }
 

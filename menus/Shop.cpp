@@ -104,7 +104,7 @@ bool Shop::Pay(int price, bool fromOffer) {
       m->ShowPopUpMessage("NOT ENOUGH COINS", "You need " + std::to_string(missing) +
                                                   (missing == 1 ? " more coin" : " more coins") +
                                                   ". Play a few levels and come back!");
-      MenuManager::popupType = 10;
+      MenuManager::SetBackKey(BackKey::kMessageOverShop);
     }
     return false;
   }
@@ -141,7 +141,7 @@ void Shop::BuyDoubleCoinsOffer() {
   if (MenuManager* m = Manager()) {
     sh::Object* popups = sh::find_object("Canvas/PopUps");
     m->ClosePopUpMenu(popups ? popups->find("PopUpDoubleCoins") : nullptr);
-    MenuManager::popupType = 1;
+    MenuManager::SetBackKey(BackKey::kMainMenu);
   }
 }
 

@@ -74,7 +74,7 @@ void Rate::LightStars(int number) {
 void Rate::Close() {
   HideRateMenu(sh::active(&object()));
   // Answered: the back key is the main menu's again.
-  if (MenuManager::popupType == 9) MenuManager::popupType = 1;
+  if (MenuManager::BackKeyIs(BackKey::kRate)) MenuManager::SetBackKey(BackKey::kMainMenu);
 }
 
 void Rate::Thank() {

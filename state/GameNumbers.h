@@ -26,6 +26,34 @@ constexpr int WorldsOpenAt(int stars) {
   return open;
 }
 
+// What the back key acts on (MenuManager::popupType, an int the scenes' buttons, the console
+// and the tests set and read). The two scenes give most values a meaning each.
+enum class BackKey : int {
+  kNone = 0,  // both scenes: the back key is ignored (a level's start and its end)
+
+  // The main scene
+  kMainMenu = 1,          // the main menu itself: ignored, the game never quits from it
+  kShop = 2,              // the shop
+  kCrossPromotion = 3,    // the cross-promotion pop-up
+  kSettings = 4,          // the settings pop-up
+  kInterstitial = 5,      // the start-up interstitial
+  kWorldChooser = 6,      // the world chooser
+  kLevelChooser = 7,      // the level chooser: back returns to the world chooser
+  kSpecialOffer = 8,      // the special offer
+  kRate = 9,              // the rate prompt
+  kMessageOverShop = 10,  // the message pop-up over the shop: back returns to the shop
+  kMainMessage = 13,      // the message pop-up over the main menu
+
+  // The kitchen
+  kPlaying = 1,             // the kitchen in play: back opens the pause pop-up
+  kPaused = 2,              // the pause pop-up
+  kReopenShop = 3,          // after a message: back re-opens the shop
+  kLeaderboard = 4,         // the championship's leaderboard: back leaves for the main menu
+  kKitchenMessage = 5,      // the championship's message pop-up
+  kKitchenShopOpen = 11,    // the shop opened from the pause: back closes it, the level runs on
+  kChampionshipPopUp = 12,  // the championship pop-up before its leaderboard
+};
+
 // The tips the game's own house ad shows between levels (they name the thresholds above).
 inline std::vector<std::string> HouseAdTips() {
   return {

@@ -180,9 +180,9 @@ const KitchenRow kKitchenRows[] = {
     {2, 2, 1.5, 1, "PopUpPause", Act::close, true},
     {2, 3, 1.5, 1, "ShopHolder", Act::show, false},
     // The shop opened from the pause menu: the key closes it and play goes on.
-    {0, MenuManager::kKitchenShopOpen, 1.5, 1, "ShopHolder", Act::close, true},
-    {1, MenuManager::kKitchenShopOpen, 1.5, 1, "ShopHolder", Act::close, true},
-    {2, MenuManager::kKitchenShopOpen, 1.5, 1, "ShopHolder", Act::close, true},
+    {0, static_cast<int>(BackKey::kKitchenShopOpen), 1.5, 1, "ShopHolder", Act::close, true},
+    {1, static_cast<int>(BackKey::kKitchenShopOpen), 1.5, 1, "ShopHolder", Act::close, true},
+    {2, static_cast<int>(BackKey::kKitchenShopOpen), 1.5, 1, "ShopHolder", Act::close, true},
 };
 
 struct KitchenBack : ::testing::Test {
@@ -280,7 +280,7 @@ TEST_F(KitchenBack, TheKeyClosesTheShopOpenedFromThePauseAndPlayGoesOn) {
     ASSERT_EQ(Back(), "ok");
     kitchen->h.seconds(1.6);
     ASSERT_EQ(kitchen->h.run("tap Canvas/PopUps/PopUpPause/AnimationHolder/Body/ContentHolder/ButtonShop"), "ok");
-    EXPECT_EQ(MenuManager::popupType, MenuManager::kKitchenShopOpen);
+    EXPECT_EQ(MenuManager::popupType, static_cast<int>(BackKey::kKitchenShopOpen));
     kitchen->h.seconds(1.6);
     ASSERT_TRUE(IsOpen(PopUp("ShopHolder")));
     const float paused_at = clock().counterTime;
