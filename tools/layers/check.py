@@ -8,9 +8,13 @@
       - an engine file includes game code or app/, or one outside engine/sdl/ includes
         the desktop backend or SDL,
       - a platform/ header includes anything of ours outside platform/,
+      - the game's folders include each other in a loop (the includes listed in UPWARD, which
+        are still to go, left out; one of them that no longer exists is a fault too, so the
+        list only shrinks),
       and, with BUILD_DIR, when a game file that includes SQLite, pugixml or SDL
-      compiles with the flags the build gives game code (compile_commands.json), or a game
-      file that includes platform/ headers only does not.
+      compiles with the flags the build gives game code (compile_commands.json), nor one that
+      includes engine/ or app/ headers, or a game file that includes platform/ headers only
+      does not.
 """
 import json
 import os
@@ -24,6 +28,14 @@ from collections import Counter
 GAME = ["state", "kitchen", "championship", "menus", "shell", "audio", "ads", "util"]
 LIBRARIES = {"SDL": re.compile(r"^SDL2?(/|_|\.h)"), "SQLite": re.compile(r"^sqlite3\.h$"),
              "pugixml": re.compile(r"^pugixml\.hpp$")}
+# Includes between game folders that still point up, against the order menus -> kitchen ->
+# championship -> shell and the rest -> state: each closes a loop today and is to go.
+UPWARD = {
+    ("kitchen", "menus"),
+    ("championship", "kitchen"),
+    ("championship", "menus"),
+    ("shell", "menus"),
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
 
@@ -91,11 +103,39 @@ def faults(src):
     return found
 
 
+def loops(folders, upward=UPWARD):
+    """The loops among the game's folders in the folder graph `folders` ({(a, b): n}), the
+    `upward` includes left out, each as a path a -> ... -> a; and the `upward` includes
+    that no longer exist."""
+    game_edges = {(a, b) for (a, b) in folders if a in GAME and b in GAME}
+    stale = sorted(e for e in upward if e not in game_edges)
+    succ = {}
+    for a, b in sorted(game_edges - set(upward)):
+        succ.setdefault(a, []).append(b)
+    found, seen = [], set()
+    # Depth first from each folder; a folder met again on the current path closes a loop.
+    def walk(node, path):
+        for nxt in succ.get(node, []):
+            if nxt in path:
+                cycle = path[path.index(nxt):] + [nxt]
+                key = frozenset(cycle)
+                if key not in seen:
+                    seen.add(key)
+                    found.append(" -> ".join(cycle))
+            else:
+                walk(nxt, path + [nxt])
+    for start in sorted(succ):
+        walk(start, [start])
+    return found, stale
+
+
 PROBES = {
     "pugixml": ("#include <pugixml.hpp>\n", False),
     "SQLite": ("#include <sqlite3.h>\n", False),
     "SDL": ("#include <SDL.h>\n", False),
     "SDL2/SDL.h": ("#include <SDL2/SDL.h>\n", False),
+    "engine/": ('#include "engine/engine.h"\n', False),
+    "app/": ('#include "app/bot.h"\n', False),
     "platform only": ('#include "platform/component.h"\n#include "platform/prefs.h"\n', True),
 }
 
@@ -148,6 +188,9 @@ def main():
         return 0
     rest = [a for a in sys.argv[2:] if a != "--check"]
     found = faults(src)
+    cycles, stale = loops(graph(src))
+    found += [f"the game's folders include each other in a loop: {c}" for c in cycles]
+    found += [f"{a} no longer includes {b}: take it out of UPWARD in {__file__}" for a, b in stale]
     if rest:
         found += compile_probes(src, rest[0])
     for line in found:
