@@ -81,7 +81,8 @@ class AdsManager : public sh::Component {
   // Grants the reward of a completed video, once, as the place decides.
   void GrantReward(bool secondProvider);
 
-  // Where videos are offered; handed over by the game when its components are registered.
+  // Where videos are offered; handed over by the game when its components are registered
+  // (which keeps it as its default: see MenuManager::OfferVideos).
   static inline VideoPlace place;
 
   std::string firstProviderAppID;

@@ -16,6 +16,7 @@
 #include "platform/needs.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "platform/registry.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "shell/Rate.h"
@@ -130,6 +131,8 @@ constexpr const char* kGoalOffer = "PopUpGoal/AnimationHolder/Body/WatchVideoHol
 void MenuManager::OfferVideos() {
   AdsManager::place =
       VideoPlace{&MenuManager::VideoControls, &MenuManager::VideoWatched, &Championship::VideoNotWatched};
+  // What a fresh process has, so restoring the class-level defaults keeps the places.
+  sh::Registry::instance().keep_default("AdsManager.place", &AdsManager::place);
 }
 
 void MenuManager::VideoControls(bool available) {
