@@ -27,6 +27,7 @@
 #include "state/GlobalVariables.h"
 #include "state/LevelShape.h"
 #include "state/LevelsParser.h"
+#include "state/MealLogEntry.h"
 #include "state/Saturating.h"
 #include "util/SceneEdits.h"
 
@@ -408,7 +409,7 @@ void LevelGenerator::ChampionshipIngredient(int n) {
 }
 
 void LevelGenerator::ChampionshipSideFood(int i) {
-  const int code = 20 + i;
+  const int code = MealLogEntry::Side(i).code;
   if (std::find(championshipallMealsOrder.begin(), championshipallMealsOrder.end(), code) !=
       championshipallMealsOrder.end())
     return;

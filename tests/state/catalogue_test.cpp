@@ -5,6 +5,7 @@
 #include "app/shortcuts.h"
 #include "state/Catalogue.h"
 #include "state/LevelShape.h"
+#include "state/MealLogEntry.h"
 #include "tests/engine/harness.h"
 
 namespace game {
@@ -93,6 +94,26 @@ TEST_F(CatalogueTest, ADamagedCatalogueIsRefusedWithItsLine) {
   std::string error;
   EXPECT_FALSE(Catalogue::Parse("<catalogue><ingredient", "C.xml", &error));
   EXPECT_NE(error.find("C.xml:1"), std::string::npos) << error;
+}
+
+// The championship's undo reads the tray's log through these: an ingredient past the 14th
+// must still come off as a layer, and only the four side foods' codes as side foods.
+TEST(MealLog, EveryIngredientIsALayerAndOnlyTheSideFoodsAreSides) {
+  struct Case {
+    int code;
+    bool layer, side;
+    int side_index;
+  } cases[] = {{1, true, false, 0},  {14, true, false, 0}, {15, true, false, 0},  {19, true, false, 0},
+               {20, false, true, 0}, {23, false, true, 3}, {24, false, false, 0}, {0, false, false, 0}};
+  for (const Case& c : cases) {
+    const MealLogEntry e{c.code};
+    EXPECT_EQ(e.is_layer(), c.layer) << c.code;
+    EXPECT_EQ(e.is_side(), c.side) << c.code;
+    if (c.side) {
+      EXPECT_EQ(e.side_index(), c.side_index) << c.code;
+    }
+  }
+  for (int i = 0; i < kSideFoodCount; ++i) EXPECT_EQ(MealLogEntry::Side(i).side_index(), i);
 }
 
 }  // namespace
