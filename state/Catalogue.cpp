@@ -186,6 +186,20 @@ std::vector<int> Catalogue::IngredientsInPlay(int level) const {
   return ids;
 }
 
+std::vector<int> Catalogue::FirstToArrive(int count) const {
+  std::vector<int> order;
+  for (const CatalogueIngredient& i : ingredients_)
+    if (i.id <= kAlwaysOnCounter) order.push_back(i.id);
+  for (const CatalogueUnlock& u : unlocks_)
+    if (u.kind == UnlockKind::Ingredient) order.push_back(u.id);
+  for (const CatalogueIngredient& i : ingredients_)  // in the catalogue but brought by no level
+    if (std::find(order.begin(), order.end(), i.id) == order.end()) order.push_back(i.id);
+  for (int id = static_cast<int>(order.size()) + 1; static_cast<int>(order.size()) < count; ++id) order.push_back(id);
+  if (count < static_cast<int>(order.size())) order.resize(static_cast<size_t>(std::max(count, 0)));
+  std::sort(order.begin(), order.end());
+  return order;
+}
+
 std::string Catalogue::ButtonOfKey(char key) const {
   if (key == 0) return {};
   for (const CatalogueIngredient& i : ingredients_)

@@ -74,6 +74,12 @@ class Catalogue {
   // those whose unlock level has been reached. Unlocks need not follow the id order.
   std::vector<int> IngredientsInPlay(int level) const;
 
+  // The first `count` ingredients to arrive on the counter, by id: the five there from the
+  // first level, then the others in the order of the levels that bring them. What the
+  // saved "numberOfUnlockedIngredients" counts; ids past the catalogue's follow in number
+  // order (an empty catalogue gives 1..count).
+  std::vector<int> FirstToArrive(int count) const;
+
   // The counter button a key taps ("IngredientsHolder/#3/#0"), empty for no such key.
   std::string ButtonOfKey(char key) const;
 

@@ -28,6 +28,8 @@ TEST_F(CatalogueTest, ShippedCatalogueFillsTheCounterAsTheLevelsOpenIt) {
       if (u.kind == UnlockKind::Side && u.level <= level) ++sides;
     EXPECT_EQ(sides, shape.unlockedSideFoods) << level;
   }
+  // The kitchen puts an ingredient on the button of its id's place.
+  for (const CatalogueIngredient& i : c.ingredients()) EXPECT_EQ(i.slot, i.id - 1) << i.name;
   // Every item's key taps its own button, and nothing else on the counter.
   for (const CatalogueIngredient& i : c.ingredients())
     EXPECT_EQ(ShortcutButton(i.key), "IngredientsHolder/#" + std::to_string(i.slot) + "/#0") << i.name;
@@ -60,6 +62,11 @@ TEST_F(CatalogueTest, IngredientsOpenInTheOrderOfTheirLevelsNotOfTheirIds) {
   EXPECT_EQ(c->IngredientsInPlay(3), (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_EQ(c->IngredientsInPlay(4), (std::vector<int>{1, 2, 3, 4, 5, 7}));
   EXPECT_EQ(c->IngredientsInPlay(9), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+  // The saved count of what has arrived names the same ids, past the catalogue's too.
+  EXPECT_EQ(c->FirstToArrive(5), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(c->FirstToArrive(6), (std::vector<int>{1, 2, 3, 4, 5, 7}));
+  EXPECT_EQ(c->FirstToArrive(9), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(Catalogue{}.FirstToArrive(3), (std::vector<int>{1, 2, 3}));
   // Unlock numbers follow the levels; each pop-up's picture is its own item's.
   ASSERT_EQ(c->unlocks().size(), 3u);
   EXPECT_EQ(c->Picture(c->unlocks()[0], 2), "world2/counter/07");
