@@ -1,25 +1,38 @@
 #include "app/shortcuts.h"
 
-#include <cstring>
-
 #include "engine/console.h"
 #include "engine/hit_test.h"
+#include "engine/scene_file.h"
 #include "kitchen/TipsCollect.h"
+#include "platform/log.h"
 #include "platform/object.h"
+#include "platform/resources.h"
+#include "state/Catalogue.h"
 
 namespace game {
 
 const char* const kTipsHolder = "Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips";
 
+namespace {
+
+// The counter's keys, from the catalogue of the process's assets folder: the keys answer
+// before the engine runs too (the window maps them as it starts).
+const Catalogue& CounterKeys() {
+  static const Catalogue keys = [] {
+    std::string error;
+    auto read = Catalogue::Load(sh::Resources(sh::assets_dir()), &error);
+    if (!read) sh::log_error("the counter has no keys: " + error);
+    return read ? *read : Catalogue{};
+  }();
+  return keys;
+}
+
+}  // namespace
+
 std::string ShortcutButton(char key) {
-  static const char first_row[] = "1234567";
-  static const char second_row[] = "qwertyu";
-  static const char sides[] = "asdf";
   if (key == 0) return {};
-  if (const char* p = std::strchr(first_row, key)) return "IngredientsHolder/#" + std::to_string(p - first_row) + "/#0";
-  if (const char* p = std::strchr(second_row, key))
-    return "IngredientsHolder/#" + std::to_string(p - second_row + 7) + "/#0";
-  if (const char* p = std::strchr(sides, key)) return "SideFoodsHolder/#" + std::to_string(p - sides) + "/#0";
+  // The counter's ingredients and side foods carry their keys in the catalogue.
+  if (std::string button = CounterKeys().ButtonOfKey(key); !button.empty()) return button;
   if (key == 'p') return "ButtonPause";
   // The championship's two controls: Enter submits, Backspace undoes.
   if (key == '\r') return "SubmitHolder/ButtonSubmit";

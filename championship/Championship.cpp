@@ -18,6 +18,7 @@
 #include "platform/ui.h"
 #include "state/CooldownClock.h"
 #include "state/GlobalVariables.h"
+#include "state/MealLogEntry.h"
 #include "state/Saturating.h"
 #include "util/SceneEdits.h"
 
@@ -252,15 +253,17 @@ Championship::Undo Championship::UndoBegin(LevelGenerator& k) {
   if (log.empty()) return {};
   const Undo undo{true, log.size() - 1, log.back()};
   const int e = undo.entry;
+  const MealLogEntry entry{e};
   sh::log("Trenutno je " + std::to_string(e));
-  if (e < 15) {
+  if (entry.is_layer()) {
     if (k.championshipEndOrder) k.championshipEndOrder = false;
     const int slot = k.championshipMainOrderIndex - 1;
     Play(k.DeliveryHolder && slot >= 0 ? k.DeliveryHolder->child(slot) : nullptr, "IgredientDeparting");
     return undo;
   }
-  if (e >= 20 && e <= 23) {
-    Play(k.DeliverySideFoodHolder ? k.DeliverySideFoodHolder->child(e - 20) : nullptr, "IgredientDeparting");
+  if (entry.is_side()) {
+    Play(k.DeliverySideFoodHolder ? k.DeliverySideFoodHolder->child(entry.side_index()) : nullptr,
+         "IgredientDeparting");
     return undo;
   }
   return {};
@@ -269,7 +272,7 @@ Championship::Undo Championship::UndoBegin(LevelGenerator& k) {
 void Championship::UndoEnd(LevelGenerator& k, const Undo& undo) {
   std::vector<int>& log = k.championshipallMealsOrder;
   const int e = undo.entry;
-  const bool layer = e < 15;
+  const bool layer = MealLogEntry{e}.is_layer();
   int& count = layer ? k.championshipMainOrderIndex : k.championshipSideOrderIndex;
   if (log.size() != undo.at + 1 || log.back() != e || count <= 0) {
     sh::log("UndoMealCoorutine: the tray changed during the undo; nothing more is taken off");
@@ -279,7 +282,7 @@ void Championship::UndoEnd(LevelGenerator& k, const Undo& undo) {
   if (layer) {
     if (k.DeliveryHolder) SetSprite(k.DeliveryHolder->child(count - 1), k.empty);
   } else if (k.DeliverySideFoodHolder) {
-    SetSprite(k.DeliverySideFoodHolder->child(e - 20), k.empty);
+    SetSprite(k.DeliverySideFoodHolder->child(MealLogEntry{e}.side_index()), k.empty);
   }
   log.pop_back();
   --count;

@@ -63,8 +63,9 @@
 // {i} = from + k in every attribute value and text of the body (and of the template
 // copies it makes). Copy k is moved from its own pos by (k % columns * step.x,
 // k / columns * step.y) with columns, by k * step without. var defaults to "i", from
-// to 0, step to 0,0. A {name} that no enclosing repeat defines is an error; braces
-// around anything that is not a name ("{}") are kept.
+// to 0, step to 0,0. {i:0W} is the number zero-padded to W digits (1 to 9):
+// "Ingredient{i:02}" makes Ingredient01 .. Ingredient14. A {name} that no enclosing
+// repeat defines is an error; braces around anything that is not a name ("{}") are kept.
 //
 // A wrong attribute value (a number that is not one, an unknown alignment) is an error
 // with the file and the line, never a silent default.

@@ -98,9 +98,10 @@ struct Parser {
   // Objects made by repeats so far (a few nested repeats multiply fast).
   size_t repeated = 0;
 
-  // `raw` with every "{name}" of a repeat variable replaced by its number. Inside a
-  // repeat, "{name}" of a name no repeat defines is an error; braces around anything
-  // that is not a name ("{}", "{ x }") are kept as they are.
+  // `raw` with every "{name}" of a repeat variable replaced by its number, and every
+  // "{name:0W}" by the number zero-padded to W digits ("Ingredient{i:02}" is Ingredient01).
+  // Inside a repeat, "{name}" of a name no repeat defines is an error; braces around
+  // anything that is not a name ("{}", "{ x }", "{i:x}") are kept as they are.
   std::string sub(const pugi::xml_node& n, std::string_view raw) {
     if (vars.empty() || raw.find('{') == std::string_view::npos) return std::string(raw);
     std::string out;
@@ -113,20 +114,47 @@ struct Parser {
       const std::string_view name = raw.substr(open + 1, close - open - 1);
       out.append(raw.substr(i, open - i));
       i = close + 1;
-      if (!variable_name(name)) {
+      const Reference ref = reference(name);
+      if (!ref.ok) {
         out.append(raw.substr(open, close - open + 1));
         continue;
       }
-      const std::string* value = variable(name);
+      const std::string* value = variable(ref.name);
       if (!value) {
-        fail(n, "unknown repeat variable '{" + std::string(name) + "}'" + defined_variables());
+        fail(n, "unknown repeat variable '{" + std::string(ref.name) + "}'" + defined_variables());
         out.append(raw.substr(open, close - open + 1));
         continue;
       }
-      out += *value;
+      out += padded(*value, ref.width);
     }
     out.append(raw.substr(std::min(i, raw.size())));
     return out;
+  }
+  // "name" or "name:0W" (W from 1 to 9).
+  struct Reference {
+    std::string_view name;
+    int width = 0;
+    bool ok = false;
+  };
+  static Reference reference(std::string_view token) {
+    Reference r;
+    const size_t colon = token.find(':');
+    r.name = token.substr(0, colon);
+    if (!variable_name(r.name)) return r;
+    if (colon != std::string_view::npos) {
+      const std::string_view w = token.substr(colon + 1);
+      if (w.size() != 2 || w[0] != '0' || w[1] < '1' || w[1] > '9') return r;
+      r.width = w[1] - '0';
+    }
+    r.ok = true;
+    return r;
+  }
+  static std::string padded(const std::string& number, int width) {
+    const bool negative = !number.empty() && number[0] == '-';
+    const int digits = static_cast<int>(number.size()) - (negative ? 1 : 0);
+    if (digits >= width) return number;
+    return (negative ? "-" : "") + std::string(static_cast<size_t>(width - digits), '0') +
+           number.substr(negative ? 1 : 0);
   }
   static bool variable_name(std::string_view name) {
     if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) return false;
@@ -392,11 +420,11 @@ struct Parser {
         const size_t open = text.find('{', i);
         const size_t close = open == std::string::npos ? open : text.find('}', open + 1);
         if (close == std::string::npos) break;
-        const std::string_view name = std::string_view(text).substr(open + 1, close - open - 1);
-        const std::string* value = variable_name(name) ? variable(name) : nullptr;
+        const Reference ref = reference(std::string_view(text).substr(open + 1, close - open - 1));
+        const std::string* value = ref.ok ? variable(ref.name) : nullptr;
         out.append(text, i, open - i);
         if (value)
-          out += *value;
+          out += padded(*value, ref.width);
         else
           out.append(text, open, close - open + 1);
         i = close + 1;

@@ -27,6 +27,7 @@
 #include "state/GlobalVariables.h"
 #include "state/LevelShape.h"
 #include "state/LevelsParser.h"
+#include "state/MealLogEntry.h"
 #include "state/Saturating.h"
 #include "util/SceneEdits.h"
 
@@ -65,7 +66,7 @@ void LevelGenerator::GenerateNewOrder() {
   rules.unlockedSideFoods = maxNumberOfSideFoodOrders;
   rules.maxIngredientsPerOrder = maxNumberOfIngredientsPerOrder;
   OrderMemory memory{firstOrder, lastNumberofMainMealOrders, lastCharacter};
-  const Order order = DrawOrder(rules, memory, sh::random());
+  const Order order = DrawOrder(rules, memory, sh::random(), IngredientsInPlay());
   if (order.customer >= 0) currentCharacter = lastCharacter = order.customer;
   ingredientsList.clear();
   sideFoodOrders.clear();
@@ -105,7 +106,7 @@ void LevelGenerator::GenerateNewOrder() {
 }
 
 void LevelGenerator::MainMealOrded() {
-  ShowBurger(DrawBurger(maxNumberOfIngredientsPerOrder, GlobalVariables::numberOfUnlockedIngredients, sh::random()));
+  ShowBurger(DrawBurger(maxNumberOfIngredientsPerOrder, IngredientsInPlay(), sh::random()));
 }
 
 void LevelGenerator::ShowBurger(const std::vector<int>& layers) {
@@ -234,8 +235,8 @@ void LevelGenerator::SetInteraction(bool on) {
   if (levelOver) on = false;  // nothing brings the counter back once the time is up
   for (int i = 0; i < maxNumberOfSideFoodOrders; ++i)
     if (sh::Object* b = ButtonOf(sideFoodHintsHolder, i); b && b->button()) b->button()->interactable = on;
-  for (int k = 0; k < GlobalVariables::numberOfUnlockedIngredients; ++k)
-    if (sh::Object* b = ButtonOf(hintHolder, k); b && b->button()) b->button()->interactable = on;
+  for (int id : IngredientsInPlay())
+    if (sh::Object* b = ButtonOf(hintHolder, id - 1); b && b->button()) b->button()->interactable = on;
   sh::log("maxNumberOfSideFoodOrders " + std::to_string(maxNumberOfSideFoodOrders));
   sh::log("GlobalVariables.numberOfUnlockedIngredients " +
           std::to_string(GlobalVariables::numberOfUnlockedIngredients));
@@ -408,7 +409,7 @@ void LevelGenerator::ChampionshipIngredient(int n) {
 }
 
 void LevelGenerator::ChampionshipSideFood(int i) {
-  const int code = 20 + i;
+  const int code = MealLogEntry::Side(i).code;
   if (std::find(championshipallMealsOrder.begin(), championshipallMealsOrder.end(), code) !=
       championshipallMealsOrder.end())
     return;

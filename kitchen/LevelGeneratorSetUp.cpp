@@ -150,7 +150,8 @@ void LevelGenerator::UnlockCounter() {
     if (button->image()) button->image()->color = kWhite;
     if (sh::Object* lock = sideFoodHintsHolder->child(i)->child(1)) lock->set_active(false);
   }
-  for (int k = 0; k < GlobalVariables::numberOfUnlockedIngredients; ++k) {
+  for (int id : IngredientsInPlay()) {
+    const int k = id - 1;  // an ingredient's button and hint are its id's place on the counter
     sh::Object* button = ButtonOf(hintHolder, k);
     if (!button) continue;
     button->set_active(true);

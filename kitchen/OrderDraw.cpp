@@ -12,7 +12,14 @@ int DrawCustomer(int customerTypes, int lastCustomer, sh::Random& rng) {
   return customer;
 }
 
-std::vector<int> DrawBurger(int maxLayers, int unlockedIngredients, sh::Random& rng) {
+std::vector<int> DrawBurger(int maxLayers, const std::vector<int>& inPlay, sh::Random& rng) {
+  // A filling is drawn by its place in the list of what is in play (the buns first), so an
+  // ingredient that arrived out of number order is drawn like the others.
+  const int size = static_cast<int>(inPlay.size());
+  auto pick = [&](int first_place) {
+    const int at = rng.range(first_place, size);
+    return at >= 0 && at < size ? inPlay[static_cast<size_t>(at)] : at + 1;
+  };
   const int n = rng.range(3, maxLayers + 1);
   std::vector<int> layers;
   int last = 1;
@@ -24,17 +31,23 @@ std::vector<int> DrawBurger(int maxLayers, int unlockedIngredients, sh::Random& 
       ingredient = 2;
     } else if (p == n - 2) {
       do {
-        ingredient = rng.range(3, unlockedIngredients + 1);
+        ingredient = pick(2);
       } while (ingredient == last);
     } else {
       do {
-        ingredient = rng.range(1, unlockedIngredients + 1);
+        ingredient = pick(0);
       } while (ingredient == 2 || ingredient == last);
     }
     if (p != n - 1) last = ingredient;
     layers.push_back(ingredient);
   }
   return layers;
+}
+
+std::vector<int> DrawBurger(int maxLayers, int unlockedIngredients, sh::Random& rng) {
+  std::vector<int> inPlay;
+  for (int id = 1; id <= unlockedIngredients; ++id) inPlay.push_back(id);
+  return DrawBurger(maxLayers, inPlay, rng);
 }
 
 std::vector<int> DrawSideFoods(int count, int unlockedSideFoods, sh::Random& rng) {
@@ -49,7 +62,7 @@ std::vector<int> DrawSideFoods(int count, int unlockedSideFoods, sh::Random& rng
   return drawn;
 }
 
-Order DrawOrder(const OrderRules& rules, OrderMemory& memory, sh::Random& rng) {
+Order DrawOrder(const OrderRules& rules, OrderMemory& memory, sh::Random& rng, const std::vector<int>& inPlay) {
   Order order;
   if (rules.customerTypes > 0) {
     order.customer = DrawCustomer(rules.customerTypes, memory.lastCustomer, rng);
@@ -69,7 +82,8 @@ Order DrawOrder(const OrderRules& rules, OrderMemory& memory, sh::Random& rng) {
   if (order.mainMeals == 0 && memory.lastMainMeals == 0) order.mainMeals = 1;
   memory.lastMainMeals = order.mainMeals;
   if (order.mainMeals == 1)
-    order.ingredients = DrawBurger(rules.maxIngredientsPerOrder, rules.unlockedIngredients, rng);
+    order.ingredients = inPlay.empty() ? DrawBurger(rules.maxIngredientsPerOrder, rules.unlockedIngredients, rng)
+                                       : DrawBurger(rules.maxIngredientsPerOrder, inPlay, rng);
   if (sides > 0) order.sideFoods = DrawSideFoods(sides, rules.unlockedSideFoods, rng);
   return order;
 }

@@ -42,9 +42,13 @@ int DrawCustomer(int customerTypes, int lastCustomer, sh::Random& rng);
 // A burger of 3 to `maxLayers` layers: the bottom bun, fillings (no top bun among them,
 // never the same one twice in a row, no bun just under the top), the top bun.
 std::vector<int> DrawBurger(int maxLayers, int unlockedIngredients, sh::Random& rng);
+// The same from the ids in play (sorted, the buns 1 and 2 first).
+std::vector<int> DrawBurger(int maxLayers, const std::vector<int>& inPlay, sh::Random& rng);
 // `count` different side foods out of 1..unlockedSideFoods, in a random order.
 std::vector<int> DrawSideFoods(int count, int unlockedSideFoods, sh::Random& rng);
 // A whole order; updates `memory` for the next one.
-Order DrawOrder(const OrderRules& rules, OrderMemory& memory, sh::Random& rng);
+// `inPlay`, when given, names the ingredient ids in play (buns first) in place of
+// 1..rules.unlockedIngredients.
+Order DrawOrder(const OrderRules& rules, OrderMemory& memory, sh::Random& rng, const std::vector<int>& inPlay = {});
 
 }  // namespace game

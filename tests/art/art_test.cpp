@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <pugixml.hpp>
 #include <set>
@@ -12,24 +14,38 @@
 #include "engine/animation_data.h"
 #include "engine/scene_file.h"
 #include "kitchen/CharacterChanger.h"
+#include "state/Catalogue.h"
 
 namespace sh {
 namespace {
 
 std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
+// The catalogue as shipped, read from the assets (these tests run without the engine).
+game::Catalogue catalogue() {
+  std::ifstream in(assets_dir() + "/resources/Catalogue/Catalogue.xml");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  auto c = game::Catalogue::Parse(text, "Catalogue.xml", &error);
+  EXPECT_TRUE(c) << error;
+  return c ? *c : game::Catalogue{};
+}
+
 std::vector<std::string> sprite_names() {
   std::vector<std::string> out;
+  const game::Catalogue c = catalogue();
   for (int w = 1; w <= 3; ++w) {
     const std::string world = "world" + std::to_string(w) + "/";
     for (const char* d :
          {"bg", "bg_blur", "restaurant", "tray", "plate", "leg", "table", "poster", "button_bg", "table_tile"})
       out.push_back(world + "decor/" + d);
-    for (int i = 1; i <= 14; ++i) {
-      out.push_back(world + "ing/" + two(i));
-      out.push_back(world + "counter/" + two(i));
+    // The counter's items and their pictures, as the catalogue names them.
+    EXPECT_EQ(static_cast<int>(c.ingredients().size()), game::kIngredientCount);
+    for (const game::CatalogueIngredient& i : c.ingredients()) {
+      out.push_back(game::WorldSprite(i.order, w));
+      out.push_back(game::WorldSprite(i.counter, w));
     }
-    for (int i = 1; i <= 4; ++i) out.push_back(world + "side/" + std::to_string(i));
+    for (const game::CatalogueSide& s : c.sides()) out.push_back(game::WorldSprite(s.sprite, w));
   }
   for (const char* u : {"lock",        "hint_arrow",   "correct",       "wrong",       "coin",
                         "star",        "star_empty",   "clock",         "bar_bg",      "bar_fill",

@@ -12,6 +12,27 @@ namespace {
 
 Vec2 pos_of(Object* o) { return o ? o->rect().anchored_position : Vec2{-9999, -9999}; }
 
+// "{i:02}" pads the number to two digits, in names, texts and a template's copies alike;
+// a malformed width is text, as other braces are.
+TEST(SceneRepeat, ZeroPaddedNumbers) {
+  Harness h;
+  h.load_text(R"(
+<scene name="R">
+  <template name="Slot"><object name="Slot"><text>slot {k:03}</text></object></template>
+  <object name="Canvas">
+    <repeat var="k" from="8" count="4">
+      <object name="Ingredient{k:02}"><text>{k:02}/{k}/{k:01}/{k:x}</text></object>
+      <instance template="Slot" name="Slot{k:02}"/>
+    </repeat>
+  </object>
+</scene>)");
+  EXPECT_EQ(h.run("children Canvas"),
+            "ok Ingredient08|Slot08|Ingredient09|Slot09|Ingredient10|Slot10|Ingredient11|Slot11");
+  EXPECT_EQ(h.run("text Canvas/Ingredient09"), "ok 09/9/9/{k:x}");
+  EXPECT_EQ(h.run("text Canvas/Ingredient11"), "ok 11/11/11/{k:x}");
+  EXPECT_EQ(h.run("text Canvas/Slot08"), "ok slot 008");
+}
+
 TEST(SceneRepeat, AGridOfNumberedButtonsWithTheirBindings) {
   Harness h;
   h.load_text(R"(

@@ -90,5 +90,17 @@ TEST(OrderDraw, EdgesOfWhatALevelAllows) {
   EXPECT_FALSE(memory.firstOrder);
 }
 
+// An ingredient that arrived out of number order is drawn, and the one it passed is not;
+// the first N ids in play draw exactly the burgers of N ingredients.
+TEST(OrderDraw, BurgersComeFromTheIdsInPlay) {
+  sh::Random a(11), b(11), rng(3);
+  for (int i = 0; i < 100; ++i)
+    EXPECT_EQ(DrawBurger(10, std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}, a), DrawBurger(10, 8, b));
+  std::set<int> drawn;
+  for (int i = 0; i < 300; ++i)
+    for (int layer : DrawBurger(10, std::vector<int>{1, 2, 3, 4, 5, 9}, rng)) drawn.insert(layer);
+  EXPECT_EQ(drawn, (std::set<int>{1, 2, 3, 4, 5, 9}));
+}
+
 }  // namespace
 }  // namespace game

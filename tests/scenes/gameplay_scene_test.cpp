@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,7 +27,9 @@
 #include "platform/needs.h"
 #include "platform/object.h"
 #include "platform/ui.h"
+#include "state/Catalogue.h"
 #include "state/GlobalVariables.h"
+#include "state/LevelsParser.h"
 #include "tests/engine/harness.h"
 #include "tests/support/game_reset.h"
 
@@ -576,14 +579,58 @@ TEST_F(GamePlayScene, KitchenListsFollowTheWorldsInTheOrderTheKitchenReadsThem) 
     EXPECT_EQ(names(*w.ingredients), want_ing);
     EXPECT_EQ(names(*w.counter), want_counter);
     EXPECT_EQ(names(*w.sides), want_sides);
-    // Unlockable items by level-table number: side foods, boosts, power-ups, ingredients.
-    const std::vector<std::string> want_unlocked = {
-        p + "side/1",         "ui/boost_hints",   p + "counter/06", "ui/power_freeze", p + "counter/07",
-        p + "counter/08",     "ui/power_addtime", p + "counter/09", p + "counter/10",  p + "counter/11",
-        "ui/boost_tipmaster", p + "counter/12",   p + "counter/13", p + "counter/14",  p + "side/2",
-        "ui/boost_happy",     p + "side/3",       p + "side/4"};
+    // Unlockable items by level-table number, as the catalogue brings them.
+    std::vector<std::string> want_unlocked;
+    for (const CatalogueUnlock& u : Catalogue::Shipped().unlocks())
+      want_unlocked.push_back(Catalogue::Shipped().Picture(u, w.n));
     EXPECT_EQ(names(*w.unlocked), want_unlocked);
   }
+}
+
+// The pop-up of a level that brings something shows that thing: its title names it and its
+// picture is the item's own (an ingredient's counter button, a side food's, a boost's icon).
+TEST_F(GamePlayScene, EachUnlockPopUpShowsThePictureOfTheItemItNames) {
+  Load();
+  LevelsParser::ParseResource();
+  const LevelGenerator& g = *sh::find_object("LevelGenerator")->get_component<LevelGenerator>();
+  const Catalogue& c = Catalogue::Shipped();
+  const std::vector<sh::Sprite>* lists[] = {&g.UnlockedSpritesWorld1, &g.UnlockedSpritesWorld2,
+                                            &g.UnlockedSpritesWorld3};
+  int brought = 0;
+  for (int level = 1; level <= 60; ++level) {
+    const LevelStruct* row = LevelsParser::Row(level);
+    ASSERT_NE(row, nullptr) << level;
+    auto u = std::find_if(c.unlocks().begin(), c.unlocks().end(),
+                          [&](const CatalogueUnlock& x) { return x.level == level; });
+    ASSERT_EQ(row->levelUnlockedItem != 0, u != c.unlocks().end()) << "level " << level;
+    if (!row->levelUnlockedItem) continue;
+    ++brought;
+    const std::string* titles[] = {&row->levelUnlockedTitleWorld1, &row->levelUnlockedTitleWorld2,
+                                   &row->levelUnlockedTitleWorld3};
+    std::string name = c.Name(*u);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::toupper(ch); });
+    for (int w = 1; w <= 3; ++w) {
+      SCOPED_TRACE("level " + std::to_string(level) + ", world " + std::to_string(w));
+      const auto& list = *lists[w - 1];
+      ASSERT_LE(row->levelUnlockedItem, static_cast<int>(list.size()));
+      const std::string shown = list[row->levelUnlockedItem - 1].name;
+      std::string own;
+      switch (u->kind) {
+        case UnlockKind::Ingredient:
+          own = WorldSprite(c.ingredients().at(u->id - 1).counter, w);
+          break;
+        case UnlockKind::Side:
+          own = WorldSprite(c.sides().at(u->id - 1).sprite, w);
+          break;
+        default:
+          own = WorldSprite(u->picture, w);
+          EXPECT_EQ(shown.rfind("ui/", 0), 0u) << shown << " is a world's picture, not a boost's";
+      }
+      EXPECT_EQ(shown, own);
+      EXPECT_NE(titles[w - 1]->find(name), std::string::npos) << *titles[w - 1] << " does not name " << name;
+    }
+  }
+  EXPECT_EQ(brought, static_cast<int>(c.unlocks().size()));
 }
 
 TEST_F(GamePlayScene, TheFigureHasItsPartsInTheOrderTheAppearanceDressesThem) {

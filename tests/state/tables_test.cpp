@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "state/Catalogue.h"
 #include "state/CharacterParser.h"
 #include "state/LevelsParser.h"
 #include "tests/engine/harness.h"
@@ -38,7 +39,9 @@ TEST_F(Tables, ShippedLevelTableHasSixtyRisingLevelsAndTheUnlocksOfTheirLevels) 
   EXPECT_LT(LevelsParser::Row(1)->levelGoal, LevelsParser::Row(60)->levelGoal);
   // Levels that bring an ingredient, side food, boost or power-up carry an unlock with
   // texts in every world; the items are numbered in order of arrival.
-  const std::vector<int> bringers = {6, 8, 10, 11, 14, 18, 21, 22, 26, 30, 32, 34, 38, 42, 46, 48, 50, 54};
+  std::vector<int> bringers;  // what the catalogue brings, by level
+  for (const CatalogueUnlock& u : Catalogue::Shipped().unlocks()) bringers.push_back(u.level);
+  ASSERT_FALSE(bringers.empty());
   int expected_item = 0;
   for (int l = 1; l <= 60; ++l) {
     const LevelStruct& row = *LevelsParser::Row(l);

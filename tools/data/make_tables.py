@@ -6,23 +6,19 @@ assets/resources/Characters/Characters.xml (the 7 customer types).
 Goals come from tools/data/level_goals.csv, which build/balance --write-goals sets from a
 balance report. Items arrive on the levels where the kitchen brings
 them into play: new ingredients, side foods, the three boosts and the two power-ups.
-The unlock item number n is entry n - 1 of each world's unlock picture list."""
+What each level brings comes from assets/resources/Catalogue/Catalogue.xml."""
 import os
+import sys
 from xml.sax.saxutils import escape
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from catalogue import Catalogue  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "resources")
 
-INGREDIENTS = {6: "Tomato", 7: "Onion", 8: "Pickles", 9: "Bacon", 10: "Egg", 11: "Mushrooms",
-               12: "Chicken", 13: "Peppers", 14: "Fish fillet"}
-SIDES = {1: "Fries", 2: "Soda", 3: "Onion rings", 4: "Milkshake"}
-# level -> (kind, what); the order here is the order of the unlock picture lists.
-UNLOCKS = [
-    (6, "side", 1), (8, "boost", "Hints"), (10, "ingredient", 6), (11, "power", "Time freeze"),
-    (14, "ingredient", 7), (18, "ingredient", 8), (21, "power", "Add time"), (22, "ingredient", 9),
-    (26, "ingredient", 10), (30, "ingredient", 11), (32, "boost", "Tip master"), (34, "ingredient", 12),
-    (38, "ingredient", 13), (42, "ingredient", 14), (46, "side", 2), (48, "boost", "Happy time"),
-    (50, "side", 3), (54, "side", 4),
-]
+# What each level brings, in level order: the unlock item number n is entry n - 1 of each
+# world's unlock picture list in the kitchen scene, written from the same catalogue.
+CATALOGUE = Catalogue()
 WORLD_PLACE = {1: "the diner", 2: "the beach shack", 3: "the night market"}
 WORLD_CHEER = {1: "Order up!", 2: "Surf's up!", 3: "Lights on!"}
 BOOST_TEXT = {
@@ -36,14 +32,15 @@ POWER_TEXT = {
 }
 
 
-def texts(kind, what, world):
+def texts(unlock, world):
     place = WORLD_PLACE[world]
+    kind, what = unlock["kind"], CATALOGUE.name(unlock)
     if kind == "ingredient":
-        name = INGREDIENTS[what]
+        name = what
         return (f"NEW INGREDIENT: {name.upper()}",
                 f"{WORLD_CHEER[world]} {name} is now on the counter at {place}. Watch for it in the orders.")
     if kind == "side":
-        name = SIDES[what]
+        name = what
         return (f"NEW SIDE FOOD: {name.upper()}",
                 f"Customers at {place} now order {name.lower()} too. Serve side foods in any order.")
     if kind == "boost":
@@ -72,17 +69,17 @@ def goals():
 
 
 def levels_xml():
-    items = {level: (i + 1, kind, what) for i, (level, kind, what) in enumerate(UNLOCKS)}
+    items = {u["level"]: (i + 1, u) for i, u in enumerate(CATALOGUE.unlocks)}
     goal = goals()
     out = ["<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<xml>"]
     for level in range(1, 61):
         out.append(f"  <level number=\"{level}\">")
         out.append(f"    <goal>{goal[level]}</goal>")
         if level in items:
-            n, kind, what = items[level]
+            n, unlock = items[level]
             out.append(f"    <unlockedItem>{n}</unlockedItem>")
             for world in (1, 2, 3):
-                title, message = texts(kind, what, world)
+                title, message = texts(unlock, world)
                 out.append(f"    <unlockedTitleWorld{world}>{escape(title)}</unlockedTitleWorld{world}>")
                 out.append(f"    <unlockedMessageWorld{world}>{escape(message)}</unlockedMessageWorld{world}>")
         else:

@@ -25,13 +25,16 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 
 WORLDS = (1, 2, 3)
 DECOR = ("bg", "bg_blur", "restaurant", "tray", "plate", "leg", "table", "poster", "button_bg", "table_tile")
-UNLOCKED = ("side/1", "@boost_hints", "counter/06", "@power_freeze", "counter/07", "counter/08",
-            "@power_addtime", "counter/09", "counter/10", "counter/11", "@boost_tipmaster", "counter/12",
-            "counter/13", "counter/14", "side/2", "@boost_happy", "side/3", "side/4")
 # The figure's image elements, in the order CharacterChanger::FigurePartNames() holds them:
 # the art generator's list, which made the figure.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
 from figure import IMAGE_NAMES as FIGURE_PARTS  # noqa: E402
+
+# The counter's ingredients and side foods and each level's unlock picture.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data"))
+from catalogue import Catalogue, world_sprite  # noqa: E402
+
+CATALOGUE = Catalogue()
 
 LOOKS = 21
 BOOSTS = (("ui/boost_hints", "Hints", 1000, "ActivateHintPowerUp"),
@@ -319,12 +322,13 @@ def level_generator():
     def world_lists(n):
         w = f"world{n}"
         names = {1: "One", 2: "Two", 3: "Three"}
-        unlocked = [f"ui/{u[1:]}" if u.startswith("@") else f"{w}/{u}" for u in UNLOCKED]
+        unlocked = [world_sprite(n, CATALOGUE.picture(u)) for u in CATALOGUE.unlocks]
         return [
             field(f"World{names[n]}Sprites", [f"{w}/decor/{d}" for d in DECOR]),
-            field(f"IngredientWorld{n}ReferenceSprites", [f"{w}/ing/{i:02d}" for i in range(1, 15)]),
-            field(f"IngredientOnTableWorld{n}ReferenceSprites", [f"{w}/counter/{i:02d}" for i in range(1, 15)]),
-            field(f"SideFoodSpritesWorld{n}", [f"{w}/side/{i}" for i in range(1, 5)]),
+            field(f"IngredientWorld{n}ReferenceSprites", [world_sprite(n, i["order"]) for i in CATALOGUE.ingredients]),
+            field(f"IngredientOnTableWorld{n}ReferenceSprites",
+                  [world_sprite(n, i["counter"]) for i in CATALOGUE.ingredients]),
+            field(f"SideFoodSpritesWorld{n}", [world_sprite(n, f["sprite"]) for f in CATALOGUE.sides]),
             field(f"UnlockedSpritesWorld{n}", unlocked),
         ]
 
@@ -332,8 +336,8 @@ def level_generator():
     for n in WORLDS:
         fields.extend(world_lists(n))
     fields += [
-        field("IngredientsSprites", [f"world1/ing/{i:02d}" for i in range(1, 15)]),
-        field("SideFoodSprites", [f"world1/side/{i}" for i in range(1, 5)]),
+        field("IngredientsSprites", [world_sprite(1, i["order"]) for i in CATALOGUE.ingredients]),
+        field("SideFoodSprites", [world_sprite(1, f["sprite"]) for f in CATALOGUE.sides]),
         field("empty", value=BLANK),
         field("TipsTemplate", value="Tip"),
     ]
