@@ -47,6 +47,21 @@ struct Reader {
   }
 };
 
+// What an ingredient and a side food have alike: the id, which runs 1, 2, 3 ... in the order of
+// the file (`before` of its kind came first), the name, a button no other of its kind has, a key.
+template <typename Item>
+void ReadItem(Reader& read, const sh::XmlNode& node, const std::string& what, size_t before, std::set<char>& keys,
+              std::set<int>& slots, Item& item) {
+  item.id = read.Int(node, "id", 1);
+  item.name = read.Text(node, "name");
+  item.slot = read.Int(node, "slot", 0);
+  item.key = read.Key(node, keys);
+  if (read.fault.empty() && item.id != static_cast<int>(before) + 1)
+    read.Fail(node, what + " " + std::to_string(item.id) + " out of order: ids run 1, 2, 3 ...");
+  if (read.fault.empty() && !slots.insert(item.slot).second)
+    read.Fail(node, what + " slot " + std::to_string(item.slot) + " is used twice");
+}
+
 }  // namespace
 
 std::optional<Catalogue> Catalogue::Load(const sh::Resources& resources, std::string* error) {
@@ -86,29 +101,15 @@ std::optional<Catalogue> Catalogue::Parse(std::string_view text, const std::stri
   std::set<int> ingredient_slots, side_slots, levels;
   for (const sh::XmlNode& node : doc->select("/catalogue/ingredient")) {
     CatalogueIngredient i;
-    i.id = read.Int(node, "id", 1);
-    i.name = read.Text(node, "name");
-    i.slot = read.Int(node, "slot", 0);
-    i.key = read.Key(node, keys);
+    ReadItem(read, node, "ingredient", out.ingredients_.size(), keys, ingredient_slots, i);
     i.order = read.Text(node, "order");
     i.counter = read.Text(node, "counter");
-    if (read.fault.empty() && i.id != static_cast<int>(out.ingredients_.size()) + 1)
-      read.Fail(node, "ingredient " + std::to_string(i.id) + " out of order: ids run 1, 2, 3 ...");
-    if (read.fault.empty() && !ingredient_slots.insert(i.slot).second)
-      read.Fail(node, "ingredient slot " + std::to_string(i.slot) + " is used twice");
     out.ingredients_.push_back(i);
   }
   for (const sh::XmlNode& node : doc->select("/catalogue/side")) {
     CatalogueSide s;
-    s.id = read.Int(node, "id", 1);
-    s.name = read.Text(node, "name");
-    s.slot = read.Int(node, "slot", 0);
-    s.key = read.Key(node, keys);
+    ReadItem(read, node, "side food", out.sides_.size(), keys, side_slots, s);
     s.sprite = read.Text(node, "sprite");
-    if (read.fault.empty() && s.id != static_cast<int>(out.sides_.size()) + 1)
-      read.Fail(node, "side food " + std::to_string(s.id) + " out of order: ids run 1, 2, 3 ...");
-    if (read.fault.empty() && !side_slots.insert(s.slot).second)
-      read.Fail(node, "side food slot " + std::to_string(s.slot) + " is used twice");
     out.sides_.push_back(s);
   }
   for (const sh::XmlNode& node : doc->select("/catalogue/unlock")) {
