@@ -6,7 +6,6 @@
 #include "audio/SoundManager.h"
 #include "championship/Timer.h"
 #include "kitchen/LevelGenerator.h"
-#include "menus/MenuManager.h"
 #include "platform/animator.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -19,6 +18,7 @@
 #include "state/CooldownClock.h"
 #include "state/GlobalVariables.h"
 #include "state/MealLogEntry.h"
+#include "state/MenuHost.h"
 #include "state/Saturating.h"
 #include "util/SceneEdits.h"
 
@@ -96,12 +96,11 @@ void Championship::SubmitMeal(LevelGenerator& k) {
     k.start_routine("WaitForJudges");
   }
   sh::Object* menu = BelowPopUps(kMenu);
-  sh::Object* canvas = sh::find_object("Canvas");
-  if (MenuManager* manager = canvas ? canvas->get_component<MenuManager>() : nullptr; manager && menu)
+  if (MenuHost* manager = MenuHost::On(sh::find_object("Canvas")); manager && menu)
     manager->ShowPopUpMenu(menu);
   else
     sh::log_error("SubmitMeal: the scene has no 'Canvas/PopUps/ChefChampionshipMenu' or no menu manager");
-  MenuManager::SetBackKey(BackKey::kChampionshipPopUp);
+  MenuHost::SetBackKey(BackKey::kChampionshipPopUp);
   if (!offer) Judge(k);
 }
 
@@ -166,16 +165,14 @@ void Championship::JudgeLeftOverBurger(Timer& clock) {
         const int place = PayLeftOverBurger();
         if (place == 0) co_return;
         const int prize = PrizeFor(place);
-        sh::Object* canvas = sh::find_object("Canvas");
-        MenuManager* menus = canvas ? canvas->get_component<MenuManager>() : nullptr;
+        MenuHost* menus = MenuHost::On(sh::find_object("Canvas"));
         if (!menus) co_return;
-        for (sh::Text* counter : {menus->CoinsWorld, menus->CoinsLevel, menus->CoinsShop})
-          if (counter) counter->set_text(std::to_string(GlobalVariables::coins));
+        menus->ShowCoinCounters();
         SetLabel("CoinHomeText", std::to_string(GlobalVariables::coins));
         menus->ShowPopUpMessage("CHEF CHAMPIONSHIP",
                                 "The judges tasted the burger you left with them: " + PlaceText(place) + " place, +" +
                                     std::to_string(prize) + " coins.");
-        MenuManager::SetBackKey(BackKey::kMainMessage);
+        MenuHost::SetBackKey(BackKey::kMainMessage);
       }(),
       "JudgeLeftOverBurger");
 }

@@ -4,29 +4,26 @@
 #include "kitchen/LevelGenerator.h"
 #include "kitchen/LevelTimer.h"
 #include "kitchen/TipsCollect.h"
-#include "menus/MenuManager.h"
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelsParser.h"
+#include "state/MenuHost.h"
 #include "state/Saturating.h"
 
 namespace game {
 namespace {
 
-// The hooks play in every scene, so they look the menu manager and the kitchen up when
-// they fire instead of declaring them as needs.
-MenuManager* Manager() {
-  sh::Object* canvas = sh::find_object("Canvas");
-  return canvas ? canvas->get_component<MenuManager>() : nullptr;
-}
+// The hooks play in every scene, so they look the menus and the kitchen up when they fire
+// instead of declaring them as needs.
+MenuHost* Manager() { return MenuHost::On(sh::find_object("Canvas")); }
 
 void ShowPopUp(const char* name) {
   sh::Object* popups = sh::find_object("Canvas/PopUps");
   sh::Object* target = popups ? popups->find(name) : nullptr;
-  if (MenuManager* m = Manager(); m && target) m->ShowPopUpMenu(target);
+  if (MenuHost* m = Manager(); m && target) m->ShowPopUpMenu(target);
 }
 
 // True when the kitchen could not set the level up (it has said why in the log).
@@ -38,7 +35,7 @@ bool KitchenRefused() {
 constexpr const char* kTimeAttackRule = " Every finished order adds 2 s to the clock, every wrong tap takes 2 s off.";
 
 void PopUpMessage(const std::string& title, const std::string& text) {
-  MenuManager* m = Manager();
+  MenuHost* m = Manager();
   if (!m) return;
   m->ShowPopUpMessageTitleText(title);
   m->ShowPopUpMessageCustomMessageText(text);
@@ -93,7 +90,7 @@ void AnimEvents::TurnOfLoading() {
 void AnimEvents::StartWorldChooser() {
   sh::Object* menus = sh::find_object("Canvas/Menus");
   sh::Object* chooser = menus ? menus->find("WorldChooserMenu") : nullptr;
-  MenuManager* m = Manager();
+  MenuHost* m = Manager();
   if (!m || !chooser) return;
   m->ShowPopUpMenu(chooser);
   m->SetArrivingStateOfWorldChooser();
@@ -118,7 +115,7 @@ void AnimEvents::WinSparkles() {
 }
 
 void AnimEvents::ChampionshipLeaderboard() {
-  MenuManager::SetBackKey(BackKey::kLeaderboard);
+  MenuHost::SetBackKey(BackKey::kLeaderboard);
   if (sh::Object* popups = sh::find_object("Canvas/PopUps"))
     if (sh::Object* board = popups->find("ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard");
         board && board->animator())
@@ -175,7 +172,7 @@ sh::Routine AnimEvents::StartingPopUp() {
       // Its ribbon in capitals, like every other title of the game ("LEVEL 4").
       PopUpMessage("CHEF CHAMPIONSHIP", "Make a unique burger and compete with other chefs!");
       // The back key acts on this message (and then on the in-game shop).
-      MenuManager::SetBackKey(BackKey::kKitchenMessage);
+      MenuHost::SetBackKey(BackKey::kKitchenMessage);
       break;
     case 2:
       ShowPopUp("PopUpMessage");

@@ -13,7 +13,6 @@
 #include "kitchen/LevelTimer.h"
 #include "kitchen/OrderDraw.h"
 #include "kitchen/TipsCollect.h"
-#include "menus/MenuManager.h"
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/needs.h"
@@ -24,6 +23,7 @@
 #include "state/GlobalVariables.h"
 #include "state/LevelShape.h"
 #include "state/LevelsParser.h"
+#include "state/MenuHost.h"
 #include "state/Saturating.h"
 #include "util/SceneEdits.h"
 
@@ -179,7 +179,7 @@ void LevelGenerator::BindScene(sh::NeedsBinder<LevelGenerator> n) {
   using G = LevelGenerator;
   n.component("LevelTimer", &G::levelTimer);
   n.component("CustomerTimerBar", &G::customerTimer);
-  n.component("Canvas", &G::menuManager);
+  MenuHost::Needed(n.object("Canvas", &G::canvas));
   n.component("CharacterHolder", &G::characterChanger);
   // The world's dressing.
   n.image("MainMenu/AnimationHolder/BG", &G::decorBG);

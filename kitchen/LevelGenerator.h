@@ -34,7 +34,6 @@ namespace game {
 class CharacterChanger;
 class CustomerTimer;
 class LevelTimer;
-class MenuManager;
 
 class LevelGenerator : public sh::Component {
  public:
@@ -123,7 +122,7 @@ class LevelGenerator : public sh::Component {
   // ---- the components it drives, found once (null when the scene lacks them)
   LevelTimer* levelTimer = nullptr;
   CustomerTimer* customerTimer = nullptr;
-  MenuManager* menuManager = nullptr;
+  sh::Object* canvas = nullptr;  // with the menus (MenuHost) on it
   CharacterChanger* characterChanger = nullptr;
 
   // ---- instance fields

@@ -16,7 +16,6 @@
 #include "kitchen/LevelTimer.h"
 #include "kitchen/OrderDraw.h"
 #include "kitchen/TipsCollect.h"
-#include "menus/MenuManager.h"
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/needs.h"

@@ -15,7 +15,6 @@
 #include "kitchen/LevelTimer.h"
 #include "kitchen/OrderDraw.h"
 #include "kitchen/TipsCollect.h"
-#include "menus/MenuManager.h"
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/needs.h"
@@ -26,6 +25,7 @@
 #include "state/GlobalVariables.h"
 #include "state/LevelShape.h"
 #include "state/LevelsParser.h"
+#include "state/MenuHost.h"
 #include "state/Saturating.h"
 #include "util/SceneEdits.h"
 
@@ -230,7 +230,7 @@ void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
     GlobalVariables::SceneToLoad = 0;
     GlobalVariables::GameplayMode = 1;
   }
-  if (MenuManager* manager = sh::active(menuManager); manager && loadingHolder && sh::active(popUps))
+  if (MenuHost* manager = MenuHost::On(sh::active(canvas)); manager && loadingHolder && sh::active(popUps))
     manager->ShowPopUpMenu(loadingHolder);
   if (sh::active(popUps)) PlayAnim(loadingCurtain, "LoadingGameplayArriving");
 }

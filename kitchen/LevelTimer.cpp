@@ -5,7 +5,6 @@
 #include "audio/SoundManager.h"
 #include "kitchen/CustomerTimer.h"
 #include "kitchen/LevelGenerator.h"
-#include "menus/MenuManager.h"
 #include "platform/android.h"
 #include "platform/animator.h"
 #include "platform/log.h"
@@ -14,6 +13,7 @@
 #include "platform/prefs.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelsParser.h"
+#include "state/MenuHost.h"
 #include "state/Saturating.h"
 #include "util/SceneEdits.h"
 
@@ -82,14 +82,14 @@ void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
   n.text("./#0", &LevelTimer::timerText);  // mm:ss
   n.component("LevelGenerator", &LevelTimer::kitchen);
   n.component("CustomerTimerBar", &LevelTimer::customerTimer);
-  n.component("Canvas", &LevelTimer::menuManager);
+  MenuHost::Needed(n.object("Canvas", &LevelTimer::canvas));
   n.object("Canvas/PopUps/WinMenu", &LevelTimer::winMenu);
   n.object("Canvas/PopUps/LoseMenu", &LevelTimer::loseMenu);
   n.object("Canvas/PopUps/TimeAttackEndMenu", &LevelTimer::timeAttackEndMenu);
 }
 
 void LevelTimer::ShowMenuOf(sh::Object* menu, const char* name) {
-  MenuManager* manager = sh::active(menuManager);
+  MenuHost* manager = MenuHost::On(sh::active(canvas));
   if (!menu || !manager || !sh::active(menu->parent())) {
     sh::log_error(std::string("the end of the level cannot show '") + name +
                   "': the scene lacks it or its menu manager");
@@ -167,7 +167,7 @@ void LevelTimer::SetTimerText() {
   }
   TimeUpDisableInteraction();
   // The level is over: from now on the back key neither pauses nor resumes it.
-  MenuManager::SetBackKey(BackKey::kNone);
+  MenuHost::SetBackKey(BackKey::kNone);
   if (timerText) timerText->set_text("00:00");
   LevelGenerator::gameActive = false;
   LevelGenerator::playRunning = false;
@@ -410,7 +410,7 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
   if (score < goal) {
     SoundManager::Cue(&SoundManager::Stop_GameplayMusic);
     SoundManager::Cue(&SoundManager::Play_Lose);
-    MenuManager::SetBackKey(BackKey::kNone);
+    MenuHost::SetBackKey(BackKey::kNone);
     ShowMenuOf(loseMenu, "LoseMenu");
     reconcile();
     SetLabel("IngredientsScoreLoseText", std::to_string(LevelGenerator::mealEarningFinal));
@@ -428,7 +428,7 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
   }
   SoundManager::Cue(&SoundManager::Stop_GameplayMusic);
   SoundManager::Cue(&SoundManager::Play_Win);
-  MenuManager::SetBackKey(BackKey::kNone);
+  MenuHost::SetBackKey(BackKey::kNone);
   ShowMenuOf(winMenu, "WinMenu");
   reconcile();
   SetLabel("IngredientsScoreWinText", std::to_string(LevelGenerator::mealEarningFinal));

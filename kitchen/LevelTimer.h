@@ -17,7 +17,6 @@ namespace game {
 
 class CustomerTimer;
 class LevelGenerator;
-class MenuManager;
 
 class LevelTimer : public sh::Component {
  public:
@@ -72,7 +71,7 @@ class LevelTimer : public sh::Component {
   // ---- found once (see bind)
   LevelGenerator* kitchen = nullptr;
   CustomerTimer* customerTimer = nullptr;
-  MenuManager* menuManager = nullptr;
+  sh::Object* canvas = nullptr;  // with the menus (MenuHost) on it
   sh::Object *winMenu = nullptr, *loseMenu = nullptr, *timeAttackEndMenu = nullptr;
 
  private:

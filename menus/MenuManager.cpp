@@ -55,6 +55,8 @@ void MenuManager::bind(sh::ClassBinder<MenuManager>& b) {
   SH_FIELD(b, timePopUp);
   SH_FIELD(b, disabledObjects);
   SH_STATIC(b, popupType);
+  // The same field under the name of the class that holds it.
+  sh::Registry::instance().keep_default("MenuHost.popupType", &MenuHost::popupType);
   BindNeeds(b);
 
   SH_OP(b, StartWorldChooser);

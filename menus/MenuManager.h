@@ -15,6 +15,7 @@
 #include "platform/component.h"
 #include "platform/types.h"
 #include "state/GameNumbers.h"
+#include "state/MenuHost.h"
 
 namespace sh {
 class Text;
@@ -24,7 +25,7 @@ namespace game {
 
 class Menu;
 
-class MenuManager : public sh::Component {
+class MenuManager : public sh::Component, public MenuHost {
  public:
   SH_COMPONENT(MenuManager)
   static void bind(sh::ClassBinder<MenuManager>& b);
@@ -35,15 +36,15 @@ class MenuManager : public sh::Component {
   void start() override;
   void update() override;
 
-  void ShowMenu(sh::Object* menu);
+  void ShowMenu(sh::Object* menu) override;
   void CloseMenu(sh::Object* menu);
-  void ShowPopUpMenu(sh::Object* menu);
-  void ClosePopUpMenu(sh::Object* menu);
+  void ShowPopUpMenu(sh::Object* menu) override;
+  void ClosePopUpMenu(sh::Object* menu) override;
   sh::Routine HidePopUp(sh::Object* menu);
   void ShowMessage(std::string message);
-  void ShowPopUpMessage(const std::string& messageTitleText, const std::string& messageText);
-  void ShowPopUpMessageTitleText(std::string messageTitleText);
-  void ShowPopUpMessageCustomMessageText(std::string messageText);
+  void ShowPopUpMessage(const std::string& messageTitleText, const std::string& messageText) override;
+  void ShowPopUpMessageTitleText(std::string messageTitleText) override;
+  void ShowPopUpMessageCustomMessageText(std::string messageText) override;
   void ShowPopUpDialog(const std::string& dialogTitleText, const std::string& dialogMessageText) {
     ShowPopUpMessage(dialogTitleText, dialogMessageText);
   }
@@ -73,7 +74,7 @@ class MenuManager : public sh::Component {
   void LoadLevel(int lvl);
   void LoadNextLevel();
   void SetEmptyStateOfWorldChooser();
-  void SetArrivingStateOfWorldChooser();
+  void SetArrivingStateOfWorldChooser() override;
   void CloseUnlockedPopUpAndStartGoalPopUp();
   sh::Routine CloseUnlockedPopUp();
   // Where PrepareLevels scrolls "Content" for the newest open level index.
@@ -82,6 +83,7 @@ class MenuManager : public sh::Component {
   // ---- the main menu's counters and offers
   void RefreshCoins();
   void RefreshShopCoins();
+  void ShowCoinCounters() override;
   // The "MORE" pop-up's message: the next world still closed and the stars it opens at,
   // with the stars the player has (or, with every world open, what is left to do).
   void WriteMoreToCook();
@@ -150,11 +152,8 @@ class MenuManager : public sh::Component {
   // The offer the start interstitial shows now (see StartInterstitialOffer).
   int interstitialOffer = 0;
 
-  // The back key's state, one of BackKey's values (state/GameNumbers.h), kept an int: the
-  // scenes' buttons set it by number (ChangePopUpType) and the console reads and sets it.
-  static inline int popupType = static_cast<int>(BackKey::kMainMenu);
-  static void SetBackKey(BackKey key) { popupType = static_cast<int>(key); }
-  static bool BackKeyIs(BackKey key) { return popupType == static_cast<int>(key); }
+  // The back key's state (popupType, SetBackKey, BackKeyIs) is the menu host's, below the
+  // folders that set it too (state/MenuHost.h); ChangePopUpType sets it by number.
   // The start interstitial's card has been shown in this run.
   static inline bool interstitialShown = false;
   // The player has been told that progress is not being saved (once per run).

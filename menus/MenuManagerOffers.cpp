@@ -45,6 +45,11 @@ void MenuManager::RefreshCoins() {
 
 void MenuManager::RefreshShopCoins() { WriteText("CoinShopText", std::to_string(G::coins)); }
 
+void MenuManager::ShowCoinCounters() {
+  for (sh::Text* counter : {CoinsWorld, CoinsLevel, CoinsShop})
+    if (counter) counter->set_text(std::to_string(G::coins));
+}
+
 void MenuManager::WriteMoreToCook() {
   // The same thresholds that open the worlds' cards (RefreshCoins).
   const std::string have = std::to_string(G::currentStars);

@@ -1,6 +1,5 @@
 #include "shell/Rate.h"
 
-#include "menus/MenuManager.h"
 #include "platform/animator.h"
 #include "platform/device.h"
 #include "platform/log.h"
@@ -8,6 +7,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "state/MenuHost.h"
 #include "state/SavedValues.h"
 
 namespace game {
@@ -30,7 +30,7 @@ void Rate::bind(sh::ClassBinder<Rate>& b) {
     const std::string s = std::to_string(i);
     n.image("./AnimationHolder/Body/ContentHolder/StarsHolder/StarBG" + s + "/Star" + s);
   }
-  n.component("Canvas", &Rate::menus);
+  MenuHost::Needed(n.object("Canvas", &Rate::canvas));
 }
 
 void Rate::created() {
@@ -74,7 +74,7 @@ void Rate::LightStars(int number) {
 void Rate::Close() {
   HideRateMenu(sh::active(&object()));
   // Answered: the back key is the main menu's again.
-  if (MenuManager::BackKeyIs(BackKey::kRate)) MenuManager::SetBackKey(BackKey::kMainMenu);
+  if (MenuHost::BackKeyIs(BackKey::kRate)) MenuHost::SetBackKey(BackKey::kMainMenu);
 }
 
 void Rate::Thank() {
@@ -114,7 +114,7 @@ void Rate::ShowRateMenu() {
 }
 
 void Rate::HideRateMenu(sh::Object* menu) {
-  if (MenuManager* m = sh::active(menus); m && menu) m->ClosePopUpMenu(menu);
+  if (MenuHost* m = MenuHost::On(sh::active(canvas)); m && menu) m->ClosePopUpMenu(menu);
 }
 
 }  // namespace game

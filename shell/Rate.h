@@ -17,8 +17,6 @@ class Object;
 
 namespace game {
 
-class MenuManager;
-
 class Rate : public sh::Component {
  public:
   SH_COMPONENT(Rate)
@@ -44,7 +42,7 @@ class Rate : public sh::Component {
 
  private:
   sh::Object* stars = nullptr;   // the stars' holder
-  MenuManager* menus = nullptr;  // on "Canvas"
+  sh::Object* canvas = nullptr;  // with the menus (MenuHost) on it
   void MarkRated();
   void LightStars(int number);
   // Closes the pop-up and gives the back key back to the main menu.

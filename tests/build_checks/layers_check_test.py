@@ -24,6 +24,28 @@ CASES = [
 ]
 
 
+# (what, {file: [included files]}, the faults expected as "file: folder included"): the
+# included files are those of the tree, and a quoted include is found as the compiler finds
+# it, beside the including file first.
+FAULT_CASES = [
+    ("platform and the game's folders only", {"kitchen/a.cpp": ["platform/p.h", "state/s.h"], "platform/p.h": [],
+                                              "state/s.h": []}, []),
+    ("the engine from the top of the tree", {"kitchen/a.cpp": ["engine/e.h"], "engine/e.h": []},
+     ["kitchen/a.cpp: engine"]),
+    ("the engine beside the including file", {"kitchen/a.cpp": ["../engine/e.h"], "engine/e.h": []},
+     ["kitchen/a.cpp: engine"]),
+    ("a header of its own folder, by its bare name", {"kitchen/a.cpp": ["a.h"], "kitchen/a.h": []}, []),
+]
+
+
+def write_files(root, files):
+    for rel, includes in files.items():
+        path = os.path.join(root, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write("".join(f'#include "{inc}"\n' for inc in includes))
+
+
 def write_tree(root, files):
     for rel, includes in files.items():
         path = os.path.join(root, rel)
@@ -48,6 +70,13 @@ def main():
         if got_loops != want_loops or got_stale != want_stale:
             failed += 1
             print(f"FAIL {what}: loops {got_loops} (want {want_loops}), gone {got_stale} (want {want_stale})")
+    for what, files, want in FAULT_CASES:
+        with tempfile.TemporaryDirectory() as root:
+            write_files(root, files)
+            got = [f"{line.split(':')[0]}: {line.split(' includes ')[1].split(' ')[0]}" for line in check.faults(root)]
+        if got != want:
+            failed += 1
+            print(f"FAIL {what}: faults {got} (want {want})")
     print("ok" if not failed else f"{failed} failed")
     return 1 if failed else 0
 

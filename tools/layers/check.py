@@ -31,10 +31,7 @@ LIBRARIES = {"SDL": re.compile(r"^SDL2?(/|_|\.h)"), "SQLite": re.compile(r"^sqli
 # Includes between game folders that still point up, against the order menus -> kitchen ->
 # championship -> shell and the rest -> state: each closes a loop today and is to go.
 UPWARD = {
-    ("kitchen", "menus"),
     ("championship", "kitchen"),
-    ("championship", "menus"),
-    ("shell", "menus"),
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
@@ -74,8 +71,14 @@ def edges(src):
                 for lib, pattern in LIBRARIES.items():
                     if pattern.search(inc):
                         target = lib
-                if target is None and kind == '"' and "/" in inc and os.path.exists(os.path.join(src, inc)):
-                    target = folder_of(inc)
+                if target is None and kind == '"':
+                    # As the compiler looks: beside the including file first ("../engine/x.h"
+                    # reaches the engine from kitchen/ too), then from the top of the tree.
+                    for base in (root, src):
+                        found = os.path.relpath(os.path.normpath(os.path.join(base, inc)), src)
+                        if not found.startswith("..") and os.path.isfile(os.path.join(src, found)):
+                            target = folder_of(found)
+                            break
                 if target and target != here:
                     out[(here, target, rel)] += 1
     return out
