@@ -39,7 +39,7 @@ TEST(SceneRepeat, OffsetNumbersAndSteppedAnchors) {
   Harness h;
   h.load_text(R"(
 <scene name="R">
-  <template name="Slot"><object name="Slot" size="10,10"/></template>
+  <template name="Slot"><object name="Slot" size="10,10"><text>under {i-1:02}</text></object></template>
   <object name="Canvas" size="100,100">
     <object name="Sum"><component class="Probe" label="Sum"/></object>
     <repeat from="1" count="3" step="20,0">
@@ -58,6 +58,8 @@ TEST(SceneRepeat, OffsetNumbersAndSteppedAnchors) {
 </scene>)");
   EXPECT_EQ(h.run("text Canvas/Food1"), "ok 0 02 -9");
   EXPECT_EQ(h.run("text Canvas/Food3"), "ok 2 04 -7");
+  EXPECT_EQ(h.run("text Canvas/Layer01"), "ok under 00") << "a template's copy shifts the number too";
+  EXPECT_EQ(h.run("text Canvas/Layer10"), "ok under 09");
   EXPECT_EQ(h.run("tap Canvas/Food3"), "ok");
   EXPECT_EQ(h.run("tap Canvas/Food2"), "ok");
   EXPECT_EQ(h.component<Probe>("Canvas/Sum")->total, 3) << "Food3 adds 2, Food2 adds 1";
