@@ -62,10 +62,19 @@
 // makes its body (objects, instances, repeats) `count` times, k = 0 .. count-1, with
 // {i} = from + k in every attribute value and text of the body (and of the template
 // copies it makes). Copy k is moved from its own pos by (k % columns * step.x,
-// k / columns * step.y) with columns, by k * step without. var defaults to "i", from
-// to 0, step to 0,0. {i:0W} is the number zero-padded to W digits (1 to 9):
+// k / columns * step.y) with columns, by k * step without. anchor-step="x,y" moves each
+// copy's anchor (both anchors) the same way; every copy must then have an anchor:
+//
+//   <repeat from="1" count="4" columns="2" anchor-step="0.5,-0.5">
+//     <instance template="Slot" name="Side{i}" anchor="0.25,0.75"/>     (a 2 x 2 grid)
+//   </repeat>
+//
+// var defaults to "i", from to 0, step and anchor-step to 0,0. {i+N} and {i-N} are the
+// number plus or minus a whole N ("SideFood{i}" taps side food {i-1}); {i:0W} is the
+// number zero-padded to W digits (1 to 9), also after an offset ({i+1:02}):
 // "Ingredient{i:02}" makes Ingredient01 .. Ingredient14. A {name} that no enclosing
-// repeat defines is an error; braces around anything that is not a name ("{}") are kept.
+// repeat defines is an error, as is an offset that is not a whole number ("{i+x}");
+// braces around anything else that is not a name ("{}") are kept.
 //
 // A wrong attribute value (a number that is not one, an unknown alignment) is an error
 // with the file and the line, never a silent default.

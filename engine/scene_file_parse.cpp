@@ -98,10 +98,12 @@ struct Parser {
   // Objects made by repeats so far (a few nested repeats multiply fast).
   size_t repeated = 0;
 
-  // `raw` with every "{name}" of a repeat variable replaced by its number, and every
-  // "{name:0W}" by the number zero-padded to W digits ("Ingredient{i:02}" is Ingredient01).
-  // Inside a repeat, "{name}" of a name no repeat defines is an error; braces around
-  // anything that is not a name ("{}", "{ x }", "{i:x}") are kept as they are.
+  // `raw` with every "{name}" of a repeat variable replaced by its number, every
+  // "{name+N}" and "{name-N}" by the number plus or minus N, and a ":0W" after either by the
+  // number zero-padded to W digits ("Ingredient{i:02}" is Ingredient01, "{i-1}" of copy 1
+  // is 0). Inside a repeat, "{name}" of a name no repeat defines is an error, and so is a
+  // name followed by a "+" or "-" that is not a whole number ("{i+x}"); braces around
+  // anything else that is not a name ("{}", "{ x }", "{i:x}") are kept as they are.
   std::string sub(const pugi::xml_node& n, std::string_view raw) {
     if (vars.empty() || raw.find('{') == std::string_view::npos) return std::string(raw);
     std::string out;
@@ -115,6 +117,12 @@ struct Parser {
       out.append(raw.substr(i, open - i));
       i = close + 1;
       const Reference ref = reference(name);
+      if (ref.bad_offset) {
+        fail(n, "'{" + std::string(name) + "}' is not {" + std::string(ref.name) + "}, {" + std::string(ref.name) +
+                    "+N} or {" + std::string(ref.name) + "-N} with N a whole number");
+        out.append(raw.substr(open, close - open + 1));
+        continue;
+      }
       if (!ref.ok) {
         out.append(raw.substr(open, close - open + 1));
         continue;
@@ -125,22 +133,38 @@ struct Parser {
         out.append(raw.substr(open, close - open + 1));
         continue;
       }
-      out += padded(*value, ref.width);
+      out += padded(shifted(*value, ref.offset), ref.width);
     }
     out.append(raw.substr(std::min(i, raw.size())));
     return out;
   }
-  // "name" or "name:0W" (W from 1 to 9).
+  // "name", "name+N" or "name-N", each optionally followed by ":0W" (W from 1 to 9).
   struct Reference {
     std::string_view name;
+    int offset = 0;
     int width = 0;
     bool ok = false;
+    bool bad_offset = false;  // a name, then "+" or "-" and no whole number
   };
   static Reference reference(std::string_view token) {
     Reference r;
     const size_t colon = token.find(':');
-    r.name = token.substr(0, colon);
+    const std::string_view head = token.substr(0, colon);
+    const size_t sign = head.find_first_of("+-");
+    r.name = head.substr(0, sign);
     if (!variable_name(r.name)) return r;
+    if (sign != std::string_view::npos) {
+      const std::string_view digits = head.substr(sign + 1);
+      int n = 0;
+      const bool whole = !digits.empty() && digits.size() <= 6 &&
+                         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+      if (!whole) {
+        r.bad_offset = true;
+        return r;
+      }
+      for (char c : digits) n = n * 10 + (c - '0');
+      r.offset = head[sign] == '-' ? -n : n;
+    }
     if (colon != std::string_view::npos) {
       const std::string_view w = token.substr(colon + 1);
       if (w.size() != 2 || w[0] != '0' || w[1] < '1' || w[1] > '9') return r;
@@ -148,6 +172,10 @@ struct Parser {
     }
     r.ok = true;
     return r;
+  }
+  static std::string shifted(const std::string& number, int offset) {
+    if (offset == 0) return number;
+    return std::to_string(std::stoll(number) + offset);
   }
   static std::string padded(const std::string& number, int width) {
     const bool negative = !number.empty() && number[0] == '-';
@@ -424,7 +452,7 @@ struct Parser {
         const std::string* value = ref.ok ? variable(ref.name) : nullptr;
         out.append(text, i, open - i);
         if (value)
-          out += padded(*value, ref.width);
+          out += padded(shifted(*value, ref.offset), ref.width);
         else
           out.append(text, open, close - open + 1);
         i = close + 1;
@@ -448,12 +476,14 @@ struct Parser {
   // <repeat var="i" from="1" count="60" columns="5" step="216,-294"> BODY </repeat>:
   // BODY (objects, instances, repeats) made `count` times, copy k with {i} = from + k,
   // moved by (k % columns * step.x, k / columns * step.y), or by k * step without columns.
+  // anchor-step="x,y" moves each copy's anchor the same way (a copy must have one).
   bool repeat(const pugi::xml_node& n, std::vector<ObjectDef>& out_defs) {
-    static const std::set<std::string, std::less<>> kRepeatAttrs = {"var", "from", "count", "columns", "step"};
+    static const std::set<std::string, std::less<>> kRepeatAttrs = {"var",     "from", "count",
+                                                                    "columns", "step", "anchor-step"};
     for (auto a : n.attributes())
       if (!kRepeatAttrs.count(a.name()))
-        return fail(
-            n, "<repeat> has no attribute '" + std::string(a.name()) + "' (it has: columns, count, from, step, var)");
+        return fail(n, "<repeat> has no attribute '" + std::string(a.name()) +
+                           "' (it has: anchor-step, columns, count, from, step, var)");
     const std::string var = n.attribute("var") ? sub(n, n.attribute("var")) : "i";
     if (!variable_name(var)) return fail(n, "<repeat> var '" + var + "' is not a name (letters, digits, '_')");
     if (variable(var)) return fail(n, "<repeat> var '" + var + "' is already the variable of an enclosing repeat");
@@ -471,13 +501,17 @@ struct Parser {
     if (!integer("count", count, 0, 10000)) return false;
     if (n.attribute("from") && !integer("from", from, -1000000, 1000000)) return false;
     if (n.attribute("columns") && !integer("columns", columns, 1, 10000)) return false;
-    Vec2 step;
-    if (n.attribute("step")) {
-      const std::string text = sub(n, n.attribute("step"));
+    auto pair = [&](const char* key, Vec2& out) {
+      if (!n.attribute(key)) return true;
+      const std::string text = sub(n, n.attribute(key));
       std::string err;
-      if (std::count(text.begin(), text.end(), ',') != 1 || !detail::parse_field(text, step, FieldContext{}, err))
-        return fail(n, "<repeat> step '" + text + "' is not x,y");
-    }
+      if (std::count(text.begin(), text.end(), ',') != 1 || !detail::parse_field(text, out, FieldContext{}, err))
+        return fail(n, std::string("<repeat> ") + key + " '" + text + "' is not x,y");
+      return true;
+    };
+    Vec2 step, anchor_step;
+    if (!pair("step", step) || !pair("anchor-step", anchor_step)) return false;
+    const bool steps_anchor = n.attribute("anchor-step") != nullptr;
     bool any = false;
     for (auto c : n.children()) {
       if (c.type() != pugi::node_element) continue;
@@ -490,9 +524,12 @@ struct Parser {
     if (!error.empty()) return false;
     for (int k = 0; k < count; ++k) {
       vars.emplace_back(var, std::to_string(from + k));
-      const Vec2 offset = columns > 0
-                              ? Vec2{static_cast<float>(k % columns) * step.x, static_cast<float>(k / columns) * step.y}
-                              : step * static_cast<float>(k);
+      auto moved = [&](Vec2 by) {
+        return columns > 0 ? Vec2{static_cast<float>(k % columns) * by.x, static_cast<float>(k / columns) * by.y}
+                           : by * static_cast<float>(k);
+      };
+      const Vec2 offset = moved(step);
+      const Vec2 anchor_offset = moved(anchor_step);
       for (auto c : n.children()) {
         if (c.type() != pugi::node_element) continue;
         const std::string kind = c.name();
@@ -515,6 +552,15 @@ struct Parser {
                 it != def.attrs.end() && !detail::parse_field(it->second, pos, FieldContext{}, err))
               return fail(c, "pos: " + err);
             def.attrs["pos"] = detail::format_field(pos + offset);
+          }
+          if (steps_anchor) {
+            auto it = def.attrs.find("anchor");
+            if (it == def.attrs.end())
+              return fail(c, "<repeat> anchor-step moves an anchor, and '" + def.name + "' has no anchor attribute");
+            Vec2 anchor;
+            std::string err;
+            if (!detail::parse_field(it->second, anchor, FieldContext{}, err)) return fail(c, "anchor: " + err);
+            if (anchor_offset.x != 0 || anchor_offset.y != 0) it->second = detail::format_field(anchor + anchor_offset);
           }
           out_defs.push_back(std::move(def));
         }

@@ -19,6 +19,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "state/Catalogue.h"
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelShape.h"
@@ -300,6 +301,7 @@ int LevelGenerator::Goal() const {
 // ---- creation: per-level resets and the world's dressing ------------------------------
 
 void LevelGenerator::created() {
+  TakeCataloguePictures();
   const int world = GlobalVariables::numberOfWorldSelected;
   sh::log("SVET JE " + std::to_string(world));
   timeVideoWatched = false;
@@ -384,6 +386,37 @@ void LevelGenerator::start() {
   // read as the game state starts.
   ShowCoins();
   start_routine("SetUpRoutine");
+}
+
+void LevelGenerator::TakeCataloguePictures() {
+  auto sprites = [](const std::vector<std::string>& names) {
+    std::vector<sh::Sprite> out;
+    for (const std::string& n : names) out.push_back(sh::Sprite{n});
+    return out;
+  };
+  const Catalogue& catalogue = Catalogue::Shipped();
+  struct World {
+    int n;
+    std::vector<sh::Sprite>*order, *counter, *sides, *unlocks;
+  };
+  const World worlds[] = {
+      {1, &IngredientWorld1ReferenceSprites, &IngredientOnTableWorld1ReferenceSprites, &SideFoodSpritesWorld1,
+       &UnlockedSpritesWorld1},
+      {2, &IngredientWorld2ReferenceSprites, &IngredientOnTableWorld2ReferenceSprites, &SideFoodSpritesWorld2,
+       &UnlockedSpritesWorld2},
+      {3, &IngredientWorld3ReferenceSprites, &IngredientOnTableWorld3ReferenceSprites, &SideFoodSpritesWorld3,
+       &UnlockedSpritesWorld3},
+  };
+  for (const World& w : worlds) {
+    const CatalogueWorldPictures pictures = catalogue.WorldPictures(w.n);
+    *w.order = sprites(pictures.order);
+    *w.counter = sprites(pictures.counter);
+    *w.sides = sprites(pictures.sides);
+    *w.unlocks = sprites(pictures.unlocks);
+  }
+  // Until the level's world dresses the counter: the first world's.
+  IngredientsSprites = IngredientWorld1ReferenceSprites;
+  SideFoodSprites = SideFoodSpritesWorld1;
 }
 
 void LevelGenerator::ShowCoins() {

@@ -284,6 +284,9 @@ class LevelGenerator : public sh::Component {
   void ShowSideFoods(int asked, const std::vector<int>& drawn);
   void SetInteraction(bool on);
   void ShowCoins();
+  // The counter's, the order bubble's and the unlock pop-up's pictures of each world, from
+  // the catalogue (the world's décor lists come from the scene).
+  void TakeCataloguePictures();
   void OpenStartControls();
   void FitOrderStack(int layers);
   // `sideFoodTap`: the wrong tap was on a side food.

@@ -166,6 +166,17 @@ std::string Catalogue::Picture(const CatalogueUnlock& unlock, int world) const {
   }
 }
 
+CatalogueWorldPictures Catalogue::WorldPictures(int world) const {
+  CatalogueWorldPictures out;
+  for (const CatalogueIngredient& i : ingredients_) {
+    out.order.push_back(WorldSprite(i.order, world));
+    out.counter.push_back(WorldSprite(i.counter, world));
+  }
+  for (const CatalogueSide& side : sides_) out.sides.push_back(WorldSprite(side.sprite, world));
+  for (const CatalogueUnlock& u : unlocks_) out.unlocks.push_back(Picture(u, world));
+  return out;
+}
+
 std::string Catalogue::Name(const CatalogueUnlock& unlock) const {
   switch (unlock.kind) {
     case UnlockKind::Ingredient:

@@ -48,6 +48,16 @@ struct CatalogueUnlock {
   std::string picture;  // a boost's or power-up's own picture (an item's comes from it)
 };
 
+// A world's pictures of what the counter holds, in id order (unlocks in level order), as
+// sprite names of that world: what the kitchen dresses the counter, the order bubble, the
+// tray and the unlock pop-up with.
+struct CatalogueWorldPictures {
+  std::vector<std::string> order;    // each ingredient in an order bubble
+  std::vector<std::string> counter;  // each ingredient's button and layer on the tray
+  std::vector<std::string> sides;    // each side food
+  std::vector<std::string> unlocks;  // each unlock pop-up (unlock number n is entry n - 1)
+};
+
 class Catalogue {
  public:
   // The shipped catalogue from the running game's resources, read once; empty (with an
@@ -68,6 +78,8 @@ class Catalogue {
   // The unlock pop-up's picture in world 1, 2 or 3: an ingredient's counter picture, a
   // side food's own, a boost's or power-up's named one.
   std::string Picture(const CatalogueUnlock& unlock, int world) const;
+  // Every picture list of world 1, 2 or 3.
+  CatalogueWorldPictures WorldPictures(int world) const;
   // What the unlock brings, by name.
   std::string Name(const CatalogueUnlock& unlock) const;
   // The ids of the ingredients on the counter after `level` of a world: the first five and

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The committed generated files (sprites, the customer figure and its animator, the two
-# tables, the kitchen scene) are exactly what their generators write today: a change to a
-# generator that was not run again, or a hand edit of a generated file, fails here.
+# tables) are exactly what their generators write today: a change to a generator that was
+# not run again, or a hand edit of a generated file, fails here. The scenes are written by
+# hand and are not among them.
 #   generated_files_test.sh SOURCE_DIR
 set -euo pipefail
 src=$(cd "$1" && pwd)
@@ -26,12 +27,6 @@ python3 "$src/tools/art/make_art.py" --out "$work/art" >/dev/null
 compare "$work/art" tools/art/make_art.py
 python3 "$src/tools/data/make_tables.py" --out "$work/tables" >/dev/null
 compare "$work/tables" tools/data/make_tables.py
-# The scene generator reads the customer figure template from the assets it writes into.
-mkdir -p "$work/scene/templates"
-cp "$src/assets/templates/CustomerFigure.xml" "$work/scene/templates/"
-python3 "$src/tools/scenes/make_gameplay.py" --assets "$work/scene" >/dev/null
-rm "$work/scene/templates/CustomerFigure.xml"
-compare "$work/scene" tools/scenes/make_gameplay.py
 
 if [ $stale = 1 ]; then
   echo "Run the generators named above (from the source folder) and commit what they write." >&2

@@ -33,6 +33,56 @@ TEST(SceneRepeat, ZeroPaddedNumbers) {
   EXPECT_EQ(h.run("text Canvas/Slot08"), "ok slot 008");
 }
 
+// Offsets of the number ("{i-1}", "{i+1:02}") and anchors that step per copy, in a row
+// and in a grid, on objects and on template copies alike.
+TEST(SceneRepeat, OffsetNumbersAndSteppedAnchors) {
+  Harness h;
+  h.load_text(R"(
+<scene name="R">
+  <template name="Slot"><object name="Slot" size="10,10"><text>under {i-1:02}</text></object></template>
+  <object name="Canvas" size="100,100">
+    <object name="Sum"><component class="Probe" label="Sum"/></object>
+    <repeat from="1" count="3" step="20,0">
+      <object name="Food{i}" pos="-20,0" size="10,10">
+        <text>{i-1} {i+1:02} {i-10}</text>
+        <button><click target="Canvas/Sum" component="Probe" op="Add" arg="{i-1}"/></button>
+      </object>
+    </repeat>
+    <repeat from="1" count="10" anchor-step="0,0.1111111">
+      <instance template="Slot" name="Layer{i:02}" anchor="0.5,0" pivot="0.5,0.3"/>
+    </repeat>
+    <repeat from="1" count="4" columns="2" anchor-step="0.5,-0.5">
+      <object name="Side{i}" anchor="0.25,0.75" pos="1,2"/>
+    </repeat>
+  </object>
+</scene>)");
+  EXPECT_EQ(h.run("text Canvas/Food1"), "ok 0 02 -9");
+  EXPECT_EQ(h.run("text Canvas/Food3"), "ok 2 04 -7");
+  EXPECT_EQ(h.run("text Canvas/Layer01"), "ok under 00") << "a template's copy shifts the number too";
+  EXPECT_EQ(h.run("text Canvas/Layer10"), "ok under 09");
+  EXPECT_EQ(h.run("tap Canvas/Food3"), "ok");
+  EXPECT_EQ(h.run("tap Canvas/Food2"), "ok");
+  EXPECT_EQ(h.component<Probe>("Canvas/Sum")->total, 3) << "Food3 adds 2, Food2 adds 1";
+  struct Case {
+    const char* path;
+    Vec2 anchor;
+  };
+  const Case cases[] = {
+      {"Canvas/Layer01", {0.5f, 0}},    {"Canvas/Layer02", {0.5f, 0.1111111f}}, {"Canvas/Layer10", {0.5f, 1}},
+      {"Canvas/Side1", {0.25f, 0.75f}}, {"Canvas/Side2", {0.75f, 0.75f}},       {"Canvas/Side3", {0.25f, 0.25f}},
+      {"Canvas/Side4", {0.75f, 0.25f}},
+  };
+  for (const auto& c : cases) {
+    Object* o = h.at(c.path);
+    ASSERT_NE(o, nullptr) << c.path;
+    EXPECT_NEAR(o->rect().anchor_min.x, c.anchor.x, 1e-5) << c.path;
+    EXPECT_NEAR(o->rect().anchor_min.y, c.anchor.y, 1e-5) << c.path;
+    EXPECT_EQ(o->rect().anchor_min, o->rect().anchor_max) << c.path << ": both anchors move";
+  }
+  EXPECT_EQ(pos_of(h.at("Canvas/Side4")), (Vec2{1, 2})) << "an anchor step leaves the position alone";
+  EXPECT_EQ(pos_of(h.at("Canvas/Food3")), (Vec2{20, 0}));
+}
+
 TEST(SceneRepeat, AGridOfNumberedButtonsWithTheirBindings) {
   Harness h;
   h.load_text(R"(
@@ -155,6 +205,16 @@ TEST(SceneRepeat, MistakesAreRejectedWithFileAndLine) {
        "test.xml:2: <repeat> makes more than 100000 objects in this file"},
       {"<repeat count='2'><object name='B'><component class='Probe' lable='{i}'/></object></repeat>",
        "test.xml:2: Probe has no field 'lable'"},
+      {"<repeat count='2' anchor-step='0.5'><object name='B' anchor='0,0'/></repeat>",
+       "test.xml:2: <repeat> anchor-step '0.5' is not x,y"},
+      {"<repeat count='2' anchor-step='0,1'>\n<object name='B{i}' pos='1,1'/></repeat>",
+       "test.xml:3: <repeat> anchor-step moves an anchor, and 'B0' has no anchor attribute"},
+      {"<repeat count='2' anchor-step='0,1'><object name='B' anchor='left'/></repeat>",
+       "test.xml:2: anchor: 'left' is not x,y"},
+      {"<repeat count='2'><object name='B{i+x}'/></repeat>",
+       "test.xml:2: '{i+x}' is not {i}, {i+N} or {i-N} with N a whole number"},
+      {"<repeat count='2'><object name='B'><text>{i-}</text></object></repeat>", "test.xml:2: '{i-}' is not {i}"},
+      {"<repeat count='2'><object name='B{j+1}'/></repeat>", "test.xml:2: unknown repeat variable '{j}'"},
   };
   for (const auto& c : cases) {
     const std::string xml = std::string("<scene name='S'><object name='A'>\n") + c.body + "</object></scene>";

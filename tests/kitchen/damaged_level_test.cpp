@@ -41,8 +41,10 @@ struct DamagedAssets {
       if (name != "resources" && name != "scenes") fs::create_directory_symlink(entry.path(), dir.path() / name);
     }
     fs::create_directories(dir.path() / "resources" / "Levels");
-    // Resources are read only from inside their folder, so the customer table is copied.
+    // Resources are read only from inside their folder, so the customer table and the
+    // catalogue (the counter's pictures) are copied.
     fs::copy(shipped / "resources" / "Characters", dir.path() / "resources" / "Characters");
+    fs::copy(shipped / "resources" / "Catalogue", dir.path() / "resources" / "Catalogue");
     std::ofstream(dir.path() / "resources" / "Levels" / "Levels.xml")
         << levels(ReadFile(shipped / "resources" / "Levels" / "Levels.xml"));
     fs::create_directories(dir.path() / "scenes");

@@ -1,6 +1,7 @@
 """Reads assets/resources/Catalogue/Catalogue.xml: the counter's ingredients and side foods
-and what each level brings. The level table and the kitchen scene generators take their
-lists from here, so an item is named, pictured and placed in one place."""
+and what each level brings. The level table generator takes its unlocks from here (the game
+reads the same file for the counter's pictures and keys), so an item is named, pictured and
+placed in one place."""
 import os
 import xml.etree.ElementTree as ET
 
@@ -55,7 +56,3 @@ class Catalogue:
             return self.side(unlock["item"])["name"]
         return unlock["item"]
 
-
-def world_sprite(world, sprite):
-    """A catalogue sprite as the sprite name of world 1, 2 or 3."""
-    return f"ui/{sprite[1:]}" if sprite.startswith("@") else f"world{world}/{sprite}"

@@ -16,8 +16,8 @@ from catalogue import Catalogue  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "resources")
 
-# What each level brings, in level order: the unlock item number n is entry n - 1 of each
-# world's unlock picture list in the kitchen scene, written from the same catalogue.
+# What each level brings, in level order: the unlock item number n is entry n - 1 of the
+# catalogue's unlocks, whose pictures the kitchen shows in the unlock pop-up.
 CATALOGUE = Catalogue()
 WORLD_PLACE = {1: "the diner", 2: "the beach shack", 3: "the night market"}
 WORLD_CHEER = {1: "Order up!", 2: "Surf's up!", 3: "Lights on!"}
