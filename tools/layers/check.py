@@ -32,7 +32,6 @@ LIBRARIES = {"SDL": re.compile(r"^SDL2?(/|_|\.h)"), "SQLite": re.compile(r"^sqli
 # championship -> shell and the rest -> state: each closes a loop today and is to go.
 UPWARD = {
     ("kitchen", "menus"),
-    ("championship", "kitchen"),
     ("championship", "menus"),
     ("shell", "menus"),
 }
