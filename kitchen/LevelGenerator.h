@@ -9,9 +9,10 @@
 //
 // The instance fields hold the counter's objects (declared as the scene's needs in bind(),
 // found once before created()), the worlds' sprite lists (set in the scene) and the
-// current order; the class-level fields are the flags and totals the clocks, boosts and
-// animation hooks share with it. The draw of an order is kitchen/OrderDraw.h, what a
-// level holds state/LevelShape.h.
+// current order; the class-level fields are the totals and boosts the clocks and animation
+// hooks share with it, and the visit's phase and holds (kitchen/LevelSession.h), which the
+// old flags (gameActive, levelOver, ...) only show. The draw of an order is
+// kitchen/OrderDraw.h, what a level holds state/LevelShape.h.
 #pragma once
 
 #include <array>
