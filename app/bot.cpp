@@ -74,14 +74,14 @@ class ModelledPlayer {
 
   // One frame's decision at real time `now` (seconds since play began).
   void Step(double now, LevelGenerator& k) {
-    if (LevelGenerator::tipsTutorialWaiting) {
+    if (LevelGenerator::tipsTutorialWaiting()) {
       // The tips tutorial's arrow points at the tip: it is read, then the tip tapped.
       if (!tutorial_at_) tutorial_at_ = now + ReadingTime(m_, 2) + Gap(TipPath(0));
       if (now >= *tutorial_at_ && Tap(TipPath(0))) tutorial_at_.reset();
       return;
     }
     tutorial_at_.reset();
-    if (!LevelGenerator::gameActive && !LevelGenerator::timeFreezeActive) {
+    if (!LevelGenerator::gameActive() && !LevelGenerator::timeFreezeActive()) {
       planned_.clear();
       return;
     }
@@ -277,7 +277,7 @@ BotResult PlayLevel(sh::Engine& engine, int pace, double max_seconds, const Play
   engine.run_for(1.2);  // the level's set-up
   sh::Object* holder = sh::find_object("LevelGenerator");
   auto* k = holder ? holder->get_component<LevelGenerator>() : nullptr;
-  if (!k || k->setUpFailed) return r;
+  if (!k || k->setUpFailed()) return r;
   const int mode = GlobalVariables::GameplayMode;
   // The start pop-ups: each is read for half a second once it has opened, then left.
   std::string reading;
@@ -364,11 +364,11 @@ BotResult PlayLevel(sh::Engine& engine, int pace, double max_seconds, const Play
       break;
     }
     // The tips tutorial waits for its tip before anything else.
-    if (LevelGenerator::tipsTutorialWaiting) {
+    if (LevelGenerator::tipsTutorialWaiting()) {
       if (sh::Object* tips = sh::find_object(kTips); tips && tips->child_count() > 0) tap(std::string(kTips) + "/#0");
       continue;
     }
-    if (!LevelGenerator::gameActive && !LevelGenerator::timeFreezeActive) continue;
+    if (!LevelGenerator::gameActive() && !LevelGenerator::timeFreezeActive()) continue;
     if (const std::string tip = TipToTap(); !tip.empty()) {
       tap(tip);
       continue;

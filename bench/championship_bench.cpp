@@ -94,7 +94,7 @@ void BM_SubmitAndLeaderboard(benchmark::State& state) {
   auto* k = sh::find_component<game::LevelGenerator>();
   std::vector<double> times;
   for (auto _ : state) {
-    k->championshipSubmitted = false;  // a fresh visit's burger, each time
+    game::LevelGenerator::session.Apply(game::LevelSession::Event::kKitchenOpens);  // a fresh visit's burger, each time
     const auto t0 = std::chrono::steady_clock::now();
     k->SubmitMeal();
     times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());

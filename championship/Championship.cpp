@@ -5,7 +5,6 @@
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
 #include "championship/Timer.h"
-#include "kitchen/LevelGenerator.h"
 #include "platform/animator.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -36,6 +35,14 @@ sh::Object* BelowPopUps(const char* path) {
 
 sh::Sprite SpriteOf(sh::Object* o) { return o && o->image() ? o->image()->sprite : sh::Sprite{}; }
 
+// The kitchen's view of itself among the components of its object.
+ChampionshipKitchen* KitchenOn(sh::Object* o) {
+  if (!o) return nullptr;
+  for (const auto& c : o->components())
+    if (auto* k = dynamic_cast<ChampionshipKitchen*>(c.get())) return k;
+  return nullptr;
+}
+
 sh::Sprite At(const std::vector<sh::Sprite>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : sh::Sprite{};
 }
@@ -61,21 +68,20 @@ const char* Championship::PlaceHolder(int place) {
 
 // ---- submitting -------------------------------------------------------------------------
 
-void Championship::SubmitMeal(LevelGenerator& k) {
+void Championship::SubmitMeal(ChampionshipKitchen& k) {
   if (AdsManager* ads = AdsManager::Instance()) ads->IsVideoRewardAvailable();
-  if (k.championshipallMealsOrder.empty()) {
+  if (k.MealLog().empty()) {
     // Nothing to judge: the same reminder as a first tap that is not the bottom bun.
     SoundManager::Cue(&SoundManager::Play_WrongIngredient);
-    k.ChampionshipReminder(1, "Start with the bottom bun");
+    k.Remind(1, "Start with the bottom bun");
     return;
   }
   // One burger per visit: a second press, or a press while the pop-up opens, would pay
   // and save the prize again.
-  if (k.championshipSubmitted) {
+  if (!k.SubmitBurger()) {
     sh::log("SubmitMeal: this burger is already with the judges");
     return;
   }
-  k.championshipSubmitted = true;
   // A burger still due from a run that never reached the main menu since is paid first, so
   // the new mark does not take its place.
   PayLeftOverBurger();
@@ -87,13 +93,13 @@ void Championship::SubmitMeal(LevelGenerator& k) {
   store.set_int(kJudgementDue, 1);
   CooldownClock::Start();  // saves the three together
   Timer::counterTime = kCooldown;
-  const bool offer = LevelGenerator::videoChampAvailable;
+  const bool offer = k.VideoReady();
   if (offer) {
     if (sh::Object* o = BelowPopUps(kOffer)) o->set_active(true);
-    k.championshipOfferOpen = true;
+    k.OpenVideoOffer();
   } else {
     if (sh::Object* judges = BelowPopUps(kJudges)) judges->set_active(true);
-    k.start_routine("WaitForJudges");
+    k.CallJudges();
   }
   sh::Object* menu = BelowPopUps(kMenu);
   if (MenuHost* manager = MenuHost::On(sh::find_object("Canvas")); manager && menu)
@@ -104,35 +110,32 @@ void Championship::SubmitMeal(LevelGenerator& k) {
   if (!offer) Judge(k);
 }
 
-void Championship::Judge(LevelGenerator& k) {
-  const bool better = LevelGenerator::videoChampWatched;
-  LevelGenerator::videoChampWatched = false;
-  k.GenerateLeaderBoardFood(better);
+void Championship::Judge(ChampionshipKitchen& k) {
+  const bool better = k.TakeBetterOdds();
+  GenerateLeaderBoardFood(k, better, sh::random().value01());
 }
 
-void Championship::CloseWatchVideoReview(LevelGenerator& k) {
+void Championship::CloseWatchVideoReview(ChampionshipKitchen& k) {
   // The offer is answered once: a late second close (the decline pressed again while the
   // offer leaves, a reward reported after a skip) neither calls the judges again nor
   // keeps better odds for a later burger.
-  if (!k.championshipOfferOpen) {
-    LevelGenerator::videoChampWatched = false;
+  if (!k.AnswerVideoOffer()) {
+    k.DropBetterOdds();
     return;
   }
-  k.championshipOfferOpen = false;
   Play(sh::find_object(kOffer), "WatchVideoDeparting");
   if (sh::Object* judges = BelowPopUps(kJudges)) judges->set_active(true);
-  k.start_routine("WaitForJudges");
+  k.CallJudges();
   Judge(k);
 }
 
 void Championship::VideoNotWatched() {
   if (sh::active_scene_name() != "GamePlay" || GlobalVariables::GameplayMode != 0) return;
-  sh::Object* o = sh::find_object("LevelGenerator");
-  LevelGenerator* k = o ? o->get_component<LevelGenerator>() : nullptr;
-  if (!k || !k->championshipOfferOpen) return;
+  ChampionshipKitchen* k = KitchenOn(sh::find_object("LevelGenerator"));
+  if (!k || !k->VideoOfferOpen()) return;
   sh::log("Championship: the video was not watched to the end; the judges use the usual odds");
-  LevelGenerator::videoChampWatched = false;
-  k->CloseWatchVideoReview();
+  k->DropBetterOdds();
+  k->CloseVideoOffer();
 }
 
 std::string Championship::PlaceText(int place) { return place == 1 ? "1st" : place == 2 ? "2nd" : "3rd"; }
@@ -182,7 +185,7 @@ void Championship::JudgesDepart() { Play(BelowPopUps(kJudges), "WaitingForJudges
 
 // ---- the leaderboard ------------------------------------------------------------------------
 
-void Championship::GenerateLeaderBoardFood(LevelGenerator& k, bool videoWatched, float r) {
+void Championship::GenerateLeaderBoardFood(ChampionshipKitchen& k, bool videoWatched, float r) {
   sh::Random& rng = sh::random();
   const int place = PlaceFor(r, videoWatched);
   const int prize = PrizeFor(place);
@@ -191,9 +194,9 @@ void Championship::GenerateLeaderBoardFood(LevelGenerator& k, bool videoWatched,
   sh::Object* sides = sh::find_object(holder + "/FoodHolder/DeliverySideFoodHolderPlace");
   if (!burger || !sides) sh::log_error("GenerateLeaderBoardFood: the leaderboard has no active '" + holder + "'");
   for (int c = 0; c < 10 && burger; ++c)
-    SetSprite(burger->child(c), SpriteOf(k.DeliveryHolder ? k.DeliveryHolder->child(c) : nullptr));
+    SetSprite(burger->child(c), SpriteOf(k.BurgerSlots() ? k.BurgerSlots()->child(c) : nullptr));
   for (int c = 0; c < 4 && sides; ++c)
-    SetSprite(sides->child(c), SpriteOf(k.DeliverySideFoodHolder ? k.DeliverySideFoodHolder->child(c) : nullptr));
+    SetSprite(sides->child(c), SpriteOf(k.SideFoodSlots() ? k.SideFoodSlots()->child(c) : nullptr));
 
   GlobalVariables::coins = SaturatingAdd(GlobalVariables::coins, prize);
 
@@ -212,12 +215,12 @@ void Championship::GenerateLeaderBoardFood(LevelGenerator& k, bool videoWatched,
   for (int i = 0; i < 2; ++i) {
     const std::string rival = PlaceHolder(rivals[i]);
     if (sh::Object* b = sh::find_object(rival + "/FoodHolder/DeliveryHolderPlace")) {
-      SetSprite(b->child(0), At(k.IngredientsSprites, 0));
-      for (int c = 1; c < h[i]; ++c) SetSprite(b->child(c), At(k.IngredientsSprites, rng.range(2, 11)));
-      SetSprite(b->child(h[i]), At(k.IngredientsSprites, 1));
+      SetSprite(b->child(0), At(k.IngredientPictures(), 0));
+      for (int c = 1; c < h[i]; ++c) SetSprite(b->child(c), At(k.IngredientPictures(), rng.range(2, 11)));
+      SetSprite(b->child(h[i]), At(k.IngredientPictures(), 1));
     }
     if (sh::Object* sf = sh::find_object(rival + "/FoodHolder/DeliverySideFoodHolderPlace"))
-      for (int c = 0; c < s[i]; ++c) SetSprite(sf->child(c), At(k.SideFoodSprites, c));
+      for (int c = 0; c < s[i]; ++c) SetSprite(sf->child(c), At(k.SideFoodPictures(), c));
   }
   SetLabel("PrizeText", "+" + std::to_string(prize));
   sh::log("Championship: place " + std::to_string(place) + ", prize " + std::to_string(prize) +
@@ -231,55 +234,54 @@ void Championship::GenerateLeaderBoardFood(LevelGenerator& k, bool videoWatched,
   store.save();
 }
 
-std::string Championship::GetRandomName(const LevelGenerator& k) {
+std::string Championship::GetRandomName(const ChampionshipKitchen& k) {
   sh::Random& rng = sh::random();
   const int g = rng.range(0, 2);
   const int i = rng.range(0, 15);
-  const std::vector<std::string>& names = g == 1 ? k.girlNames : k.boyNames;
+  const std::vector<std::string>& names = g == 1 ? k.GirlNames() : k.BoyNames();
   return i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)] : std::string("Chef");
 }
 
 // ---- undo ---------------------------------------------------------------------------------
 
-void Championship::UndoMeal(LevelGenerator& k) {
-  if (!k.championshipallMealsOrder.empty()) k.start_routine("UndoMealCoorutine");
+void Championship::UndoMeal(ChampionshipKitchen& k) {
+  if (!k.MealLog().empty()) k.StartUndo();
 }
 
-Championship::Undo Championship::UndoBegin(LevelGenerator& k) {
-  const std::vector<int>& log = k.championshipallMealsOrder;
+Championship::Undo Championship::UndoBegin(ChampionshipKitchen& k) {
+  const std::vector<int>& log = k.MealLog();
   if (log.empty()) return {};
   const Undo undo{true, log.size() - 1, log.back()};
   const int e = undo.entry;
   const MealLogEntry entry{e};
   sh::log("Trenutno je " + std::to_string(e));
   if (entry.is_layer()) {
-    if (k.championshipEndOrder) k.championshipEndOrder = false;
-    const int slot = k.championshipMainOrderIndex - 1;
-    Play(k.DeliveryHolder && slot >= 0 ? k.DeliveryHolder->child(slot) : nullptr, "IgredientDeparting");
+    if (k.BurgerClosed()) k.BurgerClosed() = false;
+    const int slot = k.LayersOnTray() - 1;
+    Play(k.BurgerSlots() && slot >= 0 ? k.BurgerSlots()->child(slot) : nullptr, "IgredientDeparting");
     return undo;
   }
   if (entry.is_side()) {
-    Play(k.DeliverySideFoodHolder ? k.DeliverySideFoodHolder->child(entry.side_index()) : nullptr,
-         "IgredientDeparting");
+    Play(k.SideFoodSlots() ? k.SideFoodSlots()->child(entry.side_index()) : nullptr, "IgredientDeparting");
     return undo;
   }
   return {};
 }
 
-void Championship::UndoEnd(LevelGenerator& k, const Undo& undo) {
-  std::vector<int>& log = k.championshipallMealsOrder;
+void Championship::UndoEnd(ChampionshipKitchen& k, const Undo& undo) {
+  std::vector<int>& log = k.MealLog();
   const int e = undo.entry;
   const bool layer = MealLogEntry{e}.is_layer();
-  int& count = layer ? k.championshipMainOrderIndex : k.championshipSideOrderIndex;
+  int& count = layer ? k.LayersOnTray() : k.SidesOnTray();
   if (log.size() != undo.at + 1 || log.back() != e || count <= 0) {
     sh::log("UndoMealCoorutine: the tray changed during the undo; nothing more is taken off");
-    k.championshipEndOrder = std::find(log.begin(), log.end(), 2) != log.end();
+    k.BurgerClosed() = std::find(log.begin(), log.end(), 2) != log.end();
     return;
   }
   if (layer) {
-    if (k.DeliveryHolder) SetSprite(k.DeliveryHolder->child(count - 1), k.empty);
-  } else if (k.DeliverySideFoodHolder) {
-    SetSprite(k.DeliverySideFoodHolder->child(MealLogEntry{e}.side_index()), k.empty);
+    if (k.BurgerSlots()) SetSprite(k.BurgerSlots()->child(count - 1), k.EmptySlot());
+  } else if (k.SideFoodSlots()) {
+    SetSprite(k.SideFoodSlots()->child(MealLogEntry{e}.side_index()), k.EmptySlot());
   }
   log.pop_back();
   --count;

@@ -1,17 +1,19 @@
 // The championship's rules of play, for the kitchen controller: submitting the burger,
 // the video offer, the judges' wait, the leaderboard with its prize and saves, the rival
-// chefs, and undo. LevelGenerator's championship operations (SubmitMeal, UndoMeal, ...)
-// are these functions applied to the controller; its two routines ("WaitForJudges",
-// "UndoMealCoorutine") keep their waits and run the steps between them from here.
+// chefs, and undo. The kitchen's championship operations (SubmitMeal, UndoMeal, ...) are
+// these functions applied to the view of itself it hands them (ChampionshipKitchen); its
+// two routines ("WaitForJudges", "UndoMealCoorutine") keep their waits and run the steps
+// between them from here.
 #pragma once
 
 #include <string>
 
 #include <cstddef>
 
+#include "championship/ChampionshipKitchen.h"
+
 namespace game {
 
-class LevelGenerator;
 class Timer;
 
 class Championship {
@@ -27,16 +29,16 @@ class Championship {
 
   // Starts the cooldown and marks a judgement due (one save), then either offers the video
   // (a video is ready) or sends the burger to the judges, whose place is drawn at once.
-  static void SubmitMeal(LevelGenerator& k);
+  static void SubmitMeal(ChampionshipKitchen& k);
   // The offer's answer: it leaves, the judges come and the place is drawn, with the better
   // odds when the video was watched to the end; either way the better odds are used up.
   // Without an open offer it does nothing.
-  static void CloseWatchVideoReview(LevelGenerator& k);
+  static void CloseWatchVideoReview(ChampionshipKitchen& k);
   // The offered video was skipped, failed or could not be shown: the offer is answered
   // with the usual odds (when the championship's offer is open).
   static void VideoNotWatched();
   // Draws the place with the better odds when the video was watched, which uses them up.
-  static void Judge(LevelGenerator& k);
+  static void Judge(ChampionshipKitchen& k);
   // At the main menu's start: a burger left with the judges (the game was quit or killed
   // during the offer or the judges) is judged with the usual odds, paid, and the player is
   // told in a message. The clock's component runs the telling a frame later, once the
@@ -50,9 +52,9 @@ class Championship {
   static void JudgesDepart();
   // Fills the leaderboard for the draw `r`, pays the prize and saves it in one save with
   // clearing the judgement-due mark.
-  static void GenerateLeaderBoardFood(LevelGenerator& k, bool videoWatched, float r);
-  static std::string GetRandomName(const LevelGenerator& k);
-  static void UndoMeal(LevelGenerator& k);
+  static void GenerateLeaderBoardFood(ChampionshipKitchen& k, bool videoWatched, float r);
+  static std::string GetRandomName(const ChampionshipKitchen& k);
+  static void UndoMeal(ChampionshipKitchen& k);
   // An undo: what it read when it began (the last entry and its place); `valid` false for
   // an empty log or an entry that is neither a layer nor a side food.
   struct Undo {
@@ -61,10 +63,10 @@ class Championship {
     int entry = 0;
   };
   // Reads the last entry and starts its departure.
-  static Undo UndoBegin(LevelGenerator& k);
+  static Undo UndoBegin(ChampionshipKitchen& k);
   // 0.15 s later: takes the entry off, if it is still the last one at its place and the
   // count it lowers is above 0 (two undos pressed within the wait read the same entry).
-  static void UndoEnd(LevelGenerator& k, const Undo& undo);
+  static void UndoEnd(ChampionshipKitchen& k, const Undo& undo);
 
   // Seconds of cooldown a submission starts.
   static constexpr float kCooldown = 7200.f;

@@ -29,7 +29,7 @@ void ShowPopUp(const char* name) {
 // True when the kitchen could not set the level up (it has said why in the log).
 bool KitchenRefused() {
   const LevelGenerator* k = FindKitchen();
-  return k && k->setUpFailed;
+  return k && k->setUpFailed();
 }
 
 constexpr const char* kTimeAttackRule = " Every finished order adds 2 s to the clock, every wrong tap takes 2 s off.";
@@ -47,7 +47,7 @@ void LoadNow(const char* scene, sh::Object& curtain) {
   std::string error;
   if (sh::load_scene(scene, &error)) return;
   sh::log("Can't load scene: " + error);
-  if (LevelGenerator* kitchen = FindKitchen()) kitchen->leaving = false;  // the player may try again
+  if (FindKitchen()) LevelGenerator::session.Apply(LevelSession::Event::kLeaveFailed);  // the player may try again
   if (curtain.animator() && curtain.animator()->has_state("LoadingGameplayDeparting"))
     curtain.animator()->play("LoadingGameplayDeparting");
 }
@@ -142,8 +142,8 @@ void AnimEvents::CleanTipsAnimEvent() {
 }
 
 sh::Routine AnimEvents::StartingPopUp() {
-  if (startShowned || sh::active_scene_name() != "GamePlay" || LevelGenerator::gameActive ||
-      LevelGenerator::timeFreezeActive)
+  if (startShowned || sh::active_scene_name() != "GamePlay" || LevelGenerator::gameActive() ||
+      LevelGenerator::timeFreezeActive())
     co_return;
   SoundManager::Cue(&SoundManager::Play_LoadingDeparting);
   co_await sh::wait(1.0);

@@ -50,7 +50,7 @@ void CustomerTimer::PlayMood(const char* state) {
 }
 
 sh::Routine CustomerTimer::TimerDecrease() {
-  while (LevelGenerator::customerActive && LevelGenerator::gameActive) {
+  while (LevelGenerator::customerActive && LevelGenerator::gameActive()) {
     co_await sh::wait(1.0);
     if (timerImage) {
       timerImage->set_fill_amount(timerImage->fill_amount() - timeUnit * 0.01f);

@@ -140,26 +140,26 @@ void LevelGenerator::BindFields(sh::ClassBinder<LevelGenerator>& b) {
   SH_FIELD(b, character5RandomCurrent);
   SH_FIELD(b, character6RandomCurrent);
   SH_FIELD(b, character7RandomCurrent);
-  SH_FIELD(b, championshipSubmitted);
-  SH_FIELD(b, championshipOfferOpen);
-  SH_FIELD(b, setUpFailed);
-  SH_FIELD(b, setUpDone);
-  SH_FIELD(b, playStarted);
-  SH_FIELD(b, levelOver);
-  SH_FIELD(b, scoreFinal);
-  SH_FIELD(b, leaving);
+  SH_VIEW(b, championshipSubmitted);
+  SH_VIEW(b, championshipOfferOpen);
+  SH_VIEW(b, setUpFailed);
+  SH_VIEW(b, setUpDone);
+  SH_VIEW(b, playStarted);
+  SH_VIEW(b, levelOver);
+  SH_VIEW(b, scoreFinal);
+  SH_VIEW(b, leaving);
 
   SH_STATIC(b, videoChampAvailable);
   SH_STATIC(b, videoChampWatched);
-  SH_STATIC(b, timeFreezeActive);
+  SH_STATIC_VIEW(b, timeFreezeActive);
   SH_STATIC(b, winGame);
   SH_STATIC(b, currentCharacter);
   SH_STATIC(b, lastCharacter);
   SH_STATIC(b, score);
   SH_STATIC(b, tipsEarningsFinal);
   SH_STATIC(b, mealEarningFinal);
-  SH_STATIC(b, gameActive);
-  SH_STATIC(b, gameStarted);
+  SH_STATIC_VIEW(b, gameActive);
+  SH_STATIC_VIEW(b, gameStarted);
   SH_STATIC(b, customerActive);
   SH_STATIC(b, hintsPowerActive);
   SH_STATIC(b, tipsMasterPowerActive);
@@ -170,8 +170,9 @@ void LevelGenerator::BindFields(sh::ClassBinder<LevelGenerator>& b) {
   SH_STATIC(b, tutorial);
   SH_STATIC(b, tipsTutorial);
   SH_STATIC(b, timeVideoWatched);
-  SH_STATIC(b, playRunning);
-  SH_STATIC(b, tipsTutorialWaiting);
+  SH_STATIC_VIEW(b, playRunning);
+  SH_STATIC_VIEW(b, tipsTutorialWaiting);
+  SH_STATE(b, session);
 }
 
 // What the kitchen works on in its scene, found once before created(); a scene file that
@@ -308,9 +309,7 @@ void LevelGenerator::created() {
   if (AdsManager* ads = sh::active(AdsManager::Instance())) ads->IsVideoRewardAvailable();
   tipsEarningsFinal = 0;
   mealEarningFinal = 0;
-  gameStarted = false;
-  playRunning = false;
-  tipsTutorialWaiting = false;
+  session.Apply(LevelSession::Event::kKitchenOpens);
   // Tips of an earlier level went with its scene: a count carried over would misplace
   // this level's tips.
   numberOfTips = 0;

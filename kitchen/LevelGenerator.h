@@ -9,15 +9,19 @@
 //
 // The instance fields hold the counter's objects (declared as the scene's needs in bind(),
 // found once before created()), the worlds' sprite lists (set in the scene) and the
-// current order; the class-level fields are the flags and totals the clocks, boosts and
-// animation hooks share with it. The draw of an order is kitchen/OrderDraw.h, what a
-// level holds state/LevelShape.h.
+// current order; the class-level fields are the totals and boosts the clocks and animation
+// hooks share with it, and the visit's phase and holds (kitchen/LevelSession.h), which the
+// old flags (gameActive, levelOver, ...) only show. The draw of an order is
+// kitchen/OrderDraw.h, what a level holds state/LevelShape.h.
 #pragma once
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "championship/ChampionshipKitchen.h"
+#include "kitchen/LevelSession.h"
 #include "platform/component.h"
 #include "platform/needs.h"
 #include "platform/types.h"
@@ -35,7 +39,7 @@ class CharacterChanger;
 class CustomerTimer;
 class LevelTimer;
 
-class LevelGenerator : public sh::Component {
+class LevelGenerator : public sh::Component, public ChampionshipKitchen {
  public:
   SH_COMPONENT(LevelGenerator)
   static void bind(sh::ClassBinder<LevelGenerator>& b);
@@ -193,24 +197,25 @@ class LevelGenerator : public sh::Component {
       character5RandomLast = 99, character6RandomLast = 99, character7RandomLast = 99;
   int& RandomCurrent(int type);
   int& RandomLast(int type);
+  // ---- the visit's phase and holds (kitchen/LevelSession.h), read under their old names
   // The burger of this visit has been submitted: it is judged and paid once.
-  bool championshipSubmitted = false;
+  bool championshipSubmitted() const { return session.Submitted(); }
   // The video offer of the submitted burger is up and not answered yet; its place is drawn
   // when it is.
-  bool championshipOfferOpen = false;
+  bool championshipOfferOpen() const { return session.Held(LevelSession::kAdCard); }
   // True when the level could not be set up (no usable row in the level table, or a clock
   // the scene gave badly): play never starts and the start pop-up says so.
-  bool setUpFailed = false;
+  bool setUpFailed() const { return session.Refused(); }
   // The set-up has run: from then on the start controls take taps.
-  bool setUpDone = false;
+  bool setUpDone() const { return session.SetUpDone(); }
   // Play has begun; it begins once per level however often the start controls are hit.
-  bool playStarted = false;
+  bool playStarted() const { return session.PlayStarted(); }
   // The clock ran out: the counter takes no taps and no new order comes.
-  bool levelOver = false;
+  bool levelOver() const { return session.Over(); }
   // The result is on screen: the score no longer changes.
-  bool scoreFinal = false;
+  bool scoreFinal() const { return session.ResultShown(); }
   // The player is leaving the kitchen; the first leaving control wins, later ones do nothing.
-  bool leaving = false;
+  bool leaving() const { return session.Leaving(); }
   // An order came due while play was held (paused, or the tips tutorial waiting).
   bool orderHeld = false;
   // What the line over the counter says now ("" while it is hidden).
@@ -240,15 +245,12 @@ class LevelGenerator : public sh::Component {
   // ---- class-level fields
   static inline bool videoChampAvailable = false;
   static inline bool videoChampWatched = false;
-  static inline bool timeFreezeActive = false;
   static inline bool winGame = false;
   static inline int currentCharacter = -1;
   static inline int lastCharacter = 99;
   static inline int score = 0;
   static inline int tipsEarningsFinal = 0;
   static inline int mealEarningFinal = 0;
-  static inline bool gameActive = false;
-  static inline bool gameStarted = false;
   static inline bool customerActive = false;
   static inline bool hintsPowerActive = false;
   static inline bool tipsMasterPowerActive = false;
@@ -259,15 +261,50 @@ class LevelGenerator : public sh::Component {
   static inline bool tutorial = false;
   static inline bool tipsTutorial = true;
   static inline bool timeVideoWatched = false;
+
+  // The visit: its phase and holds. Every change is a LevelSession event; the flags below
+  // are what the clocks, the scenes and the console read of it.
+  static inline LevelSession session;
+  // The clocks, the patience and the counter run: play runs and no pause, freeze or tips
+  // tutorial holds it.
+  static bool gameActive() { return session.Running(); }
+  // A start control was pressed (Time Attack: its set-up ran): a pause can be resumed.
+  static bool gameStarted() { return session.StartChosen(); }
   // The start of play has handed the level to the clocks (after its 1.5 s and any pause
   // within them); false before that and again once the time is up. Only a running level
   // takes taps on the counter and resumes after a pause.
-  static inline bool playRunning = false;
+  static bool playRunning() { return session.ClocksHaveLevel(); }
   // The tips tutorial shows its note and waits for the tap on the tip: the clocks, the
   // customer's patience and the next order wait with it, through any pause.
-  static inline bool tipsTutorialWaiting = false;
+  static bool tipsTutorialWaiting() { return session.Held(LevelSession::kTipsTutorial); }
+  // A bought time freeze holds the clocks until its ice has gone.
+  static bool timeFreezeActive() { return session.Held(LevelSession::kFreeze); }
 
  private:
+  // ---- what the championship's rules see of the kitchen (championship/ChampionshipKitchen.h)
+  std::vector<int>& MealLog() override { return championshipallMealsOrder; }
+  int& LayersOnTray() override { return championshipMainOrderIndex; }
+  int& SidesOnTray() override { return championshipSideOrderIndex; }
+  bool& BurgerClosed() override { return championshipEndOrder; }
+  sh::Object* BurgerSlots() const override { return DeliveryHolder; }
+  sh::Object* SideFoodSlots() const override { return DeliverySideFoodHolder; }
+  const sh::Sprite& EmptySlot() const override { return empty; }
+  const std::vector<sh::Sprite>& IngredientPictures() const override { return IngredientsSprites; }
+  const std::vector<sh::Sprite>& SideFoodPictures() const override { return SideFoodSprites; }
+  const std::vector<std::string>& GirlNames() const override { return girlNames; }
+  const std::vector<std::string>& BoyNames() const override { return boyNames; }
+  bool SubmitBurger() override { return session.Apply(LevelSession::Event::kBurgerSubmitted); }
+  bool VideoReady() const override { return videoChampAvailable; }
+  void OpenVideoOffer() override { session.Apply(LevelSession::Event::kVideoOfferOpens); }
+  bool AnswerVideoOffer() override { return session.Apply(LevelSession::Event::kVideoOfferAnswered); }
+  bool VideoOfferOpen() const override { return championshipOfferOpen(); }
+  bool TakeBetterOdds() override { return std::exchange(videoChampWatched, false); }
+  void DropBetterOdds() override { videoChampWatched = false; }
+  void Remind(int neededIngredient, const std::string& line) override { ChampionshipReminder(neededIngredient, line); }
+  void CallJudges() override { start_routine("WaitForJudges"); }
+  void StartUndo() override { start_routine("UndoMealCoorutine"); }
+  void CloseVideoOffer() override { CloseWatchVideoReview(); }
+
   // The counter button (child 0 of child `index`) of a holder, and its hint arrow.
   static sh::Object* ButtonOf(sh::Object* holder, int index);
   static void SetHint(sh::Object* holder, int index, bool on);

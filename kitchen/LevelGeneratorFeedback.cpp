@@ -104,10 +104,10 @@ void LevelGenerator::HideLine() {
 }
 
 void LevelGenerator::RefreshTutorialLine() {
-  if (!tutorial || levelOver || GlobalVariables::GameplayMode != 1) return;
+  if (!tutorial || levelOver() || GlobalVariables::GameplayMode != 1) return;
   const int size = static_cast<int>(ingredientsList.size());
   std::string line;
-  if (tipsTutorialWaiting) {
+  if (tipsTutorialWaiting()) {
     line = "A tip! Tap it to collect your coins";
   } else if (numberofMainMealOrders == 1 && !mainFoodFoodChecked && currentIndexOfIngredient < size) {
     if (currentIndexOfIngredient == 0)
@@ -130,7 +130,7 @@ int LevelGenerator::CoinsPaidFor(int amount) {
 
 void LevelGenerator::ShowPaid(sh::Object* spot, int amount) {
   const int paid = CoinsPaidFor(amount);
-  if (!spot || paid <= 0 || scoreFinal) return;
+  if (!spot || paid <= 0 || scoreFinal()) return;
   sh::Object* holder = spot->find("PaidHolder");
   sh::Object* label = holder ? holder->find("Amount") : nullptr;
   if (!label || !label->text()) return;

@@ -37,9 +37,9 @@ using namespace kitchen_parts;
 
 void LevelGenerator::GenerateNewOrder() {
   // An order asked for just before the time ran out never comes.
-  if (levelOver) return;
+  if (levelOver()) return;
   // An order due while play is held comes when it is released (ReleaseHeldOrder).
-  if (playRunning && (tipsTutorialWaiting || Paused())) {
+  if (playRunning() && (tipsTutorialWaiting() || Paused())) {
     if (!orderHeld) {
       // Until it comes the next customer stays away, the bubble shows no order and the
       // tray (off screen now) comes back empty.
@@ -57,7 +57,7 @@ void LevelGenerator::GenerateNewOrder() {
     return;
   }
   // Before the start of play has run and after the time is up the counter stays off.
-  if (playRunning) EnableInteraction();
+  if (playRunning()) EnableInteraction();
   PlayAnim(sh::active(decorPlate), "IgredientDeparting");
   OrderRules rules;
   rules.customerTypes = GlobalVariables::GameplayMode == 1 ? maxNumberOfCharachters : 0;
@@ -231,7 +231,7 @@ void LevelGenerator::FoodDeliveryStart() {
 // ---- serving ----------------------------------------------------------------------------
 
 void LevelGenerator::SetInteraction(bool on) {
-  if (levelOver) on = false;  // nothing brings the counter back once the time is up
+  if (levelOver()) on = false;  // nothing brings the counter back once the time is up
   for (int i = 0; i < maxNumberOfSideFoodOrders; ++i)
     if (sh::Object* b = ButtonOf(sideFoodHintsHolder, i); b && b->button()) b->button()->interactable = on;
   for (int id : IngredientsInPlay())
@@ -285,7 +285,7 @@ void LevelGenerator::CompleteOrder() {
 }
 
 void LevelGenerator::ClickedIngredient(int n) {
-  if (levelOver) return;
+  if (levelOver()) return;
   if (GlobalVariables::GameplayMode == 0) {
     ChampionshipIngredient(n);
     return;
@@ -324,7 +324,7 @@ void LevelGenerator::ServeIngredient(int n) {
 }
 
 void LevelGenerator::ClickedSideFood(int i) {
-  if (levelOver) return;
+  if (levelOver()) return;
   if (GlobalVariables::GameplayMode == 0) {
     ChampionshipSideFood(i);
     return;
@@ -425,7 +425,7 @@ void LevelGenerator::ChampionshipSideFood(int i) {
 
 void LevelGenerator::AddPointsToScore(int amount) {
   sh::log("POZIVA SE AddPointsToScore " + std::to_string(amount));
-  if (scoreFinal) {
+  if (scoreFinal()) {
     sh::log("AddPointsToScore: the result is out; " + std::to_string(amount) + " not added");
     return;
   }

@@ -71,7 +71,7 @@ sh::Routine LevelGenerator::SetUpRoutine() {
   } else if (mode == 1) {
     if (championshipHolder) championshipHolder->set_active(false);
   } else if (mode == 2) {
-    gameStarted = true;
+    session.Apply(LevelSession::Event::kTimeAttackOpens);
     if (championshipHolder) championshipHolder->set_active(false);
     if (customerTimerHolder) customerTimerHolder->set_active(false);
   }
@@ -105,7 +105,7 @@ sh::Routine LevelGenerator::SetUpRoutine() {
   UnlockBoosts(mode, level);
   // Only now may the player start: an order made before the set-up would have no bubble
   // to show it in and no customer to serve.
-  setUpDone = true;
+  session.Apply(LevelSession::Event::kSetUpDone);
   OpenStartControls();
 }
 
@@ -116,8 +116,7 @@ bool LevelGenerator::RefuseBrokenLevel(int mode, int level) {
     const sh::Component* clocks[] = {sh::active(levelTimer), mode == 2 ? nullptr : sh::active(customerTimer)};
     for (const sh::Component* c : clocks) {
       if (c && !c->load_error().empty()) {
-        setUpFailed = true;
-        gameStarted = false;
+        session.Apply(LevelSession::Event::kSetUpRefused);
         sh::log_error("level " + std::to_string(level) + ": " + c->load_error() + "; the level cannot start");
         return true;
       }
@@ -126,13 +125,13 @@ bool LevelGenerator::RefuseBrokenLevel(int mode, int level) {
   if (mode != 1) return false;
   // A level the table does not know cannot be played: say so and never start.
   if (!LevelsParser::Row(level)) {
-    setUpFailed = true;
+    session.Apply(LevelSession::Event::kSetUpRefused);
     sh::log_error("level " + std::to_string(level) + " has no usable row in the level table (" +
                   std::to_string(LevelsParser::ListOfLevels.size()) + " rows); the level cannot start");
     return true;
   }
   if (static_cast<int>(CharacterParser::ListOfCharacters.size()) < maxNumberOfCharachters) {
-    setUpFailed = true;
+    session.Apply(LevelSession::Event::kSetUpRefused);
     sh::log_error("level " + std::to_string(level) + " brings " + std::to_string(maxNumberOfCharachters) +
                   " customer types but the customer table has " +
                   std::to_string(CharacterParser::ListOfCharacters.size()) + " rows; the level cannot start");
@@ -238,20 +237,19 @@ void LevelGenerator::SetUnlockMessage(const std::string& title, const std::strin
 }
 
 void LevelGenerator::StartGameChange() {
-  if (setUpDone) gameStarted = true;  // never before the set-up, never for a refused level
+  session.Apply(LevelSession::Event::kStartChosen);  // never before the set-up, never for a refused level
 }
 
 void LevelGenerator::StartGame() {
-  if (setUpFailed) {
+  if (setUpFailed()) {
     sh::log("StartGame: this level was refused (see above); it cannot start");  // the OK of the refusal message
     return;
   }
-  if (!setUpDone) {
+  if (!setUpDone()) {
     sh::log_warning("StartGame: the level is still being set up; play starts from the goal pop-up");
     return;
   }
-  if (playStarted) return;
-  playStarted = true;
+  if (!session.Apply(LevelSession::Event::kStartPressed)) return;
   start_routine("StartGameCoorutine");
 }
 
@@ -267,8 +265,7 @@ sh::Routine LevelGenerator::StartGameCoorutine() {
   // A pause pressed during those 1.5 s holds the start until it ends.
   while (Paused()) co_await sh::next_frame();
   if (mode == 1 || mode == 2) PlayAnim(sh::active(clockHolder), "ClockIdle");
-  gameActive = true;
-  playRunning = true;
+  session.Apply(LevelSession::Event::kClocksRun);
   if (mode == 1) {
     if (Character) Character->play("CharacterIArriving");
     customerActive = true;
@@ -285,13 +282,10 @@ sh::Routine LevelGenerator::StartGameCoorutine() {
   FoodDeliveryStart();
 }
 
-bool LevelGenerator::Paused() const {
-  const LevelTimer* clock = sh::active(levelTimer);
-  return clock && clock->isPause;
-}
+bool LevelGenerator::Paused() const { return session.Held(LevelSession::kPause); }
 
 void LevelGenerator::ReleaseHeldOrder() {
-  if (!orderHeld || !playRunning || tipsTutorialWaiting || Paused()) return;
+  if (!orderHeld || !playRunning() || tipsTutorialWaiting() || Paused()) return;
   orderHeld = false;
   GenerateNewOrder();
   // The customer is dressed while still away, then walks in.

@@ -35,8 +35,7 @@ namespace game {
 
 void LevelGenerator::CreateTip() {
   if (!tipsTutorial) {
-    gameActive = false;
-    tipsTutorialWaiting = true;
+    session.Apply(LevelSession::Event::kTipsTutorialShown);
     if (LevelTimer* clock = sh::active(levelTimer)) clock->StopTimerDecrease();
     if (sh::Object* clock = sh::active(clockHolder); clock && clock->animator()) clock->animator()->set_speed(0);
     PlayAnim(sh::active(tipsTutorialHolder), "TipsTutorialArriving");
@@ -98,7 +97,7 @@ sh::Routine LevelGenerator::CleanTips(sh::Object* tips, float time) {
   const sh::ObjectId id = tips->id();
   co_await sh::wait(time);
   sh::Object* still = sh::find_object_by_id(id);
-  if (!still || still->destroyed() || levelOver) co_return;
+  if (!still || still->destroyed() || levelOver()) co_return;
   // The same collection as a tap; the count goes down when the tip is removed.
   if (sh::Object* tip = still->parent())
     if (auto* collect = tip->get_component<TipsCollect>()) collect->Collect();
@@ -191,10 +190,8 @@ void LevelGenerator::EndVisit() {
   winGame = false;
   AnimEvents::startShowned = false;
   hintsPowerActive = tipsMasterPowerActive = happyTimePowerActive = false;
-  timeFreezeActive = false;
-  gameActive = false;
-  playRunning = false;
-  tipsTutorialWaiting = false;
+  // The clocks stop for good; a freeze and the tips tutorial end with the visit.
+  session.Apply(LevelSession::Event::kLeave);
   isMadCustomer = false;
 }
 
@@ -203,8 +200,7 @@ void LevelGenerator::destroyed() { EndVisit(); }
 void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
   // The curtain is already closing: a second tap (or another leaving control) must not
   // count a level twice or change where the player goes.
-  if (leaving) return;
-  leaving = true;
+  if (!session.Apply(LevelSession::Event::kLeave)) return;
   if (winGame)
     if (sh::Object* win = sh::active(winHolder))
       if (sh::Object* s = win->find("AnimationHolder/SparklesMain")) s->set_active(false);

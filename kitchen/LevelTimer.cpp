@@ -73,8 +73,8 @@ void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
   SH_FIELD(b, minutes);
   SH_FIELD(b, seconds);
   SH_FIELD(b, timeUnit);
-  SH_FIELD(b, isPause);
-  SH_FIELD(b, timeFrezzeActive);
+  SH_VIEW(b, isPause);
+  SH_VIEW(b, timeFrezzeActive);
   SH_FIELD(b, MyGreen);
 
   auto n = sh::needs(b);
@@ -97,6 +97,9 @@ void LevelTimer::ShowMenuOf(sh::Object* menu, const char* name) {
   }
   manager->ShowMenu(menu);
 }
+
+bool LevelTimer::isPause() const { return LevelGenerator::session.Held(LevelSession::kPause); }
+bool LevelTimer::timeFrezzeActive() const { return LevelGenerator::session.Held(LevelSession::kFreeze); }
 
 int LevelTimer::StarsFor(int score, int goal) {
   if (score < goal) return 0;
@@ -127,7 +130,7 @@ void LevelTimer::ClockState(const char* state) { Play(sh::find_object("ClockHold
 // ---- the clock ---------------------------------------------------------------------------
 
 void LevelTimer::StartLevelTimer() {
-  if (timeUp_) return;  // a level that has ended stays ended
+  if (LevelGenerator::session.Over()) return;  // a level that has ended stays ended
   // One clock: resuming within a second of a pause must not make it tick twice as fast.
   stop_routine("TimerDecrease");
   start_routine("TimerDecrease");
@@ -138,7 +141,7 @@ void LevelTimer::StartTimerDecreaseForTut() { StartLevelTimer(); }
 void LevelTimer::StopTimerDecrease() { stop_routine("TimerDecrease"); }
 
 sh::Routine LevelTimer::TimerDecrease() {
-  while (LevelGenerator::gameActive) {
+  while (LevelGenerator::gameActive()) {
     co_await sh::wait(1.0);
     MoveBar(-1.f);
     counterTime -= 1.f;
@@ -158,19 +161,13 @@ void LevelTimer::SetTimerText() {
     if (timerText) timerText->set_text(ClockText(total));
     return;
   }
-  if (timeUp_) return;  // the level ends once
-  timeUp_ = true;
+  if (!LevelGenerator::session.Apply(LevelSession::Event::kTimeUp)) return;  // the level ends once
   LevelGenerator* kitchen = sh::active(this->kitchen);
-  if (kitchen) {
-    kitchen->levelOver = true;
-    kitchen->HideLine();  // the tutorial's words end with its level
-  }
+  if (kitchen) kitchen->HideLine();  // the tutorial's words end with its level
   TimeUpDisableInteraction();
   // The level is over: from now on the back key neither pauses nor resumes it.
   MenuHost::SetBackKey(BackKey::kNone);
   if (timerText) timerText->set_text("00:00");
-  LevelGenerator::gameActive = false;
-  LevelGenerator::playRunning = false;
   SoundManager::Cue(&SoundManager::Stop_TimeCountDown);
   LevelGenerator::hintsPowerActive = false;
   LevelGenerator::tipsMasterPowerActive = false;
@@ -178,7 +175,7 @@ void LevelTimer::SetTimerText() {
   if (GlobalVariables::GameplayMode == 1) {
     invoke("ShowWinLosePopUpWithDelay", 0.5);
   } else if (GlobalVariables::GameplayMode == 2) {
-    if (kitchen) kitchen->scoreFinal = true;
+    LevelGenerator::session.Apply(LevelSession::Event::kResultShown);
     SoundManager::Cue(&SoundManager::Stop_GameplayMusic);
     SoundManager::Cue(&SoundManager::Play_Win);
     ShowMenuOf(timeAttackEndMenu, "TimeAttackEndMenu");
@@ -205,9 +202,8 @@ void LevelTimer::TimeUpDisableInteraction() {
 // ---- pause -----------------------------------------------------------------------------
 
 void LevelTimer::PauseGame() {
-  if (timeUp_) return;  // a level that has ended has nothing left to pause
-  LevelGenerator::gameActive = false;
-  isPause = true;
+  if (!LevelGenerator::session.Apply(LevelSession::Event::kPause))
+    return;  // a level that has ended has nothing left to pause
   stop_routine("TimerDecrease");
   if (GlobalVariables::GameplayMode == 0) return;
   PauseTips();
@@ -222,15 +218,12 @@ void LevelTimer::PauseGame() {
 }
 
 void LevelTimer::SetGameActive() {
-  if (!LevelGenerator::gameStarted) return;
-  isPause = false;
-  if (timeUp_) return;  // nothing resumes a level that has ended
+  if (!LevelGenerator::session.Apply(LevelSession::Event::kResume)) return;
+  if (LevelGenerator::session.Over()) return;  // nothing resumes a level that has ended
   // Resuming gives back only what the pause took: the start of play, the tips tutorial
   // and a time freeze go on holding what they hold, and release it themselves.
-  const bool tutorial_holds = LevelGenerator::tipsTutorialWaiting;
-  const bool clocks_held = tutorial_holds || timeFrezzeActive;
-  const bool resume = LevelGenerator::playRunning && !clocks_held;
-  if (resume) LevelGenerator::gameActive = true;
+  const bool clocks_held = LevelGenerator::tipsTutorialWaiting() || timeFrezzeActive();
+  const bool resume = LevelGenerator::gameActive();
   if (GlobalVariables::GameplayMode != 0) {
     UnpauseTips();
     if (LevelGenerator::isMadCustomer) invoke("ActivateParticlesForCharacter", 0.5);
@@ -282,7 +275,7 @@ bool LevelTimer::PayPowerUp() {
 }
 
 void LevelTimer::TimeFreeze() {
-  if (!LevelGenerator::timeFreezeActive && GlobalVariables::coins >= kPowerUpPrice) {
+  if (!LevelGenerator::timeFreezeActive() && GlobalVariables::coins >= kPowerUpPrice) {
     if ((minutes == 0 && seconds < 2) || minutes < 0) return;
     PayPowerUp();
     SoundManager::Cue(&SoundManager::Play_Coins);
@@ -294,20 +287,19 @@ void LevelTimer::TimeFreeze() {
 }
 
 sh::Routine LevelTimer::FreezeRoutine() {
-  timeFrezzeActive = true;
+  LevelGenerator::session.Apply(LevelSession::Event::kFreezeBegins);
   SoundManager::Cue(&SoundManager::Pause_TimeCountDown);
   if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(0);
-  LevelGenerator::gameActive = false;
-  LevelGenerator::timeFreezeActive = true;
   const bool level_mode = GlobalVariables::GameplayMode == 1;
   Play(sh::find_object("IceHolderBg"), "IceArriving");
   Play(sh::find_object("IceHolderMainTimer"), "IceArriving");
   if (level_mode) Play(sh::find_object("IceHolderCustomerTimer"), "IceArriving");
   co_await sh::wait(5.0);
-  while (isPause) co_await sh::next_frame();
+  while (isPause()) co_await sh::next_frame();
   // The ice goes; the clocks run again only in a level still running and not held by the
   // tips tutorial.
-  const bool resume = LevelGenerator::playRunning && !LevelGenerator::tipsTutorialWaiting && !timeUp_;
+  LevelGenerator::session.Apply(LevelSession::Event::kFreezeEnds);
+  const bool resume = LevelGenerator::gameActive();
   if (resume) {
     SoundManager::Cue(&SoundManager::Resume_TimeCountDown);
     if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
@@ -318,16 +310,10 @@ sh::Routine LevelTimer::FreezeRoutine() {
     Play(sh::find_object("IceHolderCustomerTimer"), "IceDeparting");
     if (resume) {
       LevelGenerator::customerActive = true;
-      LevelGenerator::gameActive = true;
       if (CustomerTimer* patience = sh::active(customerTimer)) patience->ContinueCustomerTimer();
     }
   }
-  LevelGenerator::timeFreezeActive = false;
-  timeFrezzeActive = false;
-  if (resume) {
-    LevelGenerator::gameActive = true;
-    StartLevelTimer();
-  }
+  if (resume) StartLevelTimer();
 }
 
 void LevelTimer::ShowFloatingLabel(const std::string& text, sh::Color face, sh::Color outline) {
@@ -359,7 +345,7 @@ void LevelTimer::AddTime() {
     } else {
       ClockState("ClockLastTenSecondsAndEnd");
     }
-    if (LevelGenerator::gameActive) {
+    if (LevelGenerator::gameActive()) {
       SetTimerText();
       MoveBar(10.f);
     }
@@ -377,7 +363,7 @@ void LevelTimer::AddOrRemoveTime(int n) {
   }
   counterTime = std::min(counterTime + static_cast<float>(n), counterTimeStart);
   ClockState(counterTime > 10.f ? "ClockIdle" : "ClockLastTenSecondsAndEnd");
-  if (LevelGenerator::gameActive) {
+  if (LevelGenerator::gameActive()) {
     SetTimerText();
     MoveBar(static_cast<float>(n));
   }
@@ -386,7 +372,7 @@ void LevelTimer::AddOrRemoveTime(int n) {
 // ---- the end of a level -------------------------------------------------------------------
 
 void LevelTimer::ShowWinLosePopUpWithDelay() {
-  if (LevelGenerator* live = sh::active(kitchen)) live->scoreFinal = true;
+  LevelGenerator::session.Apply(LevelSession::Event::kResultShown);
   if (LevelGenerator::tutorial) HideHintsOf("IngredientsHolder", 6);
   SoundManager::resumeCountdownTime = 0.f;
   for (auto stop : {&SoundManager::Stop_TimeCountDown, &SoundManager::Stop_CustomerMad,

@@ -65,8 +65,9 @@ class LevelTimer : public sh::Component {
   int minutes = 0;
   int seconds = 0;
   float timeUnit = 100.f / 60.f;
-  bool isPause = false;
-  bool timeFrezzeActive = false;
+  // The pause pop-up's pause and this clock's freeze: views of the kitchen's session.
+  bool isPause() const;
+  bool timeFrezzeActive() const;
 
   // ---- found once (see bind)
   LevelGenerator* kitchen = nullptr;
@@ -82,7 +83,6 @@ class LevelTimer : public sh::Component {
   void ShowFloatingLabel(const std::string& text, sh::Color face, sh::Color outline);
   bool PayPowerUp();
   void NotEnoughCoins();
-  bool timeUp_ = false;
 };
 
 // Reports a purchase to the app's Android activity; logs the game's error line when

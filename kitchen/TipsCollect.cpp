@@ -39,7 +39,7 @@ void TipsCollect::Collect() {
 
 void TipsCollect::ContinueTutorial() {
   if (LevelGenerator::tipsTutorial) return;
-  LevelGenerator::tipsTutorialWaiting = false;
+  LevelGenerator::session.Apply(LevelSession::Event::kTipsTutorialDone);
   LevelGenerator::tipsTutorial = true;
   if (sh::Object* arrow = sh::find_object("ArrowTips")) sh::destroy(arrow);
   if (sh::Object* holder = sh::find_object("TipsTutorialHolder"); holder && holder->animator())
@@ -48,8 +48,7 @@ void TipsCollect::ContinueTutorial() {
   // their own ends restart it then.
   LevelGenerator* kitchen = FindKitchen();
   if (kitchen) kitchen->RefreshTutorialLine();
-  if (!LevelGenerator::playRunning || (kitchen && kitchen->Paused()) || LevelGenerator::timeFreezeActive) return;
-  LevelGenerator::gameActive = true;
+  if (!LevelGenerator::gameActive()) return;
   const int mode = GlobalVariables::GameplayMode;
   if (mode == 1 || mode == 2) {
     if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);

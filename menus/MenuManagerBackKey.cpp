@@ -106,7 +106,8 @@ void MenuManager::HandleBackKey() {
         break;
       case K::kChampionshipPopUp:
         // Back on the offer is its "no, thanks"; while the judges taste it waits for them.
-        if (LevelGenerator* kitchen = sh::find_component<LevelGenerator>(); kitchen && kitchen->championshipOfferOpen) {
+        if (LevelGenerator* kitchen = sh::find_component<LevelGenerator>();
+            kitchen && kitchen->championshipOfferOpen()) {
           row(1.5f, K::kChampionshipPopUp);
           kitchen->CloseWatchVideoReview();
         }
@@ -116,7 +117,7 @@ void MenuManager::HandleBackKey() {
         ClosePopUpNamed("Canvas/PopUps", "PopUpMessage");
         // The message's OK starts play; leaving the message by the back key must too, or
         // the counter would stay locked for the whole visit.
-        if (!LevelGenerator::gameStarted) {
+        if (!LevelGenerator::gameStarted()) {
           if (LevelGenerator* kitchen = sh::find_component<LevelGenerator>()) {
             kitchen->StartGameChange();
             kitchen->StartGame();

@@ -339,6 +339,34 @@ class ClassBinder {
     info_.fields[name] = std::move(f);
   }
 
+  // A field text reads but never sets: a view of state that changes by play only (the
+  // kitchen's session). Setting it is refused with that reason.
+  template <class F>
+  void view(std::string name, F (T::*getter)() const) {
+    FieldInfo f;
+    f.name = name;
+    f.get = [getter](const Component& c) { return detail::format_field((static_cast<const T&>(c).*getter)()); };
+    f.set = [name](Component&, std::string_view, const FieldContext&, std::string& err) {
+      err = name + " is read-only: it changes by play";
+      return false;
+    };
+    claim(name);
+    info_.fields[name] = std::move(f);
+  }
+  // The same for a class-level view.
+  template <class F>
+  void static_view(std::string name, F (*getter)()) {
+    StaticFieldInfo f;
+    f.name = name;
+    f.get = [getter]() { return detail::format_field(getter()); };
+    f.set = [name](std::string_view, std::string& err) {
+      err = name + " is read-only: it changes by play";
+      return false;
+    };
+    claim(name);
+    info_.statics[name] = std::move(f);
+  }
+
   template <class F>
   void static_field(std::string name, F* variable) {
     StaticFieldInfo f;
@@ -389,6 +417,8 @@ class ClassBinder {
 #define SH_FIELD(b, member, ...) (b).field(#member, SH_BOUND_MEMBER(b, member) __VA_OPT__(, ) __VA_ARGS__)
 #define SH_STATIC(b, member) (b).static_field(#member, SH_BOUND_MEMBER(b, member))
 #define SH_STATE(b, member) (b).static_state(#member, SH_BOUND_MEMBER(b, member))
+#define SH_VIEW(b, member) (b).view(#member, SH_BOUND_MEMBER(b, member))
+#define SH_STATIC_VIEW(b, member) (b).static_view(#member, SH_BOUND_MEMBER(b, member))
 
 #define SH_COMPONENT(Name)                         \
   static constexpr const char* kClassName = #Name; \

@@ -38,7 +38,7 @@ struct Champ {
   // Submits and, when the video offer comes, says "no, thanks" to it as a player would.
   std::string SubmitAndDecline() {
     if (std::string answer = Submit(); answer != "ok") return answer;
-    if (!k().championshipOfferOpen) return "ok";
+    if (!k().championshipOfferOpen()) return "ok";
     return kc.TapOnTheWay({kNoThanks});
   }
   static inline const std::string kOffer = kMenu + "/AnimationHolder/WatchVideoHolder";
@@ -114,7 +114,7 @@ TEST(ChampionshipSubmit, AnEmptyTrayOnlyShakesTheBottomBun) {
   EXPECT_EQ(c.kc.h.run("active " + kMenu), "ok 0");
   EXPECT_EQ(GlobalVariables::coins, 0);
   EXPECT_FALSE(sh::prefs().has_key("ChefPlayed"));
-  EXPECT_FALSE(c.k().championshipSubmitted);
+  EXPECT_FALSE(c.k().championshipSubmitted());
 }
 
 TEST(ChampionshipSubmit, ThePlayersBurgerGoesToItsPlaceAndTheRivalsAreFullBurgers) {
@@ -333,7 +333,7 @@ TEST(ChampionshipVideo, ThePlaceIsDrawnWhenTheOfferIsAnsweredWithTheOddsTheAnswe
       ASSERT_EQ(c.kc.TapOnTheWay({Champ::kWatch}), "ok");
     }
     c.kc.h.frames(2);
-    EXPECT_FALSE(c.k().championshipOfferOpen);
+    EXPECT_FALSE(c.k().championshipOfferOpen());
     EXPECT_EQ(c.kc.State(Champ::kOffer), "WatchVideoDeparting");
     EXPECT_EQ(c.kc.h.run("active " + kMenu + "/AnimationHolder/WaitingForJudgesHolder"), "ok 1");
     EXPECT_EQ(c.k().running_routines("WaitForJudges"), 1);
@@ -385,7 +385,7 @@ TEST(ChampionshipBackKey, NoPauseOpensUnderTheChampionshipPopUp) {
     c.kc.h.seconds(0.6);
     if (video) {
       EXPECT_EQ(c.kc.h.run("back"), "ok");  // declines the offer
-      EXPECT_FALSE(c.k().championshipOfferOpen);
+      EXPECT_FALSE(c.k().championshipOfferOpen());
       EXPECT_GE(c.PlayerPlace(), 1);
       c.kc.h.seconds(2.1);  // past the back key's block
     }

@@ -30,7 +30,7 @@ TEST(Keyboard, KeysServeTheOrderAndPauseAndAPopUpShieldsTheCounter) {
   const int before = LevelGenerator::score;
   EXPECT_EQ(Press(kc, 'p'), "ok");
   EXPECT_TRUE(PauseShown(kc));
-  EXPECT_FALSE(LevelGenerator::gameActive);
+  EXPECT_FALSE(LevelGenerator::gameActive());
   kc.h.seconds(0.5);
   EXPECT_EQ(Press(kc, '1'),
             "'Canvas/MainMenu/AnimationHolder/IngredientsHolder/Ingredient01/Button' is covered by "
@@ -39,7 +39,7 @@ TEST(Keyboard, KeysServeTheOrderAndPauseAndAPopUpShieldsTheCounter) {
   EXPECT_EQ(kc.k().currentIndexOfIngredient, 0);
   EXPECT_EQ(kc.h.run("back"), "ok");  // closes the pause pop-up and plays on
   kc.h.seconds(1.6);
-  ASSERT_TRUE(LevelGenerator::gameActive);
+  ASSERT_TRUE(LevelGenerator::gameActive());
   for (char key : {'1', '3', '2', 's'}) EXPECT_EQ(Press(kc, key), "ok") << key;
   EXPECT_EQ(LevelGenerator::score, before + 4);
 }
@@ -53,7 +53,7 @@ TEST(Keyboard, EnterSubmitsAndBackspaceUndoesTheChampionshipBurger) {
     kc.h.seconds(0.2);
     EXPECT_EQ(kc.k().championshipallMealsOrder, (std::vector<int>{1, 5}));
     EXPECT_EQ(Press(kc, '\r'), "ok");
-    EXPECT_TRUE(kc.k().championshipSubmitted);
+    EXPECT_TRUE(kc.k().championshipSubmitted());
   }
   Kitchen level(1, 5);
   level.Start();
@@ -68,7 +68,7 @@ TEST(Keyboard, NothingPausesOrResumesALevelWhoseTimeIsUp) {
     LevelTimer& clock = *kc.h.component<LevelTimer>("LevelTimer");
     for (int s = 0; s < 200 && clock.counterTime > 0; ++s) kc.h.frames(1), kc.h.seconds(1.0);
     ASSERT_EQ(clock.counterTime, 0.f);
-    ASSERT_FALSE(LevelGenerator::gameActive);
+    ASSERT_FALSE(LevelGenerator::gameActive());
     // At once after the time is up, before the result shows, and again over the result.
     for (int moment = 0; moment < 2; ++moment) {
       EXPECT_EQ(Press(kc, 'p'), "'Canvas/MainMenu/AnimationHolder/HeaderHolder/ButtonPause' is not interactable");
@@ -83,7 +83,7 @@ TEST(Keyboard, NothingPausesOrResumesALevelWhoseTimeIsUp) {
     // Whatever asks it to, the ended level does not play on.
     EXPECT_EQ(kc.h.run("call LevelTimer LevelTimer SetGameActive"), "ok");
     kc.h.seconds(2.0);
-    EXPECT_FALSE(LevelGenerator::gameActive);
+    EXPECT_FALSE(LevelGenerator::gameActive());
     EXPECT_EQ(clock.counterTime, 0.f);
     EXPECT_EQ(clock.running_routines("TimerDecrease"), 0);
     EXPECT_EQ(kc.Text("LevelTimer/#0"), "00:00");

@@ -42,7 +42,7 @@ TEST(LevelFlow, PlayTakesTapsOnlyOnceTheLevelIsSetUpAndADoubleTapStartsItOnce) {
     kc.h.frames(1);
     kc.h.run(std::string("tap ") + StartControl(mode));  // the second click of a double click
     kc.h.seconds(2.1);
-    EXPECT_TRUE(LevelGenerator::gameActive);
+    EXPECT_TRUE(LevelGenerator::gameActive());
     EXPECT_EQ(log.count("Ingredient List "), 1) << "one start of play, one first order";
     EXPECT_EQ(kc.k().ingredientsList, first);
     // The bubble shows the order being served.
@@ -160,7 +160,7 @@ TEST(LevelFlow, ATimeAttackRunThatEndsUnderTheIceStaysEnded) {
   for (int f = 0; f < 4000 && kc.Text("LevelTimer/#0") != "00:02"; ++f) kc.h.frames(1);
   ASSERT_EQ(kc.Text("LevelTimer/#0"), "00:02");
   ASSERT_EQ(kc.h.run("tap StopTimeImage"), "ok");
-  ASSERT_TRUE(LevelGenerator::timeFreezeActive);
+  ASSERT_TRUE(LevelGenerator::timeFreezeActive());
   // Two wrong picks under the ice take the clock below zero; the tick already under way
   // ends the run.
   for (int i = 0; i < 2; ++i) ASSERT_EQ(kc.TapIngredient(2), "ok");
@@ -168,8 +168,8 @@ TEST(LevelFlow, ATimeAttackRunThatEndsUnderTheIceStaysEnded) {
   ASSERT_EQ(kc.h.run("active Canvas/PopUps/TimeAttackEndMenu"), "ok 1");
   const std::string result = kc.Text("TimeAttackFinalText");
   kc.h.seconds(5.0);  // the ice melts
-  EXPECT_FALSE(LevelGenerator::timeFreezeActive);
-  EXPECT_FALSE(LevelGenerator::gameActive);
+  EXPECT_FALSE(LevelGenerator::timeFreezeActive());
+  EXPECT_FALSE(LevelGenerator::gameActive());
   const float left = clock.counterTime;
   kc.h.seconds(2.0);
   EXPECT_FLOAT_EQ(clock.counterTime, left) << "the clock stays stopped";

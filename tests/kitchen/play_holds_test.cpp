@@ -56,13 +56,13 @@ TEST(PlayHolds, ThePauseHoldsTheStartOfPlayFromWhateverMomentItIsPressed) {
     ASSERT_EQ(l.kc.h.run("active Canvas/PopUps/PopUpPause"), "ok 1");
     const float clock = l.Clock(), patience = l.Patience();
     l.kc.h.seconds(4);
-    EXPECT_FALSE(LevelGenerator::gameActive);
+    EXPECT_FALSE(LevelGenerator::gameActive());
     EXPECT_FLOAT_EQ(l.Clock(), clock);
     EXPECT_FLOAT_EQ(l.Patience(), patience);
     EXPECT_EQ(l.kc.State("FoodDeliveryHolder"), "TrayArriving") << "the tray stays in place";
     l.Resume();
     l.kc.h.seconds(2.2);
-    EXPECT_TRUE(LevelGenerator::gameActive);
+    EXPECT_TRUE(LevelGenerator::gameActive());
     EXPECT_LT(l.Clock(), clock) << "the clock runs after RESUME";
     EXPECT_LT(l.Patience(), 12.f);
     EXPECT_EQ(l.kc.State("FoodDeliveryHolder"), "TrayArriving");
@@ -80,6 +80,29 @@ TEST(PlayHolds, TheFirstOrderIsServedOnlyOncePlayRuns) {
   EXPECT_EQ(l.kc.TapIngredient(1), "ok");
 }
 
+// A freeze bought in the start's 1.5 s holds the clocks from the moment they would begin:
+// the clock and the patience wait under the ice and count only once it has gone.
+TEST(PlayHolds, AFreezeBoughtDuringTheStartHoldsTheClocksWhenTheyBegin) {
+  Level l(12);
+  GlobalVariables::coins = 600;
+  l.PressPlay();
+  l.kc.h.seconds(0.3);
+  ASSERT_EQ(l.kc.h.run("tap StopTimeImage"), "ok");
+  ASSERT_TRUE(LevelGenerator::timeFreezeActive());
+  l.kc.h.seconds(1.5);  // the start is over, the ice is not
+  const float clock = l.Clock(), patience = l.Patience();
+  l.kc.h.seconds(2.5);  // still within the freeze's 5 s
+  EXPECT_FALSE(LevelGenerator::gameActive());
+  EXPECT_FLOAT_EQ(l.Clock(), clock) << "no tick under the ice";
+  EXPECT_FLOAT_EQ(l.Patience(), patience);
+  l.kc.h.seconds(2.2);  // the freeze is over
+  EXPECT_FALSE(LevelGenerator::timeFreezeActive());
+  EXPECT_TRUE(LevelGenerator::gameActive());
+  l.kc.h.seconds(1.1);
+  EXPECT_LT(l.Clock(), clock);
+  EXPECT_LT(l.Patience(), patience);
+}
+
 // A pause in the middle of a time freeze leaves the patience frozen; the freeze ends after
 // the resume and only then the patience and the clock count again.
 TEST(PlayHolds, APauseDuringATimeFreezeKeepsThePatienceFrozen) {
@@ -93,13 +116,13 @@ TEST(PlayHolds, APauseDuringATimeFreezeKeepsThePatienceFrozen) {
   ASSERT_EQ(l.kc.h.run("tap ButtonPause"), "ok");
   l.Resume();
   l.kc.h.seconds(1.5);  // still within the freeze's 5 s
-  EXPECT_FALSE(LevelGenerator::gameActive);
-  EXPECT_TRUE(LevelGenerator::timeFreezeActive);
+  EXPECT_FALSE(LevelGenerator::gameActive());
+  EXPECT_TRUE(LevelGenerator::timeFreezeActive());
   EXPECT_FLOAT_EQ(l.Patience(), patience) << "no drain under the ice";
   EXPECT_FLOAT_EQ(l.Clock(), clock);
   l.kc.h.seconds(3.3);  // the freeze is over
-  EXPECT_FALSE(LevelGenerator::timeFreezeActive);
-  EXPECT_TRUE(LevelGenerator::gameActive);
+  EXPECT_FALSE(LevelGenerator::timeFreezeActive());
+  EXPECT_TRUE(LevelGenerator::gameActive());
   EXPECT_LT(l.Patience(), patience);
   EXPECT_LT(l.Clock(), clock);
 }
@@ -112,7 +135,7 @@ TEST(PlayHolds, TheTipsTutorialHoldsOrdersAndClocksThroughAPause) {
   l.PressPlay();
   l.kc.h.seconds(2.2);
   l.ServeOrder();
-  ASSERT_TRUE(LevelGenerator::tipsTutorialWaiting);
+  ASSERT_TRUE(LevelGenerator::tipsTutorialWaiting());
   const float clock = l.Clock(), patience = l.Patience();
   const int score = LevelGenerator::score;
   l.kc.h.seconds(3);
@@ -121,7 +144,7 @@ TEST(PlayHolds, TheTipsTutorialHoldsOrdersAndClocksThroughAPause) {
   ASSERT_EQ(l.kc.h.run("tap ButtonPause"), "ok");
   l.Resume();
   l.kc.h.seconds(3);
-  EXPECT_FALSE(LevelGenerator::gameActive) << "RESUME does not end what the tutorial holds";
+  EXPECT_FALSE(LevelGenerator::gameActive()) << "RESUME does not end what the tutorial holds";
   EXPECT_FLOAT_EQ(l.Clock(), clock);
   EXPECT_FLOAT_EQ(l.Patience(), patience);
   EXPECT_EQ(LevelGenerator::score, score);
@@ -133,8 +156,8 @@ TEST(PlayHolds, TheTipsTutorialHoldsOrdersAndClocksThroughAPause) {
   EXPECT_EQ(l.kc.Sprite("DeliveryHolder/#0"), "ui/blank") << "the tray came back empty";
   // The tap on the tip lets the level go on: the next order and both clocks.
   ASSERT_EQ(l.kc.h.run(std::string("tap ") + kTips + "/#0"), "ok");
-  EXPECT_FALSE(LevelGenerator::tipsTutorialWaiting);
-  EXPECT_TRUE(LevelGenerator::gameActive);
+  EXPECT_FALSE(LevelGenerator::tipsTutorialWaiting());
+  EXPECT_TRUE(LevelGenerator::gameActive());
   EXPECT_FALSE(l.kc.k().mainFoodFoodChecked) << "the held order comes";
   EXPECT_NE(l.kc.Sprite("MainMealOrder/#0"), "ui/blank");
   l.kc.h.seconds(2.1);

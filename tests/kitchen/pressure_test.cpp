@@ -91,7 +91,7 @@ TEST(LevelClock, CountsDownShowsTheLastTenSecondsAndEndsTheLevelOnce) {
   clock.counterTime = 1.f;
   kc.h.seconds(1.0);
   EXPECT_EQ(kc.Text("LevelTimer/#0"), "00:00");
-  EXPECT_FALSE(LevelGenerator::gameActive);
+  EXPECT_FALSE(LevelGenerator::gameActive());
   EXPECT_FALSE(LevelGenerator::hintsPowerActive) << "no boost carries into the next level";
   for (int k = 0; k < 5; ++k) {
     sh::Object* b = kc.h.at("IngredientsHolder/#" + std::to_string(k) + "/#0");
@@ -112,8 +112,8 @@ TEST(LevelClock, PauseAndResumeInEachModeNeverDoubleTheTick) {
     LevelTimer& clock = Clock(kc);
     const float before = clock.counterTime;
     kc.h.run("call LevelTimer LevelTimer PauseGame");
-    EXPECT_TRUE(clock.isPause);
-    EXPECT_FALSE(LevelGenerator::gameActive);
+    EXPECT_TRUE(clock.isPause());
+    EXPECT_FALSE(LevelGenerator::gameActive());
     kc.h.seconds(3);
     EXPECT_FLOAT_EQ(clock.counterTime, before) << "nothing counts while paused";
     // Resume twice within a second, as a player tapping fast would.
@@ -141,14 +141,14 @@ TEST(PowerUps, TimeFreezeStopsBothClocksForFiveSecondsAndLongerWhilePaused) {
   EXPECT_EQ(kc.h.run("tap StopTimeImage"), "ok");
   EXPECT_EQ(GlobalVariables::coins, 0);
   EXPECT_EQ(kc.h.engine().prefs().get_int("coins"), 0);
-  EXPECT_TRUE(LevelGenerator::timeFreezeActive);
+  EXPECT_TRUE(LevelGenerator::timeFreezeActive());
   kc.h.seconds(2);
   kc.h.run("call LevelTimer LevelTimer PauseGame");
   kc.h.seconds(6);
-  EXPECT_TRUE(LevelGenerator::timeFreezeActive) << "a freeze never ends during a pause";
+  EXPECT_TRUE(LevelGenerator::timeFreezeActive()) << "a freeze never ends during a pause";
   kc.h.run("call LevelTimer LevelTimer SetGameActive");
   kc.h.frames(2);
-  EXPECT_FALSE(LevelGenerator::timeFreezeActive);
+  EXPECT_FALSE(LevelGenerator::timeFreezeActive());
   EXPECT_LE(before - clock.counterTime, 1.f) << "the clock stood still during the freeze";
   EXPECT_GE(Patience(kc).counterTime, patience - 1.f);
   kc.h.seconds(2.05);
@@ -204,7 +204,7 @@ TEST(TimeAttack, ServedOrdersGiveAndWrongTapsTakeTwoSecondsAndAPenaltyCanEndTheR
   clock.counterTime = 1.f;
   kc.SetOrder({1, 4, 2}, {});
   kc.TapIngredient(5);
-  EXPECT_FALSE(LevelGenerator::gameActive) << "a penalty that leaves no time ends the run";
+  EXPECT_FALSE(LevelGenerator::gameActive()) << "a penalty that leaves no time ends the run";
   EXPECT_EQ(kc.h.run("active Canvas/PopUps/TimeAttackEndMenu"), "ok 1");
   EXPECT_EQ(kc.Text("TimeAttackFinalText"), std::to_string(LevelGenerator::mealEarningFinal));
 }

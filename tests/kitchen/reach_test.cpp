@@ -18,7 +18,7 @@ TEST(Reach, ClosedAndCoveringPopUpsDecideWhatATapReaches) {
       kc.h.run(std::string("tap ") + Kitchen::kPlay),
       "error: 'Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay' has no area on the screen (scaled to zero)");
   kc.h.seconds(1.6);
-  ASSERT_TRUE(LevelGenerator::gameActive);
+  ASSERT_TRUE(LevelGenerator::gameActive());
   // Paused: the pause pop-up's backdrop lies over the counter and the pause button.
   ASSERT_EQ(kc.h.run("tap ButtonPause"), "ok");
   kc.h.seconds(0.5);

@@ -58,7 +58,7 @@ TEST(SetUp, LevelModeTablesBoostsAndPowerUpsByLevel) {
     EXPECT_EQ(kc.h.engine().prefs().get_int("PowerUpAddTime"), c.add_time ? 1 : 0);
     EXPECT_EQ(kc.Text("TextHeaderGoalLevel"), "LEVEL " + std::to_string(c.level));
     EXPECT_EQ(kc.Text("StartGoalText"), std::to_string(LevelsParser::Row(c.level)->levelGoal));
-    EXPECT_FALSE(LevelGenerator::gameActive) << "the level waits for the player";
+    EXPECT_FALSE(LevelGenerator::gameActive()) << "the level waits for the player";
     EXPECT_EQ(kc.h.run("active Canvas/MainMenu/AnimationHolder/ChampionshipHolder"), "ok 0");
   }
 }
@@ -126,9 +126,9 @@ TEST(SetUp, StartOfPlayBringsTheFirstCustomerOrderAndClock) {
   ASSERT_EQ(kc.h.tap_when_ready(Kitchen::kPlay), "ok");
   EXPECT_FALSE(kc.k().ingredientsList.empty()) << "the first order comes at once";
   EXPECT_EQ(kc.k().numberOfSideFoodOrders, 0);
-  EXPECT_FALSE(LevelGenerator::gameActive);
+  EXPECT_FALSE(LevelGenerator::gameActive());
   kc.h.seconds(1.5);
-  EXPECT_TRUE(LevelGenerator::gameActive);
+  EXPECT_TRUE(LevelGenerator::gameActive());
   EXPECT_TRUE(LevelGenerator::customerActive);
   EXPECT_TRUE(Interactable(kc, "IngredientsHolder/#4/#0"));
   EXPECT_FALSE(Interactable(kc, "IngredientsHolder/#5/#0")) << "ingredient 6 is not in play on level 1";
@@ -154,11 +154,11 @@ TEST(SetUp, ChampionshipKeepsTheTrayStillAndHidesTheClock) {
 
 TEST(SetUp, ALevelTheTableDoesNotKnowRefusesToStart) {
   Kitchen kc(1, 61);
-  EXPECT_TRUE(kc.k().setUpFailed);
+  EXPECT_TRUE(kc.k().setUpFailed());
   sh::LogCapture log;
   kc.Start();
   EXPECT_TRUE(log.has_fragment("cannot start"));
-  EXPECT_FALSE(LevelGenerator::gameActive);
+  EXPECT_FALSE(LevelGenerator::gameActive());
   EXPECT_TRUE(kc.k().ingredientsList.empty());
 }
 

@@ -152,14 +152,14 @@ TEST(Tips, TheTutorialLevelsFirstTipPausesTheClocksUntilItIsTapped) {
   kc.Start();
   auto& clock = *kc.h.component<LevelTimer>("LevelTimer");
   ServeCustomer(kc, 1);
-  EXPECT_FALSE(LevelGenerator::gameActive) << "the clocks wait for the player";
+  EXPECT_FALSE(LevelGenerator::gameActive()) << "the clocks wait for the player";
   EXPECT_EQ(kc.State("TipsTutorialHolder"), "TipsTutorialArriving");
   EXPECT_EQ(kc.h.run(std::string("exists ") + kTips + "/#0/ArrowTips"), "ok 1");
   const float held = clock.counterTime;
   kc.h.seconds(3);
   EXPECT_FLOAT_EQ(clock.counterTime, held);
   EXPECT_EQ(kc.h.run(std::string("tap ") + kTips + "/#0"), "ok");
-  EXPECT_TRUE(LevelGenerator::gameActive);
+  EXPECT_TRUE(LevelGenerator::gameActive());
   EXPECT_TRUE(LevelGenerator::tipsTutorial);
   EXPECT_EQ(kc.State("TipsTutorialHolder"), "TipsTutorialDeparting");
   kc.h.seconds(2.05);
@@ -167,7 +167,7 @@ TEST(Tips, TheTutorialLevelsFirstTipPausesTheClocksUntilItIsTapped) {
   EXPECT_EQ(kc.h.run("exists ArrowTips"), "ok 0");
   // The second tip neither pauses nor gets an arrow.
   ServeCustomer(kc, 0);
-  EXPECT_TRUE(LevelGenerator::gameActive);
+  EXPECT_TRUE(LevelGenerator::gameActive());
   EXPECT_EQ(kc.h.run("exists ArrowTips"), "ok 0");
 }
 
@@ -182,9 +182,9 @@ TEST(Tips, SpaceTakesTheOldestTipFromTheKeyboard) {
   kc.Start();
   EXPECT_EQ(PressSpace(kc), "no tip on the counter can be taken");
   ServeCustomer(kc, 1);
-  ASSERT_FALSE(LevelGenerator::gameActive) << "the tutorial waits for its tip";
+  ASSERT_FALSE(LevelGenerator::gameActive()) << "the tutorial waits for its tip";
   EXPECT_EQ(PressSpace(kc), "ok");
-  EXPECT_TRUE(LevelGenerator::gameActive) << "the tutorial's tip, taken with Space";
+  EXPECT_TRUE(LevelGenerator::gameActive()) << "the tutorial's tip, taken with Space";
   kc.h.seconds(2.05);
   ASSERT_EQ(kc.h.at(kTips)->child_count(), 0);
   for (int i = 0; i < 2; ++i) {

@@ -163,7 +163,7 @@ struct KitchenRow {
   int next;
   const char* panel;  // below "Canvas/PopUps"
   Act act;
-  bool play_after;  // LevelGenerator::gameActive once the key is handled
+  bool play_after;  // LevelGenerator::gameActive() once the key is handled
 };
 
 // Every row of the kitchen's table.
@@ -195,7 +195,7 @@ struct KitchenBack : ::testing::Test {
     kitchen.reset();
     kitchen = std::make_unique<Kitchen>(mode, 1);
     kitchen->Start();
-    ASSERT_TRUE(LevelGenerator::gameActive);
+    ASSERT_TRUE(LevelGenerator::gameActive());
     // The start pop-up's own button would close it; here it goes by hand.
     for (const char* start : {"PopUpGoal", "PopUpMessage"})
       if (IsOpen(PopUp(start))) Manager().ClosePopUpMenu(PopUp(start));
@@ -222,8 +222,8 @@ TEST_F(KitchenBack, EachRowActsOnItsPanelTheClockAndTheNextState) {
     MenuManager::popupType = row.type;
     ASSERT_EQ(Back(), "ok");
     EXPECT_EQ(MenuManager::popupType, row.next);
-    EXPECT_EQ(LevelGenerator::gameActive, row.play_after);
-    EXPECT_EQ(clock().isPause, row.mode != 0 && !row.play_after);
+    EXPECT_EQ(LevelGenerator::gameActive(), row.play_after);
+    EXPECT_EQ(clock().isPause(), row.mode != 0 && !row.play_after);
     if (row.act == Act::show) {
       EXPECT_EQ(StateOf(PopUp(row.panel)), (PanelState{true, true}));
     } else if (row.act == Act::close) {
@@ -267,7 +267,7 @@ TEST_F(KitchenBack, PauseAndResumeByTheKeyStopAndRestartTheClock) {
     kitchen->h.seconds(2.6);
     EXPECT_LT(clock().counterTime, paused_at - 1.f) << "the clock runs again";
     EXPECT_EQ(StateOf(PopUp("PopUpPause")), (PanelState{false, false}));
-    EXPECT_TRUE(LevelGenerator::gameActive);
+    EXPECT_TRUE(LevelGenerator::gameActive());
   }
 }
 
@@ -289,7 +289,7 @@ TEST_F(KitchenBack, TheKeyClosesTheShopOpenedFromThePauseAndPlayGoesOn) {
     EXPECT_FALSE(IsOpen(PopUp("ShopHolder")));
     EXPECT_FALSE(IsOpen(PopUp("PopUpPause"))) << "the pause does not open over the shop";
     EXPECT_EQ(MenuManager::popupType, 1);
-    EXPECT_TRUE(LevelGenerator::gameActive);
+    EXPECT_TRUE(LevelGenerator::gameActive());
     EXPECT_LT(clock().counterTime, paused_at - 1.f) << "the clock runs again";
   }
 }
@@ -308,7 +308,7 @@ TEST_F(KitchenBack, StatesWithoutARowDoNothing) {
     ASSERT_EQ(Back(), "ok");
     EXPECT_EQ(MenuManager::popupType, c.type);
     EXPECT_TRUE(Manager().canEscape);
-    EXPECT_TRUE(LevelGenerator::gameActive);
+    EXPECT_TRUE(LevelGenerator::gameActive());
     for (const char* p : {"PopUpPause", "PopUpMessage", "LoadingHolder"}) EXPECT_FALSE(IsOpen(PopUp(p))) << p;
   }
 }
@@ -324,7 +324,7 @@ TEST(KitchenBackChampionship, TheStartMessageGoesByTheBackKeyAndPlayStartsAnyway
   EXPECT_FALSE(IsOpen(popups->find("PopUpMessage")));
   EXPECT_EQ(MenuManager::popupType, 3);
   kc.h.seconds(2.1);
-  EXPECT_TRUE(LevelGenerator::gameActive) << "the counter is open as after the message's OK";
+  EXPECT_TRUE(LevelGenerator::gameActive()) << "the counter is open as after the message's OK";
   EXPECT_EQ(kc.TapIngredient(1), "ok");
   EXPECT_EQ(kc.k().championshipMainOrderIndex, 1);
   ASSERT_EQ(kc.h.run("back"), "ok");

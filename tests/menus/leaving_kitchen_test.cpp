@@ -88,7 +88,7 @@ TEST_F(Leaving, EveryPerLevelFlagAndEffectIsCleared) {
     L::winGame = true;
     AnimEvents::startShowned = true;
     L::hintsPowerActive = L::tipsMasterPowerActive = L::happyTimePowerActive = true;
-    L::timeFreezeActive = true;
+    L::session.Apply(LevelSession::Event::kFreezeBegins);
     L::isMadCustomer = true;
     Manager().ShowPopUpMenu(sh::find_object("Canvas/PopUps")->find("WinMenu"));
     sh::Object* sparkles = sh::find_object("WinHolder")->find("AnimationHolder/SparklesMain");
@@ -108,8 +108,8 @@ TEST_F(Leaving, EveryPerLevelFlagAndEffectIsCleared) {
     EXPECT_FALSE(L::hintsPowerActive);
     EXPECT_FALSE(L::tipsMasterPowerActive);
     EXPECT_FALSE(L::happyTimePowerActive);
-    EXPECT_FALSE(L::timeFreezeActive);
-    EXPECT_FALSE(L::gameActive);
+    EXPECT_FALSE(L::timeFreezeActive());
+    EXPECT_FALSE(L::gameActive());
     EXPECT_FALSE(L::isMadCustomer);
     EXPECT_FALSE(sparkles->active_self());
     for (int i = 0; i < 2; ++i) EXPECT_FALSE(smoke->child(i)->active_self()) << smoke->child(i)->name();

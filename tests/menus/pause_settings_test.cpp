@@ -45,7 +45,7 @@ struct PausedKitchen : ::testing::Test {
 };
 
 TEST_F(PausedKitchen, PauseStopsPlayAndResumeClosesItAndPlaysOn) {
-  EXPECT_FALSE(LevelGenerator::gameActive);
+  EXPECT_FALSE(LevelGenerator::gameActive());
   EXPECT_EQ(MenuManager::popupType, 2);
   EXPECT_EQ(StateOf(Panel("PopUpPause")), (PanelState{true, true}));
   const float clock = kitchen->h.component<LevelTimer>("LevelTimer")->counterTime;
@@ -53,7 +53,7 @@ TEST_F(PausedKitchen, PauseStopsPlayAndResumeClosesItAndPlaysOn) {
   EXPECT_FLOAT_EQ(kitchen->h.component<LevelTimer>("LevelTimer")->counterTime, clock);
 
   ASSERT_EQ(Run("tap " + kPause + "ContentHolder/ButtonResume"), "ok");
-  EXPECT_TRUE(LevelGenerator::gameActive);
+  EXPECT_TRUE(LevelGenerator::gameActive());
   EXPECT_EQ(MenuManager::popupType, 1);
   EXPECT_EQ(StateOf(Panel("PopUpPause")), (PanelState{true, false}));
   kitchen->h.seconds(1.3);
@@ -84,7 +84,7 @@ TEST_F(PausedKitchen, TogglesFlipTheirSwitchShowTheirMarkerAndStoreBoth) {
     EXPECT_EQ(Marker("MusicOnTick"), p.music == 1);
     EXPECT_EQ(store().get_int("SoundOn", -1), p.sound);
     EXPECT_EQ(store().get_int("MusicOn", -1), p.music);
-    EXPECT_FALSE(LevelGenerator::gameActive) << "the settings do not resume the level";
+    EXPECT_FALSE(LevelGenerator::gameActive()) << "the settings do not resume the level";
   }
   EXPECT_TRUE(SoundManager::Instance()->buttonClick->is_playing()) << "turning effects back on clicks";
 }

@@ -71,7 +71,7 @@ TEST_P(SaveNoticeTold, OnceAndItsOkOnlyClosesIt) {
   EXPECT_FALSE(Open());
   h.seconds(1.3);
   EXPECT_EQ(h.run("active " + kMessage), "ok 0");
-  EXPECT_FALSE(LevelGenerator::gameStarted) << "closing the notice does not start the level";
+  EXPECT_FALSE(LevelGenerator::gameStarted()) << "closing the notice does not start the level";
   EXPECT_EQ(h.run("active Canvas/PopUps/PopUpGoal"), "ok 1");
   EXPECT_TRUE(h.at(kBody + "ButtonOk")->active_self()) << "the message pop-up is whole again";
   EXPECT_FALSE(h.at(kBody + "ButtonClose")->active_self());
@@ -102,10 +102,10 @@ TEST_F(SaveNotice, TheTimeAttackMessageWaitsBehindItAndThenStartsPlay) {
   EXPECT_EQ(Header(), "ok TIME ATTACK");
   EXPECT_EQ(h.run("active " + kBody + "ButtonClose"), "ok 0");
   h.seconds(2);
-  EXPECT_FALSE(LevelGenerator::gameActive) << "closing the notice does not start the run";
+  EXPECT_FALSE(LevelGenerator::gameActive()) << "closing the notice does not start the run";
   EXPECT_EQ(h.run("tap " + kBody + "ButtonOk"), "ok");
   h.seconds(2);
-  EXPECT_TRUE(LevelGenerator::gameActive);
+  EXPECT_TRUE(LevelGenerator::gameActive());
 }
 
 TEST_F(SaveNotice, ADiskThatFillsDuringPlayIsToldAtOnceAndTheBackKeyClosesIt) {
@@ -119,7 +119,7 @@ TEST_F(SaveNotice, ADiskThatFillsDuringPlayIsToldAtOnceAndTheBackKeyClosesIt) {
   EXPECT_EQ(h.run("back"), "ok");
   EXPECT_FALSE(Open());
   EXPECT_EQ(MenuManager::popupType, 0) << "the back key closed the notice and nothing else";
-  EXPECT_FALSE(LevelGenerator::gameStarted);
+  EXPECT_FALSE(LevelGenerator::gameStarted());
 }
 
 }  // namespace

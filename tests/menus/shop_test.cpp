@@ -39,9 +39,9 @@ TEST(Shop, ThePauseOpensItWithPricesAndTheBalance) {
   EXPECT_EQ(s.Price("RemoveAdsButton"), std::to_string(shop.removeAdsPrice));
   EXPECT_EQ(s.Price("DoubleCoinsButton"), std::to_string(shop.doubleCoinsPrice));
   EXPECT_EQ(s.kc.Text(kCoins + "/CoinShopText"), "5000") << "the balance when it opens";
-  EXPECT_TRUE(s.kc.h.component<LevelTimer>("LevelTimer")->isPause) << "the level waits while the player shops";
+  EXPECT_TRUE(s.kc.h.component<LevelTimer>("LevelTimer")->isPause()) << "the level waits while the player shops";
   EXPECT_EQ(s.kc.h.run("tap " + kShop + "/AnimationHolder/Body/ButtonClose"), "ok");
-  EXPECT_FALSE(s.kc.h.component<LevelTimer>("LevelTimer")->isPause);
+  EXPECT_FALSE(s.kc.h.component<LevelTimer>("LevelTimer")->isPause());
 }
 
 TEST(Shop, EachUpgradeIsBoughtOnceWhenTheCoinsAreThereAndKept) {

@@ -118,8 +118,13 @@ TEST_F(StartPopUp, NothingOpensOutsideTheKitchenWhilePlayRunsOrTimeStandsStill) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ResetGameClassFields();
-    L::gameActive = c.running;
-    L::timeFreezeActive = c.frozen;
+    using E = LevelSession::Event;
+    if (c.running) {
+      for (E e : {E::kSetUpDone, E::kStartPressed, E::kClocksRun}) ASSERT_TRUE(L::session.Apply(e));
+    }
+    if (c.frozen) {
+      ASSERT_TRUE(L::session.Apply(E::kFreezeBegins));
+    }
     AnimEvents::startShowned = c.already_shown;
     Boot(c.scene);
     h->seconds(1.5);

@@ -68,7 +68,7 @@ TEST(GamePlayLayout, TheTipsTutorialsArrowIsNotUnderItsNote) {
   ASSERT_EQ(kc.h.run("tap PopUpGoal/AnimationHolder/Body/ButtonPlay"), "ok");
   kc.h.seconds(2.2);
   for (int n : std::vector<int>(kc.k().ingredientsList)) ASSERT_EQ(kc.TapIngredient(n), "ok");
-  ASSERT_TRUE(LevelGenerator::tipsTutorialWaiting);
+  ASSERT_TRUE(LevelGenerator::tipsTutorialWaiting());
   sh::Object* arrow = kc.h.at("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips/#0/ArrowTips");
   ASSERT_NE(arrow, nullptr);
   sh::Object* note = kc.h.at("TipsTutorialHolder");

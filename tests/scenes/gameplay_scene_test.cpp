@@ -752,9 +752,9 @@ TEST_P(CleanStart, LoadsSetsUpAndStartsWithoutAWordOfComplaint) {
     EXPECT_EQ(h.run("active " + start), "ok 1");
     EXPECT_EQ(h.run("tap " + start + "/AnimationHolder/Body/ButtonOk"), "ok");
   }
-  EXPECT_TRUE(LevelGenerator::gameStarted);
+  EXPECT_TRUE(LevelGenerator::gameStarted());
   h.seconds(2.5);  // the start of play, the tray's arrival, the pop-up's closing wait
-  EXPECT_TRUE(LevelGenerator::gameActive);
+  EXPECT_TRUE(LevelGenerator::gameActive());
   EXPECT_EQ(h.run("active " + start), "ok 0") << "the start pop-up has closed";
   EXPECT_EQ(h.run("active Canvas/PopUps/LoadingHolder"), "ok 0") << "the curtain switched itself off";
   for (const std::string& p : log.problems()) ADD_FAILURE() << p;

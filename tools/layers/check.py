@@ -30,9 +30,7 @@ LIBRARIES = {"SDL": re.compile(r"^SDL2?(/|_|\.h)"), "SQLite": re.compile(r"^sqli
              "pugixml": re.compile(r"^pugixml\.hpp$")}
 # Includes between game folders that still point up, against the order menus -> kitchen ->
 # championship -> shell and the rest -> state: each closes a loop today and is to go.
-UPWARD = {
-    ("championship", "kitchen"),
-}
+UPWARD = set()
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
 
