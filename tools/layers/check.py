@@ -28,8 +28,9 @@ from collections import Counter
 GAME = ["state", "kitchen", "championship", "menus", "shell", "audio", "ads", "util"]
 LIBRARIES = {"SDL": re.compile(r"^SDL2?(/|_|\.h)"), "SQLite": re.compile(r"^sqlite3\.h$"),
              "pugixml": re.compile(r"^pugixml\.hpp$")}
-# Includes between game folders that still point up, against the order menus -> kitchen ->
-# championship -> shell and the rest -> state: each closes a loop today and is to go.
+# Includes between game folders that point up, against the order menus -> kitchen ->
+# championship -> shell and the rest -> state, let through while they are being taken out.
+# None is left: a new one is a loop, and the check fails on it.
 UPWARD = set()
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
