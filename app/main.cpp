@@ -18,6 +18,7 @@
 #include "engine/console.h"
 #include "engine/engine.h"
 #include "engine/headless/headless_backend.h"
+#include "engine/process_end.h"
 #include "engine/replay.h"
 #include "engine/run_loop.h"
 #include "engine/scene_file.h"
@@ -168,6 +169,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // Once the game has quit and what must last is on the disk, the process ends without its
+  // teardown (engine/process_end.h).
+  const bool quick_end = sh::quick_end_allowed();
   // The terminal hears only warnings and errors unless the player asks for the whole log.
   sh::set_log_quiet(quiet || !(verbose || !log_file.empty()));
   opt.headless = headless;
@@ -265,6 +269,7 @@ int main(int argc, char** argv) {
       if (!error.empty()) status = 1;
       worst = std::max(worst, status);
     }
+    if (quick_end) sh::end_process_now(worst);
     return worst;
   }
 #ifdef STACKHOUSE_HAS_SDL
@@ -314,7 +319,11 @@ int main(int argc, char** argv) {
       }
     }
     sh::clear_crash_report();
-    if (const int sig = sh::quit_signal()) return 128 + sig;
+    if (const int sig = sh::quit_signal()) status = 128 + sig;
+    if (quick_end) {
+      engine.close_store();  // the quit save is in it
+      sh::end_process_now(status);
+    }
     return status;
   };
   std::unique_ptr<sh::Backend> backend;
@@ -327,6 +336,7 @@ int main(int argc, char** argv) {
     // opens on the engine.
     sh::DesktopOptions d;
     d.screenshot = screenshot;
+    d.ending_process = quick_end;
     backend = sh::make_desktop_backend(d);
     std::future<bool> loading =
         std::async(std::launch::async, [&engine, &scene, &error] { return engine.world().load_now(scene, &error); });

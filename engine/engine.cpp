@@ -25,7 +25,36 @@
 namespace sh {
 namespace {
 Engine* g_engine = nullptr;
-}
+
+// The store as the components' quit hooks see it: everything goes to the real one, but
+// their saves wait for the quit save right after the last hook, so the quit reaches the
+// disk in one durable commit instead of one for each hook that saves.
+class QuitHooksStore final : public Prefs {
+ public:
+  explicit QuitHooksStore(Prefs& store) : store_(store) {}
+  int get_int(std::string_view key, int fallback) const override { return store_.get_int(key, fallback); }
+  float get_float(std::string_view key, float fallback) const override { return store_.get_float(key, fallback); }
+  std::string get_string(std::string_view key, std::string_view fallback) const override {
+    return store_.get_string(key, fallback);
+  }
+  std::optional<PrefValue> get(std::string_view key) const override { return store_.get(key); }
+  bool has_key(std::string_view key) const override { return store_.has_key(key); }
+  std::vector<std::string> keys() const override { return store_.keys(); }
+  void set_int(std::string_view key, int v) override { store_.set_int(key, v); }
+  void set_float(std::string_view key, float v) override { store_.set_float(key, v); }
+  void set_string(std::string_view key, std::string_view v) override { store_.set_string(key, v); }
+  void delete_key(std::string_view key) override { store_.delete_key(key); }
+  void delete_all() override { store_.delete_all(); }
+  // Written by the quit save; whether it can be, as far as the store knows now.
+  bool save() override { return store_.save_status() == SaveStatus::saving; }
+  SaveStatus save_status() const override { return store_.save_status(); }
+  void refuse_saves(SaveStatus why) override { store_.refuse_saves(why); }
+
+ private:
+  Prefs& store_;
+};
+
+}  // namespace
 
 std::filesystem::path default_data_dir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "stackhouse";
@@ -118,7 +147,15 @@ void Engine::quit() {
   if (quitting_) return;
   quitting_ = true;
   if (recorder) recorder->quitting();
-  world_.send_quit();
+  {
+    struct Restore {
+      std::unique_ptr<Prefs>& slot;
+      std::unique_ptr<Prefs> store;
+      ~Restore() { slot = std::move(store); }
+    } restore{prefs_, std::move(prefs_)};
+    prefs_ = std::make_unique<QuitHooksStore>(*restore.store);
+    world_.send_quit();
+  }
   prefs_->save();
   // On the system-wide clock, so a launcher (bench/window_compare.py) can tell how long the
   // process takes to end after it.
@@ -128,6 +165,8 @@ void Engine::quit() {
   std::snprintf(at, sizeof at, "%lld.%06ld", static_cast<long long>(ts.tv_sec), ts.tv_nsec / 1000);
   log(std::string("progress saved at quit at ") + at + " s (monotonic clock)");
 }
+
+void Engine::close_store() { prefs_ = std::make_unique<MemoryPrefs>(); }
 
 // ---- services behind the platform headers ---------------------------------------------
 

@@ -77,6 +77,9 @@ class Engine {
 
   World& world() { return world_; }
   Prefs& prefs() { return *prefs_; }
+  // Closes the store's file, as destroying the engine would, without saving (the program
+  // is ending after its quit save); an empty store in memory takes its place.
+  void close_store();
   Clock& clock();
   Random& random() { return *random_; }
   Random& decor_random() { return *decor_random_; }

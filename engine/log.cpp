@@ -23,12 +23,22 @@ bool& quiet_flag() {
   return quiet;
 }
 
+// The first scene loads on a thread of its own while the window opens; both may log.
+std::mutex& log_mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+bool& log_ended() {
+  static bool ended = false;
+  return ended;
+}
+
 }  // namespace
 
 void log_at(LogLevel level, std::string_view line) {
-  // The first scene loads on a thread of its own while the window opens; both may log.
-  static std::mutex mutex;
-  std::lock_guard<std::mutex> lock(mutex);
+  std::lock_guard<std::mutex> lock(log_mutex());
+  if (log_ended()) return;
   for (LogCapture* c : captures()) c->lines_.emplace_back(line);
   if (level == LogLevel::info && quiet_flag()) return;
   FILE* out = log_stream() ? log_stream() : stderr;
@@ -65,5 +75,12 @@ void set_log_file(const std::string& path) {
 }
 
 void set_log_quiet(bool quiet) { quiet_flag() = quiet; }
+
+void end_log() {
+  std::lock_guard<std::mutex> lock(log_mutex());
+  log_ended() = true;
+  if (log_stream()) std::fclose(log_stream());
+  log_stream() = nullptr;
+}
 
 }  // namespace sh

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/data_paths.h"
+#include "engine/process_end.h"
 #include "tools/synth/synth_lib.h"
 
 namespace sh {
@@ -304,6 +305,9 @@ void SoundLibrary::make_all() {
       const std::filesystem::path file = cache_file(name);
       std::filesystem::path temp = file;
       temp += "." + std::to_string(getpid()) + ".tmp";
+      // Written whole and renamed into place, or not begun once the game is ending.
+      const WriteGuard writing;
+      if (!writing) break;
       {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));

@@ -44,5 +44,8 @@ class LogCapture {
 // get them).
 void set_log_file(const std::string& path);
 void set_log_quiet(bool quiet);
+// The process is ending: waits for a line being written, closes the --log file and writes
+// no more lines (they are dropped).
+void end_log();
 
 }  // namespace sh

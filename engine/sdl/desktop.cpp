@@ -507,6 +507,12 @@ class DesktopBackend final : public Backend {
         std::fclose(f);
       }
     }
+    if (options.ending_process) {
+      // The player sees the window go now; what is still being made is given up with the
+      // process, and a sound device still opening is never waited for.
+      SDL_HideWindow(window);
+      return;
+    }
     take_audio(engine, true);
     audio = nullptr;
     engine.url_opener = nullptr;

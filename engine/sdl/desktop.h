@@ -17,6 +17,9 @@ struct DesktopOptions {
   std::string screenshot;  // PNG written at the run's frame limit (RunOptions::frames)
   int window_width = 540;  // initial window size (half the reference canvas)
   int window_height = 960;
+  // The process ends right after close() (engine/process_end.h): close() only hides the
+  // window and leaves the renderer, the sound device and the video system to the end.
+  bool ending_process = false;
 };
 
 // Keyboard shortcuts for a desktop player that stay out of the game's code: called on

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/process_end.h"
+
 namespace sh::sdl {
 namespace {
 
@@ -179,19 +181,24 @@ bool SpriteDiskCache::store(const std::string& source_path, int width, uint64_t 
   h.path_hash = hash_bytes(source_path.data(), source_path.size());
   h.checksum = hash_bytes(px.pixels.data(), px.pixels.size() * 4);
   {
-    std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-    o.write(reinterpret_cast<const char*>(&h), sizeof h);
-    o.write(reinterpret_cast<const char*>(px.pixels.data()), static_cast<std::streamsize>(px.pixels.size() * 4));
-    if (!o.flush()) {
-      o.close();
+    // Written whole and renamed into place, or not begun once the game is ending.
+    const WriteGuard writing;
+    if (!writing) return false;
+    {
+      std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
+      o.write(reinterpret_cast<const char*>(&h), sizeof h);
+      o.write(reinterpret_cast<const char*>(px.pixels.data()), static_cast<std::streamsize>(px.pixels.size() * 4));
+      if (!o.flush()) {
+        o.close();
+        std::filesystem::remove(tmp, ec);
+        return false;
+      }
+    }
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) {
       std::filesystem::remove(tmp, ec);
       return false;
     }
-  }
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return false;
   }
   trim();
   return true;
