@@ -16,7 +16,8 @@ For each pair, in turn:
   play    bare_window presenting one full-screen texture per frame, and the game
           playing level 1 (the goal pop-up's PLAY, then an order served every 1.5 s
           and the tips collected): processor time (user + system, /proc/PID/stat)
-          over the measured seconds, frames presented, resident memory at the end.
+          over the measured seconds, frames presented, resident memory at the end, and
+          the peak resident memory of the whole run (VmHWM: the curtain and the pop-ups).
 Prints each run, then the medians and the game's figures over the bare window's.
 """
 import argparse
@@ -38,10 +39,10 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / CLK
 
 
-def rss_mib(pid):
+def rss_mib(pid, field="VmRSS"):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
-            if line.startswith("VmRSS:"):
+            if line.startswith(field + ":"):
                 return int(line.split()[1]) / 1024
     return 0.0
 
@@ -114,9 +115,9 @@ def play_game(args, env, data):
         time.sleep(1.5)
     cpu1, t1 = cpu_seconds(c.p.pid), time.perf_counter()
     frames1 = int(c("time").split()[2])
-    rss = rss_mib(c.p.pid)
+    rss, hwm = rss_mib(c.p.pid), rss_mib(c.p.pid, "VmHWM")
     c.close()
-    return (cpu1 - cpu0) / (t1 - t0), (frames1 - frames0) / (t1 - t0), rss
+    return (cpu1 - cpu0) / (t1 - t0), (frames1 - frames0) / (t1 - t0), rss, hwm
 
 
 def play_bare(args, env):
@@ -127,10 +128,10 @@ def play_bare(args, env):
     cpu0, t0 = cpu_seconds(p.pid), time.perf_counter()
     time.sleep(args.seconds)
     cpu1, t1 = cpu_seconds(p.pid), time.perf_counter()
-    rss = rss_mib(p.pid)
+    rss, hwm = rss_mib(p.pid), rss_mib(p.pid, "VmHWM")
     out, _ = p.communicate(timeout=10)
     frames, wall = out.split()[1], out.split()[3]
-    return (cpu1 - cpu0) / (t1 - t0), int(frames) / float(wall), rss
+    return (cpu1 - cpu0) / (t1 - t0), int(frames) / float(wall), rss, hwm
 
 
 def main():
@@ -151,7 +152,8 @@ def main():
     rows = {k: [] for k in ("bare_s", "bare_mib", "clear_s", "clear_mib", "cold_s", "cold_mib", "warm_s", "warm_mib",
                             "bare_exit", "clear_exit", "cold_exit", "warm_exit",
                             "bare_end", "busy_end",
-                            "bare_cores", "bare_fps", "bare_rss", "game_cores", "game_fps", "game_rss")}
+                            "bare_cores", "bare_fps", "bare_rss", "bare_hwm", "game_cores", "game_fps", "game_rss",
+                            "game_hwm")}
     try:
         for i in range(args.pairs):
             data = os.path.join(scratch, f"data{i}")
@@ -177,12 +179,15 @@ def main():
                   f"warm {rows['warm_s'][-1]:.3f} s {rows['warm_mib'][-1]:.0f} MiB", flush=True)
             if args.no_play:
                 continue
-            cores, fps, rss = play_bare(args, env)
+            cores, fps, rss, hwm = play_bare(args, env)
             rows["bare_cores"].append(cores), rows["bare_fps"].append(fps), rows["bare_rss"].append(rss)
-            cores, fps, rss = play_game(args, genv, data)
+            rows["bare_hwm"].append(hwm)
+            cores, fps, rss, hwm = play_game(args, genv, data)
             rows["game_cores"].append(cores), rows["game_fps"].append(fps), rows["game_rss"].append(rss)
+            rows["game_hwm"].append(hwm)
             print(f"pair {i + 1}: play bare {rows['bare_cores'][-1]:.2f} cores {rows['bare_fps'][-1]:.1f} fps "
-                  f"{rows['bare_rss'][-1]:.0f} MiB, game {cores:.2f} cores {fps:.1f} fps {rss:.0f} MiB", flush=True)
+                  f"{rows['bare_rss'][-1]:.0f} MiB (peak {rows['bare_hwm'][-1]:.1f}), game {cores:.2f} cores {fps:.1f} fps "
+                  f"{rss:.0f} MiB (peak {hwm:.1f})", flush=True)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
@@ -211,6 +216,8 @@ def main():
               f"({game_ms:.2f} ms CPU a frame, {game_ms / bare_ms:.2f}x)")
         print(f"resident memory after {args.seconds:.0f} s: bare {med['bare_rss']:.1f} MiB, game {med['game_rss']:.1f} MiB "
               f"(+{med['game_rss'] - med['bare_rss']:.1f})")
+        print(f"peak resident memory of the play, from its start: bare {med['bare_hwm']:.1f} MiB, game "
+              f"{med['game_hwm']:.1f} MiB (+{med['game_hwm'] - med['bare_hwm']:.1f})")
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -107,6 +108,8 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {
   // drawn scaled would land up to half a pixel off the whole one.
   const char* whole = std::getenv("STACKHOUSE_WHOLE_TEXTURES");
   cutting_ = stretch_blends_exactly_ && !(whole && *whole && std::strcmp(whole, "0") != 0);
+  const char* texture_log = std::getenv("STACKHOUSE_TEXTURE_LOG");
+  texture_log_ = texture_log && *texture_log && std::strcmp(texture_log, "0") != 0;
 }
 
 SpriteCache::~SpriteCache() {
@@ -359,6 +362,9 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
   }
   const bool is_cut = cut.w < px.width || cut.h < px.height;
   const int tex_w = cut.w, tex_h = is_packed ? packed.height : cut.h;
+  const uint64_t bytes = static_cast<uint64_t>(tex_w) * static_cast<uint64_t>(tex_h) * 4;
+  // What this texture pushes out goes before it is made, so the two are never held at once.
+  if (usable) make_room(key, bytes);
   SDL_Texture* t = nullptr;
   if (usable) {
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(is_packed || is_cut ? pieces.data() : px.pixels.data(),
@@ -380,7 +386,6 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
   const uint64_t whole_bytes = static_cast<uint64_t>(px.width) * static_cast<uint64_t>(px.height) * 4;
   // What is known of the picture whatever its texture keeps goes by the key of the whole.
   const std::string base_key = key.substr(0, key.size() - (key.ends_with(kPackedKey) ? std::strlen(kPackedKey) : 0));
-  const uint64_t bytes = static_cast<uint64_t>(tex_w) * static_cast<uint64_t>(tex_h) * 4;
   // A big picture may later be read back a few rows at a time (rows_view()): the rows'
   // checksums, from the pixels as they are now.
   if (whole_bytes >= kTrailBytes && disk_.enabled() && made.rows_from <= 0.f && made.rows_to >= 1.f) {
@@ -393,18 +398,7 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
       rs.sums.push_back(hash_bytes(px.pixels.data() + row * static_cast<size_t>(y), row * rows * 4));
     }
   }
-  while (!lru_.empty() && (lru_.size() >= kMaxSizedTextures || sized_bytes_ + bytes > kMaxSizedBytes))
-    drop(std::prev(lru_.end()));
   if (opaque) opaque_.insert(base_key);
-  // A big sprite growing or shrinking (a pop-up opening or closing) leaves a trail of
-  // big textures: those of its other sizes not drawn this frame or the last go now rather
-  // than when idle. Small ones stay, so a sparkle pulsing through its sizes keeps them.
-  const std::string prefix = key.substr(0, key.rfind('@') + 1);
-  for (auto it = lru_.begin(); it != lru_.end();) {
-    const bool other_size =
-        it->key.compare(0, prefix.size(), prefix) == 0 && it->key.find('@', prefix.size()) == std::string::npos;
-    it = other_size && it->used < frame_ - 1 && it->bytes >= kTrailBytes ? drop(it) : std::next(it);
-  }
   Picture picture{.texture = t,
                   .width = px.width,
                   .height = px.height,
@@ -425,13 +419,36 @@ const Picture* SpriteCache::adopt(const std::string& key, Source& s, Made& made)
       picture.uniform = true;
     }
   }
+  ++frame_made_.count;
+  frame_made_.bytes += bytes;
   lru_.push_front({key, std::move(picture), bytes, frame_, gets_});
   by_key_[key] = lru_.begin();
   sized_bytes_ += bytes;
   return &lru_.front().picture;
 }
 
+// A big sprite growing or shrinking (a pop-up opening or closing) leaves a trail of big
+// textures: those of its other sizes not drawn this frame or the last go now rather than
+// when idle, and at the end of this frame those not drawn in it (trail_ends_). Small ones
+// stay, so a sparkle pulsing through its sizes keeps them.
+void SpriteCache::make_room(const std::string& key, uint64_t bytes) {
+  while (!lru_.empty() && (lru_.size() >= kMaxSizedTextures || sized_bytes_ + bytes > kMaxSizedBytes))
+    drop(std::prev(lru_.end()));
+  const std::string prefix = key.substr(0, key.rfind('@') + 1);
+  bool trail = false;
+  for (auto it = lru_.begin(); it != lru_.end();) {
+    const bool other_size = it->bytes >= kTrailBytes && it->key.compare(0, prefix.size(), prefix) == 0 &&
+                            it->key.find('@', prefix.size()) == std::string::npos;
+    trail |= other_size;
+    it = other_size && it->used < frame_ - 1 ? drop(it) : std::next(it);
+  }
+  if (trail && std::find(trail_ends_.begin(), trail_ends_.end(), prefix) == trail_ends_.end())
+    trail_ends_.push_back(prefix);
+}
+
 std::list<SpriteCache::Sized>::iterator SpriteCache::drop(std::list<Sized>::iterator it) {
+  ++frame_dropped_.count;
+  frame_dropped_.bytes += it->bytes;
   by_key_.erase(it->key);
   sized_bytes_ -= it->bytes;
   freed_bytes_ += it->bytes;
@@ -575,7 +592,9 @@ const Picture* SpriteCache::get(const std::string& name, float want_w, float wan
         if (it->first.key == key) {
           Made made = std::move(it->second);
           done_.erase(it);
+          done_bytes_ -= std::min<uint64_t>(done_bytes_, made.pixels.pixels.size() * 4);
           lock.unlock();
+          wake_.notify_all();
           return adopt(key, *s, made);
         }
     }
@@ -613,10 +632,15 @@ void SpriteCache::prefetch(const std::string& name, float want_w, float want_h, 
   int y0 = 0, y1 = 0;
   banded(*s, width, rows, key, y0, y1);
   const float pack_h = packs(*s, width, want_w, want_h, rows, drawn, key);
+  asked_now_.insert(name);
+  asked_now_.insert(key);
   if (auto it = by_key_.find(key); it != by_key_.end()) {
     it->second->used = frame_;
     return;
   }
+  // A hidden sprite whose size changes from frame to frame (a pop-up opening under the
+  // curtain) waits until it holds a size: no one would see the sizes it passes through.
+  if (asked_last_.count(name) && !asked_last_.count(key)) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!pending_.insert(key).second) return;
@@ -628,7 +652,7 @@ void SpriteCache::prefetch(const std::string& name, float want_w, float want_h, 
 void SpriteCache::work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+    wake_.wait(lock, [&] { return stopping_ || (!jobs_.empty() && (unbounded_ || done_bytes_ < kMaxFinishedBytes)); });
     if (stopping_) return;
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
@@ -638,6 +662,7 @@ void SpriteCache::work() {
     lock.lock();
     if (stopping_) return;
     pending_.erase(job.key);
+    done_bytes_ += made.pixels.pixels.size() * 4;
     done_.emplace_back(std::move(job), std::move(made));
     finished_.notify_all();
   }
@@ -652,7 +677,10 @@ void SpriteCache::start_workers() {
 void SpriteCache::finish_background() {
   start_workers();
   std::unique_lock<std::mutex> lock(mutex_);
+  unbounded_ = true;  // nobody takes the finished pixels while this waits
+  wake_.notify_all();
   finished_.wait(lock, [&] { return pending_.empty(); });
+  unbounded_ = false;
 }
 
 void SpriteCache::end_frame() {
@@ -660,7 +688,9 @@ void SpriteCache::end_frame() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     done.swap(done_);
+    done_bytes_ = 0;
   }
+  if (!done.empty()) wake_.notify_all();
   // Each one's pixels go as soon as its texture is made: after the loading curtain the
   // workers hand over dozens at once (the walls among them), and holding them all until
   // the last texture is made had the game's memory peak 25 MiB higher.
@@ -668,6 +698,13 @@ void SpriteCache::end_frame() {
     if (!by_key_.count(job.key)) adopt(job.key, *job.source, made);
     std::vector<uint32_t>().swap(made.pixels.pixels);
   }
+  for (const std::string& prefix : trail_ends_)
+    for (auto it = lru_.begin(); it != lru_.end();) {
+      const bool other_size = it->bytes >= kTrailBytes && it->key.compare(0, prefix.size(), prefix) == 0 &&
+                              it->key.find('@', prefix.size()) == std::string::npos;
+      it = other_size && it->used < frame_ ? drop(it) : std::next(it);
+    }
+  trail_ends_.clear();
   for (const auto& [key, last] : layer_only_) {
     auto it = by_key_.find(key);
     if (it != by_key_.end() && it->second->last_get == last) drop(it->second);
@@ -688,6 +725,19 @@ void SpriteCache::end_frame() {
 #endif
     freed_bytes_ = 0;
   }
+  asked_last_.swap(asked_now_);
+  asked_now_.clear();
+  if (texture_log_ && (frame_made_.count > 0 || frame_dropped_.count > 0)) {
+    auto mib = [](uint64_t b) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(b) / (1 << 20));
+      return std::string(text);
+    };
+    sh::log("sprite textures at frame " + std::to_string(frame_) + ": " + std::to_string(frame_made_.count) +
+            " made (" + mib(frame_made_.bytes) + "), " + std::to_string(frame_dropped_.count) + " freed (" +
+            mib(frame_dropped_.bytes) + "), " + std::to_string(lru_.size()) + " held (" + mib(sized_bytes_) + ")");
+  }
+  frame_made_ = frame_dropped_ = {};
   ++frame_;
   // The first frame goes out before any work for later ones starts.
   if (frame_ >= 2) start_workers();

@@ -121,6 +121,11 @@ class SpriteCache {
   // at the counter 0.6 to 0.9 MiB less than after every 4 MiB, at no cost that shows in a
   // frame's processor time.
   static constexpr uint64_t kTrimAfterBytes = 1u << 20;
+  // Pixels the workers may have finished that wait to become textures (see done_): at a
+  // start the kitchen's 80 sprites arrive over about eight frames under the curtain instead
+  // of in one, and the memory peak they made (their pixels and their textures held at
+  // once, 40 MiB over the frame before at 1080x1920) is about half.
+  static constexpr uint64_t kMaxFinishedBytes = 2u << 20;
   // Rows a checksum of a big picture's pixels covers, for reading back part of it.
   static constexpr int kSumRows = 64;
   // A picture of at least kLargeBytes drawn upright on whole pixels at its own size keeps
@@ -157,11 +162,15 @@ class SpriteCache {
   // (it may have been freed since) and every pixel was opaque. Never rasterises.
   bool known_opaque(const std::string& name, float want_w, float want_h);
   // Has the sprite rasterised at that size on a worker thread, for a get() to come; it
-  // counts as used, so it is not freed as idle while it is asked for.
+  // counts as used, so it is not freed as idle while it is asked for. A sprite asked for
+  // at another size the frame before (growing under the curtain) waits until its size
+  // holds for a frame.
   void prefetch(const std::string& name, float want_w, float want_h, Rows rows = {}, Drawn drawn = Drawn::any);
   // Makes textures of what the workers finished and frees textures idle for kIdleFrames
-  // frames. Once a frame, after drawing; the workers start after the first frame, so
-  // that one is not slowed by work for later ones.
+  // frames, and the big textures of a sprite's other sizes not drawn this frame when it
+  // was given a new one. Once a frame, after drawing; the workers start after the first
+  // frame, so that one is not slowed by work for later ones. STACKHOUSE_TEXTURE_LOG=1 logs,
+  // in a frame that made or freed any, how many and how big, and what is held.
   void end_frame();
   // The sprite at that size was just drawn into a picture that stands for it (the static
   // layer): a big texture of it goes at the end of the frame unless drawn again before,
@@ -233,6 +242,9 @@ class SpriteCache {
   // Only rows y0 to y1 of the picture's rows_h when y1 > y0.
   Made make(const Source& s, int width, int threads = 1, int y0 = 0, int y1 = 0, int rows_h = 0) const;
   const Picture* adopt(const std::string& key, Source& s, Made& made);
+  // Frees what a new texture of `bytes` for `key` pushes out (the least recently used over
+  // the bounds, its sprite's big textures of other sizes not drawn lately).
+  void make_room(const std::string& key, uint64_t bytes);
   void start_workers();
   void work();
 
@@ -259,6 +271,13 @@ class SpriteCache {
   std::deque<Picture> views_;  // made by rows_view() this frame
   uint64_t row_views_ = 0, row_view_bytes_ = 0;
   uint64_t sized_bytes_ = 0;
+  // Textures made and freed this frame (STACKHOUSE_TEXTURE_LOG=1 logs them once a frame).
+  struct Tally {
+    size_t count = 0;
+    uint64_t bytes = 0;
+  };
+  Tally frame_made_, frame_dropped_;
+  bool texture_log_ = false;
   uint64_t freed_bytes_ = 0;  // since the heap was last trimmed
   int64_t frame_ = 0;
   uint64_t rasterisations_ = 0;
@@ -267,6 +286,11 @@ class SpriteCache {
   // Textures drawn only into the static layer, with the get() that did, freed at the end
   // of the frame when nothing asked for them since.
   std::vector<std::pair<std::string, uint64_t>> layer_only_;
+  // The sprites and sized keys prefetch() was asked for this frame and the last.
+  std::unordered_set<std::string> asked_now_, asked_last_;
+  // Sprites ("name@") given a texture of a new size this frame while big textures of other
+  // sizes were held: at the end of the frame those of them not drawn in it go.
+  std::vector<std::string> trail_ends_;
 
   // The workers: jobs in, made pixels out, both under mutex_.
   std::mutex mutex_;
@@ -274,6 +298,11 @@ class SpriteCache {
   std::deque<Job> jobs_;
   std::unordered_set<std::string> pending_;  // queued or being made
   std::vector<std::pair<Job, Made>> done_;
+  // The bytes of pixels in done_. The workers take no new job while they come to
+  // kMaxFinishedBytes, so the textures a start or a lifting curtain asks for arrive over a
+  // few frames instead of all their pixels being held at once beside their textures.
+  uint64_t done_bytes_ = 0;
+  bool unbounded_ = false;  // finish_background() is waiting: no bound
   std::vector<std::thread> workers_;
   bool stopping_ = false;
   std::atomic<bool> quitting_{false};  // set first at quit: a picture being made is given up

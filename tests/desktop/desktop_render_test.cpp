@@ -285,10 +285,12 @@ TEST(DesktopRender, OneColourPicturesAndGrowingSpritesKeepLittle) {
     panel->set_local_scale({s, s, 1});
     off.draw(h.world());
     big.draw(h.world());
-    // Open: its full size, the size before, and the small sizes it grew through (17.7 MB
-    // with every size it went through kept).
+    // Growing: the one big size it is drawn at and the small sizes it grew through (7.0
+    // MiB; 10.3 with the big size before it kept, 17.7 MB with every size kept). Open: its
+    // own size, kept as the pieces that paint, and the small sizes.
+    EXPECT_LE(big.view().sprites().sized_bytes(), 15u << 19) << "frame " << i;
     if (i == 40) {
-      EXPECT_LE(big.view().sprites().sized_bytes(), 11u << 20);
+      EXPECT_LE(big.view().sprites().sized_bytes(), 5u << 20);
     }
   }
   EXPECT_LE(big.view().sprites().sized_bytes(), 6u << 20) << "its big sizes went as it shrank";

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -453,6 +454,70 @@ TEST(RenderShortcuts, OnlyOpaquePanelsCoveringTheCanvasHideWhatIsUnder) {
     EXPECT_TRUE(pair.same());
     EXPECT_EQ(pair.quick.view().sprites().rasterisations(), 1u);
   }
+}
+
+// Under the loading curtain the goal pop-up opens: its panel grows through a size a frame
+// that no one sees. It is made once it holds a size, and only then, ready when the
+// curtain goes.
+TEST(RenderShortcuts, ASpriteGrowingUnderACoverIsMadeOnceItHoldsItsSize) {
+  Harness h;
+  h.load_text(
+      scene("<object name=\"Panel\" size=\"900,1100\" scale=\"0.3,0.3\"><image sprite=\"ui/panel\"/></object>"
+            "<object name=\"Cover\" stretch=\"1\"><image color=\"#101010\"/></object>"));
+  Surface s(540, 960, true);
+  Object* panel = h.at("Canvas/Panel");
+  auto frame = [&] {
+    s.view().draw(h.world());
+    s.view().sprites().finish_background();
+  };
+  frame();  // the first frame asks nothing of the workers
+  for (int i = 1; i <= 10; ++i) {
+    const float scale = 0.3f * std::pow(1.15f, static_cast<float>(i));
+    panel->set_local_scale({scale, scale, 1});
+    frame();
+  }
+  s.view().draw(h.world());  // takes what the workers made
+  EXPECT_LE(s.view().sprites().rasterisations(), 1u) << "the sizes it grew through were not made";
+  frame();
+  s.view().draw(h.world());
+  ASSERT_EQ(s.view().sprites().rasterisations(), 2u) << "its size held: it is made";
+  h.at("Canvas/Cover")->set_active(false);
+  s.view().draw(h.world());
+  EXPECT_EQ(s.view().sprites().rasterisations(), 2u) << "shown from what was made under the cover";
+  EXPECT_NE(s.at(0, 0), 0x202020u) << "the panel is drawn";
+}
+
+// At a start the kitchen's sprites are made on the workers while the curtain hides them:
+// their pixels come over a few frames, never much more than kMaxFinishedBytes at once
+// beside the textures made of them, and waiting for the workers still sees all of them.
+TEST(RenderShortcuts, HiddenSpritesArriveAFewMegabytesAFrame) {
+  const char* sprites[] = {"showcase/burger", "showcase/button", "showcase/clock_face", "showcase/disc",
+                           "showcase/panel"};
+  // 300, 380 and 480 window pixels a side: sizes a texture step apart at least.
+  const int sides[] = {600, 760, 960};
+  std::string body;
+  int n = 0;
+  for (const char* sprite : sprites)
+    for (int side : sides)
+      body += "<object name=\"S" + std::to_string(n++) + "\" size=\"" + std::to_string(side) + "," +
+              std::to_string(side) + "\"><image sprite=\"" + sprite + "\"/></object>";
+  // The biggest texture: 480 pixels rounded up a step, the panel a little taller.
+  const uint64_t biggest = uint64_t{540} * 590 * 4;
+  Harness h;
+  h.load_text(scene(body + "<object name=\"Cover\" stretch=\"1\"><image color=\"#101010\"/></object>"));
+  Surface s(540, 960, true);
+  s.view().draw(h.world());
+  s.view().draw(h.world());  // asks the workers for all of them
+  SDL_Delay(400);            // time enough to make every one if nothing held them back
+  const uint64_t before = s.view().sprites().sized_bytes();
+  s.view().draw(h.world());
+  const uint64_t workers = 4;  // at most
+  EXPECT_LE(s.view().sprites().sized_bytes() - before, sdl::SpriteCache::kMaxFinishedBytes + workers * biggest);
+  EXPECT_LT(s.view().sprites().sized_textures(), static_cast<size_t>(n)) << "not all in one frame";
+  s.view().sprites().finish_background();
+  s.view().draw(h.world());
+  EXPECT_EQ(s.view().sprites().sized_textures(), static_cast<size_t>(n));
+  EXPECT_EQ(s.view().sprites().rasterisations(), static_cast<uint64_t>(n));
 }
 
 // The kitchen's wall picture is opaque and fills the canvas: once in the static layer
