@@ -30,7 +30,7 @@
 namespace game {
 
 LevelGenerator* FindKitchen() {
-  sh::Object* o = sh::find_object("LevelGenerator");
+  sh::Object* o = sh::find_object("LevelGenerator");  // dynamic: asked from every scene, the kitchen only in one
   return o ? o->get_component<LevelGenerator>() : nullptr;
 }
 
@@ -243,16 +243,18 @@ void LevelGenerator::BindScene(sh::NeedsBinder<LevelGenerator> n) {
   n.animator("TipsTutorialHolder", &G::tipsTutorialHolder);
   n.object("HeadBG", &G::headBG);
   n.object("Canvas/PopUps/WinMenu/AnimationHolder/WinHolder", &G::winHolder);
+  n.object("Canvas/PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/SparklesMain", &G::winSparkles);
+  n.object("ClockHolder/AnimationHolder/SmokeHolder/SmokeParticleMidle", &G::clockSmoke);
   // What the screen tells the player: the line over the counter, the payments' "+N", the
   // goal pill's way to the stars.
   n.animator("CoachLine", &G::coachLine);
   n.text("CoachLine/Text", &G::coachText);
   n.object("OrderPaidSpot", &G::orderPaidSpot);
-  n.text("OrderPaidSpot/PaidHolder/Amount");
-  n.animator("OrderPaidSpot/PaidHolder");
+  n.text("OrderPaidSpot/PaidHolder/Amount", &G::orderPaidAmount);
+  n.animator("OrderPaidSpot/PaidHolder", &G::orderPaidHolder).states({"PaidRise"});
   n.object("TipPaidSpot", &G::tipPaidSpot);
-  n.text("TipPaidSpot/PaidHolder/Amount");
-  n.animator("TipPaidSpot/PaidHolder");
+  n.text("TipPaidSpot/PaidHolder/Amount", &G::tipPaidAmount);
+  n.animator("TipPaidSpot/PaidHolder", &G::tipPaidHolder).states({"PaidRise"});
   n.image("GoalBarFill", &G::goalBarFill);
   n.image("FirstStarMark", &G::firstStarMark);
   n.object("OrderBubble/WantedArrowSpot", &G::wantedArrow);

@@ -234,7 +234,10 @@ class LevelGenerator : public sh::Component {
   sh::Object *clockHolder = nullptr, *loadingHolder = nullptr, *loadingCurtain = nullptr, *coinsHolder = nullptr,
              *submitHolder = nullptr, *championshipPlate = nullptr, *tipsTutorialHolder = nullptr,
              *tipsHolder = nullptr;
-  sh::Object *winHolder = nullptr, *headBG = nullptr;
+  sh::Object *winHolder = nullptr, *headBG = nullptr, *winSparkles = nullptr, *clockSmoke = nullptr;
+  // The "+N" of a payment, at the order's spot and at the tip's.
+  sh::Object *orderPaidHolder = nullptr, *tipPaidHolder = nullptr;
+  sh::Text *orderPaidAmount = nullptr, *tipPaidAmount = nullptr;
   sh::Object *coachLine = nullptr, *coachText = nullptr, *orderPaidSpot = nullptr, *tipPaidSpot = nullptr,
              *goalBarFill = nullptr, *firstStarMark = nullptr, *wantedArrow = nullptr;
 

@@ -206,15 +206,13 @@ void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
   if (leaving) return;
   leaving = true;
   if (winGame)
-    if (sh::Object* win = sh::active(winHolder))
-      if (sh::Object* s = win->find("AnimationHolder/SparklesMain")) s->set_active(false);
+    if (sh::active(winHolder) && winSparkles) winSparkles->set_active(false);
   EndVisit();
   if (sh::Object* head = sh::active(headBG))
     for (const char* p : {"ParticlesHolder/SmokeParticleRight", "ParticlesHolder/SmokeParticleLeft"})
       if (sh::Object* o = head->find(p)) o->set_active(false);
   if (GlobalVariables::GameplayMode != 0)
-    if (sh::Object* clock = sh::active(clockHolder))
-      if (sh::Object* o = clock->find("AnimationHolder/SmokeHolder/SmokeParticleMidle")) o->set_active(false);
+    if (sh::active(clockHolder) && clockSmoke) clockSmoke->set_active(false);
   for (int k = 0; k < 14; ++k) SetHint(sh::active(hintHolder), k, false);
   for (int i = 0; i < 4; ++i) SetHint(sh::active(sideFoodHintsHolder), i, false);
   HideLine();

@@ -86,6 +86,21 @@ void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
   n.object("Canvas/PopUps/WinMenu", &LevelTimer::winMenu);
   n.object("Canvas/PopUps/LoseMenu", &LevelTimer::loseMenu);
   n.object("Canvas/PopUps/TimeAttackEndMenu", &LevelTimer::timeAttackEndMenu);
+  n.animator("ClockHolder", &LevelTimer::clockHolder).states({"ClockLastTenSecondsAndEnd", "ClockIdle"});
+  n.object("ClockHolder/AnimationHolder/SmokeHolder/SmokeParticleMidle", &LevelTimer::clockSmoke);
+  for (auto ice :
+       {std::pair{"IceHolderBg", &LevelTimer::iceBg}, std::pair{"IceHolderMainTimer", &LevelTimer::iceMainTimer},
+        std::pair{"IceHolderCustomerTimer", &LevelTimer::iceCustomerTimer}})
+    n.animator(ice.first, ice.second).states({"IceArriving", "IceDeparting"});
+  n.object("HeadBG", &LevelTimer::headBG);
+  n.object("HeadBG/ParticlesHolder", &LevelTimer::headParticles).children(2);
+  n.object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips", &LevelTimer::tips);
+  n.animator("HeaderHolder/CoinHolderlHolder", &LevelTimer::coinHolder).states({"NotEnoughCoins"});
+  n.animator("AddTimeSecHolder", &LevelTimer::addTimeHolder).states({"AddTime"});
+  n.text("AddTimeSecHolder/+10", &LevelTimer::addTimeLabel);
+  const std::string stars = "Canvas/PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/StarsHolder/";
+  n.object(stars + "Star2Holder", &LevelTimer::star2Holder);
+  n.object(stars + "Star3Holder", &LevelTimer::star3Holder);
 }
 
 void LevelTimer::ShowMenuOf(sh::Object* menu, const char* name) {
@@ -122,7 +137,13 @@ void LevelTimer::MoveBar(float seconds_worth) {
   timerImage->color = CustomerTimer::BarColor(timerImage->fill_amount(), MyGreen);
 }
 
-void LevelTimer::ClockState(const char* state) { Play(sh::find_object("ClockHolder"), state); }
+void LevelTimer::ClockState(const char* state) { Play(sh::active(clockHolder), state); }
+
+void LevelTimer::ClockSpeed(float speed) {
+  if (sh::Object* clock = sh::active(clockHolder); clock && clock->animator()) clock->animator()->set_speed(speed);
+}
+
+sh::Object* LevelTimer::HeadParticles() const { return sh::active(headBG) ? headParticles : nullptr; }
 
 // ---- the clock ---------------------------------------------------------------------------
 
@@ -197,7 +218,7 @@ void LevelTimer::TimeUpDisableInteraction() {
   for (const char* name : {"AddTimeImage", "StopTimeImage", "ButtonPause"})
     if (sh::Object* o = sh::find_object(name); o && o->button()) o->button()->interactable = false;
   // Tips still lying on the counter are part of it: they pay no more once the time is up.
-  if (sh::Object* tips = sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips"))
+  if (sh::Object* tips = sh::active(this->tips))
     for (int i = 0; i < tips->child_count(); ++i)
       if (sh::Object* tip = tips->child(i); tip->button()) tip->button()->interactable = false;
 }
@@ -212,12 +233,11 @@ void LevelTimer::PauseGame() {
   if (GlobalVariables::GameplayMode == 0) return;
   PauseTips();
   if (LevelGenerator::isMadCustomer) {
-    if (sh::Object* head = sh::find_object("HeadBG"))
-      if (sh::Object* particles = head->find("ParticlesHolder"))
-        for (int i = 0; i < 2; ++i)
-          if (sh::Object* p = particles->child(i)) p->set_active(false);
+    if (sh::Object* particles = HeadParticles())
+      for (int i = 0; i < 2; ++i)
+        if (sh::Object* p = particles->child(i)) p->set_active(false);
   }
-  if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(0);
+  ClockSpeed(0);
   SoundManager::Cue(&SoundManager::Pause_TimeCountDown);
 }
 
@@ -235,8 +255,7 @@ void LevelTimer::SetGameActive() {
     UnpauseTips();
     if (LevelGenerator::isMadCustomer) invoke("ActivateParticlesForCharacter", 0.5);
     if (!clocks_held) {
-      if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator())
-        clock->animator()->set_speed(1);
+      ClockSpeed(1);
       SoundManager::Cue(&SoundManager::Resume_TimeCountDown);
     }
     if (resume) StartLevelTimer();
@@ -247,29 +266,28 @@ void LevelTimer::SetGameActive() {
 }
 
 void LevelTimer::PauseTips() {
-  if (sh::Object* tips = sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips"))
+  if (sh::Object* tips = sh::active(this->tips))
     for (int i = 0; i < tips->child_count(); ++i)
       if (sh::Object* first = tips->child(i)->child(0); first && first->animator()) first->animator()->set_speed(0);
 }
 
 void LevelTimer::UnpauseTips() {
-  if (sh::Object* tips = sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips"))
+  if (sh::Object* tips = sh::active(this->tips))
     for (int i = 0; i < tips->child_count(); ++i)
       if (sh::Object* first = tips->child(i)->child(0); first && first->animator()) first->animator()->set_speed(1);
 }
 
 void LevelTimer::ActivateParticlesForCharacter() {
-  if (sh::Object* head = sh::find_object("HeadBG"))
-    if (sh::Object* particles = head->find("ParticlesHolder"))
-      for (int i = 0; i < 2; ++i)
-        if (sh::Object* p = particles->child(i)) p->set_active(true);
+  if (sh::Object* particles = HeadParticles())
+    for (int i = 0; i < 2; ++i)
+      if (sh::Object* p = particles->child(i)) p->set_active(true);
 }
 
 // ---- power-ups and the Time Attack bonus ------------------------------------------------
 
 void LevelTimer::NotEnoughCoins() {
   SoundManager::Cue(&SoundManager::Play_NoMoney);
-  Play(sh::find_object("HeaderHolder/CoinHolderlHolder"), "NotEnoughCoins");
+  Play(sh::active(coinHolder), "NotEnoughCoins");
 }
 
 bool LevelTimer::PayPowerUp() {
@@ -296,13 +314,13 @@ void LevelTimer::TimeFreeze() {
 sh::Routine LevelTimer::FreezeRoutine() {
   timeFrezzeActive = true;
   SoundManager::Cue(&SoundManager::Pause_TimeCountDown);
-  if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(0);
+  ClockSpeed(0);
   LevelGenerator::gameActive = false;
   LevelGenerator::timeFreezeActive = true;
   const bool level_mode = GlobalVariables::GameplayMode == 1;
-  Play(sh::find_object("IceHolderBg"), "IceArriving");
-  Play(sh::find_object("IceHolderMainTimer"), "IceArriving");
-  if (level_mode) Play(sh::find_object("IceHolderCustomerTimer"), "IceArriving");
+  Play(sh::active(iceBg), "IceArriving");
+  Play(sh::active(iceMainTimer), "IceArriving");
+  if (level_mode) Play(sh::active(iceCustomerTimer), "IceArriving");
   co_await sh::wait(5.0);
   while (isPause) co_await sh::next_frame();
   // The ice goes; the clocks run again only in a level still running and not held by the
@@ -310,12 +328,12 @@ sh::Routine LevelTimer::FreezeRoutine() {
   const bool resume = LevelGenerator::playRunning && !LevelGenerator::tipsTutorialWaiting && !timeUp_;
   if (resume) {
     SoundManager::Cue(&SoundManager::Resume_TimeCountDown);
-    if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
+    ClockSpeed(1);
   }
-  Play(sh::find_object("IceHolderBg"), "IceDeparting");
-  Play(sh::find_object("IceHolderMainTimer"), "IceDeparting");
+  Play(sh::active(iceBg), "IceDeparting");
+  Play(sh::active(iceMainTimer), "IceDeparting");
   if (level_mode) {
-    Play(sh::find_object("IceHolderCustomerTimer"), "IceDeparting");
+    Play(sh::active(iceCustomerTimer), "IceDeparting");
     if (resume) {
       LevelGenerator::customerActive = true;
       LevelGenerator::gameActive = true;
@@ -331,14 +349,14 @@ sh::Routine LevelTimer::FreezeRoutine() {
 }
 
 void LevelTimer::ShowFloatingLabel(const std::string& text, sh::Color face, sh::Color outline) {
-  sh::Object* holder = sh::find_object("AddTimeSecHolder");
+  sh::Object* holder = sh::active(addTimeHolder);
   if (!holder) return;
-  if (sh::Object* label = holder->find("+10"); label && label->text()) {
-    label->text()->set_text(text);
-    label->text()->set_color(face);
-    if (!label->text()->outline) label->text()->outline = sh::TextOutline{};
-    label->text()->outline->color = outline;
-    label->text()->touch();
+  if (sh::Text* label = addTimeLabel) {
+    label->set_text(text);
+    label->set_color(face);
+    if (!label->outline) label->outline = sh::TextOutline{};
+    label->outline->color = outline;
+    label->touch();
   }
   Play(holder, "AddTime");
 }
@@ -392,12 +410,11 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
   for (auto stop : {&SoundManager::Stop_TimeCountDown, &SoundManager::Stop_CustomerMad,
                     &SoundManager::Stop_CustomerMadDeparting, &SoundManager::Stop_CustomerHappyDeparting})
     SoundManager::Cue(stop);
-  if (sh::Object* head = sh::find_object("HeadBG")) {
-    for (const char* p : {"ParticlesHolder/SmokeParticleRight", "ParticlesHolder/SmokeParticleLeft"})
-      if (sh::Object* o = head->find(p)) o->set_active(false);
+  if (sh::Object* particles = HeadParticles()) {
+    for (const char* p : {"SmokeParticleRight", "SmokeParticleLeft"})
+      if (sh::Object* o = particles->find_child(p)) o->set_active(false);
   }
-  if (sh::Object* clock = sh::find_object("ClockHolder"))
-    if (sh::Object* o = clock->find("AnimationHolder/SmokeHolder/SmokeParticleMidle")) o->set_active(false);
+  if (sh::active(clockHolder) && clockSmoke) clockSmoke->set_active(false);
   HideHintsOf("IngredientsHolder", 14);
   HideHintsOf("SideFoodsHolder", 4);
   const LevelStruct* row = LevelsParser::Row(GlobalVariables::currentLevel);
@@ -443,12 +460,11 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
   }
   const int stars = StarsFor(score, goal);
   if (stars <= 2)
-    if (sh::Object* o = sh::find_object("Star3Holder")) o->set_active(false);
+    if (sh::Object* o = sh::active(star3Holder)) o->set_active(false);
   if (stars <= 1)
-    if (sh::Object* o = sh::find_object("Star2Holder")) o->set_active(false);
-  if (sh::Object* gv = sh::find_object("GlobalVariables"))
-    if (auto* state = gv->get_component<GlobalVariables>())
-      state->ChangeStarsOnWorld(GlobalVariables::numberOfWorldSelected, stars);
+    if (sh::Object* o = sh::active(star2Holder)) o->set_active(false);
+  if (GlobalVariables* state = GlobalVariables::Instance())
+    state->ChangeStarsOnWorld(GlobalVariables::numberOfWorldSelected, stars);
 }
 
 }  // namespace game

@@ -74,12 +74,26 @@ class LevelTimer : public sh::Component {
   CustomerTimer* customerTimer = nullptr;
   MenuManager* menuManager = nullptr;
   sh::Object *winMenu = nullptr, *loseMenu = nullptr, *timeAttackEndMenu = nullptr;
+  // The clock's holder, the ice of a time freeze, the customer's head and its smoke, the
+  // tips on the counter, the floating "+10" and the stars of the win menu: each used only
+  // while it is active, as a lookup at the moment would have found it.
+  sh::Object* clockHolder = nullptr;
+  sh::Object *iceBg = nullptr, *iceMainTimer = nullptr, *iceCustomerTimer = nullptr;
+  sh::Object *headBG = nullptr, *headParticles = nullptr, *clockSmoke = nullptr;
+  sh::Object* tips = nullptr;
+  sh::Object* coinHolder = nullptr;
+  sh::Object* addTimeHolder = nullptr;
+  sh::Text* addTimeLabel = nullptr;
+  sh::Object *star2Holder = nullptr, *star3Holder = nullptr;
 
  private:
   // Shows an end-of-level menu of "Canvas/PopUps" through the menu manager.
   void ShowMenuOf(sh::Object* menu, const char* name);
   void MoveBar(float seconds_worth);
   void ClockState(const char* state);
+  void ClockSpeed(float speed);
+  // The head's smoke while the head is on the counter.
+  sh::Object* HeadParticles() const;
   void ShowFloatingLabel(const std::string& text, sh::Color face, sh::Color outline);
   bool PayPowerUp();
   void NotEnoughCoins();
