@@ -25,14 +25,8 @@
 namespace game {
 namespace {
 
-constexpr const char* kMenu = "ChefChampionshipMenu";
-constexpr const char* kOffer = "ChefChampionshipMenu/AnimationHolder/WatchVideoHolder";
-constexpr const char* kJudges = "ChefChampionshipMenu/AnimationHolder/WaitingForJudgesHolder";
-
-sh::Object* BelowPopUps(const char* path) {
-  sh::Object* popups = sh::find_object("Canvas/PopUps");
-  return popups ? popups->find(path) : nullptr;
-}
+// A piece of the championship's pop-up, while the kitchen's pop-ups are live.
+sh::Object* BelowPopUps(const LevelGenerator& k, sh::Object* piece) { return sh::active(k.popUps) ? piece : nullptr; }
 
 sh::Sprite SpriteOf(sh::Object* o) { return o && o->image() ? o->image()->sprite : sh::Sprite{}; }
 
@@ -89,15 +83,14 @@ void Championship::SubmitMeal(LevelGenerator& k) {
   Timer::counterTime = kCooldown;
   const bool offer = LevelGenerator::videoChampAvailable;
   if (offer) {
-    if (sh::Object* o = BelowPopUps(kOffer)) o->set_active(true);
+    if (sh::Object* o = BelowPopUps(k, k.championshipOffer)) o->set_active(true);
     k.championshipOfferOpen = true;
   } else {
-    if (sh::Object* judges = BelowPopUps(kJudges)) judges->set_active(true);
+    if (sh::Object* judges = BelowPopUps(k, k.judgesHolder)) judges->set_active(true);
     k.start_routine("WaitForJudges");
   }
-  sh::Object* menu = BelowPopUps(kMenu);
-  sh::Object* canvas = sh::find_object("Canvas");
-  if (MenuManager* manager = canvas ? canvas->get_component<MenuManager>() : nullptr; manager && menu)
+  sh::Object* menu = BelowPopUps(k, k.championshipMenu);
+  if (MenuManager* manager = sh::active(k.menuManager); manager && menu)
     manager->ShowPopUpMenu(menu);
   else
     sh::log_error("SubmitMeal: the scene has no 'Canvas/PopUps/ChefChampionshipMenu' or no menu manager");
@@ -120,16 +113,15 @@ void Championship::CloseWatchVideoReview(LevelGenerator& k) {
     return;
   }
   k.championshipOfferOpen = false;
-  Play(sh::find_object(kOffer), "WatchVideoDeparting");
-  if (sh::Object* judges = BelowPopUps(kJudges)) judges->set_active(true);
+  Play(sh::active(k.championshipOffer), "WatchVideoDeparting");
+  if (sh::Object* judges = BelowPopUps(k, k.judgesHolder)) judges->set_active(true);
   k.start_routine("WaitForJudges");
   Judge(k);
 }
 
 void Championship::VideoNotWatched() {
   if (sh::active_scene_name() != "GamePlay" || GlobalVariables::GameplayMode != 0) return;
-  sh::Object* o = sh::find_object("LevelGenerator");
-  LevelGenerator* k = o ? o->get_component<LevelGenerator>() : nullptr;
+  LevelGenerator* k = FindKitchen();  // the ads manager calls this place in any scene
   if (!k || !k->championshipOfferOpen) return;
   sh::log("Championship: the video was not watched to the end; the judges use the usual odds");
   LevelGenerator::videoChampWatched = false;
@@ -155,18 +147,18 @@ int Championship::PayLeftOverBurger() {
 void Championship::JudgeLeftOverBurger(Timer& clock) {
   if (sh::prefs().get_int(kJudgementDue, 0) == 0) return;
   clock.start_routine(
-      []() -> sh::Routine {
+      [](Timer* clock) -> sh::Routine {
         co_await sh::next_frame();
         // One pop-up at a time: a day's reward that came up at the start goes first.
         for (;;) {
-          sh::Object* reward = sh::find_object("Canvas/PopUps/DailyReward");
+          sh::Object* reward = sh::active(clock->dailyReward);
           if (!reward || !reward->animator() || reward->animator()->current_state() == "Hidden") break;
           co_await sh::next_frame();
         }
         const int place = PayLeftOverBurger();
         if (place == 0) co_return;
         const int prize = PrizeFor(place);
-        sh::Object* canvas = sh::find_object("Canvas");
+        sh::Object* canvas = sh::active(clock->canvas);
         MenuManager* menus = canvas ? canvas->get_component<MenuManager>() : nullptr;
         if (!menus) co_return;
         for (sh::Text* counter : {menus->CoinsWorld, menus->CoinsLevel, menus->CoinsShop})
@@ -176,12 +168,14 @@ void Championship::JudgeLeftOverBurger(Timer& clock) {
                                 "The judges tasted the burger you left with them: " + PlaceText(place) + " place, +" +
                                     std::to_string(prize) + " coins.");
         MenuManager::SetBackKey(BackKey::kMainMessage);
-      }(),
+      }(&clock),
       "JudgeLeftOverBurger");
 }
 
-void Championship::JudgesArrive() { Play(BelowPopUps(kJudges), "WaitingForJudgesArriving"); }
-void Championship::JudgesDepart() { Play(BelowPopUps(kJudges), "WaitingForJudgesDeparting"); }
+void Championship::JudgesArrive(LevelGenerator& k) { Play(BelowPopUps(k, k.judgesHolder), "WaitingForJudgesArriving"); }
+void Championship::JudgesDepart(LevelGenerator& k) {
+  Play(BelowPopUps(k, k.judgesHolder), "WaitingForJudgesDeparting");
+}
 
 // ---- the leaderboard ------------------------------------------------------------------------
 

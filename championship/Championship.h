@@ -46,8 +46,8 @@ class Championship {
   // clearing its mark; its place, or 0 when none was due.
   static int PayLeftOverBurger();
   // The judges' two moments: arriving (0.5 s after they are called) and leaving (5 s on).
-  static void JudgesArrive();
-  static void JudgesDepart();
+  static void JudgesArrive(LevelGenerator& k);
+  static void JudgesDepart(LevelGenerator& k);
   // Fills the leaderboard for the draw `r`, pays the prize and saves it in one save with
   // clearing the judgement-due mark.
   static void GenerateLeaderBoardFood(LevelGenerator& k, bool videoWatched, float r);

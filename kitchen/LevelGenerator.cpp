@@ -262,6 +262,11 @@ void LevelGenerator::BindScene(sh::NeedsBinder<LevelGenerator> n) {
   // The championship's counter.
   n.animator("SubmitHolder", &G::submitHolder);
   n.animator("TrayHolder/Plate", &G::championshipPlate);
+  n.object("Canvas/PopUps/ChefChampionshipMenu", &G::championshipMenu);
+  n.animator("Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/WatchVideoHolder", &G::championshipOffer)
+      .states({"WatchVideoDeparting"});
+  n.animator("Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/WaitingForJudgesHolder", &G::judgesHolder)
+      .states({"WaitingForJudgesArriving", "WaitingForJudgesDeparting"});
 }
 
 int& LevelGenerator::RandomCurrent(int t) {

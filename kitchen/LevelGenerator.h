@@ -238,6 +238,8 @@ class LevelGenerator : public sh::Component {
   // The "+N" of a payment, at the order's spot and at the tip's.
   sh::Object *orderPaidHolder = nullptr, *tipPaidHolder = nullptr;
   sh::Text *orderPaidAmount = nullptr, *tipPaidAmount = nullptr;
+  // The championship's pop-up, its video offer and the judges' wait.
+  sh::Object *championshipMenu = nullptr, *championshipOffer = nullptr, *judgesHolder = nullptr;
   sh::Object *coachLine = nullptr, *coachText = nullptr, *orderPaidSpot = nullptr, *tipPaidSpot = nullptr,
              *goalBarFill = nullptr, *firstStarMark = nullptr, *wantedArrow = nullptr;
 

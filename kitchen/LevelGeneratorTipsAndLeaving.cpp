@@ -165,9 +165,9 @@ void LevelGenerator::UndoMeal() { Championship::UndoMeal(*this); }
 void LevelGenerator::CloseWatchVideoReview() { Championship::CloseWatchVideoReview(*this); }
 sh::Routine LevelGenerator::WaitForJudges() {
   co_await sh::wait(0.5);
-  Championship::JudgesArrive();
+  Championship::JudgesArrive(*this);
   co_await sh::wait(5.0);
-  Championship::JudgesDepart();
+  Championship::JudgesDepart(*this);
 }
 
 sh::Routine LevelGenerator::UndoMealCoorutine() {

@@ -146,8 +146,7 @@ void MenuManager::ShowPopUpMessageTitleText(std::string title) {
     messageWaiting = true;
     return;
   }
-  if (sh::Object* t = object().find("PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader"); t && t->text())
-    t->text()->set_text(title);
+  if (sh::Object* t = messageTitle; t && t->text()) t->text()->set_text(title);
 }
 
 void MenuManager::ShowPopUpMessageCustomMessageText(std::string text) {
@@ -156,10 +155,8 @@ void MenuManager::ShowPopUpMessageCustomMessageText(std::string text) {
     messageWaiting = true;
     return;
   }
-  if (sh::Object* m = object().find("PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage");
-      m && m->text())
-    m->text()->set_text(text);
-  ShowPopUpMenu(object().find("PopUps/PopUpMessage"));
+  if (sh::Object* m = messageText; m && m->text()) m->text()->set_text(text);
+  ShowPopUpMenu(messagePopUp);
 }
 
 void MenuManager::ShowPopUpMessage(const std::string& title, const std::string& text) {
@@ -332,8 +329,8 @@ void MenuManager::WriteText(const char* object, const std::string& text) { SetTe
 void MenuManager::StartMainScene() {
   SetBackKey(BackKey::kMainMenu);
   SoundManager::Cue(&SoundManager::Play_MenuMusic);
-  // Looked up here, not filled as a need: a card some panel has closed by now is no card.
-  crossPromotionInterstitial = sh::find_object("PopUps/PopUpInterstitial");
+  // Only while it is active: a card some panel has closed by now is no card.
+  crossPromotionInterstitial = sh::active(popUpInterstitial);
   const std::string coins = std::to_string(G::coins);
   SetText(CoinsWorld, coins);
   SetText(CoinsLevel, coins);
@@ -345,24 +342,18 @@ void MenuManager::StartMainScene() {
   WriteText("WorldsHolder/World1/StarsHolder/NumberHolder/TextStarsCurrent", std::to_string(G::currentStarsWorld1));
   WriteText("WorldsHolder/World2/StarsHolder/NumberHolder/TextStarsCurrent", std::to_string(G::currentStarsWorld2));
   WriteText("WorldsHolder/World3/StarsHolder/NumberHolder/TextStarsCurrent", std::to_string(G::currentStarsWorld3));
-  sh::Object* world2 = object().find(std::string(kWorldCards) + "World2");
-  sh::Object* world3 = object().find(std::string(kWorldCards) + "World3");
   const int open = WorldsOpenAt(G::currentStars);
-  if (open >= 3) SetActive(world3 ? world3->find("Locked") : nullptr, false);
-  if (open >= 2) SetActive(world2 ? world2->find("Locked") : nullptr, false);
+  if (open >= 3) SetActive(world3Lock, false);
+  if (open >= 2) SetActive(world2Lock, false);
   ShowStarsToNextWorld();
   // The mode row shows the mode the game is in (the scene shows the level mode).
   if (G::GameplayMode != 1) {
     const int mode = G::GameplayMode;
     G::GameplayMode = 1;
-    if (sh::Object* modes = object().find("Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder")) {
-      sh::Object* deselected = modes->find("DeselectedHolder");
-      sh::Object* selected = modes->find("SelectedHolder");
-      SetActive(ChildOf(deselected, 1), true);
-      SetActive(ChildOf(selected, 1), false);
-      SetActive(ChildOf(deselected, mode), false);
-      SetActive(ChildOf(selected, mode), true);
-    }
+    SetActive(ChildOf(modeDeselected, 1), true);
+    SetActive(ChildOf(modeSelected, 1), false);
+    SetActive(ChildOf(modeDeselected, mode), false);
+    SetActive(ChildOf(modeSelected, mode), true);
     G::GameplayMode = mode;
   }
 }
@@ -370,22 +361,20 @@ void MenuManager::StartMainScene() {
 void MenuManager::ShowStarsToNextWorld() {
   struct Next {
     int stars;
-    const char* card;
+    sh::Object* progress;
   };
-  static constexpr Next kNext[] = {{StarsToOpen(2), "World2"}, {StarsToOpen(3), "World3"}};
+  const Next kNext[] = {{StarsToOpen(2), world2Progress}, {StarsToOpen(3), world3Progress}};
   auto against = [](int needed) {
     return std::to_string(G::currentStars) + " / " + std::to_string(needed) + " \u2605";
   };
-  for (const Next& n : kNext)
-    if (sh::Object* card = object().find(std::string(kWorldCards) + n.card))
-      SetText(TextOf(card->find("Locked/Progress")), against(n.stars));
+  for (const Next& n : kNext) SetText(TextOf(n.progress), against(n.stars));
   // The main menu names the first world still locked; with all open it says nothing.
-  sh::Object* line = object().find("Menus/MainMenu/AnimationHolder/NextWorldHolder");
+  sh::Object* line = nextWorldLine;
   const Next* next = nullptr;
   for (const Next& n : kNext)
     if (!next && G::currentStars < n.stars) next = &n;
   SetActive(line, next != nullptr);
-  if (next && line) SetText(TextOf(line->find("Text")), "Next world: " + against(next->stars));
+  if (next && line) SetText(TextOf(nextWorldText), "Next world: " + against(next->stars));
 }
 
 std::string MenuManager::ChooseStartUpOffer() {

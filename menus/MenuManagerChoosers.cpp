@@ -48,7 +48,7 @@ void MenuManager::ShowLoading() {
 }
 
 void MenuManager::MoveLeftWorld() {
-  sh::Object* carousel = sh::find_object("WorldsHolder");
+  sh::Object* carousel = sh::active(worldsCarousel);
   switch (G::numberOfWorldSelected) {
     case 1:
       G::numberOfWorldSelected = 2;
@@ -70,7 +70,7 @@ void MenuManager::MoveLeftWorld() {
 }
 
 void MenuManager::MoveRightWorld() {
-  sh::Object* carousel = sh::find_object("WorldsHolder");
+  sh::Object* carousel = sh::active(worldsCarousel);
   switch (G::numberOfWorldSelected) {
     case 1:
       G::numberOfWorldSelected = 0;
@@ -91,8 +91,8 @@ void MenuManager::MoveRightWorld() {
 }
 
 void MenuManager::SelectGameMode(int m) {
-  sh::Object* deselected = sh::find_object("DeselectedHolder");
-  sh::Object* selected = sh::find_object("SelectedHolder");
+  sh::Object* deselected = sh::active(modeDeselected);
+  sh::Object* selected = sh::active(modeSelected);
   const int o = G::GameplayMode;
   SetActive(ChildOf(deselected, o), true);
   SetActive(ChildOf(selected, o), false);
@@ -140,9 +140,7 @@ void MenuManager::StartModeOrLevelSelector() {
     case 1: {
       SetText(TextOf(object().find(kLevelCoins)), std::to_string(G::coins));
       if (!WorldOpen()) return;
-      sh::Object* menus = sh::find_object("Menus");
-      sh::Text* title =
-          TextOf(menus ? menus->find("LevelChooserMenu/LevelsChooseHolder/AnimationHolder/LevelChooseText") : nullptr);
+      sh::Text* title = TextOf(sh::active(menusHolder) ? levelChooseTitle : nullptr);
       if (G::numberOfWorldSelected == 2) SetText(title, "WORLD 2");
       if (G::numberOfWorldSelected == 0) SetText(title, "WORLD 3");
       ShowPopUpMenu(Below("Canvas/Menus", "LevelChooserMenu"));
@@ -188,7 +186,7 @@ void MenuManager::PrepareLevels() {
       sh::Object* button = Levels->child(i);
       sh::Object* face = ChildOf(button, 1);
       sh::Object* locked = ChildOf(button, 2);
-      sh::Object* starsHolder = face ? face->find("StarsHolder") : nullptr;
+      sh::Object* starsHolder = face ? face->find("StarsHolder") : nullptr;  // dynamic: a button of the list
       for (int k = 0; k < 3; ++k) SetActive(ChildOf(starsHolder, k), false);
       if (s == "-1") {
         if (button->button()) button->button()->interactable = false;
@@ -211,7 +209,7 @@ void MenuManager::PrepareLevels() {
       }
     }
   }
-  if (sh::Object* content = sh::find_object("Content")) content->rect().anchored_position = {0.f, ContentYFor(newest)};
+  if (sh::Object* content = sh::active(levelsContent)) content->rect().anchored_position = {0.f, ContentYFor(newest)};
 }
 
 void MenuManager::LoadLevel(int lvl) {
@@ -226,7 +224,7 @@ void MenuManager::LoadNextLevel() {
   G::currentLevel = std::min(G::currentLevel + 1, GlobalVariables::kLevelsPerWorld);
   sh::Object* holder = Below("Canvas/PopUps", "LoadingHolder");
   SetActive(holder, true);
-  Play(holder ? holder->find("LoadingHolder/AnimationHolder") : nullptr, "LoadingGameplayDeparting");
+  Play(holder ? loadingCurtain : nullptr, "LoadingGameplayDeparting");
   ShowMenu(holder);
 }
 

@@ -58,6 +58,7 @@ void DailyRewards::bind(sh::ClassBinder<DailyRewards>& b) {
   // the days it lights and plays.
   auto n = sh::needs(b);
   n.animator(".");
+  n.text("CoinHomeText", &DailyRewards::coinHomeText);
   n.text("./AnimationHolder/Body/CoinsHolder/AnimationHolder/Text", &DailyRewards::moneyText);
   const std::string days = "./AnimationHolder/Body/DaysHolder/";
   for (int d = 1; d <= 6; ++d) {
@@ -159,8 +160,8 @@ void DailyRewards::ShowDay(const char* dayObject) {
 }
 
 void DailyRewards::SetActiveDay(int dayNumber) {
-  if (sh::Object* o = sh::find_object("Day" + std::to_string(dayNumber) + "/Image"); o && o->image())
-    o->image()->color = {1, 1, 1, 1};
+  sh::Object* o = sh::find_object("Day" + std::to_string(dayNumber) + "/Image");  // dynamic: the streak's day
+  if (o && o->image()) o->image()->color = {1, 1, 1, 1};
 }
 
 int DailyRewards::AmountDue() const {
@@ -211,7 +212,7 @@ sh::Routine DailyRewards::CollectAndLeave() {
   }
   co_await sh::wait(kHoldAfterCount);
   // The main menu's counter behind the pop-up shows the balance it leaves.
-  if (sh::Object* home = sh::find_object("CoinHomeText"); home && home->text())
+  if (sh::Object* home = sh::active(coinHomeText); home && home->text())
     home->text()->set_text(std::to_string(GlobalVariables::coins));
   HideAfterSixtDay();
 }

@@ -13,7 +13,8 @@
 
 namespace sh {
 class Object;
-}
+class Text;
+}  // namespace sh
 
 namespace game {
 
@@ -45,6 +46,7 @@ class Rate : public sh::Component {
  private:
   sh::Object* stars = nullptr;   // the stars' holder
   MenuManager* menus = nullptr;  // on "Canvas"
+  sh::Text* message = nullptr;   // the thanks take its place
   void MarkRated();
   void LightStars(int number);
   // Closes the pop-up and gives the back key back to the main menu.

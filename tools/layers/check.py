@@ -236,7 +236,7 @@ def main():
         return 0
     rest = [a for a in sys.argv[2:] if a != "--check"]
     found = faults(src)
-    # found += dynamic_lookups(src)  (on once every lookup says why)
+    found += dynamic_lookups(src)
     cycles, stale = loops(graph(src))
     found += [f"the game's folders include each other in a loop: {c}" for c in cycles]
     found += [f"{a} no longer includes {b}: take it out of UPWARD in {__file__}" for a, b in stale]
