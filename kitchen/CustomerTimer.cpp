@@ -28,7 +28,8 @@ void CustomerTimer::bind(sh::ClassBinder<CustomerTimer>& b) {
   auto n = sh::needs(b);
   n.image(".", &CustomerTimer::timerImage);  // the patience bar
   n.component("LevelGenerator", &CustomerTimer::kitchen);
-  n.animator("CharacterHolder/AnimationHolder", &CustomerTimer::Character);
+  n.animator("CharacterHolder/AnimationHolder", &CustomerTimer::Character)
+      .states({"CharacterIdle", "CharacterNervous", "CharacterMad", "CharacterMadDeparting"});
   n.object("IngredientsHolder", &CustomerTimer::ingredientsHolder);
 }
 

@@ -162,6 +162,7 @@ class MenuManager : public sh::Component {
   sh::Object *world2Lock = nullptr, *world3Lock = nullptr, *world2Progress = nullptr, *world3Progress = nullptr;
   sh::Object *nextWorldLine = nullptr, *nextWorldText = nullptr, *offerWallText = nullptr;
   sh::Object *modeDeselected = nullptr, *modeSelected = nullptr, *worldsCarousel = nullptr;
+  sh::Object *mainMenu = nullptr, *worldChooseHolder = nullptr;
   sh::Object *menusHolder = nullptr, *levelChooseTitle = nullptr, *levelsContent = nullptr, *worldChooser = nullptr;
   sh::Object *speedUpButton = nullptr, *shopVideoButton = nullptr;
   sh::Object *coinHomeText = nullptr, *coinHomeHolder = nullptr, *coinShopText = nullptr;

@@ -32,7 +32,7 @@ using namespace menu_parts;
 
 void MenuManager::StartWorldChooser() {
   if (G::tutorialPassed) {
-    Play(Below("Canvas/Menus", "MainMenu"), "Departing");
+    Play(sh::active(menusHolder) ? mainMenu : nullptr, "Departing");
     SetText(TextOf(object().find(kWorldCoins)), std::to_string(G::coins));
     return;
   }
@@ -107,11 +107,11 @@ bool MenuManager::WorldOpen() {
       return true;
     case 2:
       if (G::numberOfWorldUnlocked >= 2) return true;
-      Play("World2/Locked", "LockedWorldClick");
+      Play(sh::active(world2Lock), "LockedWorldClick");
       return false;
     case 0:
       if (G::numberOfWorldUnlocked == 3) return true;
-      Play("World3/Locked", "LockedWorldClick");
+      Play(sh::active(world3Lock), "LockedWorldClick");
       return false;
     default:
       return false;
@@ -228,11 +228,9 @@ void MenuManager::LoadNextLevel() {
   ShowMenu(holder);
 }
 
-void MenuManager::SetEmptyStateOfWorldChooser() { Play("Menus/WorldChooserMenu/WorldChooseHolder", "Empty"); }
+void MenuManager::SetEmptyStateOfWorldChooser() { Play(sh::active(worldChooseHolder), "Empty"); }
 
-void MenuManager::SetArrivingStateOfWorldChooser() {
-  Play("Menus/WorldChooserMenu/WorldChooseHolder", "LevelChooseArriving");
-}
+void MenuManager::SetArrivingStateOfWorldChooser() { Play(sh::active(worldChooseHolder), "LevelChooseArriving"); }
 
 void MenuManager::CloseUnlockedPopUpAndStartGoalPopUp() { start_routine("CloseUnlockedPopUp"); }
 

@@ -94,6 +94,11 @@ void MenuManager::BindNeeds(sh::ClassBinder<MenuManager>& b) {
       .in_scene("MainScene");
   n.button("Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton", &M::removeAdsButton)
       .in_scene("MainScene");
+  for (const char* part : {"Body", "Icon"})  // greyed by the test purchase
+    n.image(std::string("Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton/"
+                        "RemoveAdsButton/") +
+            part)
+        .in_scene("MainScene");
   n.object("Canvas/PopUps/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent", &M::shopContent)
       .in_scene("GamePlay");
   n.button("Canvas/PopUps/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton", &M::removeAdsButton)
@@ -142,7 +147,10 @@ void MenuManager::BindNeeds(sh::ClassBinder<MenuManager>& b) {
   n.text("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/LevelChooseText", &M::levelChooseTitle)
       .in_scene("MainScene");
   n.object("Canvas/Menus/WorldChooserMenu", &M::worldChooser).in_scene("MainScene");
-  n.animator("Canvas/Menus/WorldChooserMenu/WorldChooseHolder").in_scene("MainScene");
+  n.animator("Canvas/Menus/WorldChooserMenu/WorldChooseHolder", &M::worldChooseHolder)
+      .states({"Empty", "LevelChooseArriving"})
+      .in_scene("MainScene");
+  n.animator("Canvas/Menus/MainMenu", &M::mainMenu).states({"Departing"}).in_scene("MainScene");
   n.animator("Canvas/Menus/MainMenu/AnimationHolder/CoinHomeHolder", &M::coinHomeHolder)
       .states({"HomeCoinsWatchVideo"})
       .in_scene("MainScene");

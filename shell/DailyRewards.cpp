@@ -57,15 +57,15 @@ void DailyRewards::bind(sh::ClassBinder<DailyRewards>& b) {
   // On the "DailyReward" pop-up: its arrival and departure, the coins it counts up, and
   // the days it lights and plays.
   auto n = sh::needs(b);
-  n.animator(".");
+  n.animator(".").states({"DailyRewardArrival", "DailyRewardDeparting"});
   n.text("CoinHomeText", &DailyRewards::coinHomeText);
   n.text("./AnimationHolder/Body/CoinsHolder/AnimationHolder/Text", &DailyRewards::moneyText);
   const std::string days = "./AnimationHolder/Body/DaysHolder/";
   for (int d = 1; d <= 6; ++d) {
-    n.animator(days + "Day" + std::to_string(d));
+    n.animator(days + "Day" + std::to_string(d)).states({"DailyRewardDay"});
     n.image(days + "Day" + std::to_string(d) + "/Image");
   }
-  n.animator(days + "DayOne");
+  n.animator(days + "DayOne").states({"DailyRewardDay"});
 }
 
 DailyRewards::Return DailyRewards::Classify(const sh::DateTime& stamp, const sh::DateTime& today) {
@@ -148,7 +148,7 @@ void DailyRewards::created() {
       break;
   }
   rewardDue = true;
-  Play("DailyReward", "DailyRewardArrival");
+  Play(sh::active(&object()), "DailyRewardArrival");
   ShowDay(kind == Return::broken_same_month ? "DayOne" : nullptr);
 }
 
@@ -219,7 +219,7 @@ sh::Routine DailyRewards::CollectAndLeave() {
 
 void DailyRewards::TakeSixthReward() { rewardCompleted = true; }
 
-void DailyRewards::HideAfterSixtDay() { Play("DailyReward", "DailyRewardDeparting"); }
+void DailyRewards::HideAfterSixtDay() { Play(sh::active(&object()), "DailyRewardDeparting"); }
 
 void DailyRewards::WriteStamp() {
   timeQuitString = sh::format_general(sh::clock().now());

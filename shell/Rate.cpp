@@ -31,6 +31,7 @@ void Rate::bind(sh::ClassBinder<Rate>& b) {
     n.image("./AnimationHolder/Body/ContentHolder/StarsHolder/StarBG" + s + "/Star" + s);
   }
   n.component("Canvas", &Rate::menus);
+  n.animator(".").states({"Open"});
   n.text("./AnimationHolder/Body/ContentHolder/TextMessage", &Rate::message);
 }
 
