@@ -163,7 +163,7 @@ void Championship::JudgeLeftOverBurger(Timer& clock) {
         if (!menus) co_return;
         for (sh::Text* counter : {menus->CoinsWorld, menus->CoinsLevel, menus->CoinsShop})
           if (counter) counter->set_text(std::to_string(GlobalVariables::coins));
-        SetLabel("CoinHomeText", std::to_string(GlobalVariables::coins));
+        SetLabel(sh::active(menus->coinHomeText), std::to_string(GlobalVariables::coins));
         menus->ShowPopUpMessage("CHEF CHAMPIONSHIP",
                                 "The judges tasted the burger you left with them: " + PlaceText(place) + " place, +" +
                                     std::to_string(prize) + " coins.");
@@ -216,7 +216,7 @@ void Championship::GenerateLeaderBoardFood(LevelGenerator& k, bool videoWatched,
     if (sh::Object* sf = sh::find_object(rival + "/FoodHolder/DeliverySideFoodHolderPlace"))
       for (int c = 0; c < s[i]; ++c) SetSprite(sf->child(c), At(k.SideFoodSprites, c));
   }
-  SetLabel("PrizeText", "+" + std::to_string(prize));
+  SetLabel(sh::active(k.prizeText), "+" + std::to_string(prize));
   sh::log("Championship: place " + std::to_string(place) + ", prize " + std::to_string(prize) +
           (videoWatched ? " (video odds)" : ""));
 

@@ -266,6 +266,8 @@ void LevelGenerator::BindScene(sh::NeedsBinder<LevelGenerator> n) {
   n.animator("SubmitHolder", &G::submitHolder).states({"SubmitPulsing"});
   n.animator("TrayHolder/Plate", &G::championshipPlate).states({"IgredientArrival"});
   n.object("Canvas/PopUps/ChefChampionshipMenu", &G::championshipMenu);
+  n.text("Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard/PrizeHolder/PrizeText",
+         &G::prizeText);
   n.animator("Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/WatchVideoHolder", &G::championshipOffer)
       .states({"WatchVideoDeparting"});
   n.animator("Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/WaitingForJudgesHolder", &G::judgesHolder)

@@ -239,7 +239,7 @@ class LevelGenerator : public sh::Component {
   sh::Object *orderPaidHolder = nullptr, *tipPaidHolder = nullptr;
   sh::Text *orderPaidAmount = nullptr, *tipPaidAmount = nullptr;
   // The championship's pop-up, its video offer and the judges' wait.
-  sh::Object *championshipMenu = nullptr, *championshipOffer = nullptr, *judgesHolder = nullptr;
+  sh::Object *championshipMenu = nullptr, *championshipOffer = nullptr, *judgesHolder = nullptr, *prizeText = nullptr;
   sh::Object *coachLine = nullptr, *coachText = nullptr, *orderPaidSpot = nullptr, *tipPaidSpot = nullptr,
              *goalBarFill = nullptr, *firstStarMark = nullptr, *wantedArrow = nullptr;
 

@@ -20,8 +20,8 @@
 namespace game {
 namespace {
 
-void HideHintsOf(const char* holder_name, int count) {
-  sh::Object* holder = sh::find_object(holder_name);
+void HideHintsOf(sh::Object* counter, int count) {
+  sh::Object* holder = sh::active(counter);
   for (int k = 0; holder && k < count && k < holder->child_count(); ++k)
     if (sh::Object* button = holder->child(k)->child(0); button && button->child(0))
       button->child(0)->set_active(false);
@@ -101,6 +101,25 @@ void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
   const std::string stars = "Canvas/PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/StarsHolder/";
   n.object(stars + "Star2Holder", &LevelTimer::star2Holder);
   n.object(stars + "Star3Holder", &LevelTimer::star3Holder);
+  // The counter's hints and the controls the end of the level switches off.
+  n.object("IngredientsHolder", &LevelTimer::ingredientsHolder).children(14);
+  n.object("SideFoodsHolder", &LevelTimer::sideFoodsHolder).children(4);
+  n.button("AddTimeImage", &LevelTimer::addTimeImage);
+  n.button("StopTimeImage", &LevelTimer::stopTimeImage);
+  n.button("ButtonPause", &LevelTimer::pauseButton);
+  n.text("CoinsText", &LevelTimer::coinsText);
+  // The results of the end menus.
+  n.text("Canvas/PopUps/TimeAttackEndMenu/AnimationHolder/Body/ResultHolder/TimeAttackFinalText",
+         &LevelTimer::timeAttackFinalText);
+  const std::string won = "Canvas/PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/";
+  const std::string lost = "Canvas/PopUps/LoseMenu/AnimationHolder/LoseHolder/AnimationHolder/ResultsHolder/";
+  n.text(won + "AboveGoalText", &LevelTimer::aboveGoalText);
+  n.text(won + "ResultsHolder/IngredientsScoreRow/IngredientsScoreWinText", &LevelTimer::winMeals);
+  n.text(won + "ResultsHolder/TipsScoreRow/TipsScoreWinText", &LevelTimer::winTips);
+  n.text(won + "ResultsHolder/GoalFinalRow/GoalFinalWinText", &LevelTimer::winGoal);
+  n.text(lost + "IngredientsScoreRow/IngredientsScoreLoseText", &LevelTimer::loseMeals);
+  n.text(lost + "TipsScoreRow/TipsScoreLoseText", &LevelTimer::loseTips);
+  n.text(lost + "GoalFinalRow/GoalFinalLoseText", &LevelTimer::loseGoal);
 }
 
 void LevelTimer::ShowMenuOf(sh::Object* menu, const char* name) {
@@ -203,20 +222,20 @@ void LevelTimer::SetTimerText() {
     SoundManager::Cue(&SoundManager::Stop_GameplayMusic);
     SoundManager::Cue(&SoundManager::Play_Win);
     ShowMenuOf(timeAttackEndMenu, "TimeAttackEndMenu");
-    SetLabel("TimeAttackFinalText", std::to_string(LevelGenerator::mealEarningFinal));
+    SetLabel(sh::active(timeAttackFinalText), std::to_string(LevelGenerator::mealEarningFinal));
     ShowDoubled(timeAttackEndMenu, "AnimationHolder/Body/ResultHolder/DoubledTimeAttackText", nullptr,
                 LevelGenerator::mealEarningFinal, "Coins paid: ");
   }
 }
 
 void LevelTimer::TimeUpDisableInteraction() {
-  for (const char* name : {"IngredientsHolder", "SideFoodsHolder"}) {
-    sh::Object* holder = sh::find_object(name);
+  for (sh::Object* counter : {ingredientsHolder, sideFoodsHolder}) {
+    sh::Object* holder = sh::active(counter);
     for (int k = 0; holder && k < holder->child_count(); ++k)
       if (sh::Object* b = holder->child(k)->child(0); b && b->button()) b->button()->interactable = false;
   }
-  for (const char* name : {"AddTimeImage", "StopTimeImage", "ButtonPause"})
-    if (sh::Object* o = sh::find_object(name); o && o->button()) o->button()->interactable = false;
+  for (sh::Object* control : {addTimeImage, stopTimeImage, pauseButton})
+    if (sh::Object* o = sh::active(control); o && o->button()) o->button()->interactable = false;
   // Tips still lying on the counter are part of it: they pay no more once the time is up.
   if (sh::Object* tips = sh::active(this->tips))
     for (int i = 0; i < tips->child_count(); ++i)
@@ -293,7 +312,7 @@ void LevelTimer::NotEnoughCoins() {
 bool LevelTimer::PayPowerUp() {
   SoundManager::Cue(&SoundManager::Play_PowerUp);
   GlobalVariables::coins = SaturatingAdd(GlobalVariables::coins, -kPowerUpPrice);
-  SetLabel("CoinsText", std::to_string(GlobalVariables::coins));
+  SetLabel(sh::active(coinsText), std::to_string(GlobalVariables::coins));
   sh::prefs().set_int("coins", GlobalVariables::coins);
   sh::prefs().save();
   return true;
@@ -405,7 +424,7 @@ void LevelTimer::AddOrRemoveTime(int n) {
 
 void LevelTimer::ShowWinLosePopUpWithDelay() {
   if (LevelGenerator* live = sh::active(kitchen)) live->scoreFinal = true;
-  if (LevelGenerator::tutorial) HideHintsOf("IngredientsHolder", 6);
+  if (LevelGenerator::tutorial) HideHintsOf(ingredientsHolder, 6);
   SoundManager::resumeCountdownTime = 0.f;
   for (auto stop : {&SoundManager::Stop_TimeCountDown, &SoundManager::Stop_CustomerMad,
                     &SoundManager::Stop_CustomerMadDeparting, &SoundManager::Stop_CustomerHappyDeparting})
@@ -415,8 +434,8 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
       if (sh::Object* o = particles->find_child(p)) o->set_active(false);
   }
   if (sh::active(clockHolder) && clockSmoke) clockSmoke->set_active(false);
-  HideHintsOf("IngredientsHolder", 14);
-  HideHintsOf("SideFoodsHolder", 4);
+  HideHintsOf(ingredientsHolder, 14);
+  HideHintsOf(sideFoodsHolder, 4);
   const LevelStruct* row = LevelsParser::Row(GlobalVariables::currentLevel);
   const int goal = row ? row->levelGoal : 0;
   const int score = LevelGenerator::score;
@@ -430,9 +449,9 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
     MenuManager::SetBackKey(BackKey::kNone);
     ShowMenuOf(loseMenu, "LoseMenu");
     reconcile();
-    SetLabel("IngredientsScoreLoseText", std::to_string(LevelGenerator::mealEarningFinal));
-    SetLabel("TipsScoreLoseText", std::to_string(LevelGenerator::tipsEarningsFinal));
-    SetLabel("GoalFinalLoseText", "<color=#ff0000ff>" + std::to_string(score) + "</color>/" + std::to_string(goal));
+    SetLabel(sh::active(loseMeals), std::to_string(LevelGenerator::mealEarningFinal));
+    SetLabel(sh::active(loseTips), std::to_string(LevelGenerator::tipsEarningsFinal));
+    SetLabel(sh::active(loseGoal), "<color=#ff0000ff>" + std::to_string(score) + "</color>/" + std::to_string(goal));
     ShowDoubled(loseMenu, "AnimationHolder/LoseHolder/AnimationHolder/ResultsHolder/DoubledRow", "DoubledLoseText",
                 score);
     return;
@@ -448,15 +467,15 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
   MenuManager::SetBackKey(BackKey::kNone);
   ShowMenuOf(winMenu, "WinMenu");
   reconcile();
-  SetLabel("IngredientsScoreWinText", std::to_string(LevelGenerator::mealEarningFinal));
-  SetLabel("TipsScoreWinText", std::to_string(LevelGenerator::tipsEarningsFinal));
-  SetLabel("GoalFinalWinText", "<color=#00ff00ff>" + std::to_string(score) + "</color>/" + std::to_string(goal));
+  SetLabel(sh::active(winMeals), std::to_string(LevelGenerator::mealEarningFinal));
+  SetLabel(sh::active(winTips), std::to_string(LevelGenerator::tipsEarningsFinal));
+  SetLabel(sh::active(winGoal), "<color=#00ff00ff>" + std::to_string(score) + "</color>/" + std::to_string(goal));
   ShowDoubled(winMenu, "AnimationHolder/WinHolder/AnimationHolder/ResultsHolder/DoubledRow", "DoubledWinText", score);
   {
     const int above = SaturatingAdd(score, -goal);
-    SetLabel("AboveGoalText", above == 0   ? std::string("Right on the goal")
-                              : above == 1 ? std::string("1 coin above the goal")
-                                           : std::to_string(above) + " coins above the goal");
+    SetLabel(sh::active(aboveGoalText), above == 0   ? std::string("Right on the goal")
+                                        : above == 1 ? std::string("1 coin above the goal")
+                                                     : std::to_string(above) + " coins above the goal");
   }
   const int stars = StarsFor(score, goal);
   if (stars <= 2)

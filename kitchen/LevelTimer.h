@@ -85,6 +85,12 @@ class LevelTimer : public sh::Component {
   sh::Object* addTimeHolder = nullptr;
   sh::Text* addTimeLabel = nullptr;
   sh::Object *star2Holder = nullptr, *star3Holder = nullptr;
+  sh::Object *ingredientsHolder = nullptr, *sideFoodsHolder = nullptr;
+  sh::Object *addTimeImage = nullptr, *stopTimeImage = nullptr, *pauseButton = nullptr, *coinsText = nullptr;
+  // The end menus' results: the meals, the tips and the score against the goal.
+  sh::Object *timeAttackFinalText = nullptr, *aboveGoalText = nullptr;
+  sh::Object *winMeals = nullptr, *winTips = nullptr, *winGoal = nullptr;
+  sh::Object *loseMeals = nullptr, *loseTips = nullptr, *loseGoal = nullptr;
 
  private:
   // Shows an end-of-level menu of "Canvas/PopUps" through the menu manager.

@@ -335,7 +335,7 @@ void MenuManager::StartMainScene() {
   SetText(CoinsWorld, coins);
   SetText(CoinsLevel, coins);
   SetText(CoinsShop, coins);
-  WriteText("CoinHomeText", coins);
+  SetText(TextOf(sh::active(coinHomeText)), coins);
   if (GlobalVariables* g = GlobalVariables::Instance()) g->ReadLevels();
   WriteText("TextStarsCurrentWorldChooser", std::to_string(G::currentStars));
   WriteText("TextStarsCurrentLevelChooser", std::to_string(G::currentStars));

@@ -165,7 +165,7 @@ class MenuManager : public sh::Component {
   sh::Object *mainMenu = nullptr, *worldChooseHolder = nullptr;
   sh::Object *menusHolder = nullptr, *levelChooseTitle = nullptr, *levelsContent = nullptr, *worldChooser = nullptr;
   sh::Object *speedUpButton = nullptr, *shopVideoButton = nullptr;
-  sh::Object *coinHomeText = nullptr, *coinHomeHolder = nullptr, *coinShopText = nullptr;
+  sh::Object *coinHomeText = nullptr, *coinHomeHolder = nullptr, *coinShopText = nullptr, *coinsText = nullptr;
   // The kitchen: the goal pop-up's video offer, the clock and the kitchen.
   sh::Object* goalVideoOffer = nullptr;
   sh::Object* levelTimerText = nullptr;

@@ -39,11 +39,11 @@ void MenuManager::RefreshCoins() {
     SetText(TextOf(object().find(kWorldCoins)), coins);
     SetText(TextOf(object().find(kLevelCoins)), coins);
   } else {
-    WriteText("CoinsText", coins);
+    SetText(TextOf(sh::active(coinsText)), coins);
   }
 }
 
-void MenuManager::RefreshShopCoins() { WriteText("CoinShopText", std::to_string(G::coins)); }
+void MenuManager::RefreshShopCoins() { SetText(TextOf(sh::active(coinShopText)), std::to_string(G::coins)); }
 
 void MenuManager::WriteMoreToCook() {
   // The same thresholds that open the worlds' cards (RefreshCoins).
@@ -118,6 +118,20 @@ void MenuManager::BindNeeds(sh::ClassBinder<MenuManager>& b) {
   n.text("CoinlLevelsChooserText", &M::CoinsLevel).in_scene("MainScene");
   n.text("CoinShopText", &M::CoinsShop).in_scene("MainScene");
   n.text("CoinShopText", &M::coinShopText).in_scene("MainScene");
+  n.text("Canvas/PopUps/ShopHolder/AnimationHolder/ShopPartHolder/CoinsHolder/CoinShopText", &M::coinShopText)
+      .in_scene("GamePlay");
+  n.text("CoinsText", &M::coinsText).in_scene("GamePlay");
+  // The panels the menus open and close by name (the back key's table among them).
+  for (const char* panel : {"Canvas/PopUps/PopUpMessage", "Canvas/PopUps/LoadingHolder"}) n.object(panel);
+  for (const char* panel :
+       {"Canvas/PopUps/LoadingMenu", "Canvas/Menus/LevelChooserMenu", "Canvas/PopUps/PopUpDoubleCoins",
+        "Canvas/PopUps/DailyReward", "Canvas/Menus/ShopHolder", "Canvas/PopUps/PopUpCrossPromotionOfferWall",
+        "Canvas/PopUps/PopUpSettings", "Canvas/PopUps/PopUpInterstitial", "Canvas/Menus/WorldChooserMenu",
+        "Canvas/PopUps/PopUpRate"})
+    n.object(panel).in_scene("MainScene");
+  for (const char* panel : {"Canvas/PopUps/PopUpPause", "Canvas/PopUps/ShopHolder", "Canvas/PopUps/PopUpUnlocked",
+                            "Canvas/PopUps/PopUpGoal"})
+    n.object(panel).in_scene("GamePlay");
   n.object(worlds + "HeaderHolder", &M::worldSelectHeader).in_scene("MainScene");
   n.object("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder", &M::levelSelectHeader)
       .in_scene("MainScene");
@@ -309,7 +323,7 @@ void MenuManager::AcceptStartInterstitial() {
     StartModeOrLevelSelector();
   } else if (offer == 12 || offer == 10) {
     G::numberOfWorldSelected = offer - 10;
-    Play("WorldsHolder", offer == 12 ? "WorldsMove1" : "WorldsMove2");
+    Play(sh::active(worldsCarousel), offer == 12 ? "WorldsMove1" : "WorldsMove2");
     SelectGameMode(1);
     StartModeOrLevelSelector();
     SetBackKey(BackKey::kLevelChooser);
@@ -329,13 +343,13 @@ void MenuManager::PlayPowerUpSound() { SoundManager::Cue(&SoundManager::Play_Pow
 
 void MenuManager::AddCoinsTest(int amount) {
   if (GlobalVariables* g = GlobalVariables::Instance())
-    start_routine(g->moneyCounter(amount, TextNamed("CoinShopText")), "moneyCounter");
+    start_routine(g->moneyCounter(amount, TextOf(sh::active(coinShopText))), "moneyCounter");
 }
 
 void MenuManager::TestVideoReward() {
-  Play("CoinHomeHolder", "HomeCoinsWatchVideo");
+  Play(sh::active(coinHomeHolder), "HomeCoinsWatchVideo");
   if (GlobalVariables* g = GlobalVariables::Instance())
-    start_routine(g->moneyCounter(100, TextNamed("CoinHomeText")), "moneyCounter");
+    start_routine(g->moneyCounter(100, TextOf(sh::active(coinHomeText))), "moneyCounter");
 }
 
 void MenuManager::testTimer() { Timer::SpeedUp(); }
