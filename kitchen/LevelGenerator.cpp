@@ -268,6 +268,16 @@ void LevelGenerator::BindScene(sh::NeedsBinder<LevelGenerator> n) {
   n.object("Canvas/PopUps/ChefChampionshipMenu", &G::championshipMenu);
   n.text("Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard/PrizeHolder/PrizeText",
          &G::prizeText);
+  // The leaderboard's places, filled by the place drawn (the championship looks them up by
+  // that place's name).
+  const std::string board = "Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard/";
+  for (const char* place : {"FirstPlaceHolder", "SecondPlaceHolder", "ThirdPlaceHolder"}) {
+    n.object(board + place + "/FoodHolder/DeliveryHolderPlace").children(10);
+    n.object(board + place + "/FoodHolder/DeliverySideFoodHolderPlace").children(4);
+  }
+  for (const char* name :
+       {"FirstPlaceHolder/NamePlate/Name1", "SecondPlaceHolder/NamePlate/Name2", "ThirdPlaceHolder/NamePlate/Name3"})
+    n.text(board + name);
   n.animator("Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/WatchVideoHolder", &G::championshipOffer)
       .states({"WatchVideoDeparting"});
   n.animator("Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/WaitingForJudgesHolder", &G::judgesHolder)

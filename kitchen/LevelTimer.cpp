@@ -120,6 +120,12 @@ void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
   n.text(lost + "IngredientsScoreRow/IngredientsScoreLoseText", &LevelTimer::loseMeals);
   n.text(lost + "TipsScoreRow/TipsScoreLoseText", &LevelTimer::loseTips);
   n.text(lost + "GoalFinalRow/GoalFinalLoseText", &LevelTimer::loseGoal);
+  // The Double coins rows of the end menus (ShowDoubled).
+  n.text("Canvas/PopUps/TimeAttackEndMenu/AnimationHolder/Body/ResultHolder/DoubledTimeAttackText");
+  n.object(lost + "DoubledRow");
+  n.text(lost + "DoubledRow/DoubledLoseText");
+  n.object(won + "ResultsHolder/DoubledRow");
+  n.text(won + "ResultsHolder/DoubledRow/DoubledWinText");
 }
 
 void LevelTimer::ShowMenuOf(sh::Object* menu, const char* name) {

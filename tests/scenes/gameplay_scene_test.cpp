@@ -108,8 +108,11 @@ TEST_F(GamePlayScene, EveryDeclaredNeedOfItsComponentsIsThereLiveWithItsPart) {
   Load();
   // What the components declare they need (platform/needs.h), found as they find it. All
   // of it is live when the kitchen opens, except the contents of the closed pop-ups and
-  // the effects the kitchen switches on itself (a sparkle, a puff of smoke).
+  // what the kitchen switches on itself (a sparkle, a puff of smoke, a results row), which
+  // it declares too.
   std::set<std::string> classes;
+  std::set<Object*> declared;
+  std::vector<std::pair<Object*, std::string>> hidden;  // with whose need it is
   std::vector<Object*> roots = h.world().roots();
   for (Object* root : roots) {
     Visit(*root, [&](Object& holder) {
@@ -124,17 +127,21 @@ TEST_F(GamePlayScene, EveryDeclaredNeedOfItsComponentsIsThereLiveWithItsPart) {
           ASSERT_NE(o, nullptr);
           EXPECT_TRUE(n.has_part(*o)) << n.describe() << "; it has: " << Parts(*o);
           EXPECT_GE(o->child_count(), n.min_children);
-          if (!o->active_in_hierarchy()) {
-            Object* closed = o;
-            while (closed->active_self()) closed = closed->parent();
-            ASSERT_NE(closed->parent(), nullptr);
-            if (closed != o) {
-              EXPECT_EQ(closed->parent()->path(), "Canvas/PopUps") << "only a closed pop-up hides what is needed";
-            }
-          }
+          declared.insert(o);
+          if (!o->active_in_hierarchy())
+            hidden.emplace_back(o, std::string(c->class_name()) + " needs '" + n.path + "'");
         }
       }
     });
+  }
+  for (const auto& [o, what] : hidden) {
+    SCOPED_TRACE(what);
+    Object* closed = o;
+    while (closed->active_self()) closed = closed->parent();
+    ASSERT_NE(closed->parent(), nullptr);
+    EXPECT_TRUE(closed->parent()->path() == "Canvas/PopUps" || declared.count(closed))
+        << "only a closed pop-up or what the kitchen switches itself hides what is needed: '" << closed->path()
+        << "' is off";
   }
   for (const char* cls : {"LevelGenerator", "LevelTimer", "CustomerTimer", "SoundManager"})
     EXPECT_EQ(classes.count(cls), 1u) << cls << " declares its needs and is in the scene";
