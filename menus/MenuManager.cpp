@@ -174,16 +174,13 @@ void MenuManager::ShowNoticeButtons(bool notice) {
 }
 
 void MenuManager::ShowSaveNotice(std::string title, std::string text) {
-  sh::Object* popup = object().find(kMessage);
+  sh::Object* popup = messagePopUp;
   if (!popup) return;
   if (popup->active_self() && !noticeShowing) {
     // A message is up already: it waits behind the notice with its own texts.
-    auto label = [&](const char* path) {
-      sh::Object* o = object().find(std::string(kMessageBody) + path);
-      return o && o->text() ? o->text()->text() : std::string();
-    };
-    waitingTitle = label("HeaderHolder/TextHeader");
-    waitingText = label("ContentHolder/TextBG/TextMessage");
+    auto label = [](sh::Object* o) { return o && o->text() ? o->text()->text() : std::string(); };
+    waitingTitle = label(messageTitle);
+    waitingText = label(messageText);
     messageWaiting = true;
   }
   noticeShowing = false;
@@ -201,13 +198,13 @@ void MenuManager::CloseNotice() {
     ShowPopUpMessage(waitingTitle, waitingText);
     return;
   }
-  ClosePopUpMenu(object().find(kMessage));
+  ClosePopUpMenu(messagePopUp);
 }
 
 void MenuManager::TellIfProgressIsNotSaved() {
   if (saveNoticeShown) return;
   const sh::SaveStatus status = sh::prefs().save_status();
-  if (status == sh::SaveStatus::saving || !object().find(kMessage)) return;
+  if (status == sh::SaveStatus::saving || !messagePopUp) return;
   saveNoticeShown = true;
   if (status == sh::SaveStatus::already_running) {
     sh::log("Told the player that the game is already running and this copy does not save");

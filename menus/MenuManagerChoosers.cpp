@@ -33,7 +33,7 @@ using namespace menu_parts;
 void MenuManager::StartWorldChooser() {
   if (G::tutorialPassed) {
     Play(sh::active(menusHolder) ? mainMenu : nullptr, "Departing");
-    SetText(TextOf(object().find(kWorldCoins)), std::to_string(G::coins));
+    SetText(CoinsWorld, std::to_string(G::coins));
     return;
   }
   G::SceneToLoad = 1;
@@ -138,7 +138,7 @@ void MenuManager::StartModeOrLevelSelector() {
       ShowMenu(Below("Canvas/PopUps", "LoadingMenu"));
       break;
     case 1: {
-      SetText(TextOf(object().find(kLevelCoins)), std::to_string(G::coins));
+      SetText(CoinsLevel, std::to_string(G::coins));
       if (!WorldOpen()) return;
       sh::Text* title = TextOf(sh::active(menusHolder) ? levelChooseTitle : nullptr);
       if (G::numberOfWorldSelected == 2) SetText(title, "WORLD 2");

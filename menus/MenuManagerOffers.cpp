@@ -36,8 +36,8 @@ using namespace menu_parts;
 void MenuManager::RefreshCoins() {
   const std::string coins = std::to_string(G::coins);
   if (sh::active_scene_name() == "MainScene") {
-    SetText(TextOf(object().find(kWorldCoins)), coins);
-    SetText(TextOf(object().find(kLevelCoins)), coins);
+    SetText(CoinsWorld, coins);
+    SetText(CoinsLevel, coins);
   } else {
     SetText(TextOf(sh::active(coinsText)), coins);
   }
