@@ -187,7 +187,7 @@ class ModelledPlayer {
   }
 
   static const LevelTimer* Clock() {
-    sh::Object* o = sh::find_object("Canvas/MainMenu/AnimationHolder/LevelTimer");
+    sh::Object* o = sh::find_object("Canvas/MainMenu/AnimationHolder/LevelTimer");  // dynamic: the bot reads the screen
     return o ? o->get_component<LevelTimer>() : nullptr;
   }
 
@@ -274,8 +274,8 @@ BotResult PlayLevel(sh::Engine& engine, int pace, double max_seconds, const Play
     ++r.taps;
     return true;
   };
-  engine.run_for(1.2);  // the level's set-up
-  sh::Object* holder = sh::find_object("LevelGenerator");
+  engine.run_for(1.2);                                     // the level's set-up
+  sh::Object* holder = sh::find_object("LevelGenerator");  // dynamic: the bot reads the screen
   auto* k = holder ? holder->get_component<LevelGenerator>() : nullptr;
   if (!k || k->setUpFailed()) return r;
   const int mode = GlobalVariables::GameplayMode;
@@ -356,7 +356,7 @@ BotResult PlayLevel(sh::Engine& engine, int pace, double max_seconds, const Play
       r.prize = GlobalVariables::coins - before;
       engine.run_for(7.0);  // the judges, then the leaderboard
       for (int p = 1; p <= 3; ++p)
-        if (sh::Object* name = sh::find_object("Name" + std::to_string(p));
+        if (sh::Object* name = sh::find_object("Name" + std::to_string(p));  // dynamic: the bot reads the screen
             name && name->text() && name->text()->text() == "YOU")
           r.place = p;
       r.finished = r.place != 0;

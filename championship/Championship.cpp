@@ -8,6 +8,7 @@
 #include "platform/animator.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -24,14 +25,8 @@
 namespace game {
 namespace {
 
-constexpr const char* kMenu = "ChefChampionshipMenu";
-constexpr const char* kOffer = "ChefChampionshipMenu/AnimationHolder/WatchVideoHolder";
-constexpr const char* kJudges = "ChefChampionshipMenu/AnimationHolder/WaitingForJudgesHolder";
-
-sh::Object* BelowPopUps(const char* path) {
-  sh::Object* popups = sh::find_object("Canvas/PopUps");
-  return popups ? popups->find(path) : nullptr;
-}
+// A piece of the championship's pop-up, while the kitchen's pop-ups are live.
+sh::Object* BelowPopUps(const ChampionshipKitchen::PopUp& p, sh::Object* piece) { return p.live ? piece : nullptr; }
 
 sh::Sprite SpriteOf(sh::Object* o) { return o && o->image() ? o->image()->sprite : sh::Sprite{}; }
 
@@ -94,15 +89,16 @@ void Championship::SubmitMeal(ChampionshipKitchen& k) {
   CooldownClock::Start();  // saves the three together
   Timer::counterTime = kCooldown;
   const bool offer = k.VideoReady();
+  const ChampionshipKitchen::PopUp p = k.ChampionshipPopUp();
   if (offer) {
-    if (sh::Object* o = BelowPopUps(kOffer)) o->set_active(true);
+    if (sh::Object* o = BelowPopUps(p, p.offer)) o->set_active(true);
     k.OpenVideoOffer();
   } else {
-    if (sh::Object* judges = BelowPopUps(kJudges)) judges->set_active(true);
+    if (sh::Object* judges = BelowPopUps(p, p.judges)) judges->set_active(true);
     k.CallJudges();
   }
-  sh::Object* menu = BelowPopUps(kMenu);
-  if (MenuHost* manager = MenuHost::On(sh::find_object("Canvas")); manager && menu)
+  sh::Object* menu = BelowPopUps(p, p.menu);
+  if (MenuHost* manager = k.Menus(); manager && menu)
     manager->ShowPopUpMenu(menu);
   else
     sh::log_error("SubmitMeal: the scene has no 'Canvas/PopUps/ChefChampionshipMenu' or no menu manager");
@@ -123,15 +119,16 @@ void Championship::CloseWatchVideoReview(ChampionshipKitchen& k) {
     k.DropBetterOdds();
     return;
   }
-  Play(sh::find_object(kOffer), "WatchVideoDeparting");
-  if (sh::Object* judges = BelowPopUps(kJudges)) judges->set_active(true);
+  const ChampionshipKitchen::PopUp p = k.ChampionshipPopUp();
+  Play(sh::active(p.offer), "WatchVideoDeparting");
+  if (sh::Object* judges = BelowPopUps(p, p.judges)) judges->set_active(true);
   k.CallJudges();
   Judge(k);
 }
 
 void Championship::VideoNotWatched() {
   if (sh::active_scene_name() != "GamePlay" || GlobalVariables::GameplayMode != 0) return;
-  ChampionshipKitchen* k = KitchenOn(sh::find_object("LevelGenerator"));
+  ChampionshipKitchen* k = KitchenOn(sh::find_object("LevelGenerator"));  // dynamic: called in any scene
   if (!k || !k->VideoOfferOpen()) return;
   sh::log("Championship: the video was not watched to the end; the judges use the usual odds");
   k->DropBetterOdds();
@@ -157,31 +154,36 @@ int Championship::PayLeftOverBurger() {
 void Championship::JudgeLeftOverBurger(Timer& clock) {
   if (sh::prefs().get_int(kJudgementDue, 0) == 0) return;
   clock.start_routine(
-      []() -> sh::Routine {
+      [](Timer* clock) -> sh::Routine {
         co_await sh::next_frame();
         // One pop-up at a time: a day's reward that came up at the start goes first.
         for (;;) {
-          sh::Object* reward = sh::find_object("Canvas/PopUps/DailyReward");
+          sh::Object* reward = sh::active(clock->dailyReward);
           if (!reward || !reward->animator() || reward->animator()->current_state() == "Hidden") break;
           co_await sh::next_frame();
         }
         const int place = PayLeftOverBurger();
         if (place == 0) co_return;
         const int prize = PrizeFor(place);
-        MenuHost* menus = MenuHost::On(sh::find_object("Canvas"));
+        MenuHost* menus = MenuHost::On(sh::active(clock->canvas));
         if (!menus) co_return;
         menus->ShowCoinCounters();
-        SetLabel("CoinHomeText", std::to_string(GlobalVariables::coins));
         menus->ShowPopUpMessage("CHEF CHAMPIONSHIP",
                                 "The judges tasted the burger you left with them: " + PlaceText(place) + " place, +" +
                                     std::to_string(prize) + " coins.");
         MenuHost::SetBackKey(BackKey::kMainMessage);
-      }(),
+      }(&clock),
       "JudgeLeftOverBurger");
 }
 
-void Championship::JudgesArrive() { Play(BelowPopUps(kJudges), "WaitingForJudgesArriving"); }
-void Championship::JudgesDepart() { Play(BelowPopUps(kJudges), "WaitingForJudgesDeparting"); }
+void Championship::JudgesArrive(ChampionshipKitchen& k) {
+  const ChampionshipKitchen::PopUp p = k.ChampionshipPopUp();
+  Play(BelowPopUps(p, p.judges), "WaitingForJudgesArriving");
+}
+void Championship::JudgesDepart(ChampionshipKitchen& k) {
+  const ChampionshipKitchen::PopUp p = k.ChampionshipPopUp();
+  Play(BelowPopUps(p, p.judges), "WaitingForJudgesDeparting");
+}
 
 // ---- the leaderboard ------------------------------------------------------------------------
 
@@ -222,7 +224,7 @@ void Championship::GenerateLeaderBoardFood(ChampionshipKitchen& k, bool videoWat
     if (sh::Object* sf = sh::find_object(rival + "/FoodHolder/DeliverySideFoodHolderPlace"))
       for (int c = 0; c < s[i]; ++c) SetSprite(sf->child(c), At(k.SideFoodPictures(), c));
   }
-  SetLabel("PrizeText", "+" + std::to_string(prize));
+  SetLabel(sh::active(k.ChampionshipPopUp().prizeText), "+" + std::to_string(prize));
   sh::log("Championship: place " + std::to_string(place) + ", prize " + std::to_string(prize) +
           (videoWatched ? " (video odds)" : ""));
 

@@ -48,8 +48,8 @@ class Championship {
   // clearing its mark; its place, or 0 when none was due.
   static int PayLeftOverBurger();
   // The judges' two moments: arriving (0.5 s after they are called) and leaving (5 s on).
-  static void JudgesArrive();
-  static void JudgesDepart();
+  static void JudgesArrive(ChampionshipKitchen& k);
+  static void JudgesDepart(ChampionshipKitchen& k);
   // Fills the leaderboard for the draw `r`, pays the prize and saves it in one save with
   // clearing the judgement-due mark.
   static void GenerateLeaderBoardFood(ChampionshipKitchen& k, bool videoWatched, float r);

@@ -15,6 +15,8 @@ class Object;
 
 namespace game {
 
+class MenuHost;
+
 class ChampionshipKitchen {
  public:
   // ---- the burger on the tray
@@ -48,6 +50,18 @@ class ChampionshipKitchen {
   // The better odds a watched video gave: read and used up, or dropped.
   virtual bool TakeBetterOdds() = 0;
   virtual void DropBetterOdds() = 0;
+
+  // ---- the championship's pop-up and the menus that open it, as the kitchen's scene
+  // declares them; `live` while the kitchen's pop-ups are there to be shown
+  struct PopUp {
+    bool live = false;
+    sh::Object* menu = nullptr;
+    sh::Object* offer = nullptr;
+    sh::Object* judges = nullptr;
+    sh::Object* prizeText = nullptr;
+  };
+  virtual PopUp ChampionshipPopUp() const = 0;
+  virtual MenuHost* Menus() const = 0;
 
   // ---- the kitchen's own doing
   // The line over the counter and the button that is needed, pulsing.

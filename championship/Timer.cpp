@@ -33,7 +33,9 @@ void Timer::bind(sh::ClassBinder<Timer>& b) {
   const std::string chef =
       "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder/DeselectedHolder/ChefDeselected";
   n.button(chef, &Timer::ChefDeselected);
-  n.image(chef + "/ChefBlue");
+  n.image(chef + "/ChefBlue", &Timer::chefBlue);
+  n.animator("Canvas/PopUps/DailyReward", &Timer::dailyReward).states({"Hidden"});
+  n.object("Canvas", &Timer::canvas);
   n.object(chef + "/ChefBlue/Available", &Timer::Available);
   n.text(chef + "/ChefBlue/Available/TimerText", &Timer::timerText);
 }
@@ -73,7 +75,7 @@ void Timer::ShowAvailable() {
   if (Available) Available->set_active(false);
   if (!ChefDeselected) return;
   if (sh::Button* b = ChefDeselected->button()) b->interactable = true;
-  if (sh::Object* blue = ChefDeselected->find("ChefBlue"); blue && blue->image()) blue->image()->color = {1, 1, 1, 1};
+  if (chefBlue) chefBlue->color = {1, 1, 1, 1};
 }
 
 void Timer::SpeedUp() {

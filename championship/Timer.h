@@ -15,6 +15,7 @@
 namespace sh {
 class Object;
 class Text;
+struct Image;
 }  // namespace sh
 
 namespace game {
@@ -52,6 +53,11 @@ class Timer : public sh::Component {
   std::string currentDateTimeString;
   sh::Object* Available = nullptr;
   sh::Object* ChefDeselected = nullptr;
+  // The chef's picture on the button, the day's reward pop-up (a left-over burger's
+  // message waits for it) and the canvas with the menu manager.
+  sh::Image* chefBlue = nullptr;
+  sh::Object* dailyReward = nullptr;
+  sh::Object* canvas = nullptr;
 };
 
 }  // namespace game

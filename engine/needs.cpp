@@ -3,6 +3,8 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include "engine/animation_data.h"
+#include "platform/animator.h"
 
 #include "platform/object.h"
 #include "platform/scene.h"
@@ -89,7 +91,7 @@ void resolve_needs(Component& c) {
 }
 
 std::string check_needs(const std::vector<Object*>& roots, const std::vector<Object*>& also, const std::string& file,
-                        const std::string& scene) {
+                        const std::string& scene, const std::function<std::string(const Object&)>& animator_at) {
   FirstByName index;
   for (Object* r : roots) index_active(*r, index);
   for (Object* r : also) index_active(*r, index);
@@ -113,10 +115,25 @@ std::string check_needs(const std::vector<Object*>& roots, const std::vector<Obj
             why = "it has " + std::to_string(found->child_count()) + " children, " + std::to_string(n.min_children) +
                   " wanted";
           }
+          std::string at = file;
+          if (why.empty() && n.part == NeedPart::animator && !n.played.empty()) {
+            const AnimatorController* ctl = found->animator()->controller();
+            for (const std::string& state : n.played) {
+              if (found->animator()->has_state(state)) continue;
+              if (!why.empty()) why += "; ";
+              why += ctl ? "its controller '" + ctl->name + "' has no state '" + state +
+                               "' (states: " + ctl->state_names() + ")"
+                         : "it has no controller to play '" + state + "'";
+            }
+            if (!why.empty() && animator_at) {
+              const std::string place = animator_at(*found);
+              if (!place.empty()) at = place;
+            }
+          }
           if (why.empty()) continue;
           const std::string where = relative(n.path) ? " on '" + o.path() + "'" : "";
           const std::string line =
-              file + ": " + c->class_name() + where + " needs '" + n.path + "' with " + n.describe() + ": " + why;
+              at + ": " + c->class_name() + where + " needs '" + n.path + "' with " + n.describe() + ": " + why;
           if (!said.insert(line).second) continue;
           if (!out.empty()) out += "\n";
           out += line;

@@ -98,6 +98,7 @@ struct PartDef {
   std::vector<std::map<std::string, std::string>> clicks;  // <click> elements of a button
   std::vector<int> click_lines;
   int line = 0;
+  std::string file;  // an <animator>'s file (a template's own file differs from the scene's)
 };
 
 struct FieldDef {
@@ -158,6 +159,9 @@ class SceneBuilder {
   const std::vector<Object*>& root_objects() const { return made_root_ptrs_; }
   // Sets fields and button checks; reports the first error, if any.
   bool finish(std::string& error);
+  // "FILE:LINE" of the <animator> element that made `o`'s animator; empty when `o` was
+  // not built here or has none.
+  std::string animator_place(const Object& o) const;
 
  private:
   struct Pending {

@@ -322,6 +322,16 @@ bool SceneBuilder::build(int budget, Object* parent_for_roots) {
   return queue_.empty();
 }
 
+std::string SceneBuilder::animator_place(const Object& o) const {
+  for (const auto& [made, def] : made_) {
+    if (made != &o) continue;
+    auto it = def->parts.find("animator");
+    if (it == def->parts.end()) return "";
+    return (it->second.file.empty() ? tmpl_.source : it->second.file) + ":" + std::to_string(it->second.line);
+  }
+  return "";
+}
+
 bool SceneBuilder::finish(std::string& error) {
   std::vector<Object*> lookup_roots = made_root_ptrs_;
   for (Object* r : world_.roots()) lookup_roots.push_back(r);

@@ -229,6 +229,7 @@ struct Parser {
     const auto& allowed = kPartAttrs.at(kind);
     PartDef& p = def.parts[kind];
     p.line = line_of(n);
+    if (kind == "animator") p.file = source;
     for (auto a : n.attributes()) {
       if (!allowed.count(a.name())) return fail(n, "<" + kind + "> has no attribute '" + a.name() + "'");
       p.attrs[a.name()] = sub(n, a);

@@ -428,7 +428,8 @@ void World::unload_scene() {
 std::string World::lacking(SceneBuilder& built, const Template& def) const {
   std::vector<Object*> kept;
   for (const auto& r : kept_roots_) kept.push_back(r.get());
-  return check_needs(built.root_objects(), kept, def.source, def.name);
+  return check_needs(built.root_objects(), kept, def.source, def.name,
+                     [&built](const Object& o) { return built.animator_place(o); });
 }
 
 bool World::install_scene(std::shared_ptr<const Template> def, bool check_needs) {

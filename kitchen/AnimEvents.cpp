@@ -6,6 +6,7 @@
 #include "kitchen/TipsCollect.h"
 #include "platform/animator.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "state/GlobalVariables.h"
@@ -16,16 +17,6 @@
 namespace game {
 namespace {
 
-// The hooks play in every scene, so they look the menus and the kitchen up when they fire
-// instead of declaring them as needs.
-MenuHost* Manager() { return MenuHost::On(sh::find_object("Canvas")); }
-
-void ShowPopUp(const char* name) {
-  sh::Object* popups = sh::find_object("Canvas/PopUps");
-  sh::Object* target = popups ? popups->find(name) : nullptr;
-  if (MenuHost* m = Manager(); m && target) m->ShowPopUpMenu(target);
-}
-
 // True when the kitchen could not set the level up (it has said why in the log).
 bool KitchenRefused() {
   const LevelGenerator* k = FindKitchen();
@@ -34,8 +25,7 @@ bool KitchenRefused() {
 
 constexpr const char* kTimeAttackRule = " Every finished order adds 2 s to the clock, every wrong tap takes 2 s off.";
 
-void PopUpMessage(const std::string& title, const std::string& text) {
-  MenuHost* m = Manager();
+void PopUpMessage(MenuHost* m, const std::string& title, const std::string& text) {
   if (!m) return;
   m->ShowPopUpMessageTitleText(title);
   m->ShowPopUpMessageCustomMessageText(text);
@@ -69,6 +59,25 @@ void AnimEvents::bind(sh::ClassBinder<AnimEvents>& b) {
   SH_OP(b, CleanTipsAnimEvent);
   SH_ROUTINE(b, StartingPopUp);
   SH_STATIC(b, startShowned);
+  // The kitchen is looked up when a hook fires (FindKitchen): the tips that carry these
+  // hooks are made during play, the kitchen is in one scene only.
+  auto n = sh::needs(b);
+  MenuHost::Needed(n.object("Canvas", &AnimEvents::canvas));
+  n.object("Canvas/PopUps", &AnimEvents::popUps);
+  n.object("Canvas/Menus/WorldChooserMenu", &AnimEvents::worldChooser).in_scene("MainScene");
+  n.object("Canvas/PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/SparklesMain", &AnimEvents::winSparkles)
+      .in_scene("GamePlay");
+  n.animator("Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard", &AnimEvents::leaderBoard)
+      .states({"ChampionshipLeaderBoardArriving"})
+      .in_scene("GamePlay");
+}
+
+MenuHost* AnimEvents::Manager() const { return MenuHost::On(sh::active(canvas)); }
+
+void AnimEvents::ShowPopUp(const char* name) {
+  sh::Object* popups = sh::active(popUps);
+  sh::Object* target = popups ? popups->find(name) : nullptr;
+  if (MenuHost* m = Manager(); m && target) m->ShowPopUpMenu(target);
 }
 
 void AnimEvents::LoadGamePlayScene() { LoadNow("LoadingGamePlayScene", object()); }
@@ -88,8 +97,7 @@ void AnimEvents::TurnOfLoading() {
 }
 
 void AnimEvents::StartWorldChooser() {
-  sh::Object* menus = sh::find_object("Canvas/Menus");
-  sh::Object* chooser = menus ? menus->find("WorldChooserMenu") : nullptr;
+  sh::Object* chooser = worldChooser && sh::active(worldChooser->parent()) ? worldChooser : nullptr;
   MenuHost* m = Manager();
   if (!m || !chooser) return;
   m->ShowPopUpMenu(chooser);
@@ -110,16 +118,13 @@ void AnimEvents::AddTips() {
 
 void AnimEvents::WinSparkles() {
   if (GlobalVariables::GameplayMode != 1) return;
-  if (sh::Object* win = sh::find_object("WinHolder/AnimationHolder"))
-    if (sh::Object* s = win->find("SparklesMain")) s->set_active(true);
+  if (winSparkles && sh::active(winSparkles->parent())) winSparkles->set_active(true);
 }
 
 void AnimEvents::ChampionshipLeaderboard() {
   MenuHost::SetBackKey(BackKey::kLeaderboard);
-  if (sh::Object* popups = sh::find_object("Canvas/PopUps"))
-    if (sh::Object* board = popups->find("ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard");
-        board && board->animator())
-      board->animator()->play("ChampionshipLeaderBoardArriving");
+  if (sh::active(popUps) && leaderBoard && leaderBoard->animator())
+    leaderBoard->animator()->play("ChampionshipLeaderBoardArriving");
 }
 
 void AnimEvents::CustomerArrivalSound() {
@@ -151,7 +156,8 @@ sh::Routine AnimEvents::StartingPopUp() {
   if (startShowned) co_return;
   if (KitchenRefused()) {
     const bool level_mode = GlobalVariables::GameplayMode == 1;
-    PopUpMessage(level_mode ? "LEVEL " + std::to_string(GlobalVariables::currentLevel) : std::string("TIME ATTACK"),
+    PopUpMessage(Manager(),
+                 level_mode ? "LEVEL " + std::to_string(GlobalVariables::currentLevel) : std::string("TIME ATTACK"),
                  std::string(level_mode ? "This level" : "Time Attack") +
                      " cannot be played: the game's data for it is damaged.");
     startShowned = true;
@@ -170,14 +176,15 @@ sh::Routine AnimEvents::StartingPopUp() {
     }
     case 0:
       // Its ribbon in capitals, like every other title of the game ("LEVEL 4").
-      PopUpMessage("CHEF CHAMPIONSHIP", "Make a unique burger and compete with other chefs!");
+      PopUpMessage(Manager(), "CHEF CHAMPIONSHIP", "Make a unique burger and compete with other chefs!");
       // The back key acts on this message (and then on the in-game shop).
       MenuHost::SetBackKey(BackKey::kKitchenMessage);
       break;
     case 2:
       ShowPopUp("PopUpMessage");
       // The mode's one rule beside its invitation: the clock is the score.
-      PopUpMessage("TIME ATTACK", std::string("Follow the recipes, be fast and win great bonuses!") + kTimeAttackRule);
+      PopUpMessage(Manager(), "TIME ATTACK",
+                   std::string("Follow the recipes, be fast and win great bonuses!") + kTimeAttackRule);
       break;
     default:
       break;

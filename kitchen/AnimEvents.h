@@ -7,6 +7,8 @@
 
 namespace game {
 
+class MenuHost;
+
 class AnimEvents : public sh::Component {
  public:
   SH_COMPONENT(AnimEvents)
@@ -29,6 +31,17 @@ class AnimEvents : public sh::Component {
   sh::Routine StartingPopUp();
 
   static inline bool startShowned = false;
+
+  // Both scenes: the menu manager and the pop-ups. The main menu's world chooser; the
+  // kitchen's win sparkles and the championship's leaderboard.
+  MenuHost* Manager() const;
+  void ShowPopUp(const char* name);
+
+  sh::Object* canvas = nullptr;  // with the menus (MenuHost) on it
+  sh::Object* popUps = nullptr;
+  sh::Object* worldChooser = nullptr;
+  sh::Object* winSparkles = nullptr;
+  sh::Object* leaderBoard = nullptr;
 };
 
 }  // namespace game

@@ -28,7 +28,9 @@ void CustomerTimer::bind(sh::ClassBinder<CustomerTimer>& b) {
   auto n = sh::needs(b);
   n.image(".", &CustomerTimer::timerImage);  // the patience bar
   n.component("LevelGenerator", &CustomerTimer::kitchen);
-  n.animator("CharacterHolder/AnimationHolder", &CustomerTimer::Character);
+  n.animator("CharacterHolder/AnimationHolder", &CustomerTimer::Character)
+      .states({"CharacterIdle", "CharacterNervous", "CharacterMad", "CharacterMadDeparting"});
+  n.object("IngredientsHolder", &CustomerTimer::ingredientsHolder);
 }
 
 sh::Color CustomerTimer::BarColor(float fill, sh::Color green) {
@@ -59,7 +61,7 @@ sh::Routine CustomerTimer::TimerDecrease() {
     counterTime -= 1.f;
     if (counterTime == 0.f) {
       if (LevelGenerator::HintsShown()) {
-        if (sh::Object* holder = sh::find_object("IngredientsHolder"))
+        if (sh::Object* holder = sh::active(ingredientsHolder))
           for (int k = 0; k < holder->child_count(); ++k)
             if (sh::Object* button = holder->child(k)->child(0); button && button->child(0))
               button->child(0)->set_active(false);

@@ -40,6 +40,7 @@ class CustomerTimer : public sh::Component {
   static constexpr sh::Color kYellow{1, 235 / 255.f, 4 / 255.f, 1};
 
   sh::Image* timerImage = nullptr;
+  sh::Object* ingredientsHolder = nullptr;  // the counter, whose hints a lost customer clears
   float counterTime = 12.f;
   float counterTimeStart = 12.f;
   float timeUnit = 100.f / 12.f;

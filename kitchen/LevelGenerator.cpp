@@ -31,9 +31,11 @@
 namespace game {
 
 LevelGenerator* FindKitchen() {
-  sh::Object* o = sh::find_object("LevelGenerator");
+  sh::Object* o = sh::find_object("LevelGenerator");  // dynamic: asked from every scene, the kitchen only in one
   return o ? o->get_component<LevelGenerator>() : nullptr;
 }
+
+MenuHost* LevelGenerator::Menus() const { return MenuHost::On(sh::active(canvas)); }
 
 void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
   SH_OP(b, GenerateNewOrder);
@@ -189,6 +191,7 @@ void LevelGenerator::BindScene(sh::NeedsBinder<LevelGenerator> n) {
   n.image("RestorantHolder", &G::decorRestaurant);
   n.image("Tray", &G::decorTray);
   n.image("Plate", &G::decorPlate);
+  n.animator("Plate").states({"IgredientArrival", "IgredientDeparting"});
   n.animator("Plate");
   n.image("LeftLegImage", &G::decorLeftLeg);
   n.image("RightLegImage", &G::decorRightLeg);
@@ -201,10 +204,10 @@ void LevelGenerator::BindScene(sh::NeedsBinder<LevelGenerator> n) {
   // What the modes switch off.
   n.object("PowerUpsHolder", &G::powerUpsHolder);
   n.object("LevelTimerHolder", &G::levelTimerHolder);
-  n.animator("HeaderHolder/GoalHolder", &G::goalHolder);
+  n.animator("HeaderHolder/GoalHolder", &G::goalHolder).states({"GoalReach"});
   n.object("MainMenu/AnimationHolder/HeaderHolder/CoinHolderlHolder", &G::coinHolder);
   n.object("ChampionshipHolder", &G::championshipHolder);
-  n.animator("CustomerTimer", &G::customerTimerHolder);
+  n.animator("CustomerTimer", &G::customerTimerHolder).states({"CustomerTimerIdle"});
   // The labels and the pop-ups.
   n.text("CoinsText", &G::coinsLabel);
   n.text("NumberOfCoinsGoal", &G::goalCoinsText);
@@ -216,12 +219,13 @@ void LevelGenerator::BindScene(sh::NeedsBinder<LevelGenerator> n) {
   n.text("Canvas/PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/TextBG/TextMessage", &G::messageUnlock);
   n.image("Canvas/PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/ItemBG/Item", &G::imageUnlock);
   n.object("Canvas/PopUps/LoadingHolder", &G::loadingHolder);
-  n.animator("Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder", &G::loadingCurtain);
+  n.animator("Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder", &G::loadingCurtain)
+      .states({"LoadingGameplayArriving", "LoadingGameplayDeparting"});
   // Row k of the goal pop-up's boosts: 0 the button, 2 the price, 3 the lock, 4 the bought mark.
   n.object("Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder", &G::boostRows).children(3);
   n.button("Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonPlay", &G::playButton);
   n.button("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ButtonOk", &G::messageOkButton);
-  n.animator("CoinsHolder", &G::coinsHolder);
+  n.animator("CoinsHolder", &G::coinsHolder).states({"NotEnoughCoins"});
   n.button("StopTimeImage", &G::stopTimeImage);
   n.image("StopTimeImage");
   n.button("AddTimeImage", &G::addTimeImage);
@@ -231,37 +235,57 @@ void LevelGenerator::BindScene(sh::NeedsBinder<LevelGenerator> n) {
   n.button("ButtonPause", &G::pauseButton);
   // The order, the tray and the customer.
   n.object("CharacterHolder", &G::CharacterChangerObject);
-  n.object("CharacterHolder/AnimationHolder", &G::characterFigure);
+  n.animator("CharacterHolder/AnimationHolder", &G::characterFigure)
+      .states({"CharacterIArriving", "CharacterOffStage", "CharacterHappyDeparting", "CharacterAwayHappy"});
   n.object("DeliveryHolder", &G::DeliveryHolder).children(10);
   n.object("MainMealOrder", &G::MainMealOrder).children(10);
   n.object("SideFoodOrder", &G::SideFoodOrder).children(4);
   n.object("DeliverySideFoodHolder", &G::DeliverySideFoodHolder).children(4);
-  n.animator("FoodDeliveryHolder", &G::FoodDeliveryHolder);
-  n.animator("CorrectHolder", &G::CorrectHolder).children(2);
+  n.animator("FoodDeliveryHolder", &G::FoodDeliveryHolder).states({"TrayArriving", "TrayDeparting"});
+  n.animator("CorrectHolder", &G::CorrectHolder).children(2).states({"CorrectArrival"});
   n.image("ReferenceImage/CorrectImage", &G::correctImage);
   n.image("ReferenceImage/IncorrectImage", &G::incorrectImage);
-  n.animator("ClockHolder", &G::clockHolder);
+  n.animator("ClockHolder", &G::clockHolder).states({"ClockIdle"});
   n.object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips", &G::tipsHolder);
-  n.animator("TipsTutorialHolder", &G::tipsTutorialHolder);
+  n.animator("TipsTutorialHolder", &G::tipsTutorialHolder).states({"TipsTutorialArriving", "TipsTutorialDeparting"});
   n.object("HeadBG", &G::headBG);
   n.object("Canvas/PopUps/WinMenu/AnimationHolder/WinHolder", &G::winHolder);
+  n.object("Canvas/PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/SparklesMain", &G::winSparkles);
+  n.object("ClockHolder/AnimationHolder/SmokeHolder/SmokeParticleMidle", &G::clockSmoke);
   // What the screen tells the player: the line over the counter, the payments' "+N", the
   // goal pill's way to the stars.
-  n.animator("CoachLine", &G::coachLine);
+  n.animator("CoachLine", &G::coachLine).states({"CoachLineShown", "CoachLineFlash", "CoachLineGone"});
   n.text("CoachLine/Text", &G::coachText);
   n.object("OrderPaidSpot", &G::orderPaidSpot);
-  n.text("OrderPaidSpot/PaidHolder/Amount");
-  n.animator("OrderPaidSpot/PaidHolder");
+  n.text("OrderPaidSpot/PaidHolder/Amount", &G::orderPaidAmount);
+  n.animator("OrderPaidSpot/PaidHolder", &G::orderPaidHolder).states({"PaidRise"});
   n.object("TipPaidSpot", &G::tipPaidSpot);
-  n.text("TipPaidSpot/PaidHolder/Amount");
-  n.animator("TipPaidSpot/PaidHolder");
+  n.text("TipPaidSpot/PaidHolder/Amount", &G::tipPaidAmount);
+  n.animator("TipPaidSpot/PaidHolder", &G::tipPaidHolder).states({"PaidRise"});
   n.image("GoalBarFill", &G::goalBarFill);
   n.image("FirstStarMark", &G::firstStarMark);
   n.object("OrderBubble/WantedArrowSpot", &G::wantedArrow);
-  n.animator("OrderBubble/WantedArrowSpot/Arrow");
+  n.animator("OrderBubble/WantedArrowSpot/Arrow").states({"WantedArrowShown"});
   // The championship's counter.
-  n.animator("SubmitHolder", &G::submitHolder);
-  n.animator("TrayHolder/Plate", &G::championshipPlate);
+  n.animator("SubmitHolder", &G::submitHolder).states({"SubmitPulsing"});
+  n.animator("TrayHolder/Plate", &G::championshipPlate).states({"IgredientArrival"});
+  n.object("Canvas/PopUps/ChefChampionshipMenu", &G::championshipMenu);
+  n.text("Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard/PrizeHolder/PrizeText",
+         &G::prizeText);
+  // The leaderboard's places, filled by the place drawn (the championship looks them up by
+  // that place's name).
+  const std::string board = "Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard/";
+  for (const char* place : {"FirstPlaceHolder", "SecondPlaceHolder", "ThirdPlaceHolder"}) {
+    n.object(board + place + "/FoodHolder/DeliveryHolderPlace").children(10);
+    n.object(board + place + "/FoodHolder/DeliverySideFoodHolderPlace").children(4);
+  }
+  for (const char* name :
+       {"FirstPlaceHolder/NamePlate/Name1", "SecondPlaceHolder/NamePlate/Name2", "ThirdPlaceHolder/NamePlate/Name3"})
+    n.text(board + name);
+  n.animator("Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/WatchVideoHolder", &G::championshipOffer)
+      .states({"WatchVideoDeparting"});
+  n.animator("Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/WaitingForJudgesHolder", &G::judgesHolder)
+      .states({"WaitingForJudgesArriving", "WaitingForJudgesDeparting"});
 }
 
 int& LevelGenerator::RandomCurrent(int t) {

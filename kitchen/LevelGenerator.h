@@ -238,7 +238,12 @@ class LevelGenerator : public sh::Component, public ChampionshipKitchen {
   sh::Object *clockHolder = nullptr, *loadingHolder = nullptr, *loadingCurtain = nullptr, *coinsHolder = nullptr,
              *submitHolder = nullptr, *championshipPlate = nullptr, *tipsTutorialHolder = nullptr,
              *tipsHolder = nullptr;
-  sh::Object *winHolder = nullptr, *headBG = nullptr;
+  sh::Object *winHolder = nullptr, *headBG = nullptr, *winSparkles = nullptr, *clockSmoke = nullptr;
+  // The "+N" of a payment, at the order's spot and at the tip's.
+  sh::Object *orderPaidHolder = nullptr, *tipPaidHolder = nullptr;
+  sh::Text *orderPaidAmount = nullptr, *tipPaidAmount = nullptr;
+  // The championship's pop-up, its video offer and the judges' wait.
+  sh::Object *championshipMenu = nullptr, *championshipOffer = nullptr, *judgesHolder = nullptr, *prizeText = nullptr;
   sh::Object *coachLine = nullptr, *coachText = nullptr, *orderPaidSpot = nullptr, *tipPaidSpot = nullptr,
              *goalBarFill = nullptr, *firstStarMark = nullptr, *wantedArrow = nullptr;
 
@@ -304,6 +309,10 @@ class LevelGenerator : public sh::Component, public ChampionshipKitchen {
   void CallJudges() override { start_routine("WaitForJudges"); }
   void StartUndo() override { start_routine("UndoMealCoorutine"); }
   void CloseVideoOffer() override { CloseWatchVideoReview(); }
+  PopUp ChampionshipPopUp() const override {
+    return {sh::active(popUps) != nullptr, championshipMenu, championshipOffer, judgesHolder, prizeText};
+  }
+  MenuHost* Menus() const override;
 
   // The counter button (child 0 of child `index`) of a holder, and its hint arrow.
   static sh::Object* ButtonOf(sh::Object* holder, int index);

@@ -131,10 +131,11 @@ int LevelGenerator::CoinsPaidFor(int amount) {
 void LevelGenerator::ShowPaid(sh::Object* spot, int amount) {
   const int paid = CoinsPaidFor(amount);
   if (!spot || paid <= 0 || scoreFinal()) return;
-  sh::Object* holder = spot->find("PaidHolder");
-  sh::Object* label = holder ? holder->find("Amount") : nullptr;
-  if (!label || !label->text()) return;
-  label->text()->set_text("+" + std::to_string(paid));
+  const bool tip = spot == tipPaidSpot;
+  sh::Object* holder = tip ? tipPaidHolder : spot == orderPaidSpot ? orderPaidHolder : nullptr;
+  sh::Text* label = !holder ? nullptr : tip ? tipPaidAmount : orderPaidAmount;
+  if (!label) return;
+  label->set_text("+" + std::to_string(paid));
   PlayAnim(holder, "PaidRise");
 }
 

@@ -164,9 +164,9 @@ void LevelGenerator::UndoMeal() { Championship::UndoMeal(*this); }
 void LevelGenerator::CloseWatchVideoReview() { Championship::CloseWatchVideoReview(*this); }
 sh::Routine LevelGenerator::WaitForJudges() {
   co_await sh::wait(0.5);
-  Championship::JudgesArrive();
+  Championship::JudgesArrive(*this);
   co_await sh::wait(5.0);
-  Championship::JudgesDepart();
+  Championship::JudgesDepart(*this);
 }
 
 sh::Routine LevelGenerator::UndoMealCoorutine() {
@@ -202,15 +202,13 @@ void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
   // count a level twice or change where the player goes.
   if (!session.Apply(LevelSession::Event::kLeave)) return;
   if (winGame)
-    if (sh::Object* win = sh::active(winHolder))
-      if (sh::Object* s = win->find("AnimationHolder/SparklesMain")) s->set_active(false);
+    if (sh::active(winHolder) && winSparkles) winSparkles->set_active(false);
   EndVisit();
   if (sh::Object* head = sh::active(headBG))
     for (const char* p : {"ParticlesHolder/SmokeParticleRight", "ParticlesHolder/SmokeParticleLeft"})
       if (sh::Object* o = head->find(p)) o->set_active(false);
   if (GlobalVariables::GameplayMode != 0)
-    if (sh::Object* clock = sh::active(clockHolder))
-      if (sh::Object* o = clock->find("AnimationHolder/SmokeHolder/SmokeParticleMidle")) o->set_active(false);
+    if (sh::active(clockHolder) && clockSmoke) clockSmoke->set_active(false);
   for (int k = 0; k < 14; ++k) SetHint(sh::active(hintHolder), k, false);
   for (int i = 0; i < 4; ++i) SetHint(sh::active(sideFoodHintsHolder), i, false);
   HideLine();

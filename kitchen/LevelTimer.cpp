@@ -20,8 +20,8 @@
 namespace game {
 namespace {
 
-void HideHintsOf(const char* holder_name, int count) {
-  sh::Object* holder = sh::find_object(holder_name);
+void HideHintsOf(sh::Object* counter, int count) {
+  sh::Object* holder = sh::active(counter);
   for (int k = 0; holder && k < count && k < holder->child_count(); ++k)
     if (sh::Object* button = holder->child(k)->child(0); button && button->child(0))
       button->child(0)->set_active(false);
@@ -86,6 +86,46 @@ void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
   n.object("Canvas/PopUps/WinMenu", &LevelTimer::winMenu);
   n.object("Canvas/PopUps/LoseMenu", &LevelTimer::loseMenu);
   n.object("Canvas/PopUps/TimeAttackEndMenu", &LevelTimer::timeAttackEndMenu);
+  n.animator("ClockHolder", &LevelTimer::clockHolder).states({"ClockLastTenSecondsAndEnd", "ClockIdle"});
+  n.object("ClockHolder/AnimationHolder/SmokeHolder/SmokeParticleMidle", &LevelTimer::clockSmoke);
+  for (auto ice :
+       {std::pair{"IceHolderBg", &LevelTimer::iceBg}, std::pair{"IceHolderMainTimer", &LevelTimer::iceMainTimer},
+        std::pair{"IceHolderCustomerTimer", &LevelTimer::iceCustomerTimer}})
+    n.animator(ice.first, ice.second).states({"IceArriving", "IceDeparting"});
+  n.object("HeadBG", &LevelTimer::headBG);
+  n.object("HeadBG/ParticlesHolder", &LevelTimer::headParticles).children(2);
+  n.object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips", &LevelTimer::tips);
+  n.animator("HeaderHolder/CoinHolderlHolder", &LevelTimer::coinHolder).states({"NotEnoughCoins"});
+  n.animator("AddTimeSecHolder", &LevelTimer::addTimeHolder).states({"AddTime"});
+  n.text("AddTimeSecHolder/+10", &LevelTimer::addTimeLabel);
+  const std::string stars = "Canvas/PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/StarsHolder/";
+  n.object(stars + "Star2Holder", &LevelTimer::star2Holder);
+  n.object(stars + "Star3Holder", &LevelTimer::star3Holder);
+  // The counter's hints and the controls the end of the level switches off.
+  n.object("IngredientsHolder", &LevelTimer::ingredientsHolder).children(14);
+  n.object("SideFoodsHolder", &LevelTimer::sideFoodsHolder).children(4);
+  n.button("AddTimeImage", &LevelTimer::addTimeImage);
+  n.button("StopTimeImage", &LevelTimer::stopTimeImage);
+  n.button("ButtonPause", &LevelTimer::pauseButton);
+  n.text("CoinsText", &LevelTimer::coinsText);
+  // The results of the end menus.
+  n.text("Canvas/PopUps/TimeAttackEndMenu/AnimationHolder/Body/ResultHolder/TimeAttackFinalText",
+         &LevelTimer::timeAttackFinalText);
+  const std::string won = "Canvas/PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/";
+  const std::string lost = "Canvas/PopUps/LoseMenu/AnimationHolder/LoseHolder/AnimationHolder/ResultsHolder/";
+  n.text(won + "AboveGoalText", &LevelTimer::aboveGoalText);
+  n.text(won + "ResultsHolder/IngredientsScoreRow/IngredientsScoreWinText", &LevelTimer::winMeals);
+  n.text(won + "ResultsHolder/TipsScoreRow/TipsScoreWinText", &LevelTimer::winTips);
+  n.text(won + "ResultsHolder/GoalFinalRow/GoalFinalWinText", &LevelTimer::winGoal);
+  n.text(lost + "IngredientsScoreRow/IngredientsScoreLoseText", &LevelTimer::loseMeals);
+  n.text(lost + "TipsScoreRow/TipsScoreLoseText", &LevelTimer::loseTips);
+  n.text(lost + "GoalFinalRow/GoalFinalLoseText", &LevelTimer::loseGoal);
+  // The Double coins rows of the end menus (ShowDoubled).
+  n.text("Canvas/PopUps/TimeAttackEndMenu/AnimationHolder/Body/ResultHolder/DoubledTimeAttackText");
+  n.object(lost + "DoubledRow");
+  n.text(lost + "DoubledRow/DoubledLoseText");
+  n.object(won + "ResultsHolder/DoubledRow");
+  n.text(won + "ResultsHolder/DoubledRow/DoubledWinText");
 }
 
 void LevelTimer::ShowMenuOf(sh::Object* menu, const char* name) {
@@ -125,7 +165,13 @@ void LevelTimer::MoveBar(float seconds_worth) {
   timerImage->color = CustomerTimer::BarColor(timerImage->fill_amount(), MyGreen);
 }
 
-void LevelTimer::ClockState(const char* state) { Play(sh::find_object("ClockHolder"), state); }
+void LevelTimer::ClockState(const char* state) { Play(sh::active(clockHolder), state); }
+
+void LevelTimer::ClockSpeed(float speed) {
+  if (sh::Object* clock = sh::active(clockHolder); clock && clock->animator()) clock->animator()->set_speed(speed);
+}
+
+sh::Object* LevelTimer::HeadParticles() const { return sh::active(headBG) ? headParticles : nullptr; }
 
 // ---- the clock ---------------------------------------------------------------------------
 
@@ -179,22 +225,22 @@ void LevelTimer::SetTimerText() {
     SoundManager::Cue(&SoundManager::Stop_GameplayMusic);
     SoundManager::Cue(&SoundManager::Play_Win);
     ShowMenuOf(timeAttackEndMenu, "TimeAttackEndMenu");
-    SetLabel("TimeAttackFinalText", std::to_string(LevelGenerator::mealEarningFinal));
+    SetLabel(sh::active(timeAttackFinalText), std::to_string(LevelGenerator::mealEarningFinal));
     ShowDoubled(timeAttackEndMenu, "AnimationHolder/Body/ResultHolder/DoubledTimeAttackText", nullptr,
                 LevelGenerator::mealEarningFinal, "Coins paid: ");
   }
 }
 
 void LevelTimer::TimeUpDisableInteraction() {
-  for (const char* name : {"IngredientsHolder", "SideFoodsHolder"}) {
-    sh::Object* holder = sh::find_object(name);
+  for (sh::Object* counter : {ingredientsHolder, sideFoodsHolder}) {
+    sh::Object* holder = sh::active(counter);
     for (int k = 0; holder && k < holder->child_count(); ++k)
       if (sh::Object* b = holder->child(k)->child(0); b && b->button()) b->button()->interactable = false;
   }
-  for (const char* name : {"AddTimeImage", "StopTimeImage", "ButtonPause"})
-    if (sh::Object* o = sh::find_object(name); o && o->button()) o->button()->interactable = false;
+  for (sh::Object* control : {addTimeImage, stopTimeImage, pauseButton})
+    if (sh::Object* o = sh::active(control); o && o->button()) o->button()->interactable = false;
   // Tips still lying on the counter are part of it: they pay no more once the time is up.
-  if (sh::Object* tips = sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips"))
+  if (sh::Object* tips = sh::active(this->tips))
     for (int i = 0; i < tips->child_count(); ++i)
       if (sh::Object* tip = tips->child(i); tip->button()) tip->button()->interactable = false;
 }
@@ -208,12 +254,11 @@ void LevelTimer::PauseGame() {
   if (GlobalVariables::GameplayMode == 0) return;
   PauseTips();
   if (LevelGenerator::isMadCustomer) {
-    if (sh::Object* head = sh::find_object("HeadBG"))
-      if (sh::Object* particles = head->find("ParticlesHolder"))
-        for (int i = 0; i < 2; ++i)
-          if (sh::Object* p = particles->child(i)) p->set_active(false);
+    if (sh::Object* particles = HeadParticles())
+      for (int i = 0; i < 2; ++i)
+        if (sh::Object* p = particles->child(i)) p->set_active(false);
   }
-  if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(0);
+  ClockSpeed(0);
   SoundManager::Cue(&SoundManager::Pause_TimeCountDown);
 }
 
@@ -228,8 +273,7 @@ void LevelTimer::SetGameActive() {
     UnpauseTips();
     if (LevelGenerator::isMadCustomer) invoke("ActivateParticlesForCharacter", 0.5);
     if (!clocks_held) {
-      if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator())
-        clock->animator()->set_speed(1);
+      ClockSpeed(1);
       SoundManager::Cue(&SoundManager::Resume_TimeCountDown);
     }
     if (resume) StartLevelTimer();
@@ -240,35 +284,34 @@ void LevelTimer::SetGameActive() {
 }
 
 void LevelTimer::PauseTips() {
-  if (sh::Object* tips = sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips"))
+  if (sh::Object* tips = sh::active(this->tips))
     for (int i = 0; i < tips->child_count(); ++i)
       if (sh::Object* first = tips->child(i)->child(0); first && first->animator()) first->animator()->set_speed(0);
 }
 
 void LevelTimer::UnpauseTips() {
-  if (sh::Object* tips = sh::find_object("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips"))
+  if (sh::Object* tips = sh::active(this->tips))
     for (int i = 0; i < tips->child_count(); ++i)
       if (sh::Object* first = tips->child(i)->child(0); first && first->animator()) first->animator()->set_speed(1);
 }
 
 void LevelTimer::ActivateParticlesForCharacter() {
-  if (sh::Object* head = sh::find_object("HeadBG"))
-    if (sh::Object* particles = head->find("ParticlesHolder"))
-      for (int i = 0; i < 2; ++i)
-        if (sh::Object* p = particles->child(i)) p->set_active(true);
+  if (sh::Object* particles = HeadParticles())
+    for (int i = 0; i < 2; ++i)
+      if (sh::Object* p = particles->child(i)) p->set_active(true);
 }
 
 // ---- power-ups and the Time Attack bonus ------------------------------------------------
 
 void LevelTimer::NotEnoughCoins() {
   SoundManager::Cue(&SoundManager::Play_NoMoney);
-  Play(sh::find_object("HeaderHolder/CoinHolderlHolder"), "NotEnoughCoins");
+  Play(sh::active(coinHolder), "NotEnoughCoins");
 }
 
 bool LevelTimer::PayPowerUp() {
   SoundManager::Cue(&SoundManager::Play_PowerUp);
   GlobalVariables::coins = SaturatingAdd(GlobalVariables::coins, -kPowerUpPrice);
-  SetLabel("CoinsText", std::to_string(GlobalVariables::coins));
+  SetLabel(sh::active(coinsText), std::to_string(GlobalVariables::coins));
   sh::prefs().set_int("coins", GlobalVariables::coins);
   sh::prefs().save();
   return true;
@@ -289,11 +332,11 @@ void LevelTimer::TimeFreeze() {
 sh::Routine LevelTimer::FreezeRoutine() {
   LevelGenerator::session.Apply(LevelSession::Event::kFreezeBegins);
   SoundManager::Cue(&SoundManager::Pause_TimeCountDown);
-  if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(0);
+  ClockSpeed(0);
   const bool level_mode = GlobalVariables::GameplayMode == 1;
-  Play(sh::find_object("IceHolderBg"), "IceArriving");
-  Play(sh::find_object("IceHolderMainTimer"), "IceArriving");
-  if (level_mode) Play(sh::find_object("IceHolderCustomerTimer"), "IceArriving");
+  Play(sh::active(iceBg), "IceArriving");
+  Play(sh::active(iceMainTimer), "IceArriving");
+  if (level_mode) Play(sh::active(iceCustomerTimer), "IceArriving");
   co_await sh::wait(5.0);
   while (isPause()) co_await sh::next_frame();
   // The ice goes; the clocks run again only in a level still running and not held by the
@@ -302,12 +345,12 @@ sh::Routine LevelTimer::FreezeRoutine() {
   const bool resume = LevelGenerator::gameActive();
   if (resume) {
     SoundManager::Cue(&SoundManager::Resume_TimeCountDown);
-    if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
+    ClockSpeed(1);
   }
-  Play(sh::find_object("IceHolderBg"), "IceDeparting");
-  Play(sh::find_object("IceHolderMainTimer"), "IceDeparting");
+  Play(sh::active(iceBg), "IceDeparting");
+  Play(sh::active(iceMainTimer), "IceDeparting");
   if (level_mode) {
-    Play(sh::find_object("IceHolderCustomerTimer"), "IceDeparting");
+    Play(sh::active(iceCustomerTimer), "IceDeparting");
     if (resume) {
       LevelGenerator::customerActive = true;
       if (CustomerTimer* patience = sh::active(customerTimer)) patience->ContinueCustomerTimer();
@@ -317,14 +360,14 @@ sh::Routine LevelTimer::FreezeRoutine() {
 }
 
 void LevelTimer::ShowFloatingLabel(const std::string& text, sh::Color face, sh::Color outline) {
-  sh::Object* holder = sh::find_object("AddTimeSecHolder");
+  sh::Object* holder = sh::active(addTimeHolder);
   if (!holder) return;
-  if (sh::Object* label = holder->find("+10"); label && label->text()) {
-    label->text()->set_text(text);
-    label->text()->set_color(face);
-    if (!label->text()->outline) label->text()->outline = sh::TextOutline{};
-    label->text()->outline->color = outline;
-    label->text()->touch();
+  if (sh::Text* label = addTimeLabel) {
+    label->set_text(text);
+    label->set_color(face);
+    if (!label->outline) label->outline = sh::TextOutline{};
+    label->outline->color = outline;
+    label->touch();
   }
   Play(holder, "AddTime");
 }
@@ -373,19 +416,18 @@ void LevelTimer::AddOrRemoveTime(int n) {
 
 void LevelTimer::ShowWinLosePopUpWithDelay() {
   LevelGenerator::session.Apply(LevelSession::Event::kResultShown);
-  if (LevelGenerator::tutorial) HideHintsOf("IngredientsHolder", 6);
+  if (LevelGenerator::tutorial) HideHintsOf(ingredientsHolder, 6);
   SoundManager::resumeCountdownTime = 0.f;
   for (auto stop : {&SoundManager::Stop_TimeCountDown, &SoundManager::Stop_CustomerMad,
                     &SoundManager::Stop_CustomerMadDeparting, &SoundManager::Stop_CustomerHappyDeparting})
     SoundManager::Cue(stop);
-  if (sh::Object* head = sh::find_object("HeadBG")) {
-    for (const char* p : {"ParticlesHolder/SmokeParticleRight", "ParticlesHolder/SmokeParticleLeft"})
-      if (sh::Object* o = head->find(p)) o->set_active(false);
+  if (sh::Object* particles = HeadParticles()) {
+    for (const char* p : {"SmokeParticleRight", "SmokeParticleLeft"})
+      if (sh::Object* o = particles->find_child(p)) o->set_active(false);
   }
-  if (sh::Object* clock = sh::find_object("ClockHolder"))
-    if (sh::Object* o = clock->find("AnimationHolder/SmokeHolder/SmokeParticleMidle")) o->set_active(false);
-  HideHintsOf("IngredientsHolder", 14);
-  HideHintsOf("SideFoodsHolder", 4);
+  if (sh::active(clockHolder) && clockSmoke) clockSmoke->set_active(false);
+  HideHintsOf(ingredientsHolder, 14);
+  HideHintsOf(sideFoodsHolder, 4);
   const LevelStruct* row = LevelsParser::Row(GlobalVariables::currentLevel);
   const int goal = row ? row->levelGoal : 0;
   const int score = LevelGenerator::score;
@@ -399,9 +441,9 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
     MenuHost::SetBackKey(BackKey::kNone);
     ShowMenuOf(loseMenu, "LoseMenu");
     reconcile();
-    SetLabel("IngredientsScoreLoseText", std::to_string(LevelGenerator::mealEarningFinal));
-    SetLabel("TipsScoreLoseText", std::to_string(LevelGenerator::tipsEarningsFinal));
-    SetLabel("GoalFinalLoseText", "<color=#ff0000ff>" + std::to_string(score) + "</color>/" + std::to_string(goal));
+    SetLabel(sh::active(loseMeals), std::to_string(LevelGenerator::mealEarningFinal));
+    SetLabel(sh::active(loseTips), std::to_string(LevelGenerator::tipsEarningsFinal));
+    SetLabel(sh::active(loseGoal), "<color=#ff0000ff>" + std::to_string(score) + "</color>/" + std::to_string(goal));
     ShowDoubled(loseMenu, "AnimationHolder/LoseHolder/AnimationHolder/ResultsHolder/DoubledRow", "DoubledLoseText",
                 score);
     return;
@@ -417,24 +459,23 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
   MenuHost::SetBackKey(BackKey::kNone);
   ShowMenuOf(winMenu, "WinMenu");
   reconcile();
-  SetLabel("IngredientsScoreWinText", std::to_string(LevelGenerator::mealEarningFinal));
-  SetLabel("TipsScoreWinText", std::to_string(LevelGenerator::tipsEarningsFinal));
-  SetLabel("GoalFinalWinText", "<color=#00ff00ff>" + std::to_string(score) + "</color>/" + std::to_string(goal));
+  SetLabel(sh::active(winMeals), std::to_string(LevelGenerator::mealEarningFinal));
+  SetLabel(sh::active(winTips), std::to_string(LevelGenerator::tipsEarningsFinal));
+  SetLabel(sh::active(winGoal), "<color=#00ff00ff>" + std::to_string(score) + "</color>/" + std::to_string(goal));
   ShowDoubled(winMenu, "AnimationHolder/WinHolder/AnimationHolder/ResultsHolder/DoubledRow", "DoubledWinText", score);
   {
     const int above = SaturatingAdd(score, -goal);
-    SetLabel("AboveGoalText", above == 0   ? std::string("Right on the goal")
-                              : above == 1 ? std::string("1 coin above the goal")
-                                           : std::to_string(above) + " coins above the goal");
+    SetLabel(sh::active(aboveGoalText), above == 0   ? std::string("Right on the goal")
+                                        : above == 1 ? std::string("1 coin above the goal")
+                                                     : std::to_string(above) + " coins above the goal");
   }
   const int stars = StarsFor(score, goal);
   if (stars <= 2)
-    if (sh::Object* o = sh::find_object("Star3Holder")) o->set_active(false);
+    if (sh::Object* o = sh::active(star3Holder)) o->set_active(false);
   if (stars <= 1)
-    if (sh::Object* o = sh::find_object("Star2Holder")) o->set_active(false);
-  if (sh::Object* gv = sh::find_object("GlobalVariables"))
-    if (auto* state = gv->get_component<GlobalVariables>())
-      state->ChangeStarsOnWorld(GlobalVariables::numberOfWorldSelected, stars);
+    if (sh::Object* o = sh::active(star2Holder)) o->set_active(false);
+  if (GlobalVariables* state = GlobalVariables::Instance())
+    state->ChangeStarsOnWorld(GlobalVariables::numberOfWorldSelected, stars);
 }
 
 }  // namespace game

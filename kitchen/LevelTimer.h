@@ -74,12 +74,32 @@ class LevelTimer : public sh::Component {
   CustomerTimer* customerTimer = nullptr;
   sh::Object* canvas = nullptr;  // with the menus (MenuHost) on it
   sh::Object *winMenu = nullptr, *loseMenu = nullptr, *timeAttackEndMenu = nullptr;
+  // The clock's holder, the ice of a time freeze, the customer's head and its smoke, the
+  // tips on the counter, the floating "+10" and the stars of the win menu: each used only
+  // while it is active, as a lookup at the moment would have found it.
+  sh::Object* clockHolder = nullptr;
+  sh::Object *iceBg = nullptr, *iceMainTimer = nullptr, *iceCustomerTimer = nullptr;
+  sh::Object *headBG = nullptr, *headParticles = nullptr, *clockSmoke = nullptr;
+  sh::Object* tips = nullptr;
+  sh::Object* coinHolder = nullptr;
+  sh::Object* addTimeHolder = nullptr;
+  sh::Text* addTimeLabel = nullptr;
+  sh::Object *star2Holder = nullptr, *star3Holder = nullptr;
+  sh::Object *ingredientsHolder = nullptr, *sideFoodsHolder = nullptr;
+  sh::Object *addTimeImage = nullptr, *stopTimeImage = nullptr, *pauseButton = nullptr, *coinsText = nullptr;
+  // The end menus' results: the meals, the tips and the score against the goal.
+  sh::Object *timeAttackFinalText = nullptr, *aboveGoalText = nullptr;
+  sh::Object *winMeals = nullptr, *winTips = nullptr, *winGoal = nullptr;
+  sh::Object *loseMeals = nullptr, *loseTips = nullptr, *loseGoal = nullptr;
 
  private:
   // Shows an end-of-level menu of "Canvas/PopUps" through the menu manager.
   void ShowMenuOf(sh::Object* menu, const char* name);
   void MoveBar(float seconds_worth);
   void ClockState(const char* state);
+  void ClockSpeed(float speed);
+  // The head's smoke while the head is on the counter.
+  sh::Object* HeadParticles() const;
   void ShowFloatingLabel(const std::string& text, sh::Color face, sh::Color outline);
   bool PayPowerUp();
   void NotEnoughCoins();

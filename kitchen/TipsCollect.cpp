@@ -41,17 +41,19 @@ void TipsCollect::ContinueTutorial() {
   if (LevelGenerator::tipsTutorial) return;
   LevelGenerator::session.Apply(LevelSession::Event::kTipsTutorialDone);
   LevelGenerator::tipsTutorial = true;
-  if (sh::Object* arrow = sh::find_object("ArrowTips")) sh::destroy(arrow);
-  if (sh::Object* holder = sh::find_object("TipsTutorialHolder"); holder && holder->animator())
+  // The tutorial's arrow is made for the tutorial and destroyed here: no need can hold it.
+  if (sh::Object* arrow = sh::find_object("ArrowTips")) sh::destroy(arrow);  // dynamic: made and destroyed in play
+  LevelGenerator* kitchen = FindKitchen();
+  if (sh::Object* holder = kitchen ? sh::active(kitchen->tipsTutorialHolder) : nullptr; holder && holder->animator())
     holder->animator()->play("TipsTutorialDeparting");
   // What the tutorial held runs again, unless a pause or a time freeze holds it still;
   // their own ends restart it then.
-  LevelGenerator* kitchen = FindKitchen();
   if (kitchen) kitchen->RefreshTutorialLine();
   if (!LevelGenerator::gameActive()) return;
   const int mode = GlobalVariables::GameplayMode;
   if (mode == 1 || mode == 2) {
-    if (sh::Object* clock = sh::find_object("ClockHolder"); clock && clock->animator()) clock->animator()->set_speed(1);
+    if (sh::Object* clock = kitchen ? sh::active(kitchen->clockHolder) : nullptr; clock && clock->animator())
+      clock->animator()->set_speed(1);
     if (LevelTimer* timer = kitchen ? sh::active(kitchen->levelTimer) : nullptr) timer->StartTimerDecreaseForTut();
   }
   if (mode == 1)

@@ -148,8 +148,7 @@ void MenuManager::ShowPopUpMessageTitleText(std::string title) {
     messageWaiting = true;
     return;
   }
-  if (sh::Object* t = object().find("PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader"); t && t->text())
-    t->text()->set_text(title);
+  if (sh::Object* t = messageTitle; t && t->text()) t->text()->set_text(title);
 }
 
 void MenuManager::ShowPopUpMessageCustomMessageText(std::string text) {
@@ -158,10 +157,8 @@ void MenuManager::ShowPopUpMessageCustomMessageText(std::string text) {
     messageWaiting = true;
     return;
   }
-  if (sh::Object* m = object().find("PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage");
-      m && m->text())
-    m->text()->set_text(text);
-  ShowPopUpMenu(object().find("PopUps/PopUpMessage"));
+  if (sh::Object* m = messageText; m && m->text()) m->text()->set_text(text);
+  ShowPopUpMenu(messagePopUp);
 }
 
 void MenuManager::ShowPopUpMessage(const std::string& title, const std::string& text) {
@@ -179,16 +176,13 @@ void MenuManager::ShowNoticeButtons(bool notice) {
 }
 
 void MenuManager::ShowSaveNotice(std::string title, std::string text) {
-  sh::Object* popup = object().find(kMessage);
+  sh::Object* popup = messagePopUp;
   if (!popup) return;
   if (popup->active_self() && !noticeShowing) {
     // A message is up already: it waits behind the notice with its own texts.
-    auto label = [&](const char* path) {
-      sh::Object* o = object().find(std::string(kMessageBody) + path);
-      return o && o->text() ? o->text()->text() : std::string();
-    };
-    waitingTitle = label("HeaderHolder/TextHeader");
-    waitingText = label("ContentHolder/TextBG/TextMessage");
+    auto label = [](sh::Object* o) { return o && o->text() ? o->text()->text() : std::string(); };
+    waitingTitle = label(messageTitle);
+    waitingText = label(messageText);
     messageWaiting = true;
   }
   noticeShowing = false;
@@ -206,13 +200,13 @@ void MenuManager::CloseNotice() {
     ShowPopUpMessage(waitingTitle, waitingText);
     return;
   }
-  ClosePopUpMenu(object().find(kMessage));
+  ClosePopUpMenu(messagePopUp);
 }
 
 void MenuManager::TellIfProgressIsNotSaved() {
   if (saveNoticeShown) return;
   const sh::SaveStatus status = sh::prefs().save_status();
-  if (status == sh::SaveStatus::saving || !object().find(kMessage)) return;
+  if (status == sh::SaveStatus::saving || !messagePopUp) return;
   saveNoticeShown = true;
   if (status == sh::SaveStatus::already_running) {
     sh::log("Told the player that the game is already running and this copy does not save");
@@ -334,37 +328,31 @@ void MenuManager::WriteText(const char* object, const std::string& text) { SetTe
 void MenuManager::StartMainScene() {
   SetBackKey(BackKey::kMainMenu);
   SoundManager::Cue(&SoundManager::Play_MenuMusic);
-  // Looked up here, not filled as a need: a card some panel has closed by now is no card.
-  crossPromotionInterstitial = sh::find_object("PopUps/PopUpInterstitial");
+  // Only while it is active: a card some panel has closed by now is no card.
+  crossPromotionInterstitial = sh::active(popUpInterstitial);
   const std::string coins = std::to_string(G::coins);
   SetText(CoinsWorld, coins);
   SetText(CoinsLevel, coins);
   SetText(CoinsShop, coins);
-  WriteText("CoinHomeText", coins);
+  SetText(TextOf(sh::active(coinHomeText)), coins);
   if (GlobalVariables* g = GlobalVariables::Instance()) g->ReadLevels();
   WriteText("TextStarsCurrentWorldChooser", std::to_string(G::currentStars));
   WriteText("TextStarsCurrentLevelChooser", std::to_string(G::currentStars));
   WriteText("WorldsHolder/World1/StarsHolder/NumberHolder/TextStarsCurrent", std::to_string(G::currentStarsWorld1));
   WriteText("WorldsHolder/World2/StarsHolder/NumberHolder/TextStarsCurrent", std::to_string(G::currentStarsWorld2));
   WriteText("WorldsHolder/World3/StarsHolder/NumberHolder/TextStarsCurrent", std::to_string(G::currentStarsWorld3));
-  sh::Object* world2 = object().find(std::string(kWorldCards) + "World2");
-  sh::Object* world3 = object().find(std::string(kWorldCards) + "World3");
   const int open = WorldsOpenAt(G::currentStars);
-  if (open >= 3) SetActive(world3 ? world3->find("Locked") : nullptr, false);
-  if (open >= 2) SetActive(world2 ? world2->find("Locked") : nullptr, false);
+  if (open >= 3) SetActive(world3Lock, false);
+  if (open >= 2) SetActive(world2Lock, false);
   ShowStarsToNextWorld();
   // The mode row shows the mode the game is in (the scene shows the level mode).
   if (G::GameplayMode != 1) {
     const int mode = G::GameplayMode;
     G::GameplayMode = 1;
-    if (sh::Object* modes = object().find("Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder")) {
-      sh::Object* deselected = modes->find("DeselectedHolder");
-      sh::Object* selected = modes->find("SelectedHolder");
-      SetActive(ChildOf(deselected, 1), true);
-      SetActive(ChildOf(selected, 1), false);
-      SetActive(ChildOf(deselected, mode), false);
-      SetActive(ChildOf(selected, mode), true);
-    }
+    SetActive(ChildOf(modeDeselected, 1), true);
+    SetActive(ChildOf(modeSelected, 1), false);
+    SetActive(ChildOf(modeDeselected, mode), false);
+    SetActive(ChildOf(modeSelected, mode), true);
     G::GameplayMode = mode;
   }
 }
@@ -372,22 +360,20 @@ void MenuManager::StartMainScene() {
 void MenuManager::ShowStarsToNextWorld() {
   struct Next {
     int stars;
-    const char* card;
+    sh::Object* progress;
   };
-  static constexpr Next kNext[] = {{StarsToOpen(2), "World2"}, {StarsToOpen(3), "World3"}};
+  const Next kNext[] = {{StarsToOpen(2), world2Progress}, {StarsToOpen(3), world3Progress}};
   auto against = [](int needed) {
     return std::to_string(G::currentStars) + " / " + std::to_string(needed) + " \u2605";
   };
-  for (const Next& n : kNext)
-    if (sh::Object* card = object().find(std::string(kWorldCards) + n.card))
-      SetText(TextOf(card->find("Locked/Progress")), against(n.stars));
+  for (const Next& n : kNext) SetText(TextOf(n.progress), against(n.stars));
   // The main menu names the first world still locked; with all open it says nothing.
-  sh::Object* line = object().find("Menus/MainMenu/AnimationHolder/NextWorldHolder");
+  sh::Object* line = nextWorldLine;
   const Next* next = nullptr;
   for (const Next& n : kNext)
     if (!next && G::currentStars < n.stars) next = &n;
   SetActive(line, next != nullptr);
-  if (next && line) SetText(TextOf(line->find("Text")), "Next world: " + against(next->stars));
+  if (next && line) SetText(TextOf(nextWorldText), "Next world: " + against(next->stars));
 }
 
 std::string MenuManager::ChooseStartUpOffer() {

@@ -23,6 +23,8 @@ class Text;
 
 namespace game {
 
+class LevelGenerator;
+class LevelTimer;
 class Menu;
 
 class MenuManager : public sh::Component, public MenuHost {
@@ -149,6 +151,28 @@ class MenuManager : public sh::Component, public MenuHost {
   sh::Text* CoinsWorld = nullptr;
   sh::Text* CoinsLevel = nullptr;
   sh::Text* CoinsShop = nullptr;
+  // Found once (BindNeeds) and used as a lookup at that moment would have found them: an
+  // object looked up among the active ones is used only while it is active.
+  // Both scenes: the message pop-up, the pop-ups' holder, the loading curtain, the shop's
+  // items.
+  sh::Object *messageTitle = nullptr, *messageText = nullptr, *messagePopUp = nullptr, *popUps = nullptr;
+  sh::Object *loadingCurtain = nullptr, *shopContent = nullptr, *removeAdsButton = nullptr;
+  // The main scene: the start interstitial's card, the world cards' locks and progress,
+  // the way to the next world, the mode row, the carousel, the level list, the videos.
+  sh::Object *popUpInterstitial = nullptr, *interstitialTitle = nullptr, *interstitialText = nullptr,
+             *interstitialGo = nullptr, *interstitialIcons = nullptr;
+  sh::Object *world2Lock = nullptr, *world3Lock = nullptr, *world2Progress = nullptr, *world3Progress = nullptr;
+  sh::Object *nextWorldLine = nullptr, *nextWorldText = nullptr, *offerWallText = nullptr;
+  sh::Object *modeDeselected = nullptr, *modeSelected = nullptr, *worldsCarousel = nullptr;
+  sh::Object *mainMenu = nullptr, *worldChooseHolder = nullptr;
+  sh::Object *menusHolder = nullptr, *levelChooseTitle = nullptr, *levelsContent = nullptr, *worldChooser = nullptr;
+  sh::Object *speedUpButton = nullptr, *shopVideoButton = nullptr;
+  sh::Object *coinHomeText = nullptr, *coinHomeHolder = nullptr, *coinShopText = nullptr, *coinsText = nullptr;
+  // The kitchen: the goal pop-up's video offer, the clock and the kitchen.
+  sh::Object* goalVideoOffer = nullptr;
+  sh::Object* levelTimerText = nullptr;
+  LevelTimer* levelTimer = nullptr;
+  LevelGenerator* kitchen = nullptr;
   // The offer the start interstitial shows now (see StartInterstitialOffer).
   int interstitialOffer = 0;
 
@@ -173,6 +197,9 @@ class MenuManager : public sh::Component, public MenuHost {
   // what the next world needs ("120 / 150 ★").
   void ShowStarsToNextWorld();
   static void BindNeeds(sh::ClassBinder<MenuManager>& b);
+  // The menu manager of the scene loaded now, for the places the ads manager calls back
+  // in any scene.
+  static MenuManager* Live();
   // True when the selected world is open; otherwise its lock shakes.
   bool WorldOpen();
   void ShowLoading();

@@ -32,8 +32,8 @@ using namespace menu_parts;
 
 void MenuManager::StartWorldChooser() {
   if (G::tutorialPassed) {
-    Play(Below("Canvas/Menus", "MainMenu"), "Departing");
-    SetText(TextOf(object().find(kWorldCoins)), std::to_string(G::coins));
+    Play(sh::active(menusHolder) ? mainMenu : nullptr, "Departing");
+    SetText(CoinsWorld, std::to_string(G::coins));
     return;
   }
   G::SceneToLoad = 1;
@@ -48,7 +48,7 @@ void MenuManager::ShowLoading() {
 }
 
 void MenuManager::MoveLeftWorld() {
-  sh::Object* carousel = sh::find_object("WorldsHolder");
+  sh::Object* carousel = sh::active(worldsCarousel);
   switch (G::numberOfWorldSelected) {
     case 1:
       G::numberOfWorldSelected = 2;
@@ -70,7 +70,7 @@ void MenuManager::MoveLeftWorld() {
 }
 
 void MenuManager::MoveRightWorld() {
-  sh::Object* carousel = sh::find_object("WorldsHolder");
+  sh::Object* carousel = sh::active(worldsCarousel);
   switch (G::numberOfWorldSelected) {
     case 1:
       G::numberOfWorldSelected = 0;
@@ -91,8 +91,8 @@ void MenuManager::MoveRightWorld() {
 }
 
 void MenuManager::SelectGameMode(int m) {
-  sh::Object* deselected = sh::find_object("DeselectedHolder");
-  sh::Object* selected = sh::find_object("SelectedHolder");
+  sh::Object* deselected = sh::active(modeDeselected);
+  sh::Object* selected = sh::active(modeSelected);
   const int o = G::GameplayMode;
   SetActive(ChildOf(deselected, o), true);
   SetActive(ChildOf(selected, o), false);
@@ -107,11 +107,11 @@ bool MenuManager::WorldOpen() {
       return true;
     case 2:
       if (G::numberOfWorldUnlocked >= 2) return true;
-      Play("World2/Locked", "LockedWorldClick");
+      Play(sh::active(world2Lock), "LockedWorldClick");
       return false;
     case 0:
       if (G::numberOfWorldUnlocked == 3) return true;
-      Play("World3/Locked", "LockedWorldClick");
+      Play(sh::active(world3Lock), "LockedWorldClick");
       return false;
     default:
       return false;
@@ -138,11 +138,9 @@ void MenuManager::StartModeOrLevelSelector() {
       ShowMenu(Below("Canvas/PopUps", "LoadingMenu"));
       break;
     case 1: {
-      SetText(TextOf(object().find(kLevelCoins)), std::to_string(G::coins));
+      SetText(CoinsLevel, std::to_string(G::coins));
       if (!WorldOpen()) return;
-      sh::Object* menus = sh::find_object("Menus");
-      sh::Text* title =
-          TextOf(menus ? menus->find("LevelChooserMenu/LevelsChooseHolder/AnimationHolder/LevelChooseText") : nullptr);
+      sh::Text* title = TextOf(sh::active(menusHolder) ? levelChooseTitle : nullptr);
       if (G::numberOfWorldSelected == 2) SetText(title, "WORLD 2");
       if (G::numberOfWorldSelected == 0) SetText(title, "WORLD 3");
       ShowPopUpMenu(Below("Canvas/Menus", "LevelChooserMenu"));
@@ -188,7 +186,7 @@ void MenuManager::PrepareLevels() {
       sh::Object* button = Levels->child(i);
       sh::Object* face = ChildOf(button, 1);
       sh::Object* locked = ChildOf(button, 2);
-      sh::Object* starsHolder = face ? face->find("StarsHolder") : nullptr;
+      sh::Object* starsHolder = face ? face->find("StarsHolder") : nullptr;  // dynamic: a button of the list
       for (int k = 0; k < 3; ++k) SetActive(ChildOf(starsHolder, k), false);
       if (s == "-1") {
         if (button->button()) button->button()->interactable = false;
@@ -211,7 +209,7 @@ void MenuManager::PrepareLevels() {
       }
     }
   }
-  if (sh::Object* content = sh::find_object("Content")) content->rect().anchored_position = {0.f, ContentYFor(newest)};
+  if (sh::Object* content = sh::active(levelsContent)) content->rect().anchored_position = {0.f, ContentYFor(newest)};
 }
 
 void MenuManager::LoadLevel(int lvl) {
@@ -226,15 +224,13 @@ void MenuManager::LoadNextLevel() {
   G::currentLevel = std::min(G::currentLevel + 1, GlobalVariables::kLevelsPerWorld);
   sh::Object* holder = Below("Canvas/PopUps", "LoadingHolder");
   SetActive(holder, true);
-  Play(holder ? holder->find("LoadingHolder/AnimationHolder") : nullptr, "LoadingGameplayDeparting");
+  Play(holder ? loadingCurtain : nullptr, "LoadingGameplayDeparting");
   ShowMenu(holder);
 }
 
-void MenuManager::SetEmptyStateOfWorldChooser() { Play("Menus/WorldChooserMenu/WorldChooseHolder", "Empty"); }
+void MenuManager::SetEmptyStateOfWorldChooser() { Play(sh::active(worldChooseHolder), "Empty"); }
 
-void MenuManager::SetArrivingStateOfWorldChooser() {
-  Play("Menus/WorldChooserMenu/WorldChooseHolder", "LevelChooseArriving");
-}
+void MenuManager::SetArrivingStateOfWorldChooser() { Play(sh::active(worldChooseHolder), "LevelChooseArriving"); }
 
 void MenuManager::CloseUnlockedPopUpAndStartGoalPopUp() { start_routine("CloseUnlockedPopUp"); }
 

@@ -36,17 +36,17 @@ using namespace menu_parts;
 void MenuManager::RefreshCoins() {
   const std::string coins = std::to_string(G::coins);
   if (sh::active_scene_name() == "MainScene") {
-    SetText(TextOf(object().find(kWorldCoins)), coins);
-    SetText(TextOf(object().find(kLevelCoins)), coins);
+    SetText(CoinsWorld, coins);
+    SetText(CoinsLevel, coins);
   } else {
-    WriteText("CoinsText", coins);
+    SetText(TextOf(sh::active(coinsText)), coins);
   }
 }
 
-void MenuManager::RefreshShopCoins() { WriteText("CoinShopText", std::to_string(G::coins)); }
+void MenuManager::RefreshShopCoins() { SetText(TextOf(sh::active(coinShopText)), std::to_string(G::coins)); }
 
 void MenuManager::ShowCoinCounters() {
-  for (sh::Text* counter : {CoinsWorld, CoinsLevel, CoinsShop})
+  for (sh::Text* counter : {CoinsWorld, CoinsLevel, CoinsShop, TextOf(sh::active(coinHomeText))})
     if (counter) counter->set_text(std::to_string(G::coins));
 }
 
@@ -63,8 +63,7 @@ void MenuManager::WriteMoreToCook() {
               ": keep stacking!";
   else
     message = "Every kitchen is open. Can you earn three stars on every level?";
-  SetText(TextOf(object().find("PopUps/PopUpCrossPromotionOfferWall/AnimationHolder/Body/ContentHolder/TextMessage")),
-          message);
+  SetText(TextOf(offerWallText), message);
 }
 
 void MenuManager::ShowSpecialOffer() {
@@ -74,35 +73,120 @@ void MenuManager::ShowSpecialOffer() {
 }
 
 // The main menu's pieces; the kitchen's menu manager works on none of them.
+namespace {
+
+constexpr const char* kSpeedUpButton =
+    "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder/DeselectedHolder/ChefDeselected/ChefBlue/"
+    "Available/ButtonSpeedUp";
+constexpr const char* kShopVideo = "Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/VideoCoinsButton";
+constexpr const char* kGoalOffer = "PopUpGoal/AnimationHolder/Body/WatchVideoHolder";
+
+}  // namespace
+
 void MenuManager::BindNeeds(sh::ClassBinder<MenuManager>& b) {
+  using M = MenuManager;
   auto n = sh::needs(b);
   const std::string worlds = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/";
-  n.object("LevelsHolder", &MenuManager::Levels).in_scene("MainScene");
-  n.object("PopUps/PopUpInterstitial").in_scene("MainScene");
-  n.object("PopUps/PopUpRate", &MenuManager::ratePopUp).in_scene("MainScene");
-  n.text("CoinlWorldChooserText", &MenuManager::CoinsWorld).in_scene("MainScene");
-  n.text("CoinlLevelsChooserText", &MenuManager::CoinsLevel).in_scene("MainScene");
-  n.text("CoinShopText", &MenuManager::CoinsShop).in_scene("MainScene");
-  n.object(worlds + "HeaderHolder", &MenuManager::worldSelectHeader).in_scene("MainScene");
-  n.object("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder",
-           &MenuManager::levelSelectHeader)
+  const std::string message = "./PopUps/PopUpMessage/AnimationHolder/Body/";
+  n.text(message + "HeaderHolder/TextHeader", &M::messageTitle);
+  n.text(message + "ContentHolder/TextBG/TextMessage", &M::messageText);
+  n.object("./PopUps/PopUpMessage", &M::messagePopUp);
+  n.object("Canvas/PopUps", &M::popUps);
+  n.animator("Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder", &M::loadingCurtain)
+      .states({"LoadingGameplayDeparting"});
+  // The shop: a menu of the main scene, a pop-up of the kitchen.
+  n.object("Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent", &M::shopContent)
       .in_scene("MainScene");
-  n.object("Canvas/Menus/ShopHolder/AnimationHolder/HeaderHolder", &MenuManager::shopHeader).in_scene("MainScene");
-  for (const char* label : {"CoinHomeText", "TextStarsCurrentWorldChooser", "TextStarsCurrentLevelChooser"})
+  n.button("Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton", &M::removeAdsButton)
+      .in_scene("MainScene");
+  for (const char* part : {"Body", "Icon"})  // greyed by the test purchase
+    n.image(std::string("Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton/"
+                        "RemoveAdsButton/") +
+            part)
+        .in_scene("MainScene");
+  n.object("Canvas/PopUps/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent", &M::shopContent)
+      .in_scene("GamePlay");
+  n.button("Canvas/PopUps/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton", &M::removeAdsButton)
+      .in_scene("GamePlay");
+
+  n.object("LevelsHolder", &M::Levels).in_scene("MainScene");
+  const std::string card = "PopUps/PopUpInterstitial";
+  n.object(card, &M::popUpInterstitial).in_scene("MainScene");
+  n.text(card + "/AnimationHolder/Body/HeaderHolder/TextHeader", &M::interstitialTitle).in_scene("MainScene");
+  n.text(card + "/AnimationHolder/Body/ContentHolder/TextMessage", &M::interstitialText).in_scene("MainScene");
+  n.text(card + "/AnimationHolder/Body/ButtonGo/Label", &M::interstitialGo).in_scene("MainScene");
+  n.object(card + "/AnimationHolder/Body/ContentHolder/Icons", &M::interstitialIcons).in_scene("MainScene");
+  n.text("./PopUps/PopUpCrossPromotionOfferWall/AnimationHolder/Body/ContentHolder/TextMessage", &M::offerWallText)
+      .in_scene("MainScene");
+  n.object("PopUps/PopUpRate", &M::ratePopUp).in_scene("MainScene");
+  n.text("CoinlWorldChooserText", &M::CoinsWorld).in_scene("MainScene");
+  n.text("CoinlLevelsChooserText", &M::CoinsLevel).in_scene("MainScene");
+  n.text("CoinShopText", &M::CoinsShop).in_scene("MainScene");
+  n.text("CoinShopText", &M::coinShopText).in_scene("MainScene");
+  n.text("Canvas/PopUps/ShopHolder/AnimationHolder/ShopPartHolder/CoinsHolder/CoinShopText", &M::coinShopText)
+      .in_scene("GamePlay");
+  n.text("CoinsText", &M::coinsText).in_scene("GamePlay");
+  // The panels the menus open and close by name (the back key's table among them).
+  for (const char* panel : {"Canvas/PopUps/PopUpMessage", "Canvas/PopUps/LoadingHolder"}) n.object(panel);
+  for (const char* panel :
+       {"Canvas/PopUps/LoadingMenu", "Canvas/Menus/LevelChooserMenu", "Canvas/PopUps/PopUpDoubleCoins",
+        "Canvas/PopUps/DailyReward", "Canvas/Menus/ShopHolder", "Canvas/PopUps/PopUpCrossPromotionOfferWall",
+        "Canvas/PopUps/PopUpSettings", "Canvas/PopUps/PopUpInterstitial", "Canvas/Menus/WorldChooserMenu",
+        "Canvas/PopUps/PopUpRate"})
+    n.object(panel).in_scene("MainScene");
+  for (const char* panel : {"Canvas/PopUps/PopUpPause", "Canvas/PopUps/ShopHolder", "Canvas/PopUps/PopUpUnlocked",
+                            "Canvas/PopUps/PopUpGoal"})
+    n.object(panel).in_scene("GamePlay");
+  n.object(worlds + "HeaderHolder", &M::worldSelectHeader).in_scene("MainScene");
+  n.object("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder", &M::levelSelectHeader)
+      .in_scene("MainScene");
+  n.object("Canvas/Menus/ShopHolder/AnimationHolder/HeaderHolder", &M::shopHeader).in_scene("MainScene");
+  n.text("CoinHomeText", &M::coinHomeText).in_scene("MainScene");
+  for (const char* label : {"TextStarsCurrentWorldChooser", "TextStarsCurrentLevelChooser"})
     n.text(label).in_scene("MainScene");
   for (const char* world : {"World1", "World2", "World3"})
     n.text(worlds + "WorldsHolder/" + world + "/StarsHolder/NumberHolder/TextStarsCurrent").in_scene("MainScene");
-  for (const char* world : {"World2", "World3"})
-    n.animator(worlds + "WorldsHolder/" + world + "/Locked").in_scene("MainScene");
-  n.object(worlds + "ModeHolder/DeselectedHolder").in_scene("MainScene");
-  n.object(worlds + "ModeHolder/SelectedHolder").in_scene("MainScene");
-  // Looked up when used: the carousel, the choosers' arrivals, the home coins, the level
-  // list that scrolls to the newest level, the shop's items.
-  n.animator(worlds + "WorldsHolder").in_scene("MainScene");
-  n.animator("Canvas/Menus/WorldChooserMenu/WorldChooseHolder").in_scene("MainScene");
-  n.animator("Canvas/Menus/MainMenu/AnimationHolder/CoinHomeHolder").in_scene("MainScene");
-  n.object("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/Viewport/Content").in_scene("MainScene");
-  n.object("Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent").in_scene("MainScene");
+  n.animator("./" + std::string(kWorldCards) + "World2/Locked", &M::world2Lock)
+      .states({"LockedWorldClick"})
+      .in_scene("MainScene");
+  n.animator("./" + std::string(kWorldCards) + "World3/Locked", &M::world3Lock)
+      .states({"LockedWorldClick"})
+      .in_scene("MainScene");
+  n.text("./" + std::string(kWorldCards) + "World2/Locked/Progress", &M::world2Progress).in_scene("MainScene");
+  n.text("./" + std::string(kWorldCards) + "World3/Locked/Progress", &M::world3Progress).in_scene("MainScene");
+  n.object("./Menus/MainMenu/AnimationHolder/NextWorldHolder", &M::nextWorldLine).in_scene("MainScene");
+  n.text("./Menus/MainMenu/AnimationHolder/NextWorldHolder/Text", &M::nextWorldText).in_scene("MainScene");
+  n.object(worlds + "ModeHolder/DeselectedHolder", &M::modeDeselected).in_scene("MainScene");
+  n.object(worlds + "ModeHolder/SelectedHolder", &M::modeSelected).in_scene("MainScene");
+  n.animator(worlds + "WorldsHolder", &M::worldsCarousel)
+      .states({"WorldsMove1", "WorldsMove2", "WorldsMove3", "WorldsMove1Reverse", "WorldsMove2Reverse",
+               "WorldsMove3Reverse"})
+      .in_scene("MainScene");
+  n.object("Canvas/Menus", &M::menusHolder).in_scene("MainScene");
+  n.text("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/LevelChooseText", &M::levelChooseTitle)
+      .in_scene("MainScene");
+  n.object("Canvas/Menus/WorldChooserMenu", &M::worldChooser).in_scene("MainScene");
+  n.animator("Canvas/Menus/WorldChooserMenu/WorldChooseHolder", &M::worldChooseHolder)
+      .states({"Empty", "LevelChooseArriving"})
+      .in_scene("MainScene");
+  n.animator("Canvas/Menus/MainMenu", &M::mainMenu).states({"Departing"}).in_scene("MainScene");
+  n.animator("Canvas/Menus/MainMenu/AnimationHolder/CoinHomeHolder", &M::coinHomeHolder)
+      .states({"HomeCoinsWatchVideo"})
+      .in_scene("MainScene");
+  n.object("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/Viewport/Content", &M::levelsContent)
+      .in_scene("MainScene");
+  n.object("./" + std::string(kSpeedUpButton), &M::speedUpButton).in_scene("MainScene");
+  n.object("./" + std::string(kShopVideo), &M::shopVideoButton).in_scene("MainScene");
+
+  n.object("Canvas/PopUps/" + std::string(kGoalOffer), &M::goalVideoOffer).in_scene("GamePlay");
+  n.text("Canvas/MainMenu/AnimationHolder/LevelTimer/TimerText", &M::levelTimerText).in_scene("GamePlay");
+  n.component("LevelTimer", &M::levelTimer).in_scene("GamePlay");
+  n.component("LevelGenerator", &M::kitchen).in_scene("GamePlay");
+}
+
+MenuManager* MenuManager::Live() {
+  sh::Object* canvas = sh::find_object("Canvas");  // dynamic: the ads manager outlives the scenes
+  return canvas ? canvas->get_component<MenuManager>() : nullptr;
 }
 
 void MenuManager::ShowRatePopUp() {
@@ -123,16 +207,6 @@ void MenuManager::VideoRewardAvailable(int) {
   if (AdsManager* ads = AdsManager::Instance()) ads->IsVideoRewardAvailable();
 }
 
-namespace {
-
-constexpr const char* kSpeedUpButton =
-    "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder/DeselectedHolder/ChefDeselected/ChefBlue/"
-    "Available/ButtonSpeedUp";
-constexpr const char* kShopVideo = "Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/VideoCoinsButton";
-constexpr const char* kGoalOffer = "PopUpGoal/AnimationHolder/Body/WatchVideoHolder";
-
-}  // namespace
-
 void MenuManager::OfferVideos() {
   AdsManager::place =
       VideoPlace{&MenuManager::VideoControls, &MenuManager::VideoWatched, &Championship::VideoNotWatched};
@@ -142,15 +216,14 @@ void MenuManager::OfferVideos() {
 
 void MenuManager::VideoControls(bool available) {
   const std::string& scene = sh::active_scene_name();
+  MenuManager* menus = Live();
   if (scene == "MainScene") {
-    sh::Object* canvas = sh::find_object("Canvas");
-    for (const char* control : {kSpeedUpButton, kShopVideo})
-      if (sh::Object* button = canvas ? canvas->find(control) : nullptr) button->set_active(available);
+    for (sh::Object* button : {menus ? menus->speedUpButton : nullptr, menus ? menus->shopVideoButton : nullptr})
+      if (button) button->set_active(available);
   } else if (scene == "GamePlay") {
     const int mode = G::GameplayMode;
     if (mode == 1) {
-      sh::Object* popups = sh::find_object("PopUps");
-      if (sh::Object* offer = popups ? popups->find(kGoalOffer) : nullptr)
+      if (sh::Object* offer = menus && sh::active(menus->popUps) ? menus->goalVideoOffer : nullptr)
         offer->set_active(available && !LevelGenerator::timeVideoWatched);
     } else if (mode == 0) {
       LevelGenerator::videoChampAvailable = available;
@@ -160,13 +233,12 @@ void MenuManager::VideoControls(bool available) {
 
 void MenuManager::VideoWatched(bool secondProvider) {
   const std::string& scene = sh::active_scene_name();
+  MenuManager* menus = Live();
   if (scene == "MainScene") {
-    sh::Object* canvas = sh::find_object("Canvas");
-    MenuManager* menus = canvas ? canvas->get_component<MenuManager>() : nullptr;
     const bool home = menus && menus->currentMenu && menus->currentMenu->name().find("MainMenu") != std::string::npos;
     // The world chooser opens over the main menu as a pop-up, so the main menu stays the
     // current menu there; its video is the mode row's speed-up, not the home coins.
-    sh::Object* chooser = canvas ? canvas->find("Menus/WorldChooserMenu") : nullptr;
+    sh::Object* chooser = menus ? menus->worldChooser : nullptr;
     Menu* chooser_menu = chooser ? chooser->get_component<Menu>() : nullptr;
     const bool modes_open = chooser && chooser->active_in_hierarchy() && chooser_menu && chooser_menu->IsOpen();
     if (!home || modes_open) {
@@ -178,27 +250,27 @@ void MenuManager::VideoWatched(bool secondProvider) {
       if (SoundManager* sound = SoundManager::Instance()) sound->Play_Coins();
     }
     // The count runs on the ads manager, which outlives the scene.
-    sh::Object* label = sh::find_object("CoinHomeText");
+    sh::Object* label = menus ? sh::active(menus->coinHomeText) : nullptr;
     GlobalVariables* state = GlobalVariables::Instance();
     if (AdsManager* ads = AdsManager::Instance(); ads && state)
       ads->start_routine(state->moneyCounter(100, label ? label->text() : nullptr), "moneyCounter");
-    if (sh::Object* holder = sh::find_object("CoinHomeHolder"); holder && holder->animator())
+    if (sh::Object* holder = menus ? sh::active(menus->coinHomeHolder) : nullptr; holder && holder->animator())
       holder->animator()->play("HomeCoinsWatchVideo");
     // The shop's video item pays here too (the shop opens over the main menu): its own
     // counter shows the new balance.
-    if (sh::Object* shop = sh::find_object("CoinShopText"); shop && shop->text())
+    if (sh::Object* shop = menus ? sh::active(menus->coinShopText) : nullptr; shop && shop->text())
       shop->text()->set_text(std::to_string(G::coins));
   } else if (scene == "GamePlay") {
     if (G::GameplayMode == 1) {
       LevelGenerator::timeVideoWatched = true;
-      if (sh::Object* offer = sh::find_object(kGoalOffer)) offer->set_active(false);
-      if (sh::Object* t = sh::find_object("TimerText"); t && t->text()) t->text()->set_text("01:15");
-      if (sh::Object* o = sh::find_object("LevelTimer"))
-        if (LevelTimer* clock = o->get_component<LevelTimer>()) clock->counterTime = LevelTimer::kVideoClock;
+      if (sh::Object* offer = menus ? sh::active(menus->goalVideoOffer) : nullptr) offer->set_active(false);
+      if (sh::Object* t = menus ? sh::active(menus->levelTimerText) : nullptr; t && t->text())
+        t->text()->set_text("01:15");
+      if (LevelTimer* clock = menus ? sh::active(menus->levelTimer) : nullptr)
+        clock->counterTime = LevelTimer::kVideoClock;
     } else {
       LevelGenerator::videoChampWatched = true;
-      if (sh::Object* o = sh::find_object("LevelGenerator"))
-        if (LevelGenerator* kitchen = o->get_component<LevelGenerator>()) kitchen->CloseWatchVideoReview();
+      if (LevelGenerator* kitchen = menus ? sh::active(menus->kitchen) : nullptr) kitchen->CloseWatchVideoReview();
     }
   }
 }
@@ -235,10 +307,10 @@ void MenuManager::ShowStartInterstitial() {
   };
   for (const Card& c : cards) {
     if (c.offer != interstitialOffer) continue;
-    SetText(TextOf(card->find("AnimationHolder/Body/HeaderHolder/TextHeader")), c.title);
-    SetText(TextOf(card->find("AnimationHolder/Body/ContentHolder/TextMessage")), c.text);
-    SetText(TextOf(card->find("AnimationHolder/Body/ButtonGo/Label")), c.go);
-    if (sh::Object* icons = card->find("AnimationHolder/Body/ContentHolder/Icons"))
+    SetText(TextOf(interstitialTitle), c.title);
+    SetText(TextOf(interstitialText), c.text);
+    SetText(TextOf(interstitialGo), c.go);
+    if (sh::Object* icons = interstitialIcons)
       for (int i = 0; i < icons->child_count(); ++i)
         icons->child(i)->set_active(icons->child(i)->name() == "Offer" + std::to_string(c.offer));
   }
@@ -256,7 +328,7 @@ void MenuManager::AcceptStartInterstitial() {
     StartModeOrLevelSelector();
   } else if (offer == 12 || offer == 10) {
     G::numberOfWorldSelected = offer - 10;
-    Play("WorldsHolder", offer == 12 ? "WorldsMove1" : "WorldsMove2");
+    Play(sh::active(worldsCarousel), offer == 12 ? "WorldsMove1" : "WorldsMove2");
     SelectGameMode(1);
     StartModeOrLevelSelector();
     SetBackKey(BackKey::kLevelChooser);
@@ -276,22 +348,22 @@ void MenuManager::PlayPowerUpSound() { SoundManager::Cue(&SoundManager::Play_Pow
 
 void MenuManager::AddCoinsTest(int amount) {
   if (GlobalVariables* g = GlobalVariables::Instance())
-    start_routine(g->moneyCounter(amount, TextNamed("CoinShopText")), "moneyCounter");
+    start_routine(g->moneyCounter(amount, TextOf(sh::active(coinShopText))), "moneyCounter");
 }
 
 void MenuManager::TestVideoReward() {
-  Play("CoinHomeHolder", "HomeCoinsWatchVideo");
+  Play(sh::active(coinHomeHolder), "HomeCoinsWatchVideo");
   if (GlobalVariables* g = GlobalVariables::Instance())
-    start_routine(g->moneyCounter(100, TextNamed("CoinHomeText")), "moneyCounter");
+    start_routine(g->moneyCounter(100, TextOf(sh::active(coinHomeText))), "moneyCounter");
 }
 
 void MenuManager::testTimer() { Timer::SpeedUp(); }
 
 void MenuManager::TestRemoveAds() {
-  if (sh::Object* content = sh::find_object("ShopPartHolder/BGShopContent")) {
+  if (sh::Object* content = sh::active(shopContent)) {
     for (const char* part : {"RemoveAdsButton/RemoveAdsButton/Body", "RemoveAdsButton/RemoveAdsButton/Icon"})
       if (sh::Object* o = content->find(part); o && o->image()) o->image()->color = Siva;
-    if (sh::Object* b = content->find("RemoveAdsButton"); b && b->button()) b->button()->interactable = false;
+    if (removeAdsButton && removeAdsButton->button()) removeAdsButton->button()->interactable = false;
   }
   sh::prefs().save();
 }

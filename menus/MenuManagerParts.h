@@ -15,12 +15,7 @@ inline Menu* MenuOf(sh::Object* o) { return o ? o->get_component<Menu>() : nullp
 
 using G = GlobalVariables;
 
-inline constexpr const char* kWorldCoins =
-    "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinlWorldChooserText";
-inline constexpr const char* kLevelCoins =
-    "Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinlLevelsChooserText";
 inline constexpr const char* kWorldCards = "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/WorldsHolder/";
-inline constexpr const char* kMessage = "PopUps/PopUpMessage";
 inline constexpr const char* kMessageBody = "PopUps/PopUpMessage/AnimationHolder/Body/";
 
 inline sh::Text* TextOf(sh::Object* o) { return o ? o->text() : nullptr; }

@@ -16,11 +16,8 @@ namespace {
 
 using G = GlobalVariables;
 
-void WriteCoins(MenuManager* m) {
-  const std::string coins = std::to_string(G::coins);
-  for (const char* label : {"CoinShopText", "CoinHomeText"})
-    if (sh::Object* o = sh::find_object(label); o && o->text()) o->text()->set_text(coins);
-  if (m) m->RefreshCoins();
+void SetCoins(sh::Object* label, const std::string& coins) {
+  if (sh::Object* o = sh::active(label); o && o->text()) o->text()->set_text(coins);
 }
 
 }  // namespace
@@ -35,7 +32,20 @@ void Shop::bind(sh::ClassBinder<Shop>& b) {
   SH_FIELD(b, doubleCoinsOfferPrice);
   auto n = sh::needs(b);
   n.component("Canvas", &Shop::menus);
-  n.text("CoinShopText").in_scene("MainScene");  // the kitchen's shop is a closed pop-up
+  // The shop's own counter: a menu of the main scene, a closed pop-up of the kitchen.
+  n.text("./AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinShopText", &Shop::coinShopText).in_scene("MainScene");
+  n.text("./AnimationHolder/ShopPartHolder/CoinsHolder/CoinShopText", &Shop::coinShopText).in_scene("GamePlay");
+  n.text("CoinHomeText", &Shop::coinHomeText).in_scene("MainScene");
+  n.animator("./AnimationHolder/ShopPartHolder/CoinsHolder", &Shop::shopCoins)
+      .states({"NotEnoughCoins"})
+      .in_scene("GamePlay");
+  n.object("Canvas/PopUps/PopUpDoubleCoins", &Shop::doubleCoinsOffer).in_scene("MainScene");
+  n.text("Canvas/PopUps/PopUpDoubleCoins/AnimationHolder/Body/ButtonBuy/Price", &Shop::offerPrice)
+      .in_scene("MainScene");
+}
+
+sh::Object* Shop::Offer() const {
+  return doubleCoinsOffer && sh::active(doubleCoinsOffer->parent()) ? doubleCoinsOffer : nullptr;
 }
 
 MenuManager* Shop::Manager() const { return sh::active(menus); }
@@ -44,7 +54,7 @@ void Shop::start() { RefreshItems(); }
 
 void Shop::enabled() {
   // Opened: the balance as it is now.
-  if (sh::Object* o = sh::find_object("CoinShopText"); o && o->text()) o->text()->set_text(std::to_string(G::coins));
+  SetCoins(coinShopText, std::to_string(G::coins));
 }
 
 void Shop::Grey(const char* item) {
@@ -74,9 +84,7 @@ void Shop::RefreshItems() {
   };
   price("AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton/RemoveAdsButton/Price", removeAdsPrice);
   price("AnimationHolder/ShopPartHolder/BGShopContent/DoubleCoinsButton/DoubleCoinsButton/Price", doubleCoinsPrice);
-  if (sh::Object* offer = sh::find_object("Canvas/PopUps"); offer)
-    if (sh::Object* p = offer->find("PopUpDoubleCoins/AnimationHolder/Body/ButtonBuy/Price"); p && p->text())
-      p->text()->set_text(std::to_string(doubleCoinsOfferPrice));
+  if (Offer() && offerPrice) offerPrice->set_text(std::to_string(doubleCoinsOfferPrice));
   if (G::removeAds) Grey("RemoveAdsButton");
   if (G::doubleCoins) Grey("DoubleCoinsButton");
 }
@@ -87,16 +95,14 @@ bool Shop::Pay(int price, bool fromOffer) {
     if (sh::active_scene_name() == "GamePlay") {
       // The kitchen's message pop-up is its start message, whose OK starts play: the
       // shop's own coin counter shakes instead.
-      if (sh::Object* coins = object().find("AnimationHolder/ShopPartHolder/CoinsHolder"); coins && coins->animator())
-        coins->animator()->play("NotEnoughCoins");
+      if (shopCoins && shopCoins->animator()) shopCoins->animator()->play("NotEnoughCoins");
       return false;
     }
     if (MenuManager* m = Manager()) {
       // From the special offer the player lands in the shop: the message sits over it, and
       // the back key closes the message, then the shop.
       if (fromOffer) {
-        sh::Object* popups = sh::find_object("Canvas/PopUps");
-        m->ClosePopUpMenu(popups ? popups->find("PopUpDoubleCoins") : nullptr);
+        m->ClosePopUpMenu(Offer());
         m->RefreshShopCoins();
         m->ShowPopUpMenu(&object());
       }
@@ -111,7 +117,10 @@ bool Shop::Pay(int price, bool fromOffer) {
   G::coins -= price;
   sh::prefs().set_int("coins", G::coins);
   SoundManager::Cue(&SoundManager::Play_Coins);
-  WriteCoins(Manager());
+  const std::string coins = std::to_string(G::coins);
+  SetCoins(coinShopText, coins);
+  SetCoins(coinHomeText, coins);
+  if (MenuManager* m = Manager()) m->RefreshCoins();
   return true;
 }
 
@@ -139,8 +148,7 @@ void Shop::BuyDoubleCoinsOffer() {
   sh::prefs().save();
   Grey("DoubleCoinsButton");
   if (MenuManager* m = Manager()) {
-    sh::Object* popups = sh::find_object("Canvas/PopUps");
-    m->ClosePopUpMenu(popups ? popups->find("PopUpDoubleCoins") : nullptr);
+    m->ClosePopUpMenu(Offer());
     MenuManager::SetBackKey(BackKey::kMainMenu);
   }
 }

@@ -18,7 +18,8 @@
 
 namespace sh {
 class Object;
-}
+class Text;
+}  // namespace sh
 
 namespace game {
 
@@ -49,6 +50,14 @@ class Shop : public sh::Component {
   // Takes `price` coins when there are enough; otherwise the "no money" answer.
   bool Pay(int price, bool fromOffer);
   void Grey(const char* item);
+
+  // Each used only while it is active. The shop's own coin counter (and the home one of
+  // the main menu), the kitchen shop's coin holder that shakes, the special offer.
+  sh::Object *coinShopText = nullptr, *coinHomeText = nullptr, *shopCoins = nullptr;
+  sh::Object* doubleCoinsOffer = nullptr;
+  sh::Text* offerPrice = nullptr;
+  // The offer when its pop-ups' holder is live (as "Canvas/PopUps/..." looked up then).
+  sh::Object* Offer() const;
 
   MenuManager* menus = nullptr;
 };

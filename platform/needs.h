@@ -6,7 +6,7 @@
 //     n.component("LevelGenerator", &LevelTimer::kitchen);    // a LevelGenerator on it
 //     n.text("CoinsText", &LevelTimer::coinsText);             // its text part
 //     n.object("IngredientsHolder", &LevelTimer::counter).children(14);
-//     n.animator("ClockHolder");                               // checked, looked up later
+//     n.animator("ClockHolder", &LevelTimer::clock).states({"Ticking", "Alarm"});
 //   }
 //
 // A path is found as the console finds one: the first segment names an active object
@@ -19,7 +19,9 @@
 // checked after it is built and before it replaces the old one: when any component of it
 // lacks a declared object, or the object lacks the part or the children, the load is
 // refused with one error that names the file and every path that failed, and the old
-// scene stays. Scenes built from text in tests are not checked.
+// scene stays. An animator need may list the states the code plays: a state its
+// controller lacks refuses the load too, with the file and the line of the <animator>.
+// Scenes built from text in tests are not checked.
 #pragma once
 
 #include <functional>
@@ -39,7 +41,8 @@ struct NeedInfo {
   NeedPart part = NeedPart::object;
   std::string component;  // the class name, for NeedPart::component
   int min_children = 0;
-  std::string scene;  // needed only in the scene of this name (empty: wherever the class is)
+  std::string scene;                // needed only in the scene of this name (empty: wherever the class is)
+  std::vector<std::string> played;  // states an animator need's code plays
   // The part, found on the object (null when the object or the part is missing).
   std::function<bool(Object&)> has_part;
   // Writes what was found (or null) into the component; empty for a need only checked.
@@ -54,6 +57,11 @@ struct NeedInfo {
   // several scenes and works on pieces only one of them has.
   NeedInfo& in_scene(std::string name) {
     scene = std::move(name);
+    return *this;
+  }
+  // The states the code plays on an animator need, each checked against its controller.
+  NeedInfo& states(std::vector<std::string> names) {
+    played = std::move(names);
     return *this;
   }
   // "a text", "a LevelTimer component", ...: for messages.
@@ -76,9 +84,13 @@ void resolve_needs(Component& c);
 // when all is there, else one line per missing piece, joined by newlines: "FILE:
 // LevelGenerator needs 'CoinsText' with a text: no such active object" (a path below the
 // component's object names that object too: "FILE: SoundManager on 'SoundManager' needs
-// './Sources/Win' with an audio source: no such object").
+// './Sources/Win' with an audio source: no such object"). A state an animator lacks:
+// "FILE:LINE: LevelTimer needs 'IceHolderBg' with an animator: its controller 'Ice' has
+// no state 'IceArriving' (states: ...)", LINE and its file from `animator_at` (the
+// object's <animator> element; "FILE" alone when it gives nothing).
 std::string check_needs(const std::vector<Object*>& roots, const std::vector<Object*>& also, const std::string& file,
-                        const std::string& scene);
+                        const std::string& scene,
+                        const std::function<std::string(const Object&)>& animator_at = nullptr);
 
 // The component when its object is live and active in the hierarchy, as a lookup by path
 // would find it; null otherwise. For kept links to components that a mode switches off.

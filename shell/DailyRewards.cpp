@@ -57,14 +57,15 @@ void DailyRewards::bind(sh::ClassBinder<DailyRewards>& b) {
   // On the "DailyReward" pop-up: its arrival and departure, the coins it counts up, and
   // the days it lights and plays.
   auto n = sh::needs(b);
-  n.animator(".");
+  n.animator(".").states({"DailyRewardArrival", "DailyRewardDeparting"});
+  n.text("CoinHomeText", &DailyRewards::coinHomeText);
   n.text("./AnimationHolder/Body/CoinsHolder/AnimationHolder/Text", &DailyRewards::moneyText);
   const std::string days = "./AnimationHolder/Body/DaysHolder/";
   for (int d = 1; d <= 6; ++d) {
-    n.animator(days + "Day" + std::to_string(d));
+    n.animator(days + "Day" + std::to_string(d)).states({"DailyRewardDay"});
     n.image(days + "Day" + std::to_string(d) + "/Image");
   }
-  n.animator(days + "DayOne");
+  n.animator(days + "DayOne").states({"DailyRewardDay"});
 }
 
 DailyRewards::Return DailyRewards::Classify(const sh::DateTime& stamp, const sh::DateTime& today) {
@@ -147,7 +148,7 @@ void DailyRewards::created() {
       break;
   }
   rewardDue = true;
-  Play("DailyReward", "DailyRewardArrival");
+  Play(sh::active(&object()), "DailyRewardArrival");
   ShowDay(kind == Return::broken_same_month ? "DayOne" : nullptr);
 }
 
@@ -159,8 +160,8 @@ void DailyRewards::ShowDay(const char* dayObject) {
 }
 
 void DailyRewards::SetActiveDay(int dayNumber) {
-  if (sh::Object* o = sh::find_object("Day" + std::to_string(dayNumber) + "/Image"); o && o->image())
-    o->image()->color = {1, 1, 1, 1};
+  sh::Object* o = sh::find_object("Day" + std::to_string(dayNumber) + "/Image");  // dynamic: the streak's day
+  if (o && o->image()) o->image()->color = {1, 1, 1, 1};
 }
 
 int DailyRewards::AmountDue() const {
@@ -211,14 +212,14 @@ sh::Routine DailyRewards::CollectAndLeave() {
   }
   co_await sh::wait(kHoldAfterCount);
   // The main menu's counter behind the pop-up shows the balance it leaves.
-  if (sh::Object* home = sh::find_object("CoinHomeText"); home && home->text())
+  if (sh::Object* home = sh::active(coinHomeText); home && home->text())
     home->text()->set_text(std::to_string(GlobalVariables::coins));
   HideAfterSixtDay();
 }
 
 void DailyRewards::TakeSixthReward() { rewardCompleted = true; }
 
-void DailyRewards::HideAfterSixtDay() { Play("DailyReward", "DailyRewardDeparting"); }
+void DailyRewards::HideAfterSixtDay() { Play(sh::active(&object()), "DailyRewardDeparting"); }
 
 void DailyRewards::WriteStamp() {
   timeQuitString = sh::format_general(sh::clock().now());

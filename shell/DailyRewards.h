@@ -20,8 +20,9 @@
 #include "platform/component.h"
 
 namespace sh {
+class Object;
 class Text;
-}
+}  // namespace sh
 
 namespace game {
 
@@ -53,6 +54,7 @@ class DailyRewards : public sh::Component {
 
   bool rewardCompleted = false;
   sh::Text* moneyText = nullptr;
+  sh::Object* coinHomeText = nullptr;  // the main menu's counter behind the pop-up
   sh::DateTime quitTime;
   std::string lastPlayDate;
   std::string timeQuitString;

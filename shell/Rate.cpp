@@ -31,6 +31,8 @@ void Rate::bind(sh::ClassBinder<Rate>& b) {
     n.image("./AnimationHolder/Body/ContentHolder/StarsHolder/StarBG" + s + "/Star" + s);
   }
   MenuHost::Needed(n.object("Canvas", &Rate::canvas));
+  n.animator(".").states({"Open"});
+  n.text("./AnimationHolder/Body/ContentHolder/TextMessage", &Rate::message);
 }
 
 void Rate::created() {
@@ -66,8 +68,8 @@ void Rate::RateClicked(int number) {
 void Rate::LightStars(int number) {
   for (int i = 1; i <= number; ++i) {
     const std::string n = std::to_string(i);
-    if (sh::Object* s = stars ? stars->find("StarBG" + n + "/Star" + n) : nullptr; s && s->image())
-      s->image()->enabled = true;
+    sh::Object* s = stars ? stars->find("StarBG" + n + "/Star" + n) : nullptr;  // dynamic: up to the star tapped
+    if (s && s->image()) s->image()->enabled = true;
   }
 }
 
@@ -78,8 +80,7 @@ void Rate::Close() {
 }
 
 void Rate::Thank() {
-  if (sh::Object* t = object().find("AnimationHolder/Body/ContentHolder/TextMessage"); t && t->text())
-    t->text()->set_text(kThanks);
+  if (message) message->set_text(kThanks);
 }
 
 sh::Routine Rate::ActivateStars(int number) {

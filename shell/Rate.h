@@ -13,7 +13,8 @@
 
 namespace sh {
 class Object;
-}
+class Text;
+}  // namespace sh
 
 namespace game {
 
@@ -43,6 +44,7 @@ class Rate : public sh::Component {
  private:
   sh::Object* stars = nullptr;   // the stars' holder
   sh::Object* canvas = nullptr;  // with the menus (MenuHost) on it
+  sh::Text* message = nullptr;   // the thanks take its place
   void MarkRated();
   void LightStars(int number);
   // Closes the pop-up and gives the back key back to the main menu.

@@ -1,6 +1,7 @@
 #include "shell/SplashScene.h"
 
 #include "platform/log.h"
+#include "platform/needs.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "state/Saturating.h"
@@ -13,12 +14,11 @@ void SplashScene::bind(sh::ClassBinder<SplashScene>& b) {
   SH_FIELD(b, appStartedNumber);
   SH_FIELD(b, progressBar);
   SH_FIELD(b, sceneToLoad);
+  sh::needs(b).image("ProgressBar", &SplashScene::progressBar);
 }
 
 void SplashScene::start() {
   sceneToLoad = "MainScene";
-  sh::Object* bar = sh::find_object("ProgressBar");
-  progressBar = bar ? bar->image() : nullptr;
   if (!progressBar) sh::log_error("the splash screen has no \"ProgressBar\" with an image; its bar stays as it is");
 
   sh::Prefs& store = sh::prefs();

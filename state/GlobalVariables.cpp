@@ -342,7 +342,7 @@ void GlobalVariables::ChangeStarsOnWorld(int world, int newStars) {
       (world == 1 ? maxLevelWorld1 : world == 2 ? maxLevelWorld2 : maxLevelWorld3) = level;
     }
     if (level == kLevelsPerWorld) {
-      if (sh::Object* win = sh::find_object("WinMenu")) {
+      if (sh::Object* win = sh::find_object("WinMenu")) {  // dynamic: the kitchen's, and this state outlives scenes
         const std::string buttons = "AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/";
         // No level follows: AGAIN takes the place of NEXT and HOME the place AGAIN leaves,
         // so the menu keeps the layout of every other win menu (a small button on the

@@ -36,8 +36,8 @@ class MenuHost {
   virtual void ShowPopUpMessage(const std::string& title, const std::string& text) = 0;
   // The world chooser's cards arriving.
   virtual void SetArrivingStateOfWorldChooser() = 0;
-  // The coin counters the host keeps (the world chooser's, the level chooser's and the
-  // shop's) set to the player's coins.
+  // The coin counters the host keeps (the main menu's, the world chooser's, the level
+  // chooser's and the shop's) set to the player's coins.
   virtual void ShowCoinCounters() = 0;
 
   // The host among the components of `canvas`; null when there is none (or no canvas).

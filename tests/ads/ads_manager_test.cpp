@@ -44,10 +44,11 @@ const char* kMainScene = R"(
     <object name="Menus" stretch="1">
       <object name="MainMenu" stretch="1">
         <animator controller="PopUp"/><component class="Menu"/>
-        <object name="CoinHomeHolder"><animator controller="HomeCoins"/>
+        <object name="AnimationHolder"><object name="CoinHomeHolder"><animator controller="HomeCoins"/>
           <object name="CoinHomeText"><text>0</text></object>
-        </object>
+        </object></object>
       </object>
+      <object name="ShopHolder" stretch="1"><object name="CoinShopText"><text>0</text></object></object>
       <object name="WorldChooserMenu" stretch="1" active="0">
         <animator controller="PopUp"/><component class="Menu"/>
         <object name="WorldChooseHolder"><object name="AnimationHolder"><object name="ModeHolder">
@@ -241,9 +242,6 @@ TEST(AdsGrant, HomeCoinsInTheMainMenuCountUpAndOnlyTheSecondServicePlaysTheCoins
 
 TEST(AdsGrant, TheShopOverTheMainMenuPaysCoinsAndShowsThemOnItsCounter) {
   MainMenu m(5400.f);
-  sh::Object* canvas = m.h.at("Canvas");
-  sh::Object* shop = sh::create_object("ShopHolder", canvas->find("Menus"));
-  sh::create_object("CoinShopText", shop)->add_text().set_text("0");
   m.ads().ShowVideoReward(0);
   m.h.frames(1);
   EXPECT_EQ(GlobalVariables::coins, 100);

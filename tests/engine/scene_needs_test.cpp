@@ -47,6 +47,17 @@ class TwoScenes : public Component {
   Text* title = nullptr;
 };
 
+// Plays two states of an animator the scene names.
+class Player : public Component {
+ public:
+  SH_COMPONENT(Player)
+  static void bind(ClassBinder<Player>& b) {
+    auto n = needs(b);
+    n.animator("Clock", &Player::clock).states({"Ticking", "Alarm"});
+  }
+  Animator* clock = nullptr;
+};
+
 std::string Scene(const std::string& name, const std::string& body) {
   return "<scene name=\"" + name +
          "\"><controller name=\"Spin\" default=\"Idle\"><state name=\"Idle\"/></controller>"
@@ -69,6 +80,7 @@ struct SceneNeeds : ::testing::Test {
   void SetUp() override {
     register_component<Needy>();
     register_component<TwoScenes>();
+    register_component<Player>();
     std::filesystem::create_directories(dir.path() / "scenes");
     old_assets = assets_dir();
     set_assets_dir(dir.path().string());
@@ -159,6 +171,56 @@ TEST_F(SceneNeeds, ANeedOfOneSceneIsCheckedAndFilledOnlyThere) {
             std::string::npos)
       << error;
   EXPECT_EQ(active_scene_name(), "Kitchen");
+}
+
+// The states the code plays are checked against the controller the scene gives the
+// animator, and a missing one is refused with the line of that <animator>, in the file
+// that wrote it (a template's own file when the object comes from one).
+TEST_F(SceneNeeds, AnAnimatorLackingAStateTheCodePlaysIsRefusedWithFileAndLine) {
+  const std::string controller =
+      "<controller name=\"Clock\" default=\"Ticking\"><state name=\"Ticking\"/>"
+      "<state name=\"%s\"/></controller>\n";
+  auto scene = [&](const std::string& second_state, const std::string& clock) {
+    std::string c = controller;
+    c.replace(c.find("%s"), 2, second_state);
+    return "<scene name=\"Shop\">\n" + c + "<object name=\"User\"><component class=\"Player\"/></object>\n" + clock +
+           "</scene>\n";
+  };
+  const std::string own = "<object name=\"Clock\">\n<animator controller=\"Clock\"/></object>\n";
+  write("Clocked", scene("Alarm", own));
+  write("Misspelt", scene("Alarn", own));
+  write("Unclocked", scene("Alarm", "<object name=\"Clock\"/>\n"));
+  std::filesystem::create_directories(dir.path() / "templates");
+  std::filesystem::create_directories(dir.path() / "animations");
+  std::ofstream(dir.path() / "animations" / "Face.xml")
+      << "<controller name=\"Face\" default=\"Ticking\"><state name=\"Ticking\"/></controller>\n";
+  std::ofstream(dir.path() / "templates" / "ClockFace.xml")
+      << "<template name=\"ClockFace\">\n<object name=\"Face\">\n\n<animator controller=\"Face\"/>"
+         "</object>\n</template>\n";
+  write("Templated", scene("Alarm", "<instance template=\"ClockFace\" name=\"Clock\"/>\n"));
+
+  std::string error;
+  ASSERT_TRUE(h.world().load_now("Clocked", &error)) << error;
+  ASSERT_NE(h.component<Player>("User"), nullptr);
+  EXPECT_EQ(h.component<Player>("User")->clock, h.at("Clock")->animator());
+
+  const struct {
+    const char* scene;
+    std::string wanted;
+  } refused[] = {
+      {"Misspelt",
+       "Misspelt.xml:5: Player needs 'Clock' with an animator: its controller 'Clock' has no state 'Alarm' "
+       "(states: Ticking, Alarn)"},
+      {"Unclocked", "Unclocked.xml: Player needs 'Clock' with an animator: it has no animator"},
+      {"Templated",
+       "ClockFace.xml:4: Player needs 'Clock' with an animator: its controller 'Face' has no state 'Alarm' "
+       "(states: Ticking)"},
+  };
+  for (const auto& r : refused) {
+    EXPECT_FALSE(h.world().load_now(r.scene, &error)) << r.scene;
+    EXPECT_NE(error.find(r.wanted), std::string::npos) << r.scene << ": " << error;
+    EXPECT_EQ(active_scene_name(), "Shop") << r.scene << ": the old scene stays";
+  }
 }
 
 }  // namespace

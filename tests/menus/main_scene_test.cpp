@@ -138,46 +138,13 @@ TEST_F(MainScene, EveryDeclaredNeedOfItsComponentsIsThereWithItsPart) {
     EXPECT_EQ(classes.count(cls), 1u) << cls << " declares what it needs of the main scene and is in it";
 }
 
-TEST_F(MainScene, ObjectsAndAnimatorStatesTheMenuCodeFindsAreThere) {
+// The objects and animator states the menu code uses are its declared needs, checked as
+// the scene loads; what the scene's own look and wiring rely on is checked here.
+TEST_F(MainScene, DaysStartDimAndThePanelsOpenThroughTheirAnimators) {
   Boot();
-  struct Want {
-    std::string path;
-    std::vector<std::string> states;  // animator states it must have
-  };
-  const std::string modes = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ModeHolder/";
-  const Want wants[] = {
-      {"Canvas/Menus/MainMenu", {"Departing"}},
-      {"Canvas/Menus/WorldChooserMenu/WorldChooseHolder", {"Empty", "LevelChooseArriving"}},
-      {std::string(kWorlds).substr(0, std::string(kWorlds).size() - 1),
-       {"WorldsMove1", "WorldsMove2", "WorldsMove3", "WorldsMove1Reverse", "WorldsMove2Reverse", "WorldsMove3Reverse"}},
-      {std::string(kWorlds) + "World2/Locked", {"LockedWorldClick"}},
-      {std::string(kWorlds) + "World3/Locked", {"LockedWorldClick"}},
-      {"Canvas/Menus/MainMenu/AnimationHolder/CoinHomeHolder", {"HomeCoinsWatchVideo"}},
-      {"Canvas/PopUps/PopUpRate", {"Open"}},
-      {"Canvas/PopUps/DailyReward", {"DailyRewardArrival", "DailyRewardDeparting"}},
-      {"Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder",
-       {"LoadingGameplayDeparting", "LoadingGameplayArriving"}},
-      {modes + "DeselectedHolder/ChefDeselected/ChefBlue/Available/ButtonSpeedUp", {}},
-      {"Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton/RemoveAdsButton/Body", {}},
-      {"Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/RemoveAdsButton/RemoveAdsButton/Icon", {}},
-      {"Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/VideoCoinsButton", {}},
-      {"Canvas/PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader", {}},
-      {"Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage", {}},
-      {"Canvas/PopUps/DailyReward/AnimationHolder/Body/DaysHolder/DayOne", {"DailyRewardDay"}},
-      {"Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/LevelChooseText", {}},
-  };
-  for (const Want& w : wants) {
-    sh::Object* o = at(w.path);
-    ASSERT_NE(o, nullptr) << w.path;
-    for (const std::string& s : w.states) {
-      ASSERT_NE(o->animator(), nullptr) << w.path;
-      EXPECT_GE(o->animator()->controller()->state_index(s), 0) << w.path << " has no state " << s;
-    }
-  }
   for (int d = 1; d <= 6; ++d) {
     sh::Object* day = at("Canvas/PopUps/DailyReward/AnimationHolder/Body/DaysHolder/Day" + std::to_string(d));
     ASSERT_NE(day, nullptr) << d;
-    EXPECT_GE(day->animator()->controller()->state_index("DailyRewardDay"), 0);
     ASSERT_NE(day->find("Image"), nullptr);
     EXPECT_LT(day->find("Image")->image()->color.r, 1.f) << "days are dimmed until lit";
   }

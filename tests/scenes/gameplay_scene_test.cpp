@@ -107,8 +107,12 @@ void ExpectParts(Object* o, const Need& n) {
 TEST_F(GamePlayScene, EveryDeclaredNeedOfItsComponentsIsThereLiveWithItsPart) {
   Load();
   // What the components declare they need (platform/needs.h), found as they find it. All
-  // of it is live when the kitchen opens, except the contents of the closed pop-ups.
+  // of it is live when the kitchen opens, except the contents of the closed pop-ups and
+  // what the kitchen switches on itself (a sparkle, a puff of smoke, a results row), which
+  // it declares too.
   std::set<std::string> classes;
+  std::set<Object*> declared;
+  std::vector<std::pair<Object*, std::string>> hidden;  // with whose need it is
   std::vector<Object*> roots = h.world().roots();
   for (Object* root : roots) {
     Visit(*root, [&](Object& holder) {
@@ -123,15 +127,21 @@ TEST_F(GamePlayScene, EveryDeclaredNeedOfItsComponentsIsThereLiveWithItsPart) {
           ASSERT_NE(o, nullptr);
           EXPECT_TRUE(n.has_part(*o)) << n.describe() << "; it has: " << Parts(*o);
           EXPECT_GE(o->child_count(), n.min_children);
-          if (!o->active_in_hierarchy()) {
-            Object* closed = o;
-            while (closed->active_self()) closed = closed->parent();
-            ASSERT_NE(closed->parent(), nullptr);
-            EXPECT_EQ(closed->parent()->path(), "Canvas/PopUps") << "only a closed pop-up hides what is needed";
-          }
+          declared.insert(o);
+          if (!o->active_in_hierarchy())
+            hidden.emplace_back(o, std::string(c->class_name()) + " needs '" + n.path + "'");
         }
       }
     });
+  }
+  for (const auto& [o, what] : hidden) {
+    SCOPED_TRACE(what);
+    Object* closed = o;
+    while (closed->active_self()) closed = closed->parent();
+    ASSERT_NE(closed->parent(), nullptr);
+    EXPECT_TRUE(closed->parent()->path() == "Canvas/PopUps" || declared.count(closed))
+        << "only a closed pop-up or what the kitchen switches itself hides what is needed: '" << closed->path()
+        << "' is off";
   }
   for (const char* cls : {"LevelGenerator", "LevelTimer", "CustomerTimer", "SoundManager"})
     EXPECT_EQ(classes.count(cls), 1u) << cls << " declares its needs and is in the scene";
@@ -477,56 +487,15 @@ TEST_F(GamePlayScene, SlotsAreStackedUpwardAndAnimatedLikeTheKitchenPlaysThem) {
 
 // ---- animators -------------------------------------------------------------------------
 
-TEST_F(GamePlayScene, AnimatorsHaveTheStatesTheGamePlays) {
+// The states the kitchen plays are checked with its declared needs as the scene loads;
+// what else the animated pieces rely on is checked here.
+TEST_F(GamePlayScene, TheFloatingSecondsAndThePanelsAreReadyForTheirAnimators) {
   Load();
-  struct States {
-    const char* path;
-    std::vector<const char*> states;
-  };
-  const States table[] = {
-      {"FoodDeliveryHolder", {"TrayArriving", "TrayDeparting"}},
-      {"Plate", {"IgredientArrival", "IgredientDeparting"}},
-      {"TrayHolder/Plate", {"IgredientArrival"}},
-      {"CorrectHolder", {"CorrectArrival"}},
-      {"GoalHolder", {"GoalReach"}},
-      {"ClockHolder", {"ClockIdle", "ClockLastTenSecondsAndEnd"}},
-      {"SubmitHolder", {"SubmitPulsing"}},
-      {"CustomerTimer", {"CustomerTimerIdle"}},
-      {"MainMenu/AnimationHolder/HeaderHolder/CoinHolderlHolder", {"NotEnoughCoins"}},
-      {"CoinsHolder", {"NotEnoughCoins"}},
-      {"AddTimeSecHolder", {"AddTime"}},
-      {"IceHolderBg", {"IceArriving", "IceDeparting"}},
-      {"IceHolderMainTimer", {"IceArriving", "IceDeparting"}},
-      {"IceHolderCustomerTimer", {"IceArriving", "IceDeparting"}},
-      {"TipsTutorialHolder", {"TipsTutorialArriving", "TipsTutorialDeparting"}},
-  };
-  for (const States& t : table) {
-    Object* o = sh::find_object(t.path);
-    ASSERT_NE(o, nullptr) << t.path;
-    ASSERT_NE(o->animator(), nullptr) << t.path;
-    for (const char* s : t.states) EXPECT_TRUE(o->animator()->has_state(s)) << t.path << ": " << s;
-  }
   // The floating seconds label the clock writes into, with the outline it recolours.
   Object* seconds = sh::find_object("AddTimeSecHolder")->find("+10");
   ASSERT_NE(seconds, nullptr);
   ASSERT_NE(seconds->text(), nullptr);
   EXPECT_TRUE(seconds->text()->outline.has_value());
-  Object* curtain = InCanvas("PopUps/LoadingHolder/LoadingHolder/AnimationHolder");
-  ASSERT_NE(curtain, nullptr);
-  for (const char* s : {"LoadingGameplayArriving", "LoadingGameplayDeparting"})
-    EXPECT_TRUE(curtain->animator()->has_state(s)) << s;
-
-  // The customer's animator: on the holder, or else on the figure inside it.
-  Object* holder = sh::find_object("CharacterHolder/AnimationHolder");
-  ASSERT_NE(holder, nullptr);
-  sh::Animator* figure = holder->animator()      ? holder->animator()
-                         : holder->child_count() ? holder->child(0)->animator()
-                                                 : nullptr;
-  ASSERT_NE(figure, nullptr);
-  for (const char* s : {"CharacterIdle", "CharacterIArriving", "CharacterOffStage", "CharacterAwayHappy",
-                        "CharacterNervous", "CharacterMad", "CharacterHappyDeparting", "CharacterMadDeparting"})
-    EXPECT_TRUE(figure->has_state(s)) << s;
-
   // Every panel the menu code opens drives its animator through "IsOpen".
   for (const char* panel : {"PopUpGoal", "PopUpUnlocked", "PopUpMessage", "PopUpPause", "WinMenu", "LoseMenu",
                             "TimeAttackEndMenu", "LoadingHolder"}) {

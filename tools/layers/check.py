@@ -11,6 +11,10 @@
       - the game's folders include each other in a loop (the includes listed in UPWARD, which
         are still to go, left out; one of them that no longer exists is a fault too, so the
         list only shrinks),
+      - a game file looks an object up by a literal name at run time (find_object("...") or
+        a relative ->find("...") / object().find("...")) on a line that does not say why it
+        stays dynamic with a "// dynamic: why" comment: what a component works on is
+        declared in its bind() needs, so that a renamed object is refused at scene load,
       and, with BUILD_DIR, when a game file that includes SQLite, pugixml or SDL
       compiles with the flags the build gives game code (compile_commands.json), nor one that
       includes engine/ or app/ headers, or a game file that includes platform/ headers only
@@ -131,6 +135,50 @@ def loops(folders, upward=UPWARD):
     return found, stale
 
 
+# A run-time lookup by a literal name: find_object("..."), or Object::find("...") through a
+# pointer or the component's own object (a std::string's find is called on a string, not
+# through -> or object()).
+LOOKUP = re.compile(r'\bfind_object\(\s*"|->\s*find\(\s*"|\bobject\(\)\s*\.\s*find\(\s*"')
+DYNAMIC = "// dynamic:"
+
+
+def code_of(line):
+    """The line without its // comment (a // inside a string literal is kept)."""
+    quoted = False
+    i = 0
+    while i < len(line):
+        ch = line[i]
+        if ch == "\\" and quoted:
+            i += 2
+            continue
+        if ch == '"':
+            quoted = not quoted
+        elif not quoted and line.startswith("//", i):
+            return line[:i]
+        i += 1
+    return line
+
+
+def dynamic_lookups(src):
+    """Lines of game code that look an object up by a literal name at run time without a
+    `// dynamic: why` comment on the line."""
+    found = []
+    for folder in GAME:
+        for root, dirs, files in os.walk(os.path.join(src, folder)):
+            dirs.sort()
+            for name in sorted(files):
+                if not name.endswith((".cpp", ".h")):
+                    continue
+                path = os.path.join(root, name)
+                rel = os.path.relpath(path, src)
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    for number, line in enumerate(f, 1):
+                        if LOOKUP.search(code_of(line)) and DYNAMIC not in line:
+                            found.append(f"{rel}:{number}: a lookup by name at run time: declare it in bind() "
+                                         f"needs, or say why it stays dynamic ({DYNAMIC} ...)")
+    return found
+
+
 PROBES = {
     "pugixml": ("#include <pugixml.hpp>\n", False),
     "SQLite": ("#include <sqlite3.h>\n", False),
@@ -190,6 +238,7 @@ def main():
         return 0
     rest = [a for a in sys.argv[2:] if a != "--check"]
     found = faults(src)
+    found += dynamic_lookups(src)
     cycles, stale = loops(graph(src))
     found += [f"the game's folders include each other in a loop: {c}" for c in cycles]
     found += [f"{a} no longer includes {b}: take it out of UPWARD in {__file__}" for a, b in stale]
