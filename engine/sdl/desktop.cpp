@@ -292,6 +292,7 @@ class DesktopBackend final : public Backend {
       // counter it saved 2 % of a frame's processor time and cost 4 MiB, a fifth of all
       // the memory the game takes beyond a bare window's.
       renderer->set_static_layer(false);
+      renderer->set_hand_off(sdl::hand_off_for(sdl_renderer));
       log("frames are drawn and presented where they changed");
     } else {
       log("frames are drawn whole: " + whole_why);

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace sh::sdl {
 namespace {
@@ -17,6 +19,14 @@ using QueryContext = int (*)(Display*, void*, int, int*);
 using QueryExtensionsString = const char* (*)(Display*, int);
 using CopySubBuffer = void (*)(Display*, unsigned long, int, int, int, int);
 using GetString = const unsigned char* (*)(unsigned int);
+using Sync = void*;
+using FenceSync = Sync (*)(unsigned int, unsigned int);
+using ClientWaitSync = unsigned int (*)(Sync, unsigned int, uint64_t);
+using DeleteSync = void (*)(Sync);
+using Flush = void (*)();
+constexpr unsigned int kSyncGpuCommandsComplete = 0x9117;
+constexpr unsigned int kSyncFlushCommands = 0x00000001;
+constexpr uint64_t kWaitNanoseconds = 1'000'000'000;  // a run of draws takes milliseconds
 constexpr int kGlxScreen = 0x800C;
 constexpr unsigned int kGlRenderer = 0x1F01;
 
@@ -79,6 +89,30 @@ SdlRenderer::PartialPresent partial_present_for(SDL_Window* window, SDL_Renderer
     // GL counts rows from the bottom.
     for (const SDL_Rect& r : rects) copy(d, target, r.x, h - r.y - r.h, r.w, r.h);
     return true;
+  };
+}
+
+SdlRenderer::HandOff hand_off_for(SDL_Renderer* renderer) {
+  const auto fence = proc<FenceSync>("glFenceSync");
+  const auto wait = proc<ClientWaitSync>("glClientWaitSync");
+  const auto drop = proc<DeleteSync>("glDeleteSync");
+  const auto flush = proc<Flush>("glFlush");
+  if (!fence || !wait || !drop || !flush) return nullptr;
+  auto before = std::make_shared<Sync>(nullptr);  // the run handed over before the last
+  return [renderer, fence, wait, drop, flush, before](bool frame_end) {
+    if (frame_end) {  // the present waited for the whole frame
+      if (*before) drop(*before);
+      *before = nullptr;
+      return;
+    }
+    SDL_RenderFlush(renderer);
+    Sync now = fence(kSyncGpuCommandsComplete, 0);
+    flush();
+    if (*before) {
+      wait(*before, kSyncFlushCommands, kWaitNanoseconds);
+      drop(*before);
+    }
+    *before = now;
   };
 }
 

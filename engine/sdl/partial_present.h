@@ -21,4 +21,10 @@ namespace sh::sdl {
 // frames stay whole). STACKHOUSE_WHOLE_FRAMES=1 asks for whole frames anyway.
 SdlRenderer::PartialPresent partial_present_for(SDL_Window* window, SDL_Renderer* renderer, std::string& why);
 
+// For SdlRenderer::set_hand_off() under the same software GL: each run of draws is flushed
+// to the rasteriser's threads, and the run before the last is waited for, so that at most
+// two runs' drawing state is held at once while binning and rasterising still overlap.
+// None where the GL has no fences.
+SdlRenderer::HandOff hand_off_for(SDL_Renderer* renderer);
+
 }  // namespace sh::sdl

@@ -224,6 +224,12 @@ void SdlRenderer::set_partial_present(PartialPresent present) {
 }
 
 void SdlRenderer::present() {
+  present_frame();
+  if (hand_off_) hand_off_(true);
+  draws_since_hand_off_ = 0;
+}
+
+void SdlRenderer::present_frame() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const SDL_Rect window{0, 0, w, h};
@@ -415,6 +421,14 @@ void SdlRenderer::draw_items(const std::vector<Placed>& placed, const std::vecto
       case kParticles:
         draw_particles(p, to_window);
         break;
+    }
+    // Mesa's software rasteriser keeps a copy of the drawing state (some 36 KiB) for every
+    // change of texture in a frame until the frame is rasterised: a frame of the kitchen
+    // drawn whole, a few hundred changes, held 10 MiB more while it was drawn. Handed over
+    // in runs of draws, each run is rasterised while the next is binned.
+    if (hand_off_ && ++draws_since_hand_off_ >= kDrawsPerHandOff) {
+      hand_off_(false);
+      draws_since_hand_off_ = 0;
     }
   }
 }

@@ -71,6 +71,12 @@ class SdlRenderer final : public RenderBackend {
   // From now on each frame draws only where something changed, and is presented by
   // `present` (none: whole frames, presented by SDL).
   void set_partial_present(PartialPresent present);
+  // Hands what has been drawn so far to the GL and, at `frame_end`, lets go of what it
+  // held for the frame. Called every kDrawsPerHandOff draws and once a frame after the
+  // present (none: SDL hands the frame over at its present).
+  using HandOff = std::function<void(bool frame_end)>;
+  void set_hand_off(HandOff hand_off) { hand_off_ = std::move(hand_off); }
+  static constexpr int kDrawsPerHandOff = 32;
   // The window's pixels are not what was drawn (it was uncovered): the next frame is drawn whole.
   void redraw_all() { region_.forget(); }
   // Frames drawn in part, and the window pixels the last frame drew.
@@ -192,6 +198,7 @@ class SdlRenderer final : public RenderBackend {
   // The static layer's items as the changed-rectangle step sees them.
   std::vector<Shown> layer_shown(const std::vector<Item>& items, size_t first, const std::vector<char>& in) const;
   void forget_layer();
+  void present_frame();
   // The window pixels an item may draw on: its clipping parent's, else the canvas.
   const SDL_Rect* clip_of(const Placed& p) const {
     return p.clip >= 0 && !clips_.empty() ? &clips_[static_cast<size_t>(p.clip)] : &canvas_;
@@ -222,6 +229,8 @@ class SdlRenderer final : public RenderBackend {
   bool limited_ = false;
   SDL_Rect limit_{0, 0, 0, 0};
   PartialPresent partial_present_;
+  HandOff hand_off_;
+  int draws_since_hand_off_ = 0;
   DirtyRegion region_;
   std::vector<SDL_Rect> unpresented_;  // drawn since the last present
   std::vector<SDL_Rect> shown_;

@@ -46,6 +46,7 @@ class Surface {
     SDL_FreeSurface(surface_);
   }
   sdl::SdlRenderer& view() { return *view_; }
+  SDL_Renderer* sdl() const { return renderer_; }
   const Uint32* pixels() const { return static_cast<const Uint32*>(surface_->pixels); }
   int width() const { return surface_->w; }
   int height() const { return surface_->h; }
@@ -291,6 +292,47 @@ TEST(RenderShortcuts, AFrameIsShownInPartOnlyWhileTheWindowKeepsItsPixels) {
   for (float x : {-370.f, -360.f}) frame(x);
   EXPECT_EQ(calls, 5) << "whole frames from then on, presented by SDL";
   EXPECT_EQ(s.view().partial_frames(), partial + 1);
+}
+
+// Under a software GL each run of draws is handed to the rasteriser before the next is
+// drawn (SdlRenderer::set_hand_off). Here a hand-off flushes SDL's queue mid-frame: the
+// kitchen must look the same as without, a whole frame must be handed over in runs, and
+// every present must close the frame's runs once.
+TEST(RenderShortcuts, AFrameHandedOverInRunsOfDrawsLooksTheSame) {
+  game::test::Kitchen kitchen(1, 1, 1, true);
+  ASSERT_TRUE(kitchen.loaded);
+  Harness& h = kitchen.h;
+  kitchen.Start();
+  Surface plain(540, 960, true, true, false);
+  Surface runs(540, 960, true, true, false);
+  SDL_Renderer* sdl = nullptr;
+  int mid_frame = 0, frame_ends = 0;
+  runs.view().set_hand_off([&](bool frame_end) {
+    if (frame_end) {
+      ++frame_ends;
+      return;
+    }
+    ++mid_frame;
+    SDL_RenderFlush(sdl);
+  });
+  sdl = runs.sdl();
+  std::vector<int> mid_by_frame;
+  for (int i = 0; i < 90; ++i) {
+    h.frames(1);
+    plain.view().render(h.world());
+    const int before = mid_frame;
+    runs.view().render(h.world());
+    mid_by_frame.push_back(mid_frame - before);
+    ASSERT_EQ(frame_ends, i + 1) << "frame " << i;
+  }
+  EXPECT_GE(mid_by_frame.front(), 3) << "the first frame, drawn whole, in runs of "
+                                     << sdl::SdlRenderer::kDrawsPerHandOff << " draws";
+  EXPECT_LT(*std::min_element(mid_by_frame.begin(), mid_by_frame.end()), mid_by_frame.front())
+      << "a frame drawn again in part hands over fewer runs";
+  const int n = plain.width() * plain.height();
+  int differ = 0;
+  for (int i = 0; i < n; ++i) differ += (plain.pixels()[i] & 0xffffffu) != (runs.pixels()[i] & 0xffffffu);
+  EXPECT_EQ(differ, 0);
 }
 
 // A label that comes to rest and changes again and again (a coin count), and a sign that
