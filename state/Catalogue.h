@@ -92,6 +92,16 @@ class Catalogue {
   // order (an empty catalogue gives 1..count).
   std::vector<int> FirstToArrive(int count) const;
 
+  // The place on the counter (the child of IngredientsHolder, of SideFoodsHolder) of
+  // ingredient or side food `id`: its slot; an id the catalogue does not hold keeps its
+  // number's place, id - 1.
+  int IngredientSlot(int id) const;
+  int SideSlot(int id) const;
+  // What the button at counter place `slot` serves: its id, or the place's number (slot + 1)
+  // when no entry of the catalogue has that slot.
+  int IngredientAt(int slot) const;
+  int SideAt(int slot) const;
+
   // The counter button a key taps ("IngredientsHolder/#3/#0"), empty for no such key.
   std::string ButtonOfKey(char key) const;
 
