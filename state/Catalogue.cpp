@@ -188,6 +188,13 @@ std::string Catalogue::Name(const CatalogueUnlock& unlock) const {
   }
 }
 
+int Catalogue::SidesInPlay(int level) const {
+  int n = 0;
+  for (const CatalogueUnlock& u : unlocks_)
+    if (u.kind == UnlockKind::Side && u.level <= level) ++n;
+  return n;
+}
+
 std::vector<int> Catalogue::IngredientsInPlay(int level) const {
   std::vector<int> ids;
   for (const CatalogueIngredient& i : ingredients_)

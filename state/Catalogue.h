@@ -85,6 +85,9 @@ class Catalogue {
   // The ids of the ingredients on the counter after `level` of a world: the first five and
   // those whose unlock level has been reached. Unlocks need not follow the id order.
   std::vector<int> IngredientsInPlay(int level) const;
+  // How many side foods are on the counter after `level`: those whose unlock level has been
+  // reached (side foods open in id order).
+  int SidesInPlay(int level) const;
 
   // The first `count` ingredients to arrive on the counter, by id: the five there from the
   // first level, then the others in the order of the levels that bring them. What the
