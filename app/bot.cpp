@@ -11,6 +11,7 @@
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "state/Catalogue.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelsParser.h"
 
@@ -42,13 +43,19 @@ std::string TipToTap() {
   return "";
 }
 
+// The counter buttons of ingredient `id` and side food `id`, at their catalogue places.
+std::string IngredientButton(int id) {
+  return "IngredientsHolder/#" + std::to_string(LevelGenerator::IngredientPlace(id)) + "/#0";
+}
+std::string SideButton(int id) {
+  return "SideFoodsHolder/#" + std::to_string(LevelGenerator::SidePlace(id - 1)) + "/#0";
+}
+
 // The next item of the order on the counter, or "".
 std::string NextItem(const LevelGenerator& k) {
-  if (!k.sideFoodOrders.empty() && !k.sideFoodChecked)
-    return "SideFoodsHolder/#" + std::to_string(k.sideFoodOrders.front() - 1) + "/#0";
+  if (!k.sideFoodOrders.empty() && !k.sideFoodChecked) return SideButton(k.sideFoodOrders.front());
   if (!k.mainFoodFoodChecked && k.currentIndexOfIngredient < static_cast<int>(k.ingredientsList.size()))
-    return "IngredientsHolder/#" +
-           std::to_string(k.ingredientsList[static_cast<size_t>(k.currentIndexOfIngredient)] - 1) + "/#0";
+    return IngredientButton(k.ingredientsList[static_cast<size_t>(k.currentIndexOfIngredient)]);
   return "";
 }
 
@@ -210,8 +217,8 @@ class ModelledPlayer {
   std::string WrongIngredient(const LevelGenerator& k) {
     const std::string due = NextItem(k);
     std::vector<std::string> choices;
-    for (int i = 0; i < 14; ++i) {
-      const std::string path = "IngredientsHolder/#" + std::to_string(i) + "/#0";
+    for (int i = 0; i < kIngredientCount; ++i) {
+      const std::string path = IngredientButton(i + 1);
       if (path == due) continue;
       if (!k.mainFoodFoodChecked && k.currentIndexOfIngredient < static_cast<int>(k.ingredientsList.size()) &&
           k.ingredientsList[static_cast<size_t>(k.currentIndexOfIngredient)] == i + 1)
@@ -335,11 +342,11 @@ BotResult PlayLevel(sh::Engine& engine, int pace, double max_seconds, const Play
       // Build, then submit when SUBMIT does something.
       if (built < std::size(kChampionshipBurger)) {
         const int n = kChampionshipBurger[built];
-        if (tap("IngredientsHolder/#" + std::to_string(n - 1) + "/#0")) ++built;
+        if (tap(IngredientButton(n))) ++built;
         continue;
       }
       if (!side_added) {
-        side_added = tap("SideFoodsHolder/#0/#0");
+        side_added = tap(SideButton(1));
         continue;
       }
       r.layers = k->championshipMainOrderIndex;

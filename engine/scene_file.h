@@ -47,7 +47,9 @@
 // viewport). References in fields, click targets and object
 // arguments are paths from the scene's roots ("Canvas/PopUps/PopUpPause"), active or
 // not; "./A" and "../A" are relative to the object that holds the reference.
-// Templates may also live in assets/templates/NAME.xml (a <template> root).
+// Templates may also live in assets/templates/NAME.xml (a <template> root). A controller
+// named in a template file is that file's own (or assets/animations/), wherever the
+// template is instanced.
 //
 // Repetition without copies, wherever objects may stand (the top of a file, inside an
 // object, a <set>, a template or another repeat):
@@ -99,6 +101,7 @@ struct PartDef {
   std::vector<int> click_lines;
   int line = 0;
   std::string file;  // an <animator>'s file (a template's own file differs from the scene's)
+  std::shared_ptr<const AnimatorController> controller;  // an <animator>'s, as resolved in its file
 };
 
 struct FieldDef {

@@ -202,15 +202,7 @@ struct Applier {
         for (const auto& c : p.clicks) b.on_click.push_back(binding_of(c));
       } else if (kind == "animator") {
         Animator& an = o.add_animator();
-        auto it = tmpl.controllers.find(a.at("controller"));
-        std::shared_ptr<const AnimatorController> ctl;
-        if (it != tmpl.controllers.end()) {
-          ctl = it->second;
-        } else {
-          std::string err;
-          ctl = load_controller(a.at("controller"), err);
-        }
-        an.set_controller(ctl);
+        an.set_controller(p.controller);
         if (auto st = a.find("state"); st != a.end()) an.play(st->second);
         float speed = 1;
         get(a, "speed", speed, p.line);

@@ -284,10 +284,16 @@ struct Parser {
       }
     }
     if (kind == "animator") {
-      const std::string cname = p.attrs["controller"];
-      std::string why;
-      auto c = controller(cname, why);
-      if (!c) return fail(n, "unknown animator controller '" + cname + "' (" + why + ")");
+      // The controller is resolved where its name is written: a copy of a template keeps
+      // the template file's own controller, whatever the scene holding it defines, and an
+      // override that only sets the state is checked against that controller.
+      if (n.attribute("controller") || !p.controller) {
+        const std::string cname = p.attrs["controller"];
+        std::string why;
+        p.controller = controller(cname, why);
+        if (!p.controller) return fail(n, "unknown animator controller '" + cname + "' (" + why + ")");
+      }
+      const auto& c = p.controller;
       if (auto st = p.attrs.find("state"); st != p.attrs.end() && c->state_index(st->second) < 0)
         return fail(n, "object '" + def.name + "': unknown animator state '" + st->second +
                            "' (states: " + c->state_names() + ")");

@@ -47,6 +47,8 @@ void LevelGenerator::bind(sh::ClassBinder<LevelGenerator>& b) {
   SH_OP(b, FoodDeliveryStart);
   SH_OP(b, ClickedIngredient);
   SH_OP(b, ClickedSideFood);
+  SH_OP(b, ClickedIngredientButton);
+  SH_OP(b, ClickedSideFoodButton);
   SH_OP(b, AddPointsToScore);
   SH_OP(b, EnableInteraction);
   SH_OP(b, DisableInteraction);
@@ -199,8 +201,8 @@ void LevelGenerator::BindScene(sh::NeedsBinder<LevelGenerator> n) {
   n.image("BurgerPosterImage", &G::decorPoster);
   n.object("TableHolder", &G::tableHolder).children(9);
   // The counter: child k holds button 0 (its child 0 the hint arrow) and lock 1.
-  n.object("IngredientsHolder", &G::hintHolder).children(14);
-  n.object("SideFoodsHolder", &G::sideFoodHintsHolder).children(4);
+  n.object("IngredientsHolder", &G::hintHolder).children(kIngredientCount);
+  n.object("SideFoodsHolder", &G::sideFoodHintsHolder).children(kSideFoodCount);
   // What the modes switch off.
   n.object("PowerUpsHolder", &G::powerUpsHolder);
   n.object("LevelTimerHolder", &G::levelTimerHolder);
@@ -239,8 +241,8 @@ void LevelGenerator::BindScene(sh::NeedsBinder<LevelGenerator> n) {
       .states({"CharacterIArriving", "CharacterOffStage", "CharacterHappyDeparting", "CharacterAwayHappy"});
   n.object("DeliveryHolder", &G::DeliveryHolder).children(10);
   n.object("MainMealOrder", &G::MainMealOrder).children(10);
-  n.object("SideFoodOrder", &G::SideFoodOrder).children(4);
-  n.object("DeliverySideFoodHolder", &G::DeliverySideFoodHolder).children(4);
+  n.object("SideFoodOrder", &G::SideFoodOrder).children(kSideFoodCount);
+  n.object("DeliverySideFoodHolder", &G::DeliverySideFoodHolder).children(kSideFoodCount);
   n.animator("FoodDeliveryHolder", &G::FoodDeliveryHolder).states({"TrayArriving", "TrayDeparting"});
   n.animator("CorrectHolder", &G::CorrectHolder).children(2).states({"CorrectArrival"});
   n.image("ReferenceImage/CorrectImage", &G::correctImage);
@@ -277,7 +279,7 @@ void LevelGenerator::BindScene(sh::NeedsBinder<LevelGenerator> n) {
   const std::string board = "Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard/";
   for (const char* place : {"FirstPlaceHolder", "SecondPlaceHolder", "ThirdPlaceHolder"}) {
     n.object(board + place + "/FoodHolder/DeliveryHolderPlace").children(10);
-    n.object(board + place + "/FoodHolder/DeliverySideFoodHolderPlace").children(4);
+    n.object(board + place + "/FoodHolder/DeliverySideFoodHolderPlace").children(kSideFoodCount);
   }
   for (const char* name :
        {"FirstPlaceHolder/NamePlate/Name1", "SecondPlaceHolder/NamePlate/Name2", "ThirdPlaceHolder/NamePlate/Name3"})
@@ -315,6 +317,9 @@ void LevelGenerator::SetHint(sh::Object* holder, int index, bool on) {
 void LevelGenerator::SetSlot(sh::Object* holder, int index, const sh::Sprite& sprite) {
   if (holder) SetSprite(holder->child(index), sprite);
 }
+
+int LevelGenerator::IngredientPlace(int id) { return Catalogue::Shipped().IngredientSlot(id); }
+int LevelGenerator::SidePlace(int i) { return Catalogue::Shipped().SideSlot(i + 1); }
 
 void LevelGenerator::PlayAnim(sh::Object* o, const char* state) { Play(o, state); }
 
@@ -371,7 +376,8 @@ void LevelGenerator::created() {
     tutorial = GlobalVariables::currentLevel == 1 && !GlobalVariables::tutorialPassed;
     tipsTutorial = !tutorial;
   }
-  if (decor->size() < 10 || sides->size() < 4 || ingredients->size() < 14 || counter->size() < 14) {
+  if (decor->size() < 10 || sides->size() < kSideFoodCount || ingredients->size() < kIngredientCount ||
+      counter->size() < kIngredientCount) {
     sh::log_error("LevelGenerator: the world's sprite lists are too short to dress the counter");
     return;
   }
@@ -387,21 +393,23 @@ void LevelGenerator::created() {
   SetSprite(decorPoster, d[7]);
   sh::Object* ingredientsHolder = hintHolder;
   sh::Object* sideHolder = sideFoodHintsHolder;
-  for (int k = 0; k < 14 && ingredientsHolder; ++k) SetSprite(ingredientsHolder->child(k), d[8]);
+  for (int k = 0; ingredientsHolder && k < ingredientsHolder->child_count(); ++k)
+    SetSprite(ingredientsHolder->child(k), d[8]);
   if (sh::Object* table = tableHolder) {
     const int tiles = world == 1 ? 8 : 9;
     for (int k = 0; k < tiles; ++k) SetSprite(table->child(k), d[9]);
   }
-  if (SideFoodSprites.size() < 4) SideFoodSprites.resize(4);
-  for (int i = 0; i < 4 && sideHolder; ++i) {
-    SetSprite(sideHolder->child(i), d[8]);
+  for (int k = 0; sideHolder && k < sideHolder->child_count(); ++k) SetSprite(sideHolder->child(k), d[8]);
+  if (SideFoodSprites.size() < kSideFoodCount) SideFoodSprites.resize(kSideFoodCount);
+  for (int i = 0; i < kSideFoodCount; ++i) {
     SideFoodSprites[static_cast<size_t>(i)] = (*sides)[static_cast<size_t>(i)];
-    SetSprite(ButtonOf(sideHolder, i), SideFoodSprites[static_cast<size_t>(i)]);
+    SetSprite(ButtonOf(sideHolder, SidePlace(i)), SideFoodSprites[static_cast<size_t>(i)]);
   }
-  if (IngredientsSprites.size() < 14) IngredientsSprites.resize(14);
-  for (int k = 0; k < 14; ++k) IngredientsSprites[static_cast<size_t>(k)] = (*ingredients)[static_cast<size_t>(k)];
-  for (int k = 0; k < 14 && ingredientsHolder; ++k)
-    SetSprite(ButtonOf(ingredientsHolder, k), (*counter)[static_cast<size_t>(k)]);
+  if (IngredientsSprites.size() < kIngredientCount) IngredientsSprites.resize(kIngredientCount);
+  for (int k = 0; k < kIngredientCount; ++k) {
+    IngredientsSprites[static_cast<size_t>(k)] = (*ingredients)[static_cast<size_t>(k)];
+    SetSprite(ButtonOf(ingredientsHolder, IngredientPlace(k + 1)), (*counter)[static_cast<size_t>(k)]);
+  }
 }
 
 void LevelGenerator::start() {

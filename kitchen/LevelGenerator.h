@@ -61,6 +61,14 @@ class LevelGenerator : public sh::Component, public ChampionshipKitchen {
   // ---- serving
   void ClickedIngredient(int indexOfIngredient);
   void ClickedSideFood(int indexOfSideFood);
+  // A counter button's tap, by its place under IngredientsHolder / SideFoodsHolder: the
+  // catalogue says which ingredient or side food stands there.
+  void ClickedIngredientButton(int place);
+  void ClickedSideFoodButton(int place);
+  // Where ingredient `id` and side food `i` (counted from 0, as the orders count them) stand
+  // on the counter: their catalogue slot, the index of their button's frame in the holder.
+  static int IngredientPlace(int id);
+  static int SidePlace(int i);
   void AddPointsToScore(int amount);
   void EnableInteraction();
   void DisableInteraction();

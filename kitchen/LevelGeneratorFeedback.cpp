@@ -22,6 +22,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "state/Catalogue.h"
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelShape.h"
@@ -50,7 +51,7 @@ void LevelGenerator::TickBubble() {
   const int placed =
       burger ? (mainFoodFoodChecked ? static_cast<int>(ingredientsList.size()) : currentIndexOfIngredient) : 0;
   for (int k = 0; MainMealOrder && k < MainMealOrder->child_count(); ++k) tick(MainMealOrder->child(k), k < placed);
-  for (int i = 0; SideFoodOrder && i < SideFoodOrder->child_count() && i < 4; ++i) {
+  for (int i = 0; SideFoodOrder && i < SideFoodOrder->child_count() && i < kSideFoodCount; ++i) {
     const int s = i + 1;
     const bool ordered =
         std::find(sideFoodOrdersBackUp.begin(), sideFoodOrdersBackUp.end(), s) != sideFoodOrdersBackUp.end();
@@ -162,7 +163,8 @@ sh::Routine LevelGenerator::CountCoinsUp(int from) {
 }
 
 void LevelGenerator::ChampionshipReminder(int neededIngredient, const std::string& line) {
-  PlayAnim(hintHolder ? hintHolder->child(neededIngredient - 1) : nullptr, "IngredientChampionshipWrongIdle");
+  PlayAnim(hintHolder ? hintHolder->child(IngredientPlace(neededIngredient)) : nullptr,
+           "IngredientChampionshipWrongIdle");
   SayLine(line, true);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "state/Catalogue.h"
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelShape.h"
@@ -47,7 +48,7 @@ void LevelGenerator::GenerateNewOrder() {
         SetSlot(MainMealOrder, k, empty);
         SetSlot(DeliveryHolder, k, empty);
       }
-      for (int i = 0; i < 4; ++i) {
+      for (int i = 0; i < kSideFoodCount; ++i) {
         SetSlot(SideFoodOrder, i, empty);
         SetSlot(DeliverySideFoodHolder, i, empty);
       }
@@ -84,7 +85,7 @@ void LevelGenerator::GenerateNewOrder() {
   mealPrice = 0;
   currentSideOrder = 0;
   for (int s = 1; s <= maxNumberOfSideFoodOrders; ++s) allPosiblleSideFoodOrders.push_back(s);
-  for (int i = 0; i < 4; ++i) SetSlot(SideFoodOrder, i, empty);
+  for (int i = 0; i < kSideFoodCount; ++i) SetSlot(SideFoodOrder, i, empty);
   currentIndexOfIngredient = 0;
   firstOrder = memory.firstOrder;
   lastNumberofMainMealOrders = memory.lastMainMeals;
@@ -119,7 +120,7 @@ void LevelGenerator::ShowBurger(const std::vector<int>& layers) {
   }
   FitOrderStack(n);
   sh::log("Ingredient List " + Ints(ingredientsList));
-  if (numberofMainMealOrders == 1 && HintsShown()) SetHint(hintHolder, 0, true);
+  if (numberofMainMealOrders == 1 && HintsShown()) SetHint(hintHolder, IngredientPlace(1), true);
   lastIngredient = 99;
 }
 
@@ -171,7 +172,8 @@ void LevelGenerator::ShowSideFoods(int asked, const std::vector<int>& drawn) {
       SetSlot(SideFoodOrder, s - 1, SideFoodSprites[static_cast<size_t>(s - 1)]);
   }
   sideFoodOrdersBackUp = sideFoodOrders;
-  if (asked > 0 && HintsShown() && !sideFoodOrders.empty()) SetHint(sideFoodHintsHolder, sideFoodOrders[0] - 1, true);
+  if (asked > 0 && HintsShown() && !sideFoodOrders.empty())
+    SetHint(sideFoodHintsHolder, SidePlace(sideFoodOrders[0] - 1), true);
 }
 
 void LevelGenerator::ResetMainFood() {
@@ -184,25 +186,25 @@ void LevelGenerator::ResetMainFood() {
   TickBubble();
   if (!HintsShown()) return;
   if (numberofMainMealOrders == 1) {
-    SetHint(hintHolder, 0, true);
+    SetHint(hintHolder, IngredientPlace(1), true);
   } else {
-    for (int k = 0; k < 14; ++k) SetHint(hintHolder, k, false);
+    for (int k = 0; k < kIngredientCount; ++k) SetHint(hintHolder, k, false);
   }
 }
 
 void LevelGenerator::ResetSideFood() {
   sideFoodChecked = false;
   sideFoodOrders = sideFoodOrdersBackUp;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kSideFoodCount; ++i) {
     SetSlot(DeliverySideFoodHolder, i, empty);
     PlayAnim(DeliverySideFoodHolder ? DeliverySideFoodHolder->child(i) : nullptr, "New State");
   }
   TickBubble();
   if (!HintsShown()) return;
   if (!sideFoodOrders.empty()) {
-    SetHint(sideFoodHintsHolder, sideFoodOrders[0] - 1, true);
+    SetHint(sideFoodHintsHolder, SidePlace(sideFoodOrders[0] - 1), true);
   } else {
-    for (int i = 0; i < 4; ++i) SetHint(sideFoodHintsHolder, i, false);
+    for (int i = 0; i < kSideFoodCount; ++i) SetHint(sideFoodHintsHolder, i, false);
   }
 }
 
@@ -233,9 +235,9 @@ void LevelGenerator::FoodDeliveryStart() {
 void LevelGenerator::SetInteraction(bool on) {
   if (levelOver()) on = false;  // nothing brings the counter back once the time is up
   for (int i = 0; i < maxNumberOfSideFoodOrders; ++i)
-    if (sh::Object* b = ButtonOf(sideFoodHintsHolder, i); b && b->button()) b->button()->interactable = on;
+    if (sh::Object* b = ButtonOf(sideFoodHintsHolder, SidePlace(i)); b && b->button()) b->button()->interactable = on;
   for (int id : IngredientsInPlay())
-    if (sh::Object* b = ButtonOf(hintHolder, id - 1); b && b->button()) b->button()->interactable = on;
+    if (sh::Object* b = ButtonOf(hintHolder, IngredientPlace(id)); b && b->button()) b->button()->interactable = on;
   sh::log("maxNumberOfSideFoodOrders " + std::to_string(maxNumberOfSideFoodOrders));
   sh::log("GlobalVariables.numberOfUnlockedIngredients " +
           std::to_string(GlobalVariables::numberOfUnlockedIngredients));
@@ -254,7 +256,7 @@ void LevelGenerator::WrongTap(bool sideFoodTap) {
   PlayAnim(CorrectHolder, "CorrectArrival");
   if (numberofMainMealOrders == 1) {
     if (currentIndexOfIngredient < static_cast<int>(ingredientsList.size()))
-      SetHint(hintHolder, ingredientsList[static_cast<size_t>(currentIndexOfIngredient)] - 1, false);
+      SetHint(hintHolder, IngredientPlace(ingredientsList[static_cast<size_t>(currentIndexOfIngredient)]), false);
     ResetMainFood();
   }
   if (numberOfSideFoodOrders > 0) {
@@ -313,15 +315,19 @@ void LevelGenerator::ServeIngredient(int n) {
   ++mealPrice;
   if (currentIndexOfIngredient < static_cast<int>(ingredientsList.size())) {
     if (HintsShown()) {
-      SetHint(hintHolder, n - 1, false);
-      SetHint(hintHolder, ingredientsList[static_cast<size_t>(currentIndexOfIngredient)] - 1, true);
+      SetHint(hintHolder, IngredientPlace(n), false);
+      SetHint(hintHolder, IngredientPlace(ingredientsList[static_cast<size_t>(currentIndexOfIngredient)]), true);
     }
     return;
   }
   mainFoodFoodChecked = true;
-  SetHint(hintHolder, 1, false);
+  SetHint(hintHolder, IngredientPlace(2), false);
   if (sideFoodChecked) CompleteOrder();
 }
+
+void LevelGenerator::ClickedIngredientButton(int place) { ClickedIngredient(Catalogue::Shipped().IngredientAt(place)); }
+
+void LevelGenerator::ClickedSideFoodButton(int place) { ClickedSideFood(Catalogue::Shipped().SideAt(place) - 1); }
 
 void LevelGenerator::ClickedSideFood(int i) {
   if (levelOver()) return;
@@ -349,7 +355,7 @@ void LevelGenerator::ServeSideFood(int i) {
     PlayAnim(slot, "IgredientArrival");
   }
   SoundManager::Cue(&SoundManager::Play_Ingredient);
-  SetHint(sideFoodHintsHolder, i, false);
+  SetHint(sideFoodHintsHolder, SidePlace(i), false);
   ++currentSideOrder;
   ++mealPrice;
   if (currentSideOrder == numberOfSideFoodOrders) {
@@ -357,7 +363,7 @@ void LevelGenerator::ServeSideFood(int i) {
     if (mainFoodFoodChecked) CompleteOrder();
     return;
   }
-  if (HintsShown() && !sideFoodOrders.empty()) SetHint(sideFoodHintsHolder, sideFoodOrders[0] - 1, true);
+  if (HintsShown() && !sideFoodOrders.empty()) SetHint(sideFoodHintsHolder, SidePlace(sideFoodOrders[0] - 1), true);
 }
 
 void LevelGenerator::ChampionshipIngredient(int n) {

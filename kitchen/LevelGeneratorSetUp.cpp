@@ -142,18 +142,17 @@ bool LevelGenerator::RefuseBrokenLevel(int mode, int level) {
 
 void LevelGenerator::UnlockCounter() {
   for (int i = 0; i < maxNumberOfSideFoodOrders; ++i) {
-    sh::Object* button = ButtonOf(sideFoodHintsHolder, i);
+    sh::Object* button = ButtonOf(sideFoodHintsHolder, SidePlace(i));
     if (!button) continue;
     button->set_active(true);
     if (button->image()) button->image()->color = kWhite;
-    if (sh::Object* lock = sideFoodHintsHolder->child(i)->child(1)) lock->set_active(false);
+    if (sh::Object* lock = button->parent()->child(1)) lock->set_active(false);
   }
   for (int id : IngredientsInPlay()) {
-    const int k = id - 1;  // an ingredient's button and hint are its id's place on the counter
-    sh::Object* button = ButtonOf(hintHolder, k);
+    sh::Object* button = ButtonOf(hintHolder, IngredientPlace(id));
     if (!button) continue;
     button->set_active(true);
-    if (sh::Object* lock = hintHolder->child(k)->child(1)) lock->set_active(false);
+    if (sh::Object* lock = button->parent()->child(1)) lock->set_active(false);
     if (button->image()) button->image()->color = kWhite;
   }
 }

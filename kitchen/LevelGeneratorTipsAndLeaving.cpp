@@ -21,6 +21,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "state/Catalogue.h"
 #include "state/CharacterParser.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelShape.h"
@@ -209,8 +210,8 @@ void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
       if (sh::Object* o = head->find(p)) o->set_active(false);
   if (GlobalVariables::GameplayMode != 0)
     if (sh::active(clockHolder) && clockSmoke) clockSmoke->set_active(false);
-  for (int k = 0; k < 14; ++k) SetHint(sh::active(hintHolder), k, false);
-  for (int i = 0; i < 4; ++i) SetHint(sh::active(sideFoodHintsHolder), i, false);
+  for (int k = 0; k < kIngredientCount; ++k) SetHint(sh::active(hintHolder), k, false);
+  for (int i = 0; i < kSideFoodCount; ++i) SetHint(sh::active(sideFoodHintsHolder), i, false);
   HideLine();
   SoundManager::Cue(&SoundManager::Play_LoadingArrival);
   std::string lower = msg;

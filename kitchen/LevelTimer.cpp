@@ -11,6 +11,7 @@
 #include "platform/needs.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "state/Catalogue.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelsParser.h"
 #include "state/MenuHost.h"
@@ -102,8 +103,8 @@ void LevelTimer::bind(sh::ClassBinder<LevelTimer>& b) {
   n.object(stars + "Star2Holder", &LevelTimer::star2Holder);
   n.object(stars + "Star3Holder", &LevelTimer::star3Holder);
   // The counter's hints and the controls the end of the level switches off.
-  n.object("IngredientsHolder", &LevelTimer::ingredientsHolder).children(14);
-  n.object("SideFoodsHolder", &LevelTimer::sideFoodsHolder).children(4);
+  n.object("IngredientsHolder", &LevelTimer::ingredientsHolder).children(kIngredientCount);
+  n.object("SideFoodsHolder", &LevelTimer::sideFoodsHolder).children(kSideFoodCount);
   n.button("AddTimeImage", &LevelTimer::addTimeImage);
   n.button("StopTimeImage", &LevelTimer::stopTimeImage);
   n.button("ButtonPause", &LevelTimer::pauseButton);
@@ -426,8 +427,8 @@ void LevelTimer::ShowWinLosePopUpWithDelay() {
       if (sh::Object* o = particles->find_child(p)) o->set_active(false);
   }
   if (sh::active(clockHolder) && clockSmoke) clockSmoke->set_active(false);
-  HideHintsOf(ingredientsHolder, 14);
-  HideHintsOf(sideFoodsHolder, 4);
+  HideHintsOf(ingredientsHolder, kIngredientCount);
+  HideHintsOf(sideFoodsHolder, kSideFoodCount);
   const LevelStruct* row = LevelsParser::Row(GlobalVariables::currentLevel);
   const int goal = row ? row->levelGoal : 0;
   const int score = LevelGenerator::score;

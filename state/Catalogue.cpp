@@ -188,6 +188,13 @@ std::string Catalogue::Name(const CatalogueUnlock& unlock) const {
   }
 }
 
+int Catalogue::SidesInPlay(int level) const {
+  int n = 0;
+  for (const CatalogueUnlock& u : unlocks_)
+    if (u.kind == UnlockKind::Side && u.level <= level) ++n;
+  return n;
+}
+
 std::vector<int> Catalogue::IngredientsInPlay(int level) const {
   std::vector<int> ids;
   for (const CatalogueIngredient& i : ingredients_)
@@ -211,6 +218,29 @@ std::vector<int> Catalogue::FirstToArrive(int count) const {
   std::sort(order.begin(), order.end());
   return order;
 }
+
+namespace {
+
+template <typename Item>
+int SlotOf(const std::vector<Item>& items, int id) {
+  for (const Item& i : items)
+    if (i.id == id) return i.slot;
+  return id - 1;
+}
+
+template <typename Item>
+int IdAt(const std::vector<Item>& items, int slot) {
+  for (const Item& i : items)
+    if (i.slot == slot) return i.id;
+  return slot + 1;
+}
+
+}  // namespace
+
+int Catalogue::IngredientSlot(int id) const { return SlotOf(ingredients_, id); }
+int Catalogue::SideSlot(int id) const { return SlotOf(sides_, id); }
+int Catalogue::IngredientAt(int slot) const { return IdAt(ingredients_, slot); }
+int Catalogue::SideAt(int slot) const { return IdAt(sides_, slot); }
 
 std::string Catalogue::ButtonOfKey(char key) const {
   if (key == 0) return {};

@@ -85,12 +85,25 @@ class Catalogue {
   // The ids of the ingredients on the counter after `level` of a world: the first five and
   // those whose unlock level has been reached. Unlocks need not follow the id order.
   std::vector<int> IngredientsInPlay(int level) const;
+  // How many side foods are on the counter after `level`: those whose unlock level has been
+  // reached (side foods open in id order).
+  int SidesInPlay(int level) const;
 
   // The first `count` ingredients to arrive on the counter, by id: the five there from the
   // first level, then the others in the order of the levels that bring them. What the
   // saved "numberOfUnlockedIngredients" counts; ids past the catalogue's follow in number
   // order (an empty catalogue gives 1..count).
   std::vector<int> FirstToArrive(int count) const;
+
+  // The place on the counter (the child of IngredientsHolder, of SideFoodsHolder) of
+  // ingredient or side food `id`: its slot; an id the catalogue does not hold keeps its
+  // number's place, id - 1.
+  int IngredientSlot(int id) const;
+  int SideSlot(int id) const;
+  // What the button at counter place `slot` serves: its id, or the place's number (slot + 1)
+  // when no entry of the catalogue has that slot.
+  int IngredientAt(int slot) const;
+  int SideAt(int slot) const;
 
   // The counter button a key taps ("IngredientsHolder/#3/#0"), empty for no such key.
   std::string ButtonOfKey(char key) const;

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "state/Catalogue.h"
+
 namespace game {
 namespace {
 
@@ -19,15 +21,16 @@ LevelShape LevelModeShape(int level) {
   LevelShape s;
   s.maxIngredientsPerOrder = FromTable(level, {{9, 5}, {19, 6}, {29, 7}, {39, 8}, {49, 9}}, 10);
   s.customerTypes = FromTable(level, {{4, 2}, {14, 3}, {24, 4}, {34, 5}, {44, 6}}, 7);
-  s.unlockedIngredients =
-      FromTable(level, {{9, 5}, {13, 6}, {17, 7}, {21, 8}, {25, 9}, {29, 10}, {33, 11}, {37, 12}, {41, 13}}, 14);
-  s.unlockedSideFoods = FromTable(level, {{5, 0}, {45, 1}, {49, 2}, {53, 3}}, 4);
+  // The counter grows as the catalogue's unlocks arrive.
+  const Catalogue& catalogue = Catalogue::Shipped();
+  s.unlockedIngredients = static_cast<int>(catalogue.IngredientsInPlay(level).size());
+  s.unlockedSideFoods = catalogue.SidesInPlay(level);
   return s;
 }
 
-LevelShape TimeAttackShape() { return {10, 0, 14, 4}; }
+LevelShape TimeAttackShape() { return {10, 0, kIngredientCount, kSideFoodCount}; }
 
-LevelShape ChampionshipShape() { return {0, 0, 14, 4}; }
+LevelShape ChampionshipShape() { return {0, 0, kIngredientCount, kSideFoodCount}; }
 
 const std::vector<LevelUnlock>& StartBoostUnlocks() {
   static const std::vector<LevelUnlock> unlocks = {

@@ -1,7 +1,8 @@
 // The shape of a level: how many ingredients, side foods and customer types are in play,
 // how tall a burger may be, and which start boosts and in-level power-ups the level
 // opens. It grows with the level number in the level mode; Time Attack and the
-// championship have everything unlocked. The figures are the tables in LevelShape.cpp.
+// championship have everything unlocked. The figures are the tables in LevelShape.cpp; what
+// is on the counter follows the catalogue's level unlocks (state/Catalogue.h).
 #pragma once
 
 #include <vector>

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/asset_cache.h"
+#include "platform/animator.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "tests/engine/harness.h"
@@ -209,6 +210,56 @@ TEST_F(AssetsFixture, TemplatesWithOverridesFromTheSceneAndFromFiles) {
   LogCapture log;
   EXPECT_EQ(instantiate("NoSuchTemplate", nullptr), nullptr);
   EXPECT_TRUE(log.has_fragment("NoSuchTemplate.xml: no such template file"));
+}
+
+// A template file's own controller goes with every copy of the template, even where the
+// scene has a controller of the same name, and a scene's override of the state is checked
+// against the template's controller.
+TEST_F(AssetsFixture, ATemplatesOwnControllerDrivesEachCopy) {
+  write("templates/Lamp.xml", R"(<template name="Lamp">
+  <controller name="Glow" default="Off">
+    <state name="Off" length="0"/>
+    <state name="On" length="0.1" end="hold"><track property="pos.x" keys="0:0 0.1:10"/></state>
+  </controller>
+  <object name="Lamp"><animator controller="Glow" state="Off"/></object>
+</template>)");
+  // Alone, and beside a scene controller of the same name that has other states.
+  for (const char* own : {"", R"(<controller name="Glow"><state name="Dim" length="0"/></controller>
+  <object name="Sign"><animator controller="Glow"/></object>)"}) {
+    SCOPED_TRACE(*own ? "with the scene's own Glow" : "alone");
+    Harness h;
+    h.load_text(std::string(R"(<scene name="T">)") + own + R"(
+  <instance template="Lamp" name="Lamp1"/>
+  <instance template="Lamp" name="Lamp2"><animator state="On"/></instance>
+</scene>)");
+    for (const char* name : {"Lamp1", "Lamp2"}) {
+      SCOPED_TRACE(name);
+      Animator* an = find_object(name)->animator();
+      ASSERT_NE(an, nullptr);
+      ASSERT_NE(an->controller(), nullptr) << "the copy kept its template's controller";
+      EXPECT_TRUE(an->has_state("Off"));
+      EXPECT_TRUE(an->has_state("On"));
+      EXPECT_FALSE(an->has_state("Dim")) << "not the scene's controller of the same name";
+    }
+    EXPECT_EQ(find_object("Lamp1")->animator()->current_state(), "Off");
+    EXPECT_EQ(find_object("Lamp2")->animator()->current_state(), "On") << "the scene's override of the state";
+    if (*own) {
+      EXPECT_TRUE(find_object("Sign")->animator()->has_state("Dim"));
+    }
+    find_object("Lamp1")->animator()->play("On");
+    h.frames(12);
+    EXPECT_EQ(find_object("Lamp1")->local_position().x, 10);
+    EXPECT_EQ(find_object("Lamp2")->local_position().x, 10);
+  }
+
+  std::string error;
+  EXPECT_EQ(parse_scene_text(R"(<scene name="U">
+<instance template="Lamp" name="Lamp3">
+  <animator state="Blink"/></instance></scene>)",
+                             "u.xml", error),
+            nullptr);
+  EXPECT_NE(error.find("u.xml:3: object 'Lamp3': unknown animator state 'Blink' (states: Off, On)"), std::string::npos)
+      << error;
 }
 
 TEST(SceneFiles, UnknownNamesAreRejectedWithFileLineAndChoices) {

@@ -393,7 +393,7 @@ TEST_F(GamePlayScene, ControlsCallTheKitchenTheClockAndTheMenus) {
 
 // ---- counter ----------------------------------------------------------------------------
 
-TEST_F(GamePlayScene, CounterButtonsCallTheKitchenWithTheirNumberAndStartLocked) {
+TEST_F(GamePlayScene, CounterButtonsCallTheKitchenWithTheirPlaceAndStartLocked) {
   Load();
   const uint64_t kitchen = sh::find_object("LevelGenerator")->id();
   struct Holder {
@@ -403,8 +403,8 @@ TEST_F(GamePlayScene, CounterButtonsCallTheKitchenWithTheirNumberAndStartLocked)
     int first_arg;
     const char* picture;  // the counter picture of button k, as the first world dresses it
   };
-  const Holder holders[] = {{"IngredientsHolder", 14, "ClickedIngredient", 1, "world1/counter/%02d"},
-                            {"SideFoodsHolder", 4, "ClickedSideFood", 0, "world1/side/%d"}};
+  const Holder holders[] = {{"IngredientsHolder", 14, "ClickedIngredientButton", 0, "world1/counter/%02d"},
+                            {"SideFoodsHolder", 4, "ClickedSideFoodButton", 0, "world1/side/%d"}};
   for (const Holder& hd : holders) {
     Object* holder = sh::find_object(hd.name);
     ASSERT_NE(holder, nullptr);

@@ -2,6 +2,8 @@
 // the level shapes and the keyboard, and a damaged one is refused with its line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/shortcuts.h"
 #include "state/Catalogue.h"
 #include "state/LevelShape.h"
@@ -28,8 +30,14 @@ TEST_F(CatalogueTest, ShippedCatalogueFillsTheCounterAsTheLevelsOpenIt) {
       if (u.kind == UnlockKind::Side && u.level <= level) ++sides;
     EXPECT_EQ(sides, shape.unlockedSideFoods) << level;
   }
-  // The kitchen puts an ingredient on the button of its id's place.
-  for (const CatalogueIngredient& i : c.ingredients()) EXPECT_EQ(i.slot, i.id - 1) << i.name;
+  // Every counter place serves one item of its kind: the slots are the places 0 .. n-1.
+  std::vector<int> places, side_places;
+  for (const CatalogueIngredient& i : c.ingredients()) places.push_back(i.slot);
+  for (const CatalogueSide& s : c.sides()) side_places.push_back(s.slot);
+  std::sort(places.begin(), places.end());
+  std::sort(side_places.begin(), side_places.end());
+  for (int k = 0; k < kIngredientCount; ++k) EXPECT_EQ(places[static_cast<size_t>(k)], k);
+  for (int k = 0; k < kSideFoodCount; ++k) EXPECT_EQ(side_places[static_cast<size_t>(k)], k);
   // Every item's key taps its own button, and nothing else on the counter.
   for (const CatalogueIngredient& i : c.ingredients())
     EXPECT_EQ(ShortcutButton(i.key), "IngredientsHolder/#" + std::to_string(i.slot) + "/#0") << i.name;

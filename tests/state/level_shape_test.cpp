@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "state/LevelShape.h"
+#include "tests/engine/harness.h"
 
 namespace game {
 namespace {
 
 TEST(LevelShape, EveryLevelFitsTheCounterAndNoLevelTakesBackWhatAnEarlierOneOpened) {
+  sh::test::Harness h;  // the counter's growth comes from the shipped catalogue
   LevelShape before = LevelModeShape(1);
   for (int level = 1; level <= 60; ++level) {
     const LevelShape s = LevelModeShape(level);
