@@ -18,6 +18,7 @@
 #include "state/GlobalVariables.h"
 #include "tests/engine/harness.h"
 #include "tests/support/console_process.h"
+#include "tests/support/files.h"
 
 namespace game::test {
 namespace {
@@ -136,13 +137,6 @@ TEST(Balance, TheLevelGoalsKeepTheRuleTheyWereSetBy) {
   }
 }
 
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(Balance, TheToolGivesOneReportOnAnyNumberOfWorkers) {
   sh::test::TempDir one, three;
   int status = 0;
@@ -153,13 +147,13 @@ TEST(Balance, TheToolGivesOneReportOnAnyNumberOfWorkers) {
       RunProgram({STACKHOUSE_BALANCE, "--seeds", "1", "--levels", "1-2", "--jobs", "3", "--out", three.path().string()},
                  "", status);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out3;
-  const std::string report = Slurp(one.path() / "report.csv");
-  EXPECT_EQ(report, Slurp(three.path() / "report.csv"));
+  const std::string report = ReadWholeFile(one.path() / "report.csv");
+  EXPECT_EQ(report, ReadWholeFile(three.path() / "report.csv"));
   // Three players and the boosts row on two levels, Time Attack by three, two championships.
   EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1 + 4 * 2 + 3 + 2) << report;
   EXPECT_NE(report.find("\ntime-attack,1,1,expert,1,"), std::string::npos) << report;
   EXPECT_NE(report.find("\nchampionship,1,1,steady,2,"), std::string::npos) << report;
-  const std::string svg = Slurp(one.path() / "curve.svg");
+  const std::string svg = ReadWholeFile(one.path() / "curve.svg");
   for (const char* what : {"<svg", "novice", "average", "expert+boosts", "3 stars above", "</svg>"})
     EXPECT_NE(svg.find(what), std::string::npos) << what;
   for (const char* what : {"cannot win:", "Share of tips in the total:", "Time Attack", "Chef Championship over 2"})

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 extern char** environ;
 
 namespace {
@@ -24,13 +26,6 @@ struct Outcome {
   int status = -1;
   std::string out, err;
 };
-
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 Outcome run(std::vector<std::string> args) {
   const auto dir = std::filesystem::temp_directory_path() / ("sh_options_" + std::to_string(getpid()));
@@ -49,8 +44,8 @@ Outcome run(std::vector<std::string> args) {
   pid_t pid = -1;
   if (posix_spawn(&pid, STACKHOUSE_BINARY, &fa, nullptr, argv.data(), environ) == 0) waitpid(pid, &r.status, 0);
   posix_spawn_file_actions_destroy(&fa);
-  r.out = slurp(out);
-  r.err = slurp(err);
+  r.out = ReadWholeFile(out);
+  r.err = ReadWholeFile(err);
   std::filesystem::remove_all(dir);
   return r;
 }
@@ -60,7 +55,7 @@ int exit_code(const Outcome& r) { return WIFEXITED(r.status) ? WEXITSTATUS(r.sta
 // The options of the README's table ("| `--scene NAME` | ..."), by name.
 std::set<std::string> readme_options() {
   const std::string readme =
-      slurp(std::filesystem::path(STACKHOUSE_TEST_DATA).parent_path().parent_path() / "README.md");
+      ReadWholeFile(std::filesystem::path(STACKHOUSE_TEST_DATA).parent_path().parent_path() / "README.md");
   std::set<std::string> names;
   const std::regex row(R"(^\| `(--[a-z-]+)[^|]*\|)");
   const std::regex more(R"(`(--[a-z-]+))");

@@ -16,18 +16,12 @@
 #include <vector>
 
 #include "tests/support/console_process.h"
+#include "tests/support/files.h"
 
 namespace game::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string last_line(const std::string& text) {
   std::string t = text;
@@ -87,10 +81,10 @@ TEST_P(QuitLeaves, TheStoreTheRecordingAndTheLogWhole) {
   // Closed: its journal went back into the file, so the file alone holds the progress.
   EXPECT_TRUE(fs::exists(data / "prefs.sqlite3"));
   EXPECT_FALSE(fs::exists(data / "prefs.sqlite3-wal"));
-  EXPECT_TRUE(std::regex_search(last_line(slurp(log)), std::regex(R"(^progress saved at quit at [0-9.]+ s)")))
-      << slurp(log);
-  EXPECT_EQ(last_line(slurp(err)), "stackhouse: recorded scene GamePlay, level 2, mode 1, score " + score + ", coins " +
-                                       coins + " to " + record.string());
+  EXPECT_TRUE(std::regex_search(last_line(ReadWholeFile(log)), std::regex(R"(^progress saved at quit at [0-9.]+ s)")))
+      << ReadWholeFile(log);
+  EXPECT_EQ(last_line(ReadWholeFile(err)), "stackhouse: recorded scene GamePlay, level 2, mode 1, score " + score +
+                                               ", coins " + coins + " to " + record.string());
 
   ConsoleProcess after({"--data-dir", data.string(), "--scene", "GamePlay"});
   const std::string moment = after("pref-get VremeQuit");

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/support/console_process.h"
+#include "tests/support/files.h"
 
 namespace game::test {
 namespace {
@@ -27,13 +28,6 @@ struct Dir {
   }
   ~Dir() { fs::remove_all(path); }
 };
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string value_of(const std::string& answer) { return answer.size() > 3 ? answer.substr(3) : ""; }
 
@@ -93,7 +87,7 @@ TEST(ReplayProgram, EndsWithTheRecordedFiguresAndLeavesTheStoreOnDiskAlone) {
   EXPECT_EQ(run({"--headless", "--replay", file.string(), "--data-dir", (dir.path / "mine").string()},
                 dir.path / "err.txt", out),
             0)
-      << slurp(dir.path / "err.txt");
+      << ReadWholeFile(dir.path / "err.txt");
   EXPECT_EQ(figures_of(out), recorded);
   ConsoleProcess mine({"--data-dir", (dir.path / "mine").string(), "--scene", "GamePlay"});
   EXPECT_EQ(mine("pref-get coins"), "ok int 777") << "the replay's progress reached the disk";
@@ -103,7 +97,7 @@ TEST(ReplayProgram, ADamagedReplayIsRefusedWithItsFileAndLine) {
   Dir dir;
   const fs::path file = dir.path / "run.txt";
   record(file, dir.path / "data");
-  std::string text = slurp(file);
+  std::string text = ReadWholeFile(file);
   const size_t run_line = text.find("\nrun\n");
   ASSERT_NE(run_line, std::string::npos);
   // The lines up to "run", then "f", then the damaged frame.
@@ -112,7 +106,7 @@ TEST(ReplayProgram, ADamagedReplayIsRefusedWithItsFileAndLine) {
   std::ofstream(file) << text;
   std::string out;
   EXPECT_EQ(run({"--headless", "--replay", file.string()}, dir.path / "err.txt", out), 2);
-  EXPECT_EQ(slurp(dir.path / "err.txt"),
+  EXPECT_EQ(ReadWholeFile(dir.path / "err.txt"),
             "stackhouse: " + file.string() + ":" + std::to_string(line) + ": a frame lasts from 0 to 1 second\n");
 }
 
@@ -120,7 +114,7 @@ TEST(ReplayProgram, AReplayTheGameDoesNotFollowSaysWhereAndExitsFour) {
   Dir dir;
   const fs::path file = dir.path / "run.txt";
   record(file, dir.path / "data");
-  std::string text = slurp(file);
+  std::string text = ReadWholeFile(file);
   // What the ad services were asked first is not what the game asks.
   const size_t at = text.find("a second is_ready \"rewardedVideo\"");
   ASSERT_NE(at, std::string::npos);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tests/support/console_process.h"
+#include "tests/support/files.h"
 
 namespace game::test {
 namespace {
@@ -26,13 +27,6 @@ fs::path fresh_dir(const std::string& what) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 struct QuitSignal {
@@ -130,7 +124,7 @@ TEST_P(CrashReplay, IsWrittenToTheDataFolderAndReproducesTheRun) {
     game.finish();
     EXPECT_FALSE(WIFEXITED(game.raw_status()) && WEXITSTATUS(game.raw_status()) == 0);
   }
-  const std::string said = slurp(err);
+  const std::string said = ReadWholeFile(err);
   std::smatch m;
   ASSERT_TRUE(std::regex_search(said, m, std::regex(R"(is in (\S+crash-replay-\S+\.txt))"))) << said;
   const fs::path replay = m[1].str();

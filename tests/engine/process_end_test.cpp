@@ -19,17 +19,12 @@
 
 #include "platform/log.h"
 
+#include "tests/support/files.h"
+
 namespace sh::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Runs `child` in a forked process, its standard output in `out` and its standard error in
 // `err`; the exit status, or -1 when it did not end by itself within ten seconds (then it
@@ -96,8 +91,8 @@ TEST_F(ProcessEnd, FinishesTheFileBeingWrittenAndBeginsNoOther) {
     end_process_now(7);
   });
   EXPECT_EQ(status, 7);
-  EXPECT_EQ(slurp(file), "first half second half");
-  EXPECT_EQ(slurp(dir_ / "out.txt"), "late write refused\n");
+  EXPECT_EQ(ReadWholeFile(file), "first half second half");
+  EXPECT_EQ(ReadWholeFile(dir_ / "out.txt"), "late write refused\n");
 }
 
 // What the program printed and logged just before the end is in its files (standard
@@ -112,9 +107,9 @@ TEST_F(ProcessEnd, WhatWasPrintedAndLoggedReachesItsFiles) {
     end_process_now(0);
   });
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(slurp(dir_ / "out.txt"), "the last answer");
-  EXPECT_EQ(slurp(dir_ / "err.txt"), "a last word");
-  EXPECT_EQ(slurp(log_file), "the last line of the log\n");
+  EXPECT_EQ(ReadWholeFile(dir_ / "out.txt"), "the last answer");
+  EXPECT_EQ(ReadWholeFile(dir_ / "err.txt"), "a last word");
+  EXPECT_EQ(ReadWholeFile(log_file), "the last line of the log\n");
 }
 
 }  // namespace

@@ -9,18 +9,12 @@
 #include "engine/scene_file.h"
 #include "tests/engine/harness.h"
 #include "tests/support/console_process.h"
+#include "tests/support/files.h"
 
 namespace game::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void Replace(std::string& text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);
@@ -38,7 +32,7 @@ struct SwappedAssets {
         fs::create_directory_symlink(entry.path(), dir.path() / entry.path().filename());
     // Resources are read only from inside their folder, so they are copied.
     fs::copy(shipped / "resources", dir.path() / "resources", fs::copy_options::recursive);
-    std::string catalogue = ReadFile(shipped / "resources" / "Catalogue" / "Catalogue.xml");
+    std::string catalogue = ReadWholeFile(shipped / "resources" / "Catalogue" / "Catalogue.xml");
     Replace(catalogue, R"(name="Patty" slot="2")", R"(name="Patty" slot="3")");
     Replace(catalogue, R"(name="Cheese" slot="3")", R"(name="Cheese" slot="2")");
     Replace(catalogue, R"(name="Fries" slot="0")", R"(name="Fries" slot="1")");
@@ -89,7 +83,7 @@ TEST(CounterPlaces, SwappedSlotsInTheCatalogueMoveTheButtons) {
     }
     EXPECT_EQ(run("quit"), "ok");
     EXPECT_EQ(run.finish(), 0);
-    const std::string written = ReadFile(log);
+    const std::string written = ReadWholeFile(log);
     EXPECT_EQ(written.find("error: "), std::string::npos) << written;
   }
 }

@@ -10,18 +10,12 @@
 #include "engine/scene_file.h"
 #include "tests/engine/harness.h"
 #include "tests/support/console_process.h"
+#include "tests/support/files.h"
 
 namespace game::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);
@@ -46,10 +40,10 @@ struct DamagedAssets {
     fs::copy(shipped / "resources" / "Characters", dir.path() / "resources" / "Characters");
     fs::copy(shipped / "resources" / "Catalogue", dir.path() / "resources" / "Catalogue");
     std::ofstream(dir.path() / "resources" / "Levels" / "Levels.xml")
-        << levels(ReadFile(shipped / "resources" / "Levels" / "Levels.xml"));
+        << levels(ReadWholeFile(shipped / "resources" / "Levels" / "Levels.xml"));
     fs::create_directories(dir.path() / "scenes");
     for (const auto& entry : fs::directory_iterator(shipped / "scenes")) {
-      const std::string text = ReadFile(entry.path());
+      const std::string text = ReadWholeFile(entry.path());
       std::ofstream(dir.path() / "scenes" / entry.path().filename())
           << (entry.path().filename() == "GamePlay.xml" ? scene(text) : text);
     }
@@ -75,7 +69,7 @@ std::string NoClock(std::string text) {
 
 // The line of the shipped gameplay scene that holds `text`, counted from 1.
 int LineOf(const std::string& text) {
-  const std::string scene = ReadFile(fs::path(sh::assets_dir()) / "scenes" / "GamePlay.xml");
+  const std::string scene = ReadWholeFile(fs::path(sh::assets_dir()) / "scenes" / "GamePlay.xml");
   const size_t at = scene.find(text);
   return at == std::string::npos
              ? 0
@@ -128,7 +122,7 @@ TEST(DamagedLevel, ALevelWithBrokenDataIsRefusedWithAMessage) {
     EXPECT_EQ(run("get LevelGenerator LevelGenerator ingredientsList"), "ok") << "no order comes";
     EXPECT_EQ(run("quit"), "ok");
     run.finish();
-    EXPECT_NE(ReadFile(log).find(c.logged), std::string::npos) << ReadFile(log);
+    EXPECT_NE(ReadWholeFile(log).find(c.logged), std::string::npos) << ReadWholeFile(log);
   }
 }
 
