@@ -47,11 +47,7 @@ def write_files(root, files):
 
 
 def write_tree(root, files):
-    for rel, includes in files.items():
-        path = os.path.join(root, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            f.write("".join(f'#include "{inc}"\n' for inc in includes))
+    write_files(root, files)
     # Every included file exists, as the check only follows includes of files of the tree.
     for includes in files.values():
         for inc in includes:
